@@ -1,0 +1,17 @@
+# Writes a C++ source holding head.js and body.js byte for byte, as arrays of char codes so that
+# no character of the scripts needs escaping.
+function(bw_embed var file out)
+  file(READ ${file} hex HEX)
+  string(LENGTH "${hex}" len)
+  math(EXPR n "${len} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND ${out} "static const char ${var}Bytes[] = {${bytes}0};\n")
+  string(APPEND ${out} "const std::string_view ${var}(${var}Bytes, ${n});\n")
+  set(${out} "${${out}}" PARENT_SCOPE)
+endfunction()
+set(text "// Generated from web/runtime/*.js at build time.\n#include \"web/RuntimeScripts.h\"\nnamespace RuntimeScripts {\n")
+bw_embed(HeadJs ${HEAD} text)
+bw_embed(BodyJs ${BODY} text)
+string(APPEND text "}\n")
+file(WRITE ${OUT}.tmp "${text}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

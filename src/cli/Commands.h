@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The batch commands of branchwork-cli. Each command lives in its own source file and registers
+// itself with a static Command object, so adding one touches no other file.
+struct Command {
+  using Run = int (*)(const std::vector<std::string>& args);
+  Command(const char* name, const char* usage, const char* summary, Run run);
+  const char* name;
+  const char* usage;
+  const char* summary;
+  Run run;
+};
+
+// Prints a command's usage to standard error and returns the exit code for wrong arguments.
+int UsageError(const char* name);

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The one seam through which the program asks and tells the user. The editor answers with
+// message boxes and file dialogs, the tests with a script, the command line on standard error.
+enum class PromptIcon { None, Critical, Question, Exclamation, Information };
+enum class PromptButtons { OK, OKCancel, YesNo, YesNoCancel };
+enum class PromptAnswer { OK, Cancel, Yes, No };
+
+struct FileDialogRequest {
+  std::string title;
+  std::string filter;      // pairs of description and pattern, separated by "|"
+  int filterIndex = 1;     // 1-based
+  std::string initialDir;
+  std::string fileName;
+  std::string defaultExt;
+  bool multiSelect = false;
+};
+
+struct FileDialogResult {
+  bool ok = false;                 // false when the user cancelled
+  std::vector<std::string> files;  // the chosen paths
+  int filterIndex = 1;
+};
+
+class Prompts {
+public:
+  virtual ~Prompts() = default;
+  virtual PromptAnswer Question(const std::string& text, PromptButtons buttons, PromptIcon icon,
+                                const std::string& title = {}) = 0;
+  virtual void Message(const std::string& text, PromptIcon icon, const std::string& title = {}) = 0;
+  virtual FileDialogResult OpenFileDialog(const FileDialogRequest& request) = 0;
+  virtual FileDialogResult SaveFileDialog(const FileDialogRequest& request) = 0;
+  // The chosen folder, or the empty text when cancelled.
+  virtual std::string PickFolder(const std::string& title, const std::string& startFolder) = 0;
+};
+
+// "WARNING!! Unable to <operation>" and, on the next line, "Reason: <reason>"; operations on a
+// file name it between "[" and "]" in the operation text.
+inline std::string FailureText(const std::string& operation, const std::string& reason) {
+  return "WARNING!! Unable to " + operation + "\r\nReason: " + reason;
+}

@@ -1,0 +1,233 @@
+#include "model/clsItem.h"
+
+#include "model/ModelError.h"
+#include "model/modCommon.h"
+#include "model/modGUID.h"
+#include "model/modPaths.h"
+#include "model/modState.h"
+
+#include <pugixml.hpp>
+
+#include <set>
+#include <sys/stat.h>
+
+using namespace modCommon;
+
+namespace {
+
+// A fresh item key. A key that reads as a number would be taken as a position, so draw again.
+std::string NewKey() {
+  for (;;) {
+    std::string key = SafeTextKey(modGUID::NewGUID(false));
+    if (!key.empty()) return key;
+  }
+}
+
+// The base name of an element: its name without a namespace prefix.
+std::string_view BaseNameOf(const pugi::xml_node& node) {
+  std::string_view name = node.name();
+  size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// All the text inside an element, as the DOM's text of a node gives it.
+std::string NodeText(const pugi::xml_node& node) {
+  pugi::xml_node first = node.first_child();
+  if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+    return first.value();
+  std::string text;
+  for (pugi::xml_node n = first; n;) {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && n != node && !n.next_sibling()) n = n.parent();
+    if (!n || n == node) break;
+    n = n.next_sibling();
+  }
+  return text;
+}
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_trim_pcdata;
+
+// Item files taken in by File elements, so that a file that takes itself in ends.
+thread_local std::set<std::string> filesBeingRead;
+
+} // namespace
+
+ItemPtr NewItem() { return std::make_shared<clsItem>(); }
+
+clsItem::clsItem() : key_(NewKey()) {}
+
+clsItem::~clsItem() {
+  // Release a deep tree without recursing once per level.
+  std::vector<ItemPtr> pending = items_.TakeAll();
+  while (!pending.empty()) {
+    ItemPtr item = std::move(pending.back());
+    pending.pop_back();
+    if (item.use_count() == 1) {
+      std::vector<ItemPtr> children = item->items_.TakeAll();
+      for (ItemPtr& child : children) pending.push_back(std::move(child));
+    }
+  }
+}
+
+std::string clsItem::Key(std::string_view propertyName, bool asMediaKey) const {
+  if (propertyName.empty()) return key_;
+  return props_.Item(propertyName).Key(asMediaKey);
+}
+
+std::string clsItem::Display() const {
+  if (IsBase()) return "(" + Text("Label") + ")";
+  std::string text = Text("Text");
+  if (Bool("UseText") && !text.empty()) {
+    std::string label = Text("Label");
+    return label == text ? text : text + " - [" + label + "]";
+  }
+  return "[" + Text("Label") + "]";
+}
+
+bool clsItem::BulletUse(bool expanded) const {
+  return Bool(expanded ? "UseExpanded" : "UseCollapsed");
+}
+
+std::string clsItem::Bullet(bool expanded) const {
+  std::string value = Text(expanded ? "Expanded" : "Collapsed");
+  if (value.empty()) return "blank";
+  std::optional<std::string> file = modMedia::MediaFile(value);
+  struct stat st {};
+  if (file && ::stat(file->c_str(), &st) == 0) return value;
+  return "error";
+}
+
+std::string clsItem::BulletKey(bool expanded) const {
+  return KeyText(SafeKey(Bullet(expanded && Bool("UseExpanded"))));
+}
+
+bool clsItem::TypeHas(std::string_view key, std::string_view word) const {
+  const clsItem* item = this;
+  ItemPtr sub;
+  if (!key.empty()) {
+    sub = SubItem(key);
+    item = sub.get();
+  }
+  return LCase(item->Text("Type")).find(word) != std::string::npos;
+}
+
+bool clsItem::IsBase(std::string_view key) const { return TypeHas(key, "base"); }
+bool clsItem::IsTemplate(std::string_view key) const { return TypeHas(key, "template"); }
+bool clsItem::IsBlank(std::string_view key) const { return TypeHas(key, "blank"); }
+
+PropValue clsItem::Value(std::string_view name) const { return props_.Item(name).Value(); }
+void clsItem::setValue(std::string_view name, const PropValue& value) { props_.Item(name).setValue(value); }
+char clsItem::Cast(std::string_view name) const { return props_.Item(name).Cast(); }
+
+ItemPtr clsItem::AddItem(std::string_view itemXML) {
+  std::string key = items_.Add(itemXML);
+  ItemPtr item = items_.Item(key);
+  item->setValue("Type", "Item");
+  return item;
+}
+
+void clsItem::RemoveItem(std::string_view key) { items_.Remove(key); }
+
+std::vector<std::string> clsItem::Images() const {
+  std::vector<std::string> names;
+  for (const clsProp& prop : props_.Items())
+    if (prop.Cast() == 'i') names.push_back(prop.Name());
+  return names;
+}
+
+std::string clsItem::XMLText() const {
+  // Written depth first with an explicit stack, so that depth costs no call stack.
+  std::string out;
+  struct Frame {
+    const clsItem* item;
+    size_t next;
+  };
+  std::vector<Frame> stack;
+  auto open = [&](const clsItem* item) {
+    out += modTree::Indent;
+    out += "<Item>\r\n";
+    modTree::Indent += '\t';
+    for (const clsProp& prop : item->props_.Items()) {
+      out += modTree::Indent;
+      out += prop.XMLText();
+      out += "\r\n";
+    }
+    stack.push_back({item, 0});
+  };
+  open(this);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const auto& subs = top.item->items_.Items();
+    if (top.next < subs.size()) {
+      open(subs[top.next++].get());
+      continue;
+    }
+    if (!modTree::Indent.empty()) modTree::Indent.pop_back();
+    out += modTree::Indent;
+    out += "</Item>\r\n";
+    stack.pop_back();
+  }
+  return out;
+}
+
+void clsItem::setXMLText(std::string_view text) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8)) return;
+  pugi::xml_node root = doc.first_child();
+  if (root.type() != pugi::node_element || SafeTextKey(BaseNameOf(root)) != "item") return;
+  ReadNode(root);
+}
+
+void clsItem::ReadNode(const pugi::xml_node& node) {
+  props_ = clsPropSet();
+  { std::vector<ItemPtr> old = items_.TakeAll(); }
+
+  // Depth first in document order with an explicit stack. A sub-item joins its parent only once
+  // its whole content was read, so an error leaves each item with what was read before it.
+  struct Frame {
+    clsItem* item;
+    ItemPtr owned; // null for this item
+    pugi::xml_node next;
+  };
+  std::vector<Frame> stack;
+  stack.push_back({this, nullptr, node.first_child()});
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    pugi::xml_node child = top.next;
+    if (!child) {
+      Frame done = std::move(stack.back());
+      stack.pop_back();
+      if (!stack.empty()) stack.back().item->items_.Append(std::move(done.owned));
+      continue;
+    }
+    top.next = child.next_sibling();
+    if (child.type() != pugi::node_element) continue;
+    clsItem* item = top.item;
+    std::string name = SafeTextKey(BaseNameOf(child));
+    if (name == "item") {
+      ItemPtr sub = NewItem();
+      clsItem* raw = sub.get();
+      stack.push_back({raw, std::move(sub), child.first_child()});
+    } else if (name == "file") {
+      // Only files below the tree's own folder are taken in: a tree file may come from anyone.
+      std::optional<std::string> file = modMedia::FileBelow(modTree::TreeFolder + "/", URLDecode(NodeText(child)));
+      if (!file) continue;
+      const std::string& path = *file;
+      if (!FileExists(path, true) || filesBeingRead.count(path)) continue;
+      filesBeingRead.insert(path);
+      try {
+        item->items_.Add(ReadFileText(path));
+      } catch (...) {
+        filesBeingRead.erase(path);
+        throw;
+      }
+      filesBeingRead.erase(path);
+    } else {
+      item->props_.Add(BaseNameOf(child), URLDecode(NodeText(child)));
+    }
+  }
+}

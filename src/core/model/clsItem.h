@@ -1,0 +1,75 @@
+#pragma once
+#include "model/clsItemSet.h"
+#include "model/clsPropSet.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pugi { class xml_node; }
+
+// One item of a tree document: its properties and its sub-items. The root of a document, the
+// base item, carries the tree-wide settings.
+class clsItem {
+public:
+  clsItem();
+  ~clsItem();
+  clsItem(const clsItem&) = delete;
+  clsItem& operator=(const clsItem&) = delete;
+
+  // The item's own key: 32 lower-case hexadecimal digits, fixed for its life.
+  const std::string& Key() const { return key_; }
+  // The key of a property: its name, or with asMediaKey the media key of its value.
+  std::string Key(std::string_view propertyName, bool asMediaKey = false) const;
+
+  std::string Display() const;
+  bool BulletUse(bool expanded) const;
+  // The bullet image for a state: its media value, "blank" when empty, "error" when missing.
+  std::string Bullet(bool expanded) const;
+  std::string BulletKey(bool expanded) const;
+
+  bool IsBase(std::string_view key = {}) const;
+  bool IsTemplate(std::string_view key = {}) const;
+  bool IsBlank(std::string_view key = {}) const;
+
+  PropValue Value(std::string_view name) const;
+  std::string Text(std::string_view name) const { return ValueText(Value(name)); }
+  bool Bool(std::string_view name) const { return ValueBool(Value(name)); }
+  void setValue(std::string_view name, const PropValue& value);
+  void setValue(std::string_view name, bool value) { setValue(name, PropValue(value)); }
+  void setValue(std::string_view name, const char* value) { setValue(name, PropValue(std::string(value))); }
+  void setValue(std::string_view name, std::string_view value) { setValue(name, PropValue(std::string(value))); }
+  char Cast(std::string_view name) const;
+
+  clsPropSet& Props() { return props_; }
+  const clsPropSet& Props() const { return props_; }
+
+  ItemPtr SubItem(std::string_view key) const { return items_.Item(key); }
+  ItemPtr SubItem(int position) const { return items_.Item(position); }
+  const std::vector<ItemPtr>& SubItems() const { return items_.Items(); }
+  clsItemSet& ItemSet() { return items_; }
+  // Adds a sub-item built from an item XML at the end, makes it an ordinary item, returns it.
+  ItemPtr AddItem(std::string_view itemXML);
+  void RemoveItem(std::string_view key);
+
+  // The names of the image properties, in property order.
+  std::vector<std::string> Images() const;
+
+  // The item XML of the item and all its descendants, indented from modTree::Indent.
+  std::string XMLText() const;
+  // Rebuilds the properties and sub-items from an item XML. A text that does not parse, or
+  // whose root is not an Item element, changes nothing. A property named twice throws
+  // ModelError at the second one; what was read before it stays.
+  void setXMLText(std::string_view text);
+  // Rebuilds the item from an already parsed Item element.
+  void ReadNode(const pugi::xml_node& node);
+
+private:
+  bool TypeHas(std::string_view key, std::string_view word) const;
+
+  std::string key_;
+  clsPropSet props_;
+  clsItemSet items_;
+};
+
+ItemPtr NewItem();

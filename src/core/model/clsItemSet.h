@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class clsItem;
+using ItemPtr = std::shared_ptr<clsItem>;
+
+// The ordered sub-items of one item, keyed by each item's Key.
+class clsItemSet {
+public:
+  size_t Count() const { return items_.size(); }
+  const std::vector<ItemPtr>& Items() const { return items_; }
+  // The item stored under SafeKey(key); a key that reads as a number is a 1-based position.
+  // ModelError when there is none.
+  ItemPtr Item(std::string_view key) const;
+  ItemPtr Item(int position) const;
+  bool Exists(std::string_view key) const;
+  // Makes a new item from an item XML text, appends it and returns its key.
+  std::string Add(std::string_view itemXML);
+  void Remove(std::string_view key);
+
+  // Appends an item made elsewhere (the readers build items straight from parsed nodes).
+  void Append(ItemPtr item);
+  // Hands over every item, leaving the set empty.
+  std::vector<ItemPtr> TakeAll();
+
+private:
+  std::vector<ItemPtr> items_;
+  std::unordered_map<std::string, clsItem*> byKey_;
+};

@@ -1,0 +1,60 @@
+#include "model/clsPropSet.h"
+
+#include "model/ModelError.h"
+#include "model/modCommon.h"
+
+using namespace modCommon;
+
+long clsPropSet::Find(std::string_view key) const {
+  Key k = SafeKey(key);
+  if (const int32_t* position = std::get_if<int32_t>(&k))
+    return (*position >= 1 && size_t(*position) <= props_.size()) ? *position - 1 : -1;
+  const std::string& text = std::get<std::string>(k);
+  for (size_t i = 0; i < keys_.size(); ++i)
+    if (keys_[i] == text) return long(i);
+  return -1;
+}
+
+clsProp& clsPropSet::Item(std::string_view key) {
+  long i = Find(key);
+  if (i < 0) throw ModelError(ModelError::Kind::NotFound, "Invalid procedure call or argument: no property " + std::string(key));
+  return props_[size_t(i)];
+}
+
+const clsProp& clsPropSet::Item(std::string_view key) const {
+  return const_cast<clsPropSet*>(this)->Item(key);
+}
+
+clsProp& clsPropSet::Item(int position) {
+  if (position < 1 || size_t(position) > props_.size())
+    throw ModelError(ModelError::Kind::NotFound, "Invalid procedure call or argument: no property " + std::to_string(position));
+  return props_[size_t(position - 1)];
+}
+
+bool clsPropSet::Exists(std::string_view key) const {
+  if (props_.empty()) return false;
+  try {
+    return Find(key) >= 0;
+  } catch (const ModelError&) {
+    return false;
+  }
+}
+
+void clsPropSet::Add(std::string_view name, std::string_view value) {
+  clsProp prop;
+  prop.Setup(name, value);
+  std::string key = SafeTextKey(prop.Name());
+  if (key.empty() && !prop.Name().empty())
+    throw ModelError(ModelError::Kind::Invalid, "Invalid property name: " + prop.Name());
+  for (const std::string& k : keys_)
+    if (k == key) throw ModelError(ModelError::Kind::Duplicate, "This key is already associated with an element of this collection");
+  props_.push_back(std::move(prop));
+  keys_.push_back(std::move(key));
+}
+
+void clsPropSet::Remove(std::string_view key) {
+  long i = Find(key);
+  if (i < 0) throw ModelError(ModelError::Kind::NotFound, "Invalid procedure call or argument: no property " + std::string(key));
+  props_.erase(props_.begin() + i);
+  keys_.erase(keys_.begin() + i);
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "model/clsProp.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The ordered, case-insensitively keyed properties of one item.
+class clsPropSet {
+public:
+  size_t Count() const { return props_.size(); }
+  // The property stored under SafeKey(key); a key that reads as a number is a 1-based position.
+  // ModelError when there is none.
+  clsProp& Item(std::string_view key);
+  const clsProp& Item(std::string_view key) const;
+  clsProp& Item(int position);
+  const std::vector<clsProp>& Items() const { return props_; }
+  bool Exists(std::string_view key) const;
+  // Appends a property made by Setup(name, value); ModelError when its key is taken.
+  void Add(std::string_view name, std::string_view value);
+  void Remove(std::string_view key);
+
+private:
+  // Index of the property a key names, or -1.
+  long Find(std::string_view key) const;
+  std::vector<clsProp> props_;
+  std::vector<std::string> keys_; // SafeKey of each property's name, parallel to props_
+};

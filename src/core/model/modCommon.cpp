@@ -1,0 +1,278 @@
+#include "model/modCommon.h"
+
+#include "model/ModelError.h"
+
+#include <cerrno>
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace modCommon {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// The punctuation a text key replaces by its decimal character code.
+const char* PunctuationCode(char c) {
+  switch (c) {
+  case '/': return "47";  case '\\': return "92"; case '|': return "124";
+  case '[': return "91";  case ']': return "93";  case ' ': return "32";
+  case '&': return "38";  case '%': return "37";  case '$': return "36";
+  case ',': return "44";  case '.': return "46";  case '-': return "45";
+  case '_': return "95";  case '+': return "43";  case '=': return "61";
+  case '!': return "33";  case '@': return "64";  case '#': return "35";
+  case '^': return "94";  case '*': return "42";  case '`': return "96";
+  case '~': return "126"; case '<': return "60";  case '>': return "62";
+  case '\'': return "39"; case '"': return "34";
+  default: return nullptr;
+  }
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+char SeparatorOf(std::string_view path) {
+  return path.find('/') != std::string_view::npos ? '/' : '\\';
+}
+
+} // namespace
+
+bool ReadsAsNumber(std::string_view text, double* value) {
+  size_t i = 0, n = text.size();
+  while (i < n && IsSpace(text[i])) ++i;
+  size_t start = i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < n && IsDigit(text[i])) ++i, ++digits;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  // An exponent: E, or D as the classic number reader also takes it.
+  if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    size_t expDigits = 0;
+    while (j < n && IsDigit(text[j])) ++j, ++expDigits;
+    if (expDigits == 0) return false;
+    i = j;
+  }
+  size_t end = i;
+  while (i < n && IsSpace(text[i])) ++i;
+  if (i != n) return false;
+  if (value) {
+    std::string number(text.substr(start, end - start));
+    for (char& c : number)
+      if (c == 'd' || c == 'D') c = 'e';
+    *value = std::strtod(number.c_str(), nullptr);
+  }
+  return true;
+}
+
+Key SafeKey(double number) {
+  if (!std::isfinite(number)) throw ModelError(ModelError::Kind::Overflow, "Overflow");
+  double rounded = std::nearbyint(number); // the default rounding mode takes halves to even
+  if (rounded < double(std::numeric_limits<int32_t>::min()) ||
+      rounded > double(std::numeric_limits<int32_t>::max()))
+    throw ModelError(ModelError::Kind::Overflow, "Overflow");
+  return int32_t(rounded);
+}
+
+std::string SafeTextKey(std::string_view key) {
+  if (ReadsAsNumber(key)) return std::string();
+  std::string trimmed = Trim(key), out;
+  out.reserve(trimmed.size() + 8);
+  for (char c : trimmed) {
+    if (const char* code = PunctuationCode(c)) out += code;
+    else out += Lower(c);
+  }
+  return out;
+}
+
+Key SafeKey(std::string_view key) {
+  double value = 0;
+  if (ReadsAsNumber(key, &value)) return SafeKey(value);
+  return SafeTextKey(key);
+}
+
+std::string KeyText(const Key& key) {
+  if (const int32_t* n = std::get_if<int32_t>(&key)) return std::to_string(*n);
+  return std::get<std::string>(key);
+}
+
+std::string URLEncode(std::string_view text) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      out += ch;
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string URLDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (c == '+') {
+      out += ' ';
+      ++i;
+    } else if (c == '%') {
+      // The two characters after the sign, read as hexadecimal up to the first non-digit.
+      int code = 0;
+      for (size_t j = i + 1; j < i + 3 && j < text.size(); ++j) {
+        int d = HexDigit(text[j]);
+        if (d < 0) break;
+        code = code * 16 + d;
+      }
+      out += static_cast<char>(code);
+      i += 3;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string ProperCase(std::string_view text) {
+  std::string out = LCase(text);
+  if (!out.empty()) out[0] = Upper(out[0]);
+  return out;
+}
+
+std::string Trim(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::string LCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
+std::string UCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+std::string SplitFirst(std::string& text, std::string_view separator) {
+  size_t at = separator.empty() ? std::string::npos : text.find(separator);
+  if (at == std::string::npos) {
+    std::string whole = Trim(text);
+    text.clear();
+    return whole;
+  }
+  std::string first = Trim(std::string_view(text).substr(0, at));
+  text = Trim(std::string_view(text).substr(at + separator.size()));
+  return first;
+}
+
+std::string ReadFileText(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string();
+  std::string text;
+  text.resize(static_cast<size_t>(st.st_size));
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
+}
+
+void WriteFileText(const std::string& path, std::string_view text) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec))
+    throw std::runtime_error("Path/File access error: " + path + " is a folder");
+  std::string temp = path + ".~tmp" + std::to_string(::getpid());
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) throw std::runtime_error(std::string(std::strerror(errno)));
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  int writeErrno = errno;
+  ok = (std::fflush(f) == 0) && ok;
+  ok = (::fsync(fileno(f)) == 0) && ok;
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok) {
+    std::remove(temp.c_str());
+    throw std::runtime_error(std::string(std::strerror(writeErrno ? writeErrno : EIO)));
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    int e = errno;
+    std::remove(temp.c_str());
+    throw std::runtime_error(std::string(std::strerror(e)));
+  }
+}
+
+bool FileExists(const std::string& path, bool filesOnly) {
+  if (path.find('/') == std::string::npos && path.find('\\') == std::string::npos) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return !filesOnly || !S_ISDIR(st.st_mode);
+}
+
+std::string FolderOf(std::string_view path) {
+  char sep = SeparatorOf(path);
+  size_t at = path.rfind(sep);
+  if (at == std::string_view::npos) return std::string();
+  if (at == 0) return std::string(1, sep);
+  return std::string(path.substr(0, at));
+}
+
+std::string FileNameOf(std::string_view path) {
+  size_t at = path.rfind(SeparatorOf(path));
+  return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+std::string BaseName(std::string_view path) {
+  std::string name = FileNameOf(path);
+  size_t dot = name.find('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string ExtensionOf(std::string_view path, bool lowerCase, int offset) {
+  std::string name = FileNameOf(path);
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return std::string();
+  std::string ext = name.substr(std::min(name.size(), dot + static_cast<size_t>(offset > 0 ? offset : 0)));
+  return lowerCase ? LCase(ext) : ext;
+}
+
+} // namespace modCommon

@@ -1,0 +1,67 @@
+#include "model/modPaths.h"
+
+#include "model/modCommon.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace modMedia {
+namespace {
+
+std::vector<std::string> Segments(std::string_view value) {
+  std::vector<std::string> parts(1);
+  for (char c : value) {
+    if (c == '\\' || c == '/') parts.emplace_back();
+    else parts.back() += c;
+  }
+  return parts;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The entry of folder whose name equals name without regard to case, or name itself.
+std::string MatchEntry(const std::string& folder, const std::string& name) {
+  if (Exists(folder + name)) return name;
+  std::string found = name;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* entry = ::readdir(dir)) {
+      if (modCommon::EqualsNoCase(entry->d_name, name)) {
+        found = entry->d_name;
+        break;
+      }
+    }
+    ::closedir(dir);
+  }
+  return found;
+}
+
+} // namespace
+
+bool IsSafeMediaValue(std::string_view value) {
+  if (value.empty() || value.find('\0') != std::string_view::npos) return false;
+  if (value.find(':') != std::string_view::npos) return false; // drive letters and streams
+  for (const std::string& part : Segments(value))
+    if (part.empty() || part == "..") return false; // also catches a leading separator
+  return true;
+}
+
+std::optional<std::string> FileBelow(const std::string& root, std::string_view value) {
+  if (!IsSafeMediaValue(value)) return std::nullopt;
+  std::vector<std::string> parts = Segments(value);
+  std::string path = root;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    path += MatchEntry(path, parts[i]);
+    if (i + 1 < parts.size()) path += '/';
+  }
+  return path;
+}
+
+std::optional<std::string> MediaFile(std::string_view value) {
+  return FileBelow(modMain::MediaPath, value);
+}
+
+} // namespace modMedia

@@ -1,0 +1,1 @@
+// The head part of the menu runtime.

@@ -1,0 +1,14 @@
+#include "app/frmMain.h"
+
+#include "app/modMain.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Branchwork");
+  modMain::InitPaths();
+  frmMain window;
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,44 @@
+#include "app/modMain.h"
+
+#include <gtest/gtest.h>
+
+// The application-folder rule, on the texts of both kinds of system.
+TEST(AppPath, FolderRule) {
+  struct Case {
+    const char* folder;
+    char sep;
+    const char* expected;
+  } cases[] = {
+      {"D:\\Apps\\Tool", '\\', "D:\\Apps\\Tool\\"},
+      {"E:\\", '\\', "E:\\"},
+      {"D:\\Work\\Projects", '\\', "D:\\Work\\Binary\\"},
+      {"D:\\projects\\Projects", '\\', "D:\\Binary\\Binary\\"},
+      {"D:\\Work\\projects", '\\', "D:\\Work\\projects\\"},
+      {"/home/u/Work/Projects", '/', "/home/u/Work/Binary/"},
+      {"/home/u/Work/Projects/", '/', "/home/u/Work/Binary/"},
+      {"/", '/', "/"},
+      {"/opt/PROJECTS/x/Projects", '/', "/opt/Binary/x/Binary/"},
+      {"/opt/Projectsx", '/', "/opt/Projectsx/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(modMain::AppPathFrom(c.folder, c.sep), c.expected) << c.folder;
+}
+
+TEST(InitPaths, GlobalsDerivedFromTheExecutableFolder) {
+  modMain::InitPaths();
+  const std::string app = modMain::AppPath();
+  ASSERT_FALSE(app.empty());
+  EXPECT_EQ(app.back(), '/');
+  EXPECT_EQ(modMain::TreeExt, ".tree");
+  EXPECT_EQ(modMain::ItemExt, ".item");
+  EXPECT_EQ(modMain::EnginePath, app + "Engine/");
+  EXPECT_EQ(modMain::MediaPath, app + "Engine/Media/");
+  EXPECT_EQ(modMain::TemplatePath, app + "Engine/Templates/");
+  EXPECT_EQ(modMain::BlankTreeFile, app + "Engine/Templates/Blank Tree.tree");
+  EXPECT_EQ(modMain::BlankItemFile, app + "Engine/Templates/Blank.item");
+  EXPECT_EQ(modMain::TreesPath, app + "My Trees/");
+  EXPECT_EQ(modMain::ExamplesPath, app + "My Trees/Examples/");
+  EXPECT_EQ(modMain::ExportPath, app + "My Trees/Export/");
+  EXPECT_EQ(modMain::DefaultIniText,
+            "ViewPreviewPane = True\r\nViewGraphicalEdit = False\r\nForceDimensions = False\r\n"
+            "PromptForTemplate = True\r\nIncludeCustom = False\r\nIncludeCode = True\r\n");
+}
