@@ -5,6 +5,7 @@
 #include "model/modGUID.h"
 #include "model/modPaths.h"
 #include "model/modState.h"
+#include "model/modXml.h"
 
 #include <pugixml.hpp>
 
@@ -12,6 +13,8 @@
 #include <sys/stat.h>
 
 using namespace modCommon;
+using modXml::BaseNameOf;
+using modXml::NodeText;
 
 namespace {
 
@@ -22,34 +25,6 @@ std::string NewKey() {
     if (!key.empty()) return key;
   }
 }
-
-// The base name of an element: its name without a namespace prefix.
-std::string_view BaseNameOf(const pugi::xml_node& node) {
-  std::string_view name = node.name();
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-// All the text inside an element, as the DOM's text of a node gives it.
-std::string NodeText(const pugi::xml_node& node) {
-  pugi::xml_node first = node.first_child();
-  if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-    return first.value();
-  std::string text;
-  for (pugi::xml_node n = first; n;) {
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && n != node && !n.next_sibling()) n = n.parent();
-    if (!n || n == node) break;
-    n = n.next_sibling();
-  }
-  return text;
-}
-
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_trim_pcdata;
 
 // Item files taken in by File elements, so that a file that takes itself in ends.
 thread_local std::set<std::string> filesBeingRead;
@@ -124,9 +99,14 @@ void clsItem::setValue(std::string_view name, const PropValue& value) { props_.I
 char clsItem::Cast(std::string_view name) const { return props_.Item(name).Cast(); }
 
 ItemPtr clsItem::AddItem(std::string_view itemXML) {
-  std::string key = items_.Add(itemXML);
-  ItemPtr item = items_.Item(key);
+  // A text that is not an item with a Type is refused before anything is added, so a failed
+  // add never leaves an empty item behind.
+  ItemPtr item = NewItem();
+  item->setXMLText(itemXML);
+  if (!item->props_.Exists("Type"))
+    throw ModelError(ModelError::Kind::Invalid, "The text is not an item with a Type property");
   item->setValue("Type", "Item");
+  items_.Append(item);
   return item;
 }
 
@@ -176,8 +156,8 @@ std::string clsItem::XMLText() const {
 
 void clsItem::setXMLText(std::string_view text) {
   pugi::xml_document doc;
-  if (!doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8)) return;
-  pugi::xml_node root = doc.first_child();
+  if (!modXml::Load(doc, text).empty()) return;
+  pugi::xml_node root = doc.document_element();
   if (root.type() != pugi::node_element || SafeTextKey(BaseNameOf(root)) != "item") return;
   ReadNode(root);
 }
