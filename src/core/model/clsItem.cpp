@@ -133,7 +133,7 @@ std::string clsItem::XMLText() const {
     modTree::Indent += '\t';
     for (const clsProp& prop : item->props_.Items()) {
       out += modTree::Indent;
-      out += prop.XMLText();
+      prop.AppendXMLText(out);
       out += "\r\n";
     }
     stack.push_back({item, 0});
@@ -173,7 +173,14 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     ItemPtr owned; // null for this item
     pugi::xml_node next;
   };
+  auto reserveFor = [](clsItem* item, const pugi::xml_node& parent) {
+    size_t count = 0;
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) ++count;
+    item->props_.Reserve(count);
+  };
   std::vector<Frame> stack;
+  std::string value;
+  reserveFor(this, node);
   stack.push_back({this, nullptr, node.first_child()});
   while (!stack.empty()) {
     Frame& top = stack.back();
@@ -187,13 +194,16 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     top.next = child.next_sibling();
     if (child.type() != pugi::node_element) continue;
     clsItem* item = top.item;
-    std::string name = SafeTextKey(BaseNameOf(child));
-    if (name == "item") {
+    std::string_view name = BaseNameOf(child);
+    if (IsWord(name, "item")) {
       ItemPtr sub = NewItem();
       clsItem* raw = sub.get();
+      reserveFor(raw, child);
       stack.push_back({raw, std::move(sub), child.first_child()});
-    } else if (name == "file") {
-      // Only files below the tree's own folder are taken in: a tree file may come from anyone.
+    } else if (IsWord(name, "file")) {
+      // Only files below the tree's own folder are taken in (a tree file may come from anyone),
+      // and none before a tree file has given that folder.
+      if (modTree::TreeFolder.empty()) continue;
       std::optional<std::string> file = modMedia::FileBelow(modTree::TreeFolder + "/", URLDecode(NodeText(child)));
       if (!file) continue;
       const std::string& path = *file;
@@ -207,7 +217,11 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
       }
       filesBeingRead.erase(path);
     } else {
-      item->props_.Add(BaseNameOf(child), URLDecode(NodeText(child)));
+      pugi::xml_node first = child.first_child();
+      value.clear();
+      if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) AppendURLDecoded(value, first.value());
+      else AppendURLDecoded(value, NodeText(child));
+      item->props_.Add(name, value);
     }
   }
 }

@@ -19,10 +19,12 @@ public:
   // Appends a property made by Setup(name, value); ModelError when its key is taken.
   void Add(std::string_view name, std::string_view value);
   void Remove(std::string_view key);
+  void Reserve(size_t count) {
+    props_.reserve(count);
+  }
 
 private:
   // Index of the property a key names, or -1.
   long Find(std::string_view key) const;
   std::vector<clsProp> props_;
-  std::vector<std::string> keys_; // SafeKey of each property's name, parallel to props_
 };
