@@ -22,6 +22,10 @@ public:
   // The result is 5 bytes shorter than data; throws std::runtime_error below 5 bytes.
   std::string DecryptByte(std::string_view data, std::string_view key);
 
+  // The 16 rounds alone, in place on a buffer that already holds the random bytes.
+  void EncryptRounds(std::string& buffer, std::string_view key);
+  void DecryptRounds(std::string& buffer, std::string_view key);
+
   // Two upper-case hexadecimal digits per byte.
   static std::string ToHex(std::string_view bytes);
   // Pairs of characters from the start, each read as a hexadecimal number up to its first
