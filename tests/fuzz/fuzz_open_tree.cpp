@@ -25,17 +25,19 @@ public:
   std::string PickFolder(const std::string&, const std::string&) override { return {}; }
 };
 
-std::string Scratch() {
-  static const std::string root = [] {
+// The scratch folder, removed when the fuzzer exits (kept alive past static destruction).
+const std::string& Scratch() {
+  static const std::string* root = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "bw-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
+    auto* path = new std::string(pattern + "/");
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(Scratch(), ec);
     });
-    return pattern + "/";
+    return path;
   }();
-  return root;
+  return *root;
 }
 
 } // namespace
