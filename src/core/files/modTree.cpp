@@ -113,7 +113,7 @@ void ReadImage(const pugi::xml_node& image) {
 
 bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts) {
   TreeFolder = FolderOfTree(path);
-  Indent = "\t";
+  Indent.assign(1, '\t'); // (assign: GCC 12 at -O3 warns wrongly about operator= here)
   try {
     std::string images = ImagesText(base);
     std::string items = base.XMLText();
@@ -126,7 +126,7 @@ bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts
     WriteFileText(path, text);
     return true;
   } catch (const std::exception& e) {
-    Indent = "\t";
+    Indent.assign(1, '\t');
     prompts.Message(FailureText("save tree file - [" + FileNameOf(path) + "]", e.what()), PromptIcon::Critical);
     return false;
   }
