@@ -7,12 +7,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// CPU time of this thread: the machine is shared, and wall time would count other work.
+struct Clock {
+  using time_point = std::chrono::duration<double>;
+  static time_point now() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9);
+  }
+};
 
 std::string RandomBytes(size_t n) {
   std::mt19937 gen(42);
@@ -21,7 +30,7 @@ std::string RandomBytes(size_t n) {
   return s;
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) { return (b - a).count(); }
 
 // The loop's hexadecimal reading, a pair at a time.
 std::string LoopFromHex(const std::string& hex) {
