@@ -263,6 +263,8 @@ BULLETS = [
     ("home", bullet_home),
     ("mail", bullet_mail),
     ("star", bullet_star),
+    # Draws nothing: a leaf keeps its text in line with its bulleted siblings.
+    ("spacer", lambda c, s: None),
 ]
 
 
@@ -277,7 +279,8 @@ def make_bullets():
 # --- menu pictures ----------------------------------------------------------------------------
 
 MENU_WIDTH, MENU_HEIGHT = 120, 20
-MENU_LABELS = ["Home", "Products", "Services", "Support", "Downloads", "News", "About Us", "Contact"]
+MENU_LABELS = ["Home", "Products", "Services", "Support", "Downloads", "News", "Events", "Partners",
+               "Careers", "Search", "Site Map", "About Us", "Contact"]
 
 
 def menu_button(label, over):
