@@ -48,7 +48,10 @@ def save_gif(rgba, path, matte=(255, 255, 255)):
             if m[x, y]:
                 dst[x, y] = src[x, y]
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    out.save(path, format="GIF", transparency=255, optimize=False)
+    if mask.getextrema()[0] == 255:
+        out.save(path, format="GIF", optimize=False)  # fully opaque: no transparent colour
+    else:
+        out.save(path, format="GIF", transparency=255, optimize=False)
 
 
 def written(path):
