@@ -1,11 +1,18 @@
-// The installation content as Qt sees it: every library picture loads with Qt's image reader,
-// and the About page, loaded in the browser engine from the application folder, shows all its
-// pictures and hands the window back by setting its title to "hide".
+// The installation content as Qt sees it: every library picture loads with Qt's image reader;
+// the About page, loaded in the browser engine from the application folder, shows all its
+// pictures and hands the window back by setting its title to "hide"; and each example tree,
+// exported as the Export command does, runs in the browser engine without a script error.
+#include "app/modMain.h"
+#include "files/modTree.h"
+#include "support/FakePrompts.h"
+#include "web/modExport.h"
+
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -40,6 +47,18 @@ QVariant RunScript(QWebEnginePage* page, const QString& code) {
   EXPECT_TRUE(WaitFor([&] { return finished; })) << code.toStdString();
   return result;
 }
+
+// A page that keeps the script errors it reports.
+class RecordingPage : public QWebEnginePage {
+public:
+  QStringList errors;
+
+protected:
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                const QString& source) override {
+    if (level == ErrorMessageLevel) errors << QString("%1:%2: %3").arg(source).arg(line).arg(message);
+  }
+};
 
 int TransparentPixels(const QImage& image) {
   int n = 0;
@@ -112,4 +131,48 @@ TEST(AboutPage, ShowsItsPicturesAndItsControlSetsTheTitleToHide) {
   QObject::connect(&view, &QWebEngineView::titleChanged, [&](const QString& t) { title = t; });
   RunScript(view.page(), "document.getElementById('hide').click(); true");
   EXPECT_TRUE(WaitFor([&] { return title.trimmed().toLower() == "hide"; })) << title.toStdString();
+}
+
+// The Help menu's examples are what a new user exports first: each must export with the
+// program's default options and draw its menu, with every picture found in the export's own
+// Media folder and no script error.
+TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
+  const std::string saved = modMain::MediaPath;
+  modMain::MediaPath = std::string(BW_APP_DIR) + "/Engine/Media/";
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  for (const char* name : {"Explorer Style", "Help Style", "Macintosh Style", "Menu Style"}) {
+    SCOPED_TRACE(name);
+    FakePrompts prompts;
+    prompts.messagesExpected = false;
+    ItemPtr base = NewItem();
+    ASSERT_TRUE(modTree::OpenTreeFile(std::string(BW_APP_DIR) + "/My Trees/Examples/" + name + ".tree", base, prompts));
+    const std::string folder = out.path().toStdString() + "/" + name + "/";
+    ASSERT_TRUE(modExport::ExportTree(*base, folder, false, true, prompts));
+
+    RecordingPage page; // outlives the view that shows it
+    QWebEngineView view;
+    view.setPage(&page);
+    view.resize(600, 700);
+    view.show();
+    bool loaded = false, ok = false;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool success) {
+      loaded = true;
+      ok = success;
+    });
+    page.load(QUrl::fromLocalFile(QString::fromStdString(folder + "tree.html")));
+    ASSERT_TRUE(WaitFor([&] { return loaded; }));
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(WaitFor([&] {
+      return RunScript(&page, "Array.from(document.images).every(i => i.complete)").toBool();
+    }));
+    EXPECT_GT(RunScript(&page, "document.images.length").toInt(), 1) << "no menu drawn";
+    EXPECT_EQ(RunScript(&page, "Array.from(document.images).filter(i => i.naturalWidth == 0)"
+                               ".map(i => i.src).join(' ')")
+                  .toString()
+                  .toStdString(),
+              "");
+    EXPECT_TRUE(page.errors.isEmpty()) << page.errors.join("\n").toStdString();
+  }
+  modMain::MediaPath = saved;
 }
