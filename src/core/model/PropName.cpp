@@ -59,3 +59,8 @@ const std::string* PropName::FindKey(std::string_view key) {
   auto found = pool.keys.find(key);
   return found == pool.keys.end() ? nullptr : &*found;
 }
+
+const PropName* PropName::Empty() {
+  static const PropName* empty = Of("");
+  return empty;
+}

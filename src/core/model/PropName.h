@@ -12,6 +12,8 @@ struct PropName {
 
   // The entry for a name, made at its first use.
   static const PropName* Of(std::string_view name);
+  // The entry of the empty name.
+  static const PropName* Empty();
   // The shared key object for a normalised text key, or null when no name has that key.
   static const std::string* FindKey(std::string_view key);
 };

@@ -180,6 +180,14 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
   };
   std::vector<Frame> stack;
   std::string value;
+  // The items of a document repeat the same property names in the same order, so the name
+  // entry found for each position is tried first for the same position of the next item.
+  struct Seen {
+    std::string_view element;
+    const PropName* name;
+    bool image;
+  };
+  std::vector<Seen> seen;
   reserveFor(this, node);
   stack.push_back({this, nullptr, node.first_child()});
   while (!stack.empty()) {
@@ -221,7 +229,14 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
       value.clear();
       if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) AppendURLDecoded(value, first.value());
       else AppendURLDecoded(value, NodeText(child));
-      item->props_.Add(name, value);
+      size_t position = item->props_.Count();
+      if (position >= seen.size()) seen.resize(position + 1);
+      Seen& hint = seen[position];
+      if (!hint.name || hint.element != name) {
+        bool image = name.substr(0, 3) == "img";
+        hint = {name, PropName::Of(image ? name.substr(3) : name), image};
+      }
+      item->props_.Add(hint.name, hint.image, value);
     }
   }
 }

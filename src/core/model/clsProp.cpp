@@ -22,14 +22,17 @@ bool ValueBool(const PropValue& value) {
 }
 
 void clsProp::Setup(std::string_view name, std::string_view value) {
-  if (name.substr(0, 3) == "img") {
+  bool image = name.substr(0, 3) == "img";
+  Setup(PropName::Of(image ? name.substr(3) : name), image, value);
+}
+
+void clsProp::Setup(const PropName* name, bool image, std::string_view value) {
+  name_ = name;
+  text_.assign(value.data(), value.size());
+  if (image) {
     type_ = 'i';
-    name_ = PropName::Of(name.substr(3));
-    text_ = std::string(value);
     return;
   }
-  name_ = PropName::Of(name);
-  text_ = std::string(value);
   if (name_->isText) {
     type_ = 's';
     return;

@@ -18,6 +18,8 @@ class clsProp {
 public:
   // Fills a fresh property and infers its type letter from the name and the value text.
   void Setup(std::string_view name, std::string_view value);
+  // The same for a name already split: its entry, and whether it came with the "img" prefix.
+  void Setup(const PropName* name, bool image, std::string_view value);
 
   const std::string& Name() const { return name_->name; }
   // SafeKey of the name, one shared object per key.
@@ -40,7 +42,7 @@ public:
   void AppendXMLText(std::string& out) const;
 
 private:
-  const PropName* name_ = PropName::Of("");
+  const PropName* name_ = PropName::Empty();
   std::string text_;
   bool flag_ = false;
   char type_ = 's';

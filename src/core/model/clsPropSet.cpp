@@ -42,8 +42,13 @@ bool clsPropSet::Exists(std::string_view key) const {
 }
 
 void clsPropSet::Add(std::string_view name, std::string_view value) {
+  bool image = name.substr(0, 3) == "img";
+  Add(PropName::Of(image ? name.substr(3) : name), image, value);
+}
+
+void clsPropSet::Add(const PropName* name, bool image, std::string_view value) {
   clsProp prop;
-  prop.Setup(name, value);
+  prop.Setup(name, image, value);
   const std::string* key = prop.NameKey();
   if (key->empty() && !prop.Name().empty())
     throw ModelError(ModelError::Kind::Invalid, "Invalid property name: " + prop.Name());

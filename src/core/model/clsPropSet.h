@@ -18,6 +18,8 @@ public:
   bool Exists(std::string_view key) const;
   // Appends a property made by Setup(name, value); ModelError when its key is taken.
   void Add(std::string_view name, std::string_view value);
+  // The same for a name already split into its entry and the "img" prefix.
+  void Add(const PropName* name, bool image, std::string_view value);
   void Remove(std::string_view key);
   void Reserve(size_t count) {
     props_.reserve(count);
