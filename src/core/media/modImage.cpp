@@ -13,8 +13,8 @@ namespace modImage {
 namespace {
 
 constexpr size_t kHeaderSize = 256;
-// Bytes fetched per read. One window usually holds the header and every JPEG segment header up
-// to the compressed data, so most files cost a single read.
+// Bytes fetched by each later read. One window usually holds every JPEG segment header up to
+// the compressed data, so a JPEG costs one or two reads more than the header, however large.
 constexpr size_t kWindow = 4096;
 
 // Random access to a file through one window of bytes. Bytes beyond the end of the file read as 0.
@@ -22,10 +22,11 @@ class Reader {
 public:
   explicit Reader(int fd) : fd_(fd) {}
 
-  // Copies n (at most kWindow) bytes at pos into out; false when the system reports a read error.
+  // Copies n (at most kWindow) bytes at pos into out; false when the system reports a read error
+  // (a folder's among them).
   bool At(uint64_t pos, uint8_t* out, size_t n) {
-    bool inside = filled_ && pos >= start_ && (pos + n <= start_ + len_ || len_ < kWindow);
-    if (!inside && !Fill(pos)) return false;
+    bool inside = filled_ && pos >= start_ && (pos + n <= start_ + len_ || len_ < want_);
+    if (!inside && !Fill(pos, filled_ ? kWindow : kHeaderSize)) return false;
     for (size_t i = 0; i < n; ++i) {
       uint64_t at = pos + i - start_;
       out[i] = at < len_ ? buf_[at] : 0;
@@ -33,15 +34,21 @@ public:
     return true;
   }
 
+  int Error() const { return error_; }
+
 private:
-  bool Fill(uint64_t pos) {
+  bool Fill(uint64_t pos, size_t want) {
     start_ = pos;
     len_ = 0;
+    want_ = want;
     filled_ = false;
-    while (len_ < kWindow) {
-      ssize_t got = ::pread(fd_, buf_ + len_, kWindow - len_, static_cast<off_t>(pos + len_));
+    while (len_ < want) {
+      ssize_t got = ::pread(fd_, buf_ + len_, want - len_, static_cast<off_t>(pos + len_));
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return false;
+      if (got < 0) {
+        error_ = errno;
+        return false;
+      }
       if (got == 0) break; // the end of the file
       len_ += static_cast<size_t>(got);
     }
@@ -53,7 +60,9 @@ private:
   uint8_t buf_[kWindow];
   uint64_t start_ = 0;
   size_t len_ = 0;
+  size_t want_ = 0;
   bool filled_ = false;
+  int error_ = 0;
 };
 
 uint32_t LE16(const uint8_t* b, size_t n) { return b[n] | (b[n + 1] << 8); }
@@ -153,18 +162,20 @@ ImageInfo GetImageInfo(const std::string& path) {
   size_t dot = path.rfind('.');
   if (dot != std::string::npos) info.Format = modCommon::UCase(modCommon::Trim(path.substr(dot + 1)));
 
-  // Opening first and asking about the open file spares a separate look-up for the common case.
-  // O_NONBLOCK keeps a named pipe from stalling the list; its read then fails and it is invalid.
+  // Opening straight away spares a separate look-up for the common case: a folder opens too,
+  // but reading it fails with EISDIR. O_NONBLOCK keeps a named pipe from stalling the list; its
+  // read then fails and it is invalid.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat st {};
   if (fd < 0) {
     // An existing file that cannot be opened is reported as invalid, not as missing.
+    struct stat st {};
     info.Exists = ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
   } else {
-    info.Exists = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    if (info.Exists) {
-      Reader reader(fd);
-      if (!Identify(reader, info)) info.IsValid = false;
+    Reader reader(fd);
+    info.Exists = true;
+    if (!Identify(reader, info)) {
+      info.IsValid = false;
+      if (reader.Error() == EISDIR) info.Exists = false;
     }
     ::close(fd);
   }
