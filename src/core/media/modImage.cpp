@@ -155,12 +155,33 @@ int32_t DimensionWidth(std::string_view text) {
   return x == std::string_view::npos ? 0 : DimensionPart(text.substr(x + 1));
 }
 
-ImageInfo GetImageInfo(const std::string& path) {
+namespace {
+void Describe(ImageInfo& info) {
+  info.Dimensions = DimensionText(info.Height, info.Width);
+  if (info.IsValid) info.Description = "(" + info.Format + ", " + info.Dimensions + ")";
+  else if (info.Exists) info.Description = "(Invalid Image File)";
+  else info.Description = "(Image Not Found)";
+}
+
+// The parts taken from the path's text: the file name, the name and the extension as format.
+ImageInfo Named(const std::string& path) {
   ImageInfo info;
   info.FileName = modCommon::FileNameOf(path);
   info.Name = info.FileName.substr(0, info.FileName.find('.'));
   size_t dot = path.rfind('.');
   if (dot != std::string::npos) info.Format = modCommon::UCase(modCommon::Trim(path.substr(dot + 1)));
+  return info;
+}
+} // namespace
+
+ImageInfo NotFoundInfo(const std::string& path) {
+  ImageInfo info = Named(path);
+  Describe(info);
+  return info;
+}
+
+ImageInfo GetImageInfo(const std::string& path) {
+  ImageInfo info = Named(path);
 
   // Opening straight away spares a separate look-up for the common case: a folder opens too,
   // but reading it fails with EISDIR. O_NONBLOCK keeps a named pipe from stalling the list; its
@@ -179,11 +200,7 @@ ImageInfo GetImageInfo(const std::string& path) {
     }
     ::close(fd);
   }
-
-  info.Dimensions = DimensionText(info.Height, info.Width);
-  if (info.IsValid) info.Description = "(" + info.Format + ", " + info.Dimensions + ")";
-  else if (info.Exists) info.Description = "(Invalid Image File)";
-  else info.Description = "(Image Not Found)";
+  Describe(info);
   return info;
 }
 

@@ -21,6 +21,8 @@ struct ImageInfo {
 
 // Never fails: every problem is reported inside the record.
 ImageInfo GetImageInfo(const std::string& path);
+// The record of a path that names no file, built from the path's text without touching the disk.
+ImageInfo NotFoundInfo(const std::string& path);
 
 // The dimension text: height, "x", width (0 in a requirement means any).
 std::string DimensionText(int32_t height, int32_t width);
