@@ -27,14 +27,20 @@ namespace {
 
 enum Role { FileNameRole = Qt::UserRole, DimensionsRole, KeyRole };
 
-// Rows compare their texts without regard to case, as names are compared everywhere else.
+// Rows compare their texts without regard to case, as names are compared everywhere else. Rows
+// equal in the sort column (arrow.gif and arrow.png) follow the other column, so that reversing
+// the order reverses the whole list.
 class MediaRow : public QTreeWidgetItem {
 public:
   using QTreeWidgetItem::QTreeWidgetItem;
   bool operator<(const QTreeWidgetItem& other) const override {
     int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    int order = text(column).compare(other.text(column), Qt::CaseInsensitive);
-    return order != 0 ? order < 0 : text(column) < other.text(column);
+    for (int c : {column, 1 - column}) {
+      int order = text(c).compare(other.text(c), Qt::CaseInsensitive);
+      if (order == 0) order = text(c).compare(other.text(c));
+      if (order != 0) return order < 0;
+    }
+    return false;
   }
 };
 
