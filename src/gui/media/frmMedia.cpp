@@ -85,6 +85,7 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
 
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
+  Label1->setWordWrap(true); // a long name takes a second line instead of being cut
   Picture1 = new QLabel(this);
   Picture1->setObjectName("Picture1");
   Picture1->setFixedSize(90, 22);
@@ -109,6 +110,7 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   top->addWidget(Combo1, 1);
   for (int i = 0; i < 3; ++i) top->addWidget(Command1[i]);
   auto* bottom = new QHBoxLayout;
+  for (int i = 3; i < 5; ++i) Command1[i]->setFixedWidth(72);
   bottom->addWidget(Label1, 1);
   bottom->addWidget(Picture1);
   bottom->addWidget(Command1[3]);
