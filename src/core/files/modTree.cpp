@@ -5,6 +5,7 @@
 #include "model/modCommon.h"
 #include "model/modPaths.h"
 #include "model/modState.h"
+#include "model/modXml.h"
 
 #include <pugixml.hpp>
 
@@ -17,15 +18,7 @@ using namespace modCommon;
 namespace modTree {
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_trim_pcdata;
-
-std::string_view BaseNameOf(const pugi::xml_node& node) {
-  std::string_view name = node.name();
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-std::string ElementKey(const pugi::xml_node& node) { return SafeTextKey(BaseNameOf(node)); }
+std::string ElementKey(const pugi::xml_node& node) { return SafeTextKey(modXml::BaseNameOf(node)); }
 
 // The text directly inside an element (names and data hold nothing else).
 std::string ElementText(const pugi::xml_node& node) {
@@ -143,12 +136,12 @@ bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts) {
                text.end());
 
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
-    if (!parsed) {
-      prompts.Message(OpenFailure(path, parsed.description()), PromptIcon::Critical);
+    std::string problem = modXml::Load(doc, text);
+    if (!problem.empty()) {
+      prompts.Message(OpenFailure(path, problem), PromptIcon::Critical);
       return false;
     }
-    pugi::xml_node root = doc.first_child();
+    pugi::xml_node root = doc.document_element();
     if (root.type() == pugi::node_element && ElementKey(root) == "tree") {
       for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;

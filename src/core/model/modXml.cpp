@@ -6,14 +6,14 @@ std::string Load(pugi::xml_document& doc, std::string_view text) {
   // As a fragment the parser keeps stray text at the top level, so it can be refused here.
   constexpr unsigned options = pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_fragment;
   pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
-  if (!result) return std::string(result.description()) + " at offset " + std::to_string(result.offset);
+  if (!result) return result.description();
   int elements = 0;
   for (pugi::xml_node node : doc.children()) {
     if (node.type() == pugi::node_element) ++elements;
     else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
       return "Invalid at the top level of the document";
   }
-  if (elements == 0) return "The document has no root element";
+  if (elements == 0) return "No document element found";
   if (elements > 1) return "Only one top level element is allowed in a document";
   return std::string();
 }
