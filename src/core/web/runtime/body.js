@@ -25,14 +25,8 @@ function menuBlank(image) {
   return image == trans2x2 || image.src == trans2x2.src;
 }
 
-// A text as an attribute value (without the quotes).
-function menuAttr(text) {
-  text = "" + text;
-  if (!/[&"<>]/.test(text)) return text;
-  return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
-}
-
-// The escaped source of an image object, kept on the object.
+// The escaped source of an image object, kept on the object: the source as the script data
+// gave it, short and relative, unless a script has changed it since.
 function menuSrc(image) {
   if (image.bwFor != image.src) {
     image.bwFor = image.src;
@@ -41,10 +35,19 @@ function menuSrc(image) {
   return image.bwSrc;
 }
 
-// An image positioned inside its box.
+// An image positioned inside its box. Sizes go into attributes, which the browser lays out
+// faster than the same sizes in a style.
 function menuImg(image, left, top, width, height) {
-  return '<img class="bwi" src="' + menuSrc(image) + '" style="left:' + left + 'px;top:' + top +
-         'px;width:' + width + 'px;height:' + height + 'px">';
+  var s = '<img class="bwi" src="' + menuSrc(image) + '" width="' + width + '" height="' + height + '"';
+  if (left != 0 || top != 0) s += ' style="left:' + left + 'px;top:' + top + 'px"';
+  return s + '>';
+}
+
+// The picture image of item number n, at its own size.
+function menuPicture(image, n) {
+  var s = '<img class="bwi" name="imageNum' + n + '" src="' + menuSrc(image) + '"';
+  if (image.width > 0 && image.height > 0) s += ' width="' + image.width + '" height="' + image.height + '"';
+  return s + '>';
 }
 
 // The start tag of one of an item's anchors, which is also the box it stands in. toggle marks
@@ -104,8 +107,7 @@ function menuRowInner(item, n) {
     X += H;
   }
   X += 2;
-  s += menuAnchor(item, "bwp", X, 0, null, H) + '<img class="bwi" name="imageNum' + n + '" src="' +
-       menuSrc(item.menuPic) + '"></a>';
+  s += menuAnchor(item, "bwp", X, 0, null, H) + menuPicture(item.menuPic, n) + '</a>';
   if (item.menuText != "") {
     s += menuAnchor(item, "bwx", X, 0, null, H) + '<font';
     if (item.menuTextFont != "") s += ' style="font-family:' + menuAttr(item.menuTextFont) + '"';
