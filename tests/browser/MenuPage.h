@@ -114,24 +114,22 @@ public:
       return [Math.round(r.left - t.left), Math.round(r.top - t.top), Math.round(r.width), Math.round(r.height)];
     };
     window.bwFile = function (src) { return src.substring(src.lastIndexOf('/') + 1); };
-    // Every image of the menu: file name, its name when it has one, and its box.
+    // Every image of the menu: file name, its name when it has one, and its box; by rows,
+    // then from left to right.
     window.bwImages = function () {
       var out = [], imgs = document.getElementById('tree').getElementsByTagName('img');
       for (var i = 0; i < imgs.length; i++)
         out.push([bwFile(imgs[i].src) + (imgs[i].name ? ' ' + imgs[i].name : '')].concat(bwRect(imgs[i])));
+      out.sort(function (a, b) { return a[2] - b[2] || a[1] - b[1] || (a[0] < b[0] ? -1 : 1); });
       return JSON.stringify(out);
     };
-    // The anchors of the picture and text of item number n.
+    // The picture, the text box and the first anchor (the sign's, when it has one) of item n.
     window.bwPic = function (n) { return document.images['imageNum' + n]; };
     window.bwText = function (n) {
-      var a = bwPic(n).parentNode;
-      while (a && !(a.nodeName == 'A' && a.getElementsByTagName('font').length)) a = a.nextSibling;
-      return a;
+      var t = bwPic(n).nextSibling;
+      return t && t.nodeName == 'FONT' ? t : null;
     };
-    window.bwToggle = function (n) {
-      var row = bwPic(n).parentNode.parentNode, as = row.getElementsByTagName('a');
-      return as[0];
-    };
+    window.bwToggle = function (n) { return bwPic(n).parentNode.parentNode.getElementsByTagName('a')[0]; };
     true;
   )JS");
 };

@@ -70,7 +70,7 @@ TEST(MenuClicks, SignsBulletsTextsAndLinks) {
   EXPECT_EQ(Texts(), "Docs,Tools,Hammer,Home");
   EXPECT_EQ(DiffersFromFullRedraw(), "");
   // Leaves link from every part: to "#" without a link of their own, with their target.
-  EXPECT_EQ(J::JsText("var a = bwText(2); [a.getAttribute('href'), a.target].join()"), "#,");
+  EXPECT_EQ(J::JsText("var a = bwText(2).parentNode; [a.getAttribute('href'), a.target].join()"), "#,");
   EXPECT_EQ(J::JsText("var a = bwPic(3).parentNode; [a.getAttribute('href'), a.target].join()"), "index.html,main");
   J::Js("bwText(2).click()");
   EXPECT_EQ(Texts(), "Docs,Tools,Hammer,Home");
@@ -167,13 +167,13 @@ TEST(MenuTexts, AwkwardTextsParseAndShow) {
     EXPECT_EQ(J::JsText("menuBase.menuItems[0].menuText"), text) << inlined;
     EXPECT_EQ(J::JsText("menuBase.menuItems[0].menuDescription"), tip);
     // (the page's parser turns the line break of an attribute into LF alone)
-    EXPECT_EQ(J::JsText("bwText(0).title"), "Tip \"one\"\n</SCRIPT> & more");
+    EXPECT_EQ(J::JsText("bwText(0).parentNode.title"), "Tip \"one\"\n</SCRIPT> & more");
     EXPECT_EQ(J::JsText("bwPic(0).parentNode.title"), "Tip \"one\"\n</SCRIPT> & more");
-    EXPECT_EQ(J::JsText("bwText(0).getAttribute('href')"), "a\"b.html");
+    EXPECT_EQ(J::JsText("bwText(0).parentNode.getAttribute('href')"), "a\"b.html");
     EXPECT_EQ(J::JsText("bwText(0).getElementsByTagName('b')[0].textContent"), "bold");
-    EXPECT_EQ(J::JsText("bwText(0).getElementsByTagName('font')[0].style.fontFamily"), "\"Times New Roman\", serif");
+    EXPECT_EQ(J::JsText("bwText(0).style.fontFamily"), "\"Times New Roman\", serif");
     EXPECT_EQ(J::JsText("bwText(1).textContent"), "Second");
-    EXPECT_EQ(J::Js("bwText(1).title === ''").toBool(), true); // no tool tip, no title
+    EXPECT_EQ(J::Js("bwText(1).parentNode.title === ''").toBool(), true); // no tool tip, no title
   }
 }
 

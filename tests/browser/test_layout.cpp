@@ -26,9 +26,10 @@ TEST(MenuLayout, WorkedExampleInBothPageForms) {
     ASSERT_TRUE(menu.Show(*WorkedTree(), inlined, inlined));
     EXPECT_EQ(J::JsText("document.compatMode"), "BackCompat");
     EXPECT_EQ(J::JsText("bwImages()"),
-              "[[\"minus.gif\",5,5,10,10],[\"hline.gif\",15,5,5,10],[\"vline.gif\",5,15,10,5],"
-              "[\"202.gif imageNum0\",22,0,2,2],"
-              "[\"btm.gif\",20,20,20,20],[\"vline.gif\",5,20,10,20],[\"202.gif imageNum1\",42,20,2,2],"
+              "[[\"202.gif imageNum0\",22,0,2,2],"
+              "[\"minus.gif\",5,5,10,10],[\"hline.gif\",15,5,5,10],"
+              "[\"vline.gif\",5,15,10,5],"
+              "[\"vline.gif\",5,20,10,20],[\"btm.gif\",20,20,20,20],[\"202.gif imageNum1\",42,20,2,2],"
               "[\"btm.gif\",0,40,20,20],[\"202.gif imageNum2\",22,40,2,2]]")
         << "inline " << inlined;
     EXPECT_EQ(J::JsText("JSON.stringify([bwRect(bwText(0)).slice(0,2), bwRect(bwText(1)).slice(0,2), bwRect(bwText(2)).slice(0,2)])"),
@@ -36,8 +37,9 @@ TEST(MenuLayout, WorkedExampleInBothPageForms) {
     EXPECT_EQ(J::JsText("[bwText(0).textContent, bwText(1).textContent, bwText(2).textContent].join()"), "A,A1,B");
     EXPECT_EQ(J::Js("itemsPtr.length == 3 && itemsPtr[0] === menuBase.menuItems[0] && "
                     "itemsPtr[1] === menuBase.menuItems[0].subMenu[0] && itemsPtr[2] === menuBase.menuItems[1]").toBool(), true);
-    // The plus/minus band is the item's toggle anchor, at the middle band of its column.
-    EXPECT_EQ(J::JsText("JSON.stringify(bwRect(bwToggle(0)))"), "[0,5,20,10]");
+    // The sign and the horizontal line of the middle band are inside the item's anchor.
+    EXPECT_EQ(J::JsText("var a = bwToggle(0).getElementsByTagName('img'); [bwFile(a[0].src), bwFile(a[1].src)].join()"),
+              "minus.gif,hline.gif");
   }
 }
 
@@ -64,11 +66,12 @@ TEST(MenuLayout, ConnectorColumnsAtHeight18) {
   ASSERT_TRUE(menu.Show(*base));
   EXPECT_EQ(J::JsText("bwImages()"),
             "[[\"top.gif\",0,0,18,18],[\"202.gif imageNum0\",20,0,2,2],"
-            "[\"vline.gif\",5,18,9,5],[\"minus.gif\",5,23,9,9],[\"hline.gif\",14,23,5,9],[\"vline.gif\",5,32,9,5],"
-            "[\"202.gif imageNum1\",20,18,2,2],"
-            "[\"mid.gif\",18,36,18,18],[\"vline.gif\",5,36,9,18],[\"202.gif imageNum2\",38,36,2,2],"
-            "[\"btm.gif\",18,54,18,18],[\"vline.gif\",5,54,9,18],[\"202.gif imageNum3\",38,54,2,2],"
-            "[\"btm.gif\",0,72,18,18],[\"202.gif imageNum4\",20,72,2,2]]");
+              "[\"vline.gif\",5,18,9,5],[\"202.gif imageNum1\",20,18,2,2],"
+              "[\"minus.gif\",5,23,9,9],[\"hline.gif\",14,23,5,9],"
+              "[\"vline.gif\",5,32,9,5],"
+              "[\"vline.gif\",5,36,9,18],[\"mid.gif\",18,36,18,18],[\"202.gif imageNum2\",38,36,2,2],"
+              "[\"vline.gif\",5,54,9,18],[\"btm.gif\",18,54,18,18],[\"202.gif imageNum3\",38,54,2,2],"
+              "[\"btm.gif\",0,72,18,18],[\"202.gif imageNum4\",20,72,2,2]]");
 }
 
 TEST(MenuLayout, FirstAndOnlyItems) {
@@ -80,10 +83,10 @@ TEST(MenuLayout, FirstAndOnlyItems) {
   } cases[] = {
       {"single leaf shows a blank square", 1, false, "[[\"202.gif imageNum0\",22,0,2,2]]"},
       {"first item with a sign has no line above it", 2, true,
-       "[[\"plus.gif\",5,5,10,10],[\"hline.gif\",15,5,5,10],[\"vline.gif\",5,15,10,5],[\"202.gif imageNum0\",22,0,2,2],"
+       "[[\"202.gif imageNum0\",22,0,2,2],[\"plus.gif\",5,5,10,10],[\"hline.gif\",15,5,5,10],[\"vline.gif\",5,15,10,5],"
        "[\"btm.gif\",0,20,20,20],[\"202.gif imageNum1\",22,20,2,2]]"},
       {"last item with a sign has no line below it", 1, true,
-       "[[\"plus.gif\",5,5,10,10],[\"hline.gif\",15,5,5,10],[\"202.gif imageNum0\",22,0,2,2]]"},
+       "[[\"202.gif imageNum0\",22,0,2,2],[\"plus.gif\",5,5,10,10],[\"hline.gif\",15,5,5,10]]"},
   };
   for (const Case& c : cases) {
     ExportedMenu menu;
@@ -105,9 +108,9 @@ TEST(MenuLayout, BulletsCentredStretchedAndSwapped) {
     const char* images;
   } cases[] = {
       {"own size, centred", "False", "False",
-       "[[\"ball.gif\",4,4,10,10],[\"202.gif imageNum0\",20,0,2,2],[\"ball.gif\",22,22,10,10],[\"202.gif imageNum1\",38,18,2,2]]"},
+       "[[\"202.gif imageNum0\",20,0,2,2],[\"ball.gif\",4,4,10,10],[\"202.gif imageNum1\",38,18,2,2],[\"ball.gif\",22,22,10,10]]"},
       {"stretched from the centred place", "True", "False",
-       "[[\"ball.gif\",4,4,18,18],[\"202.gif imageNum0\",20,0,2,2],[\"ball.gif\",22,22,18,18],[\"202.gif imageNum1\",38,18,2,2]]"},
+       "[[\"202.gif imageNum0\",20,0,2,2],[\"ball.gif\",4,4,18,18],[\"202.gif imageNum1\",38,18,2,2],[\"ball.gif\",22,22,18,18]]"},
   };
   for (const Case& c : cases) {
     ExportedMenu menu;
@@ -125,9 +128,12 @@ TEST(MenuLayout, BulletsCentredStretchedAndSwapped) {
   Add(a, Item());
   ASSERT_TRUE(menu.Show(*base));
   EXPECT_EQ(J::JsText("bwImages()"),
-            "[[\"open.gif\",3,6,12,6],[\"202.gif imageNum0\",20,0,2,2],[\"202.gif imageNum1\",20,18,2,2]]");
+            "[[\"202.gif imageNum0\",20,0,2,2],"
+              "[\"open.gif\",3,6,12,6],"
+              "[\"202.gif imageNum1\",20,18,2,2]]");
   J::Js("bwToggle(0).click()");
-  EXPECT_EQ(J::JsText("bwImages()"), "[[\"ball.gif\",4,4,10,10],[\"202.gif imageNum0\",20,0,2,2]]");
+  EXPECT_EQ(J::JsText("bwImages()"), "[[\"202.gif imageNum0\",20,0,2,2],"
+              "[\"ball.gif\",4,4,10,10]]");
 }
 
 TEST(MenuLayout, EmptyMenuDrawsAnEmptyContainer) {
