@@ -2,7 +2,7 @@
 // 1,000-item menu, and the first draw of 1,000 and 5,000 items. Each figure is printed beside
 // a literal full rebuild of the same menu's markup (about 20 elements and 11 images per item,
 // rebuilt whole on every click), measured in the same run, as a ratio.
-#include "support/TempMedia.h"
+#include "support/MediaLibrary.h"
 #include "support/TreeBuilder.h"
 #include "web/modExport.h"
 
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   auto* view = new QWebEngineView;
   view->resize(1024, 768);
   view->show();
-  TempMedia media;
+  MediaLibrary media;
   media.Image("Bullet Icons/ball.gif", 10, 10);
   media.Image("Menu Pictures/pic.gif", 40, 18);
   media.Image("Menu Pictures/over.gif", 40, 18, 0xFF0000);

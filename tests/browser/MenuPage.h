@@ -3,7 +3,7 @@
 // test exports a tree into a temporary folder, with a temporary media library, loads its
 // tree.html and reads what the runtime drew through JavaScript.
 #include "support/FakePrompts.h"
-#include "support/TempMedia.h"
+#include "support/MediaLibrary.h"
 #include "web/modExport.h"
 
 #include <QEventLoop>
@@ -81,7 +81,7 @@ public:
 // A temporary media library, an export of a tree into a temporary folder and its page.
 class ExportedMenu {
 public:
-  TempMedia media;
+  MediaLibrary media;
   TempFolder out;
   FakePrompts prompts;
 
