@@ -5,7 +5,7 @@
 #include "model/modCommon.h"
 #include "model/modState.h"
 #include "support/FakePrompts.h"
-#include "support/TempMedia.h"
+#include "support/MediaLibrary.h"
 #include "support/TreeBuilder.h"
 #include "web/RuntimeScripts.h"
 
@@ -111,7 +111,7 @@ TEST(RuntimeScripts, SafeToInline) {
 
 class ExportTreeTest : public testing::Test {
 protected:
-  TempMedia media;
+  MediaLibrary media;
   TempFolder parent;
   FakePrompts prompts;
   std::string folder = parent.Path() + "Out/";

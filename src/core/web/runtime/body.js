@@ -25,14 +25,8 @@ function menuBlank(image) {
   return image == trans2x2 || image.src == trans2x2.src;
 }
 
-// A text as an attribute value (without the quotes).
-function menuAttr(text) {
-  text = "" + text;
-  if (!/[&"<>]/.test(text)) return text;
-  return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
-}
-
-// The escaped source of an image object, kept on the object.
+// The escaped source of an image object, kept on the object: the source as the script data
+// gave it, short and relative, unless a script has changed it since.
 function menuSrc(image) {
   if (image.bwFor != image.src) {
     image.bwFor = image.src;
@@ -41,18 +35,28 @@ function menuSrc(image) {
   return image.bwSrc;
 }
 
-// An image positioned inside its box.
+// An image positioned inside its box. Sizes go into attributes, which the browser lays out
+// faster than the same sizes in a style.
 function menuImg(image, left, top, width, height) {
-  return '<img class="bwi" src="' + menuSrc(image) + '" style="left:' + left + 'px;top:' + top +
-         'px;width:' + width + 'px;height:' + height + 'px">';
+  var s = '<img class="bwi" src="' + menuSrc(image) + '" width="' + width + '" height="' + height + '"';
+  if (left != 0 || top != 0) s += ' style="left:' + left + 'px;top:' + top + 'px"';
+  return s + '>';
 }
 
-// The start tag of one of an item's anchors, which is also the box it stands in. toggle marks
-// the anchors whose link preference is off (plus/minus sign and bullet).
-function menuAnchor(item, kind, left, top, width, height) {
-  var s = '<a class="bwb ' + kind + '" style="left:' + left + 'px;top:' + top + 'px;';
-  if (width != null) s += 'width:' + width + 'px;';
-  return s + 'height:' + height + 'px"' + item.bwLink + '>';
+// The picture image of item number n, at its own size.
+function menuPicture(image, n, left) {
+  var s = '<img class="bwi" name="imageNum' + n + '" src="' + menuSrc(image) + '" style="left:' + left + 'px"';
+  if (image.width > 0 && image.height > 0) s += ' width="' + image.width + '" height="' + image.height + '"';
+  return s + '>';
+}
+
+// The start tag of an item's anchor. An anchor is a box without size at the row's corner;
+// the images and the text inside it are boxes positioned in the row, so only they take
+// clicks. kind "bwt" marks the anchor whose link preference is off (plus/minus sign and
+// bullet); an item that behaves the same from every part (a leaf, or an item without a
+// link) has a single anchor of kind "bwa" for all its parts.
+function menuAnchor(item, kind) {
+  return '<a class="bwb ' + kind + '"' + item.bwLink + '>';
 }
 
 // href, target and title of an item's anchors.
@@ -78,16 +82,15 @@ function menuConnectors() {
 function menuRowInner(item, n) {
   var b = menuBase, H = b.itemHeight, P = menuP, L = menuL;
   var X = b.treeLeft + item.bwDepth * H;
-  var s = "";
+  var single = item.subMenu.length == 0 || item.menuLink == "";
+  var s = "", toggle = "";
   if (menuConnectors()) {
     if (item.subMenu.length > 0 && b.usePlusMinus) {
       var vLine = !menuBlank(b.vLineIcon);
       if (!item.bwFirst && vLine) s += menuImg(b.vLineIcon, X + L, 0, P, L);
-      s += menuAnchor(item, "bwt bwm", X, L, H, P) +
-           menuImg(item.expanded ? b.minusIcon : b.plusIcon, L, 0, P, P);
-      if (!menuBlank(b.hLineIcon)) s += menuImg(b.hLineIcon, L + P, 0, L, P);
-      s += '</a>';
       if (!item.bwLast && vLine) s += menuImg(b.vLineIcon, X + L, L + P, P, L);
+      toggle += menuImg(item.expanded ? b.minusIcon : b.plusIcon, X + L, L, P, P);
+      if (!menuBlank(b.hLineIcon)) toggle += menuImg(b.hLineIcon, X + L + P, L, L, P);
     } else {
       var joint = item.bwFirst ? (b.menuItems.length > 1 ? b.topJointIcon : trans2x2)
                                : (item.bwLast ? b.endJointIcon : b.midJointIcon);
@@ -99,21 +102,24 @@ function menuRowInner(item, n) {
   if (!menuBlank(item.menuBullet)) {
     var bullet = (item.expanded && !menuBlank(item.expandedBullet)) ? item.expandedBullet : item.menuBullet;
     var w = bullet.width, h = bullet.height;
-    s += menuAnchor(item, "bwt bwu", X + Math.round((H - w) / 2), Math.round((H - h) / 2), H, H) +
-         (b.stretchBullets ? menuImg(bullet, 0, 0, H, H) : menuImg(bullet, 0, 0, w, h)) + '</a>';
+    var bx = X + Math.round((H - w) / 2), by = Math.round((H - h) / 2);
+    toggle += b.stretchBullets ? menuImg(bullet, bx, by, H, H) : menuImg(bullet, bx, by, w, h);
     X += H;
   }
   X += 2;
-  s += menuAnchor(item, "bwp", X, 0, null, H) + '<img class="bwi" name="imageNum' + n + '" src="' +
-       menuSrc(item.menuPic) + '"></a>';
+  if (toggle != "" && !single) s += menuAnchor(item, "bwt") + toggle + '</a>';
+  s += menuAnchor(item, single ? "bwa" : "bwl");
+  if (single) s += toggle;
+  s += menuPicture(item.menuPic, n, X);
   if (item.menuText != "") {
-    s += menuAnchor(item, "bwx", X, 0, null, H) + '<font';
-    if (item.menuTextFont != "") s += ' style="font-family:' + menuAttr(item.menuTextFont) + '"';
+    s += '<font class="bwx" style="left:' + X + 'px;height:' + H + 'px';
+    if (item.menuTextFont != "") s += ';font-family:' + menuAttr(item.menuTextFont);
+    s += '"';
     if (item.menuTextSize != "") s += ' size="' + menuAttr(item.menuTextSize) + '"';
     if (item.menuTextColor != "") s += ' color="' + menuAttr(item.menuTextColor) + '"';
-    s += '>' + item.menuText + '</font></a>';
+    s += '>' + item.menuText + '</font>';
   }
-  return s;
+  return s + '</a>';
 }
 
 // The ancestor column that an item leaves for the rows of its sub-items.
@@ -187,10 +193,10 @@ function menuCanUpdate() {
   return tree != null && tree.insertAdjacentHTML != null && tree.getElementsByClassName != null;
 }
 
-// The picture image of a row.
+// The picture image of a row: in its last anchor, before the text.
 function menuPicOf(row) {
-  for (var c = row.lastChild; c != null; c = c.previousSibling)
-    if (c.className == "bwb bwp") return c.firstChild;
+  for (var c = row.lastChild.lastChild; c != null; c = c.previousSibling)
+    if (c.nodeName.toUpperCase() == "IMG" && c.name.indexOf("imageNum") == 0) return c;
   return null;
 }
 
@@ -290,7 +296,7 @@ function menuOnClick(e) {
   var anchor = menuAnchorOf(e.target || e.srcElement);
   if (anchor == null) return true;
   var item = anchor.parentNode.bwItem;
-  if (item.subMenu.length > 0 && (anchor.className != "bwb bwp" && anchor.className != "bwb bwx" || item.menuLink == "")) {
+  if (item.subMenu.length > 0 && (anchor.className == "bwb bwt" || item.menuLink == "")) {
     menuItemClick(item.bwNum);
     if (e.preventDefault) e.preventDefault();
     e.returnValue = false;
@@ -351,8 +357,8 @@ if (bVersion > 3 && !menuBase.staticTree) {
                  '#tree .bws{position:relative;margin:0;padding:0}' +
                  '#tree .bwr{position:relative;height:' + menuBase.itemHeight + 'px;margin:0;padding:0}' +
                  '#tree .bwg{margin:0;padding:0}' +
-                 '#tree .bwb{position:absolute;display:block;margin:0;padding:0}' +
-                 '#tree .bwx{white-space:nowrap}' +
+                 '#tree .bwb{position:absolute;left:0;top:0;width:0;height:0;margin:0;padding:0}' +
+                 '#tree .bwx{position:absolute;top:0;white-space:nowrap;margin:0;padding:0}' +
                  '#tree .bwi{position:absolute;left:0;top:0;border:0;margin:0;padding:0}' +
                  '</style>');
   document.write('<div id="tree" style="position:absolute;left:' + menuBase.treeLeft + 'px;top:' +

@@ -15,11 +15,20 @@ function menuNumber(value) {
   return isNaN(n) ? 0 : n;
 }
 
+// A text as an attribute value (without the quotes).
+function menuAttr(text) {
+  text = "" + text;
+  if (!/[&"<>]/.test(text)) return text;
+  return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+}
+
 // An image object preloaded from src, or the blank image for an empty source.
 function menuImage(src, use) {
   if (!use || src == "") return trans2x2;
   var image = new Image();
   image.src = src;
+  image.bwFor = image.src;
+  image.bwSrc = menuAttr(src);
   return image;
 }
 
@@ -27,6 +36,8 @@ function menuObject(treeTop, treeLeft, itemHeight, staticTree, blankImage, stret
                     usePlusMinus, plusIconSrc, minusIconSrc, useTreelines, topJointIconSrc,
                     midJointIconSrc, endJointIconSrc, hLineIconSrc, vLineIconSrc) {
   trans2x2.src = blankImage;
+  trans2x2.bwFor = trans2x2.src;
+  trans2x2.bwSrc = menuAttr(blankImage);
   this.treeTop = menuNumber(treeTop);
   this.treeLeft = menuNumber(treeLeft);
   this.itemHeight = menuNumber(itemHeight);

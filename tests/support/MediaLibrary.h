@@ -76,16 +76,16 @@ private:
 
 // A media library with the blank image, black plus/minus signs and tree lines; tests add what
 // else they need. MediaPath is restored when it ends.
-class TempMedia : public TempFolder {
+class MediaLibrary : public TempFolder {
 public:
-  TempMedia() : saved_(modMain::MediaPath) {
+  MediaLibrary() : saved_(modMain::MediaPath) {
     modMain::MediaPath = Path();
     Write("202.gif", MakeGif(2, 2, 0xFFFFFF, true));
     for (const char* name : {"plus", "minus"}) Write(std::string("PlusMinus/Black/") + name + ".gif", MakeGif(9, 9));
     for (const char* name : {"top", "mid", "btm", "hline", "vline"})
       Write(std::string("Treelines/Black/") + name + ".gif", MakeGif(20, 20, 0x808080));
   }
-  ~TempMedia() { modMain::MediaPath = saved_; }
+  ~MediaLibrary() { modMain::MediaPath = saved_; }
   // Adds an image under a media value with slashes (Bullet Icons/ball.gif).
   void Image(const std::string& value, int width, int height, uint32_t rgb = 0x0000FF) const {
     Write(value, MakeGif(width, height, rgb));

@@ -1,0 +1,45 @@
+// branchwork-cli export FILE.tree FOLDER [--include-code] [--include-custom]: reads a tree file
+// and writes its export folder, as the Export dialog does.
+#include "CliPrompts.h"
+#include "Commands.h"
+
+#include "files/modTree.h"
+#include "model/modCommon.h"
+#include "model/modPaths.h"
+#include "web/modExport.h"
+
+#include <vector>
+
+namespace {
+
+int Export(const std::vector<std::string>& args) {
+  std::vector<std::string> paths;
+  bool includeCode = false, includeCustom = false;
+  for (const std::string& a : args) {
+    if (a == "--include-code") includeCode = true;
+    else if (a == "--include-custom") includeCustom = true;
+    else if (a.rfind("--", 0) == 0) return UsageError("export");
+    else paths.push_back(a);
+  }
+  if (paths.size() != 2) return UsageError("export");
+  CliPrompts prompts;
+  ItemPtr base = NewItem();
+  if (!modTree::OpenTreeFile(paths[0], base, prompts)) return 1;
+  // The editor names the tree after its file before every refresh and export.
+  std::string label = modCommon::FileNameOf(paths[0]);
+  const std::string& ext = modMain::TreeExt;
+  if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
+    label.resize(label.size() - ext.size());
+  try {
+    base->setValue("Label", std::string_view(label));
+  } catch (const std::exception& e) {
+    prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);
+    return 1;
+  }
+  return modExport::ExportTree(*base, paths[1], includeCustom, includeCode, prompts) ? 0 : 1;
+}
+
+const Command command("export", "export FILE.tree FOLDER [--include-code] [--include-custom]",
+                      "write the export folder of a tree: the page, its scripts and its images", Export);
+
+} // namespace

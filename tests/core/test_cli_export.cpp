@@ -1,0 +1,81 @@
+// branchwork-cli export, run as the user runs it: a copy of the executable in a scratch
+// application folder whose media library holds the tree's images.
+#include "files/modTree.h"
+#include "model/modCommon.h"
+#include "support/FakePrompts.h"
+#include "support/MediaLibrary.h"
+#include "support/TreeBuilder.h"
+#include "web/modScript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+using namespace TreeBuilder;
+using modCommon::FileExists;
+using modCommon::ReadFileText;
+
+namespace {
+
+class CliExport : public ::testing::Test {
+protected:
+  TempFolder scratch;
+  std::string app = scratch.Path() + "app/";
+  std::string tree = scratch.Path() + "My Menu.tree";
+
+  void SetUp() override {
+    scratch.Write("app/Engine/Media/202.gif", MakeGif(2, 2, 0xFFFFFF, true));
+    scratch.Write("app/Engine/Media/Bullet Icons/ball.gif", MakeGif(10, 10));
+    std::filesystem::copy_file(BW_APP_DIR "/branchwork-cli", app + "branchwork-cli");
+    ItemPtr base = Base({{"Label", "Old label"}});
+    Add(base, Item({{"Text", "Home"}, {"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}}));
+    FakePrompts prompts;
+    ASSERT_TRUE(modTree::SaveTreeFile(tree, *base, prompts));
+  }
+  // Runs the command; the exit code, with standard error in err.
+  int Run(const std::string& args, std::string& err) {
+    std::string command = "'" + app + "branchwork-cli' export " + args + " 2>'" + scratch.Path() + "err.txt'";
+    int status = std::system(command.c_str());
+    err = ReadFileText(scratch.Path() + "err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+} // namespace
+
+TEST_F(CliExport, WritesTheExportFolder) {
+  struct Case {
+    const char* options;
+    std::vector<const char*> present, absent;
+  } cases[] = {
+      {"", {"tree.html", "head.js", "custom.js", "body.js"}, {}},
+      {"--include-code", {"tree.html", "custom.js"}, {"head.js", "body.js"}},
+      {"--include-custom --include-code", {"tree.html"}, {"head.js", "custom.js", "body.js"}},
+  };
+  for (const Case& c : cases) {
+    std::string out = scratch.Path() + "Out/";
+    std::string err;
+    ASSERT_EQ(Run("'" + tree + "' '" + out + "' " + c.options, err), 0) << c.options << err;
+    EXPECT_EQ(err, "");
+    for (const char* f : c.present) EXPECT_TRUE(FileExists(out + f, true)) << c.options << f;
+    for (const char* f : c.absent) EXPECT_FALSE(FileExists(out + f, true)) << c.options << f;
+    EXPECT_EQ(ReadFileText(out + "Media/Bullet Icons/ball.gif"), MakeGif(10, 10));
+    if (std::string(c.options).find("custom") != std::string::npos) {
+      EXPECT_NE(ReadFileText(out + "tree.html").find("\"Home\""), std::string::npos); // inline data
+    }
+    std::filesystem::remove_all(out);
+  }
+}
+
+TEST_F(CliExport, FailuresExitWithTheMessage) {
+  std::string err;
+  EXPECT_EQ(Run("'" + tree + "' '" + scratch.Path() + "missing/Out'", err), 1);
+  EXPECT_EQ(err.rfind("WARNING!! Unable to export tree.\nReason: ", 0), 0u) << err;
+  EXPECT_FALSE(FileExists(scratch.Path() + "missing"));
+  EXPECT_EQ(Run("'" + tree + "'", err), 2);
+  EXPECT_EQ(Run("'" + tree + "' '" + scratch.Path() + "Out' --bogus", err), 2);
+  EXPECT_EQ(Run("'" + scratch.Path() + "none.tree' '" + scratch.Path() + "Out'", err), 1);
+  EXPECT_NE(err, "");
+}
