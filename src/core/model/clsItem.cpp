@@ -21,8 +21,11 @@ namespace {
 // A fresh item key. A key that reads as a number would be taken as a position, so draw again.
 std::string NewKey() {
   for (;;) {
-    std::string key = SafeTextKey(modGUID::NewGUID(false));
-    if (!key.empty()) return key;
+    // The hexadecimal digits of a GUID need no other normalising than lower case.
+    std::string key = modGUID::NewGUID(false);
+    for (char& c : key)
+      if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
+    if (!key.empty() && !ReadsAsNumber(key)) return key;
   }
 }
 
@@ -173,11 +176,6 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     ItemPtr owned; // null for this item
     pugi::xml_node next;
   };
-  auto reserveFor = [](clsItem* item, const pugi::xml_node& parent) {
-    size_t count = 0;
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) ++count;
-    item->props_.Reserve(count);
-  };
   std::vector<Frame> stack;
   std::string value;
   // The items of a document repeat the same property names in the same order, so the name
@@ -188,7 +186,6 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     bool image;
   };
   std::vector<Seen> seen;
-  reserveFor(this, node);
   stack.push_back({this, nullptr, node.first_child()});
   while (!stack.empty()) {
     Frame& top = stack.back();
@@ -206,7 +203,6 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     if (IsWord(name, "item")) {
       ItemPtr sub = NewItem();
       clsItem* raw = sub.get();
-      reserveFor(raw, child);
       stack.push_back({raw, std::move(sub), child.first_child()});
     } else if (IsWord(name, "file")) {
       // Only files below the tree's own folder are taken in (a tree file may come from anyone),
@@ -230,6 +226,7 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
       if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) AppendURLDecoded(value, first.value());
       else AppendURLDecoded(value, NodeText(child));
       size_t position = item->props_.Count();
+      if (position == 0) item->props_.Reserve(seen.size()); // as many as the last item had
       if (position >= seen.size()) seen.resize(position + 1);
       Seen& hint = seen[position];
       if (!hint.name || hint.element != name) {

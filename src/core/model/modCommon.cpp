@@ -149,7 +149,13 @@ std::string URLDecode(std::string_view text) {
 }
 
 void AppendURLDecoded(std::string& out, std::string_view text) {
-  if (text.find_first_of("%+") == std::string_view::npos) {
+  bool plain = true;
+  for (char c : text)
+    if (c == '%' || c == '+') {
+      plain = false;
+      break;
+    }
+  if (plain) {
     out += text;
     return;
   }
