@@ -1,0 +1,167 @@
+#include "files/modTree.h"
+
+#include "app/Prompts.h"
+#include "files/modScramble.h"
+#include "model/modCommon.h"
+#include "model/modPaths.h"
+#include "model/modState.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+using namespace modCommon;
+
+namespace modTree {
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_trim_pcdata;
+
+std::string_view BaseNameOf(const pugi::xml_node& node) {
+  std::string_view name = node.name();
+  size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+std::string ElementKey(const pugi::xml_node& node) { return SafeTextKey(BaseNameOf(node)); }
+
+// The text directly inside an element (names and data hold nothing else).
+std::string ElementText(const pugi::xml_node& node) {
+  std::string text;
+  for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+  return text;
+}
+
+// Relative paths are taken from the working folder, so File elements and messages agree on
+// where the tree lies even when the caller passed a bare file name.
+std::string FolderOfTree(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return FolderOf(ec ? path : absolute.string());
+}
+
+std::string OpenFailure(const std::string& path, const std::string& reason) {
+  return FailureText("open tree file - [" + FileNameOf(path) + "]", reason);
+}
+
+} // namespace
+
+std::string ImagesText(const clsItem& base) {
+  ImageEntries entries;
+  CollectImages(base, entries);
+  size_t size = 0;
+  for (const std::string& t : entries.texts) size += t.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string& t : entries.texts) text += t;
+  return text;
+}
+
+void CollectImages(const clsItem& item, ImageEntries& entries) {
+  // Depth first in sub-item order, with an explicit stack so that deep documents cost no call
+  // stack. Each image is embedded once, at its first use.
+  std::vector<const clsItem*> pending{&item};
+  while (!pending.empty()) {
+    const clsItem* current = pending.back();
+    pending.pop_back();
+    for (const std::string& name : current->Images()) {
+      std::string key = current->Key(name, true);
+      if (key == "none" || !entries.keys.insert(key).second) continue;
+      std::string value = current->Text(name);
+      // A value that would leave the library reads as a missing image: nothing outside the
+      // library is ever embedded.
+      std::optional<std::string> file = modMedia::MediaFile(value);
+      std::string data = file ? ReadFileText(*file) : std::string();
+      std::string entry;
+      entry.reserve(value.size() + data.size() * 2 + 64);
+      entry += "\t<Image>\r\n\t\t<Name>";
+      entry += URLEncode(value);
+      entry += "</Name>\r\n\t\t<Data>";
+      entry += Scramble(data);
+      entry += "</Data>\r\n\t</Image>\r\n";
+      entries.texts.push_back(std::move(entry));
+    }
+    const auto& subs = current->SubItems();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back(it->get());
+  }
+}
+
+void ReadImage(const pugi::xml_node& image) {
+  std::string name;
+  for (pugi::xml_node child = image.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    std::string key = ElementKey(child);
+    if (key == "name") {
+      name = Trim(URLDecode(ElementText(child)));
+    } else if (key == "data") {
+      if (name.empty() || modMain::MediaPath.empty()) continue; // no name, or no library to restore into
+      // Names come from the file, so from anyone: one that would leave the library is skipped.
+      std::optional<std::string> file = modMedia::MediaFile(name);
+      if (!file || FileExists(*file)) continue; // the library's own copy always wins
+      std::string data = Unscramble(ElementText(child));
+      // The image was missing when the file was written: there is nothing to restore.
+      if (data.empty()) continue;
+      std::error_code ec;
+      std::filesystem::create_directories(std::filesystem::path(*file).parent_path(), ec);
+      WriteFileText(*file, data);
+    }
+  }
+}
+
+bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts) {
+  TreeFolder = FolderOfTree(path);
+  Indent.assign(1, '\t'); // (assign: GCC 12 at -O3 warns wrongly about operator= here)
+  try {
+    std::string images = ImagesText(base);
+    std::string items = base.XMLText();
+    std::string text;
+    text.reserve(items.size() + images.size() + 16);
+    text += "<Tree>\r\n";
+    text += items;
+    text += images;
+    text += "</Tree>";
+    WriteFileText(path, text);
+    return true;
+  } catch (const std::exception& e) {
+    Indent.assign(1, '\t');
+    prompts.Message(FailureText("save tree file - [" + FileNameOf(path) + "]", e.what()), PromptIcon::Critical);
+    return false;
+  }
+}
+
+bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts) {
+  TreeFolder = FolderOfTree(path);
+  if (!base) base = NewItem();
+  try {
+    std::string text = ReadFileText(path);
+    if (text.size() >= 2 && UCase(std::string_view(text).substr(0, 2)) == "QZ")
+      text = Unscramble(std::string_view(text).substr(2));
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }),
+               text.end());
+
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    if (!parsed) {
+      prompts.Message(OpenFailure(path, parsed.description()), PromptIcon::Critical);
+      return false;
+    }
+    pugi::xml_node root = doc.first_child();
+    if (root.type() == pugi::node_element && ElementKey(root) == "tree") {
+      for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        std::string key = ElementKey(child);
+        if (key == "item") base->ReadNode(child);
+        else if (key == "image") ReadImage(child);
+      }
+    }
+    return true;
+  } catch (const std::exception& e) {
+    prompts.Message(OpenFailure(path, e.what()), PromptIcon::Critical);
+    return false;
+  }
+}
+
+} // namespace modTree

@@ -1,0 +1,39 @@
+#pragma once
+#include "model/clsItem.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class Prompts;
+namespace pugi { class xml_node; }
+
+// Tree files: the base item's item XML followed by every image the document uses, embedded in
+// scrambled form, so a tree file carries its pictures to another machine. The reader also takes
+// the scrambled form of a whole file ("QZ" and the scrambled text); the writer writes plain text.
+namespace modTree {
+
+// Writes the document in the plain form, replacing path only when the whole text was written.
+// On failure shows the save failure message and returns false; the previous file is untouched.
+bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts);
+
+// Reads a tree file into base (a fresh item is made when base is empty), restoring embedded
+// images that the media library lacks. On failure shows the open failure message and returns
+// false; what was read before the failure stays in base.
+bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts);
+
+// The Image entries of a document, in order of first use, one per media key.
+struct ImageEntries {
+  std::vector<std::string> texts;       // the four-line entries
+  std::unordered_set<std::string> keys; // media keys already embedded
+};
+
+// The images block of a document.
+std::string ImagesText(const clsItem& base);
+// Adds the entries of item and of all its descendants (depth first) that are not yet there.
+void CollectImages(const clsItem& item, ImageEntries& entries);
+// Restores one Image element's picture into the media library when the library lacks it.
+// Throws std::runtime_error when its data do not unscramble or the file cannot be written.
+void ReadImage(const pugi::xml_node& image);
+
+} // namespace modTree

@@ -1,0 +1,100 @@
+// branchwork-cli outline and convert, run as the user runs them: a copy of the executable in a
+// scratch application folder, so restored images land in that folder's own media library.
+#include "files/modScramble.h"
+#include "model/modCommon.h"
+#include "support/TempMedia.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+using modCommon::Scramble;
+using modCommon::URLEncode;
+
+namespace {
+
+struct CliResult {
+  int code;
+  std::string out, err;
+};
+
+class Cli : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::create_directories(app + "Engine/Media/Bullet Icons");
+    std::filesystem::copy_file(BW_APP_DIR "/branchwork-cli", app + "branchwork-cli");
+  }
+  CliResult RunCli(const std::string& args) {
+    std::string command = "'" + app + "branchwork-cli' " + args + " >'" + scratch.Root() + "out.txt' 2>'" +
+                          scratch.Root() + "err.txt'";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, scratch.Get("out.txt"), scratch.Get("err.txt")};
+  }
+  std::string Quoted(const std::string& name) { return "'" + scratch.Root() + name + "'"; }
+
+  TempMedia scratch;
+  std::string app = scratch.Root() + "app/";
+};
+
+const char* const kTree =
+    "<Tree>\r\n\t<Item>\r\n\t\t<Type>Base</Type>\r\n\t\t<Label>Menu</Label>\r\n"
+    "<Item><Type>Item</Type><Label>One</Label><Text>First</Text><UseText>True</UseText>"
+    "<imgCollapsed>Bullet%20Icons\\Arrow.GIF</imgCollapsed>"
+    "<Item><Type>Item</Type><Label>Inner</Label><Text></Text><UseText>False</UseText></Item></Item>"
+    "<Item><Type>Template</Type><Label>Tpl</Label><Text></Text><UseText>False</UseText>"
+    "<Item><Type>Item</Type><Label>Under template</Label><Text></Text><UseText>False</UseText></Item></Item>"
+    "<Item><Type>Blank</Type><Label>Gap</Label><Text></Text><UseText>False</UseText></Item>"
+    "<Item><Type>Item</Type><Label>Two</Label><Text>Two</Text><UseText>True</UseText></Item>"
+    "\t</Item>\r\n";
+
+} // namespace
+
+TEST_F(Cli, OutlineLeavesOutTemplatesAndBlankItems) {
+  scratch.Put("doc.tree", std::string(kTree) + "</Tree>");
+  CliResult r = RunCli("outline " + Quoted("doc.tree"));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "(Menu)\n  First - [One]\n    [Inner]\n  Two\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Cli, ReadFailureGoesToStandardError) {
+  for (std::string command : {"outline " + Quoted("missing.tree"), "convert " + Quoted("missing.tree") + " " + Quoted("out.tree")}) {
+    CliResult r = RunCli(command);
+    EXPECT_EQ(r.code, 1) << command;
+    EXPECT_EQ(r.out, "") << command;
+    EXPECT_EQ(r.err, "WARNING!! Unable to open tree file - [missing.tree]\nReason: No document element found\n") << command;
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch.Root() + "out.tree"));
+}
+
+TEST_F(Cli, ConvertWritesThePlainFormAndRestoresImages) {
+  std::string plain = std::string(kTree) + "\t<Image>\r\n\t\t<Name>" + URLEncode("Bullet Icons\\Arrow.GIF") +
+                      "</Name>\r\n\t\t<Data>" + Scramble("ARROW BYTES") + "</Data>\r\n\t</Image>\r\n</Tree>";
+  scratch.Put("in.tree", "QZ" + Scramble(plain));
+  CliResult r = RunCli("convert " + Quoted("in.tree") + " " + Quoted("out.tree"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(scratch.Get("app/Engine/Media/Bullet Icons/Arrow.GIF"), "ARROW BYTES");
+  std::string out = scratch.Get("out.tree");
+  EXPECT_EQ(out.substr(0, 8), "<Tree>\r\n");
+  EXPECT_NE(out.find("<Name>" + URLEncode("Bullet Icons\\Arrow.GIF") + "</Name>"), std::string::npos);
+  EXPECT_EQ(RunCli("outline " + Quoted("out.tree")).out, "(Menu)\n  First - [One]\n    [Inner]\n  Two\n");
+
+  // A file that cannot be written: the save message, and a failure code.
+  r = RunCli("convert " + Quoted("in.tree") + " " + Quoted("no/folder/out.tree"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.substr(0, 50), "WARNING!! Unable to save tree file - [out.tree]\nRe");
+}
+
+TEST_F(Cli, HelpAndWrongArguments) {
+  for (const char* command : {"outline", "convert"}) {
+    CliResult help = RunCli(std::string(command) + " --help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find(std::string("Usage: branchwork-cli ") + command), std::string::npos);
+    CliResult wrong = RunCli(command);
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_NE(wrong.err.find("Usage:"), std::string::npos);
+  }
+}

@@ -1,0 +1,288 @@
+#include "files/modScramble.h"
+#include "files/modTree.h"
+#include "model/modCommon.h"
+#include "model/modPaths.h"
+#include "model/modState.h"
+#include "support/FakePrompts.h"
+#include "support/TempMedia.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using modCommon::Scramble;
+using modCommon::URLEncode;
+using modCommon::Unscramble;
+
+namespace {
+
+// A small document: tree-wide settings and a background on the base item, an item with a
+// sub-item that uses the same bullet under another spelling, a template, a blank item, an empty
+// image value and an image missing from the library.
+const char* const kDocument =
+    "<Item><Type>Base</Type><Label>Menu</Label><imgBackImage>Backgrounds\\paper.gif</imgBackImage>"
+    "<UseTreelines>True</UseTreelines><UsePlusMinus>No</UsePlusMinus><Bold>default</Bold>"
+    "<FontFamily>Arial</FontFamily>"
+    "<Item><Type>Item</Type><Label>One</Label><Text>50%25%20%26%20%3Cmore%3E%20caf%E9</Text><UseText>True</UseText>"
+    "<imgCollapsed>Bullet%20Icons\\arrow.gif</imgCollapsed><imgExpanded></imgExpanded>"
+    "<Item><Type>Item</Type><Label>One.One</Label><Text></Text><UseText>False</UseText>"
+    "<imgCollapsed>bullet%20icons\\ARROW.GIF</imgCollapsed><imgExpanded>Bullet%20Icons\\open.gif</imgExpanded></Item>"
+    "</Item>"
+    "<Item><Type>Template</Type><Label>Tpl</Label><Text></Text><UseText>False</UseText>"
+    "<imgCollapsed>Bullet%20Icons\\dot.gif</imgCollapsed><imgExpanded>Bullet%20Icons\\missing.gif</imgExpanded></Item>"
+    "<Item><Type>Blank</Type><Label>Gap</Label><Text></Text><UseText>False</UseText></Item>"
+    "</Item>";
+
+ItemPtr Document(const char* xml = kDocument) {
+  ItemPtr base = NewItem();
+  base->setXMLText(xml);
+  return base;
+}
+
+class TreeFile : public ::testing::Test {
+protected:
+  void SetUp() override {
+    media.Put("Media/Backgrounds/paper.gif", std::string("GIF89a paper\0\xff", 15));
+    media.Put("Media/Bullet Icons/arrow.gif", "GIF89a arrow");
+    media.Put("Media/Bullet Icons/open.gif", "GIF89a open");
+    media.Put("Media/Bullet Icons/dot.gif", std::string(70000, '\x81'));
+  }
+  std::string Path(const std::string& name) const { return media.Root() + name; }
+
+  // Image entries of a written tree file: (name, unscrambled data), in file order.
+  static std::vector<std::pair<std::string, std::string>> Entries(const std::string& text) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(text.c_str()));
+    std::vector<std::pair<std::string, std::string>> out;
+    for (pugi::xml_node image : doc.child("Tree").children("Image"))
+      out.emplace_back(modCommon::URLDecode(image.child_value("Name")), Unscramble(image.child_value("Data")));
+    return out;
+  }
+  // The text with every Data element emptied: what must not change from one save to the next.
+  static std::string WithoutData(std::string text) {
+    for (size_t at = 0; (at = text.find("<Data>", at)) != std::string::npos;) {
+      size_t end = text.find("</Data>", at);
+      text.erase(at + 6, end - at - 6);
+      at += 6;
+    }
+    return text;
+  }
+
+  TempMedia media;
+  FakePrompts prompts;
+};
+
+void ExpectSameItem(const clsItem& a, const clsItem& b, const std::string& where) {
+  ASSERT_EQ(a.Props().Count(), b.Props().Count()) << where;
+  for (size_t i = 0; i < a.Props().Count(); ++i) {
+    const clsProp& pa = a.Props().Items()[i];
+    const clsProp& pb = b.Props().Items()[i];
+    EXPECT_TRUE(modCommon::EqualsNoCase(pa.Name(), pb.Name())) << where << ": " << pa.Name() << " / " << pb.Name();
+    EXPECT_EQ(pa.Cast(), pb.Cast()) << where << "." << pa.Name();
+    EXPECT_EQ(pa.Text(), pb.Text()) << where << "." << pa.Name();
+  }
+  EXPECT_NE(a.Key(), b.Key()) << where;
+  ASSERT_EQ(a.SubItems().size(), b.SubItems().size()) << where;
+  for (size_t i = 0; i < a.SubItems().size(); ++i)
+    ExpectSameItem(*a.SubItems()[i], *b.SubItems()[i], where + "/" + std::to_string(i + 1));
+}
+
+} // namespace
+
+TEST_F(TreeFile, RoundTripKeepsPropertiesTypesOrderAndStructure) {
+  ItemPtr written = Document();
+  ASSERT_TRUE(modTree::SaveTreeFile(Path("doc.tree"), *written, prompts));
+  ItemPtr read;
+  ASSERT_TRUE(modTree::OpenTreeFile(Path("doc.tree"), read, prompts));
+  ASSERT_TRUE(read);
+  ExpectSameItem(*written, *read, "base");
+  EXPECT_EQ(read->SubItem(1)->Text("Text"), "50% & <more> caf\xE9");
+  EXPECT_TRUE(prompts.Messages().empty());
+  EXPECT_EQ(modTree::TreeFolder + "/", media.Root());
+
+  // Writing is deterministic outside the scrambled data, also after a round trip.
+  std::string first = media.Get("doc.tree");
+  ASSERT_TRUE(modTree::SaveTreeFile(Path("again.tree"), *read, prompts));
+  EXPECT_EQ(WithoutData(media.Get("again.tree")), WithoutData(first));
+}
+
+TEST_F(TreeFile, PlainFormLayout) {
+  ItemPtr base = Document("<Item><Type>Base</Type><Label>Bare</Label><Item><Type>Item</Type><Label>A</Label></Item></Item>");
+  ASSERT_TRUE(modTree::SaveTreeFile(Path("bare.tree"), *base, prompts));
+  EXPECT_EQ(media.Get("bare.tree"),
+            "<Tree>\r\n\t<Item>\r\n\t\t<Type>Base</Type>\r\n\t\t<Label>Bare</Label>\r\n"
+            "\t\t<Item>\r\n\t\t\t<Type>Item</Type>\r\n\t\t\t<Label>A</Label>\r\n\t\t</Item>\r\n"
+            "\t</Item>\r\n</Tree>");
+  EXPECT_EQ(modTree::Indent, "\t");
+}
+
+TEST_F(TreeFile, EachImageEmbeddedOnceAtItsFirstUse) {
+  ItemPtr base = Document();
+  ASSERT_TRUE(modTree::SaveTreeFile(Path("doc.tree"), *base, prompts));
+  std::string text = media.Get("doc.tree");
+  auto entries = Entries(text);
+  std::vector<std::pair<std::string, std::string>> expected = {
+      {"Backgrounds\\paper.gif", media.Get("Media/Backgrounds/paper.gif")},
+      {"Bullet Icons\\arrow.gif", "GIF89a arrow"},
+      {"Bullet Icons\\open.gif", "GIF89a open"},
+      {"Bullet Icons\\dot.gif", std::string(70000, '\x81')}, // templates count
+      {"Bullet Icons\\missing.gif", ""},                     // missing: still an entry, empty data
+  };
+  EXPECT_EQ(entries, expected);
+  // The entry's exact shape, with the backslash kept in the name on every system.
+  std::string name = URLEncode("Bullet Icons\\arrow.gif");
+  EXPECT_NE(text.find("\t<Image>\r\n\t\t<Name>" + name + "</Name>\r\n\t\t<Data>"), std::string::npos);
+  EXPECT_NE(text.find("</Data>\r\n\t</Image>\r\n</Tree>"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 7), "</Tree>");
+}
+
+TEST_F(TreeFile, ScrambledFormIsReadWithTheMarkerInAnyCase) {
+  ItemPtr written = Document();
+  ASSERT_TRUE(modTree::SaveTreeFile(Path("plain.tree"), *written, prompts));
+  std::string plain = media.Get("plain.tree");
+  for (const char* marker : {"QZ", "qz", "Qz"}) {
+    media.Put("scrambled.tree", marker + Scramble(plain));
+    ItemPtr read = NewItem();
+    ASSERT_TRUE(modTree::OpenTreeFile(Path("scrambled.tree"), read, prompts)) << marker;
+    ExpectSameItem(*written, *read, marker);
+  }
+  EXPECT_TRUE(prompts.Messages().empty());
+}
+
+TEST_F(TreeFile, RestoresMissingImagesAndKeepsTheLibrarysOwn) {
+  auto entry = [](const std::string& name, const std::string& data) {
+    return "<Image><Name>" + URLEncode(name) + "</Name><Data>" + Scramble(data) + "</Data></Image>";
+  };
+  media.Put("in.tree", "<Tree>\r\n<Item><Type>Base</Type><Label>x</Label></Item>\r\n" +
+                           entry("New Category\\Deeper\\new.gif", "NEW") +         // folders are made
+                           entry("  Bullet Icons\\arrow.gif  ", "OTHER BYTES") +   // present: kept
+                           entry("Bullet Icons\\OPEN.GIF", "OTHER BYTES") +        // present in another case
+                           entry("Bullet Icons\\was-missing.gif", "") +            // nothing to restore
+                           "<Image><Data>" + Scramble("ORPHAN") + "</Data><Name>orphan.gif</Name></Image>" +
+                           "</Tree>");
+  ItemPtr base;
+  ASSERT_TRUE(modTree::OpenTreeFile(Path("in.tree"), base, prompts));
+  EXPECT_EQ(media.Get("Media/New Category/Deeper/new.gif"), "NEW");
+  EXPECT_EQ(media.Get("Media/Bullet Icons/arrow.gif"), "GIF89a arrow");
+  EXPECT_EQ(media.Get("Media/Bullet Icons/open.gif"), "GIF89a open");
+  EXPECT_FALSE(std::filesystem::exists(media.Media() + "Bullet Icons/OPEN.GIF"));
+  EXPECT_FALSE(std::filesystem::exists(media.Media() + "Bullet Icons/was-missing.gif"));
+  EXPECT_FALSE(std::filesystem::exists(media.Media() + "orphan.gif"));
+  EXPECT_EQ(base->Text("Label"), "x");
+}
+
+// Image names and values come from files anyone may have written: none of these may read or
+// write anything outside the library.
+TEST_F(TreeFile, HostileImageNamesNeverLeaveTheLibrary) {
+  media.Put("x.gif", "SECRET");
+  media.Put("outside.gif", "SECRET");
+  const std::string hostile[] = {
+      "../x.gif", "..\\x.gif", "..\\..\\x.gif", "/etc/x", "C:\\x.gif", "\\\\server\\x",
+      "Bullet Icons\\..\\..\\x.gif", "Bullet Icons\\\\..\\x.gif", media.Root() + "outside.gif", "",
+  };
+  const bool etcHadX = std::filesystem::exists("/etc/x");
+  for (const std::string& name : hostile) {
+    SCOPED_TRACE(name);
+    // Reading: nothing is written anywhere.
+    media.Put("hostile.tree", "<Tree><Item><Type>Base</Type><Label>x</Label></Item><Image><Name>" + URLEncode(name) +
+                                  "</Name><Data>" + Scramble("PAYLOAD") + "</Data></Image></Tree>");
+    ItemPtr base;
+    EXPECT_TRUE(modTree::OpenTreeFile(Path("hostile.tree"), base, prompts));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(media.Root()))
+      if (entry.is_regular_file()) {
+        EXPECT_NE(modCommon::ReadFileText(entry.path().string()), "PAYLOAD") << entry.path();
+      }
+    EXPECT_EQ(std::filesystem::exists("/etc/x"), etcHadX);
+
+    // Writing: a value that leaves the library embeds nothing.
+    ItemPtr doc = NewItem();
+    doc->setXMLText("<Item><Type>Base</Type><Label>x</Label><imgBackImage>" + URLEncode(name) + "</imgBackImage></Item>");
+    modTree::ImageEntries entries;
+    modTree::CollectImages(*doc, entries);
+    ASSERT_EQ(entries.texts.size(), name.empty() ? 0u : 1u);
+    if (!name.empty()) {
+      std::string text = entries.texts[0];
+      size_t from = text.find("<Data>") + 6;
+      EXPECT_EQ(Unscramble(text.substr(from, text.find("</Data>") - from)), "");
+    }
+  }
+  EXPECT_TRUE(prompts.Messages().empty());
+}
+
+TEST_F(TreeFile, FileElementsAreReadRelativeToTheTreeFolder) {
+  media.Put("trees/parts/sub.item", "<Item><Type>Item</Type><Label>From file</Label></Item>");
+  media.Put("trees/doc.tree", "<Tree><Item><Type>Base</Type><Label>x</Label><Item><Type>Item</Type><Label>Host</Label>"
+                              "<File>parts/sub.item</File><File>parts/absent.item</File></Item></Item></Tree>");
+  ItemPtr base;
+  ASSERT_TRUE(modTree::OpenTreeFile(Path("trees/doc.tree"), base, prompts));
+  ItemPtr host = base->SubItem(1);
+  ASSERT_EQ(host->SubItems().size(), 1u);
+  EXPECT_EQ(host->SubItem(1)->Text("Label"), "From file");
+  EXPECT_TRUE(prompts.Messages().empty());
+}
+
+TEST_F(TreeFile, ReadFailuresShowTheOpenMessage) {
+  media.Put("Media/Blocked", "a file where a category folder should be");
+  struct Case {
+    const char* name;
+    std::string content; // empty: no file at all
+    std::string reason;  // empty: only the start of the message is checked
+  } cases[] = {
+      {"missing.tree", "", "No document element found"},
+      {"broken.tree", "<Tree><Item>", "Start-end tags mismatch"},
+      {"short.tree", "QZ12345678", ""},
+      {"scrambled-garbage.tree", "qz" + std::string(200, 'A'), ""},
+      {"duplicate.tree", "<Tree><Item><Type>Base</Type><Label>a</Label><Label>b</Label></Item></Tree>", ""},
+      {"bad-data.tree", "<Tree><Image><Name>Bullet%20Icons\\new.gif</Name><Data>ABCD</Data></Image></Tree>", ""},
+      {"unwritable.tree", "<Tree><Image><Name>Blocked\\new.gif</Name><Data>" + Scramble("x") + "</Data></Image></Tree>", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.content.empty()) media.Put(c.name, c.content);
+    FakePrompts fake;
+    ItemPtr base = NewItem();
+    EXPECT_FALSE(modTree::OpenTreeFile(Path(c.name), base, fake));
+    ASSERT_EQ(fake.shown.size(), 1u);
+    EXPECT_EQ(fake.shown[0].icon, PromptIcon::Critical);
+    std::string start = std::string("WARNING!! Unable to open tree file - [") + c.name + "]\r\nReason: ";
+    EXPECT_EQ(fake.shown[0].text.substr(0, start.size()), start);
+    EXPECT_GT(fake.shown[0].text.size(), start.size());
+    if (!c.reason.empty()) {
+      EXPECT_EQ(fake.shown[0].text, start + c.reason);
+    }
+  }
+}
+
+TEST_F(TreeFile, NotATreeFileReadsAsNothing) {
+  media.Put("item-root.tree", "<Item><Type>Base</Type><Label>x</Label></Item>");
+  ItemPtr base = NewItem();
+  EXPECT_TRUE(modTree::OpenTreeFile(Path("item-root.tree"), base, prompts));
+  EXPECT_EQ(base->Props().Count(), 0u);
+  EXPECT_TRUE(prompts.Messages().empty());
+}
+
+TEST_F(TreeFile, FailedSaveLeavesThePreviousFileAndSaysSo) {
+  ItemPtr base = Document();
+  const std::string previous = "<Tree>previous bytes</Tree>";
+  media.Put("kept.tree", previous);
+  // The file is written beside the target first; a folder in that place makes the write fail.
+  std::filesystem::create_directory(Path("kept.tree") + ".~tmp" + std::to_string(::getpid()));
+  struct Case {
+    std::string path;
+    std::string name;
+  } cases[] = {{Path("kept.tree"), "kept.tree"}, {Path("no/such/folder/x.tree"), "x.tree"}, {Path(""), ""}};
+  for (const Case& c : cases) {
+    FakePrompts fake;
+    EXPECT_FALSE(modTree::SaveTreeFile(c.path, *base, fake)) << c.path;
+    ASSERT_EQ(fake.shown.size(), 1u) << c.path;
+    EXPECT_EQ(fake.shown[0].icon, PromptIcon::Critical);
+    std::string start = "WARNING!! Unable to save tree file - [" + c.name + "]\r\nReason: ";
+    EXPECT_EQ(fake.shown[0].text.substr(0, start.size()), start) << c.path;
+  }
+  EXPECT_EQ(media.Get("kept.tree"), previous);
+  EXPECT_FALSE(std::filesystem::exists(Path("no/such/folder")));
+}
