@@ -2,7 +2,7 @@
 // scratch application folder, so restored images land in that folder's own media library.
 #include "files/modScramble.h"
 #include "model/modCommon.h"
-#include "support/TempMedia.h"
+#include "support/ScratchMedia.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
   }
   std::string Quoted(const std::string& name) { return "'" + scratch.Root() + name + "'"; }
 
-  TempMedia scratch;
+  ScratchMedia scratch;
   std::string app = scratch.Root() + "app/";
 };
 

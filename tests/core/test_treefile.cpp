@@ -4,7 +4,7 @@
 #include "model/modPaths.h"
 #include "model/modState.h"
 #include "support/FakePrompts.h"
-#include "support/TempMedia.h"
+#include "support/ScratchMedia.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -72,7 +72,7 @@ protected:
     return text;
   }
 
-  TempMedia media;
+  ScratchMedia media;
   FakePrompts prompts;
 };
 

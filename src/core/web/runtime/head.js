@@ -1,1 +1,80 @@
-// The head part of the menu runtime.
+// The head part of the menu runtime: page-wide values and the constructors that the tree's
+// script data calls. The body part, loaded after the script data, draws the menu.
+
+// The browser's major version; only very old browsers fall back to the static menu.
+var bVersion = parseInt(navigator.appVersion, 10);
+// Edge of the plus and minus signs, in percent of the item height.
+var pmPercent = 50;
+// The shared blank image: every image a tree or an item does not have.
+var trans2x2 = new Image();
+
+// A size or position from the script data. Plain numbers come bare; anything else the user
+// typed comes as a text and counts as 0 unless it starts with a number.
+function menuNumber(value) {
+  var n = parseFloat(value);
+  return isNaN(n) ? 0 : n;
+}
+
+// An image object preloaded from src, or the blank image for an empty source.
+function menuImage(src, use) {
+  if (!use || src == "") return trans2x2;
+  var image = new Image();
+  image.src = src;
+  return image;
+}
+
+function menuObject(treeTop, treeLeft, itemHeight, staticTree, blankImage, stretchBullets,
+                    usePlusMinus, plusIconSrc, minusIconSrc, useTreelines, topJointIconSrc,
+                    midJointIconSrc, endJointIconSrc, hLineIconSrc, vLineIconSrc) {
+  trans2x2.src = blankImage;
+  this.treeTop = menuNumber(treeTop);
+  this.treeLeft = menuNumber(treeLeft);
+  this.itemHeight = menuNumber(itemHeight);
+  this.staticTree = (staticTree == true);
+  this.stretchBullets = (stretchBullets == true);
+  this.menuItems = new Array();
+  this.usePlusMinus = (usePlusMinus == true);
+  this.plusIcon = menuImage(plusIconSrc, this.usePlusMinus);
+  this.minusIcon = menuImage(minusIconSrc, this.usePlusMinus);
+  this.useTreelines = (useTreelines == true);
+  this.topJointIcon = menuImage(topJointIconSrc, this.useTreelines);
+  this.midJointIcon = menuImage(midJointIconSrc, this.useTreelines);
+  this.endJointIcon = menuImage(endJointIconSrc, this.useTreelines);
+  this.hLineIcon = menuImage(hLineIconSrc, this.useTreelines);
+  this.vLineIcon = menuImage(vLineIconSrc, this.useTreelines);
+}
+
+function menuItemObject(bulletIconSrc, expandedBulletSrc, menuPicSrc, menuPicOverSrc, menuText,
+                        menuTextFont, menuTextSize, menuTextColor, menuLink, menuLinkTarget,
+                        menuDescription, isExpanded) {
+  this.subMenu = new Array();
+  this.menuBullet = menuImage(bulletIconSrc, true);
+  this.expandedBullet = menuImage(expandedBulletSrc, true);
+  this.menuPic = menuImage(menuPicSrc, true);
+  this.menuPicOver = menuImage(menuPicOverSrc, true);
+  this.menuText = menuText;
+  this.menuTextFont = menuTextFont;
+  this.menuTextSize = menuTextSize;
+  this.menuTextColor = menuTextColor;
+  this.menuLink = menuLink;
+  this.menuLinkTarget = menuLinkTarget;
+  this.menuDescription = menuDescription;
+  this.expanded = (isExpanded == true);
+  this.picPtr = "null";
+}
+
+// Opens the way to the first item, depth first, that links to tItem + ".html": every item on
+// the path to it, the item itself excepted, is opened. Lets a page open the menu at its own
+// entry before the menu is drawn.
+function expandTreeItem(menuItems, tItem) {
+  var target = tItem + ".html";
+  for (var i = 0; i < menuItems.length; i++) {
+    var item = menuItems[i];
+    if (item.menuLink == target) return true;
+    if (expandTreeItem(item.subMenu, tItem)) {
+      item.expanded = true;
+      return true;
+    }
+  }
+  return false;
+}

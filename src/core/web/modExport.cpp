@@ -1,0 +1,130 @@
+#include "web/modExport.h"
+
+#include "model/modCommon.h"
+#include "model/modPaths.h"
+#include "model/modState.h"
+#include "web/modPage.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <vector>
+
+namespace modExport {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string WithSeparator(std::string folder) {
+  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
+  return folder;
+}
+
+// The library file of a media value; a value that would leave the library fails.
+std::string LibraryFile(std::string_view value) {
+  std::optional<std::string> file = modMedia::MediaFile(value);
+  if (!file) throw std::runtime_error("Invalid image path [" + std::string(value) + "]");
+  return *file;
+}
+
+// The place of a media value inside the export's Media folder: spelt exactly as the page
+// refers to it, since a web server may tell case apart.
+std::string ExportFile(const std::string& folder, std::string_view value) {
+  if (!modMedia::IsSafeMediaValue(value)) throw std::runtime_error("Invalid image path [" + std::string(value) + "]");
+  std::string path = folder + "Media/";
+  for (char c : value) path += c == '\\' ? '/' : c;
+  return path;
+}
+
+// The folders of a media value inside the export's Media folder, made level by level.
+void MakeMediaFolders(const std::string& folder, std::string_view value) {
+  std::string path = folder + "Media";
+  size_t start = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' && value[i] != '/') continue;
+    path += '/';
+    path += value.substr(start, i - start);
+    MakeFolder(path);
+    start = i + 1;
+  }
+}
+
+void CopyImage(const std::string& source, const std::string& target) {
+  if (!modCommon::FileExists(source, true)) throw std::runtime_error("File not found [" + source + "]");
+  std::error_code ec;
+  fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+  if (ec) throw std::runtime_error(ec.message() + " [" + target + "]");
+}
+
+// Copies a media value into the export, replacing an earlier copy when asked.
+void ExportImage(const std::string& folder, std::string_view value, bool replace) {
+  std::string target = ExportFile(folder, value);
+  std::string source = LibraryFile(value);
+  MakeMediaFolders(folder, value);
+  if (!replace && modCommon::FileExists(target, true)) return;
+  CopyImage(source, target);
+}
+
+void ExportIcons(const clsItem& base, const std::string& folder, const char* flag, const char* colourName,
+                 const char* kind, const std::vector<const char*>& names) {
+  if (!base.Bool(flag)) return;
+  std::string colour = base.Text(colourName);
+  for (const char* name : names) ExportImage(folder, std::string(kind) + "\\" + colour + "\\" + name, true);
+}
+
+} // namespace
+
+void MakeFolder(const std::string& path) {
+  std::string folder = path;
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) return;
+  if (::mkdir(folder.c_str(), 0777) != 0)
+    throw std::runtime_error(std::string(std::strerror(errno)) + " [" + folder + "]");
+}
+
+void ExportItemImage(const clsItem& item, const std::string& folder, std::string_view property) {
+  if (!item.Bool("Use" + std::string(property))) return;
+  ExportImage(WithSeparator(folder), item.Text(property), false);
+}
+
+void ExportItemImages(const clsItem& item, const std::string& folder) {
+  // Pre-order with an explicit stack, so that a deep tree costs no call stack.
+  std::vector<const clsItem*> pending{&item};
+  while (!pending.empty()) {
+    const clsItem* next = pending.back();
+    pending.pop_back();
+    for (const char* property : {"Collapsed", "Expanded", "MouseOver", "MouseOut"})
+      ExportItemImage(*next, folder, property);
+    const auto& subs = next->SubItems();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back(it->get());
+  }
+}
+
+bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
+                Prompts& prompts) {
+  try {
+    modTree::TreeFolder = folder;
+    modTree::Indent = "\t";
+    std::string target = WithSeparator(folder);
+    MakeFolder(target);
+    modPage::WriteTreePage(base, target, includeCustom, includeCode);
+    MakeFolder(target + "Media");
+    ExportImage(target, "202.gif", true);
+    ExportIcons(base, target, "UsePlusMinus", "PlusMinusColor", "PlusMinus", {"plus.gif", "minus.gif"});
+    ExportIcons(base, target, "UseTreelines", "TreelineColor", "Treelines",
+                {"vline.gif", "hline.gif", "btm.gif", "mid.gif", "top.gif"});
+    // The page refers to its background image like to every other image, so it travels too.
+    std::string background = base.Text("BackImage");
+    if (!background.empty()) ExportImage(target, background, false);
+    for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target);
+    return true;
+  } catch (const std::exception& e) {
+    prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);
+    return false;
+  }
+}
+
+} // namespace modExport

@@ -1,0 +1,28 @@
+#pragma once
+#include "app/Prompts.h"
+#include "model/clsItem.h"
+
+#include <string>
+#include <string_view>
+
+// The export folder of a tree: the page with its scripts and a Media folder holding every
+// image the menu shows, copied from the media library.
+namespace modExport {
+
+// Builds the export folder (its parent must exist). Returns true on success; on failure shows
+// "WARNING!! Unable to export tree." with the reason and returns false, leaving what was
+// written in place. An image value that would leave the media library fails the export;
+// nothing is written outside folder.
+bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
+                Prompts& prompts);
+
+// Creates the folder when nothing of that name exists; one level only. Throws on failure.
+void MakeFolder(const std::string& path);
+
+// Copies the item's used bullets and pictures, then those of its sub-items, in pre-order.
+void ExportItemImages(const clsItem& item, const std::string& folder);
+// Copies one image of an item into folder's Media folder, unless it is not used or already
+// there.
+void ExportItemImage(const clsItem& item, const std::string& folder, std::string_view property);
+
+} // namespace modExport

@@ -1,0 +1,179 @@
+#include "web/modScript.h"
+
+#include "model/modCommon.h"
+
+#include <vector>
+
+namespace modScript {
+namespace {
+
+// The base item whose defaults ItemFontArgs and ItemTargetArg use while TreeScript runs.
+thread_local const clsItem* treeDefaults = nullptr;
+
+struct DefaultsHold {
+  explicit DefaultsHold(const clsItem& base) : previous(treeDefaults) { treeDefaults = &base; }
+  ~DefaultsHold() { treeDefaults = previous; }
+  const clsItem* previous;
+};
+
+// The tree defaults outside TreeScript: an item on its own has none to take over.
+const clsItem& Defaults(const clsItem& item) { return treeDefaults ? *treeDefaults : item; }
+
+bool PlainNumber(std::string_view v) {
+  size_t i = 0;
+  if (i < v.size() && v[i] == '-') ++i;
+  size_t digits = 0;
+  while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i, ++digits;
+  if (digits == 0) return false;
+  if (i < v.size() && v[i] == '.') {
+    ++i;
+    size_t fraction = 0;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i, ++fraction;
+    if (fraction == 0) return false;
+  }
+  return i == v.size();
+}
+
+std::string Slashes(std::string value) {
+  for (char& c : value)
+    if (c == '\\') c = '/';
+  return value;
+}
+
+} // namespace
+
+std::string Quoted(std::string_view value) {
+  std::string out = "\"";
+  out.reserve(value.size() + 2);
+  for (size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    switch (c) {
+    case '\\': out += "\\\\"; break;
+    case '"': out += "\\\""; break;
+    case '\r': out += "\\r"; break;
+    case '\n': out += "\\n"; break;
+    case '<':
+      out += c;
+      if (i + 1 < value.size() && value[i + 1] == '/') out += '\\';
+      break;
+    default: out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string BareNumber(std::string_view value) {
+  return PlainNumber(value) ? std::string(value) : Quoted(value);
+}
+
+std::string ScriptBool(const PropValue& value) { return ValueBool(value) ? "true" : "false"; }
+
+std::string TreeIconSrc(const clsItem& base, std::string_view name) {
+  if (!base.Bool("UsePlusMinus") && !base.Bool("UseTreelines")) return "''";
+  bool plusMinus = name == "plus" || name == "minus";
+  const char* flag = plusMinus ? "UsePlusMinus" : "UseTreelines";
+  if (!base.Bool(flag)) return "\"\"";
+  std::string colour = base.Text(plusMinus ? "PlusMinusColor" : "TreelineColor");
+  return Quoted((plusMinus ? "Media/PlusMinus/" : "Media/Treelines/") + colour + "/" + std::string(name) + ".gif");
+}
+
+std::string ItemImageSrc(const clsItem& item, std::string_view property) {
+  if (!item.Bool("Use" + std::string(property))) return "\"\"";
+  return Quoted("Media/" + Slashes(item.Text(property)));
+}
+
+std::string ItemFontArgs(const clsItem& item) {
+  std::string family, size, colour;
+  if (item.Cast("UseFont") == 'd') {
+    const clsItem& base = Defaults(item);
+    family = base.Text("FontFamily");
+    size = base.Text("FontSize");
+    colour = base.Text("FontColor");
+  } else if (item.Bool("UseFont")) {
+    family = modCommon::LCase(item.Text("FontFamily"));
+    size = modCommon::LCase(item.Text("FontSize"));
+    colour = item.Text("FontColor");
+  }
+  return "," + Quoted(family) + "," + Quoted(size) + "," + Quoted(colour);
+}
+
+std::string ItemTargetArg(const clsItem& item) {
+  std::string target;
+  if (item.Cast("UseLinkTarget") == 'd') target = Defaults(item).Text("LinkTarget");
+  else if (item.Bool("UseLinkTarget")) target = item.Text("LinkTarget");
+  return "," + Quoted(target);
+}
+
+namespace {
+std::string ItemLine(const clsItem& item, const std::string& address) {
+  std::string line = address + " = new menuItemObject(";
+  line += ItemImageSrc(item, "Collapsed") + ",";
+  line += ItemImageSrc(item, "Expanded") + ",";
+  line += ItemImageSrc(item, "MouseOut") + ",";
+  line += ItemImageSrc(item, "MouseOver") + ",";
+  line += item.Bool("UseText") ? Quoted(item.Text("Text")) : "\"\"";
+  line += ItemFontArgs(item);
+  line += "," + Quoted(item.Text("LinkURL"));
+  line += ItemTargetArg(item);
+  line += "," + Quoted(item.Text("LinkToolTip"));
+  line += ",";
+  line += item.SubItems().empty() ? "false" : ScriptBool(item.Value("Opened"));
+  line += ");\r\n";
+  return line;
+}
+} // namespace
+
+std::string ItemScript(const clsItem& item, const std::string& address) {
+  // Pre-order with an explicit stack, so that a deep tree costs no call stack.
+  struct Frame {
+    const clsItem* item;
+    std::string address;
+    size_t next;
+  };
+  std::string text = ItemLine(item, address);
+  std::vector<Frame> stack;
+  stack.push_back({&item, address, 0});
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const auto& subs = top.item->SubItems();
+    if (top.next >= subs.size()) {
+      stack.pop_back();
+      continue;
+    }
+    size_t j = top.next++;
+    std::string sub = top.address + ".subMenu[" + std::to_string(j) + "]";
+    text += ItemLine(*subs[j], sub);
+    stack.push_back({subs[j].get(), std::move(sub), 0});
+  }
+  return text;
+}
+
+std::string TreeScript(const clsItem& base) {
+  DefaultsHold hold(base);
+  std::string text = "var menuBase = new menuObject(";
+  text += BareNumber(base.Text("Top")) + ",";
+  text += BareNumber(base.Text("Left")) + ",";
+  text += BareNumber(base.Text("Height")) + ",";
+  text += ScriptBool(base.Value("StaticView")) + ",";
+  text += "'Media/202.gif',";
+  text += ScriptBool(base.Value("StretchBullets")) + ",";
+  text += ScriptBool(base.Value("UsePlusMinus")) + ",";
+  text += TreeIconSrc(base, "plus") + ",";
+  text += TreeIconSrc(base, "minus") + ",";
+  text += ScriptBool(base.Value("UseTreelines")) + ",";
+  text += TreeIconSrc(base, "top") + ",";
+  text += TreeIconSrc(base, "mid") + ",";
+  text += TreeIconSrc(base, "btm") + ",";
+  text += TreeIconSrc(base, "hline") + ",";
+  text += TreeIconSrc(base, "vline") + ");\r\n";
+  int i = 0;
+  for (const ItemPtr& item : base.SubItems()) {
+    if (item->IsTemplate()) continue;
+    text += ItemScript(*item, "menuBase.menuItems[" + std::to_string(i) + "]");
+    ++i;
+  }
+  return text;
+}
+
+} // namespace modScript

@@ -1,0 +1,36 @@
+#pragma once
+#include "model/clsItem.h"
+
+#include <string>
+#include <string_view>
+
+// The tree's script data: one line that makes the menu object from the tree-wide settings and
+// one line per published item that makes its item object at its place in the object tree.
+namespace modScript {
+
+// The whole script data of a tree: the tree line, then every published item in pre-order.
+// Top-level templates are left out. A missing property throws ModelError; nothing partial is
+// returned.
+std::string TreeScript(const clsItem& base);
+// An item's line followed by the lines of all its sub-items, depth first.
+std::string ItemScript(const clsItem& item, const std::string& address);
+// "true" or "false".
+std::string ScriptBool(const PropValue& value);
+// One plus/minus or tree-line image argument; name is plus, minus, top, mid, btm, hline or vline.
+std::string TreeIconSrc(const clsItem& base, std::string_view name);
+// One bullet or picture argument; property is Collapsed, Expanded, MouseOut or MouseOver.
+std::string ItemImageSrc(const clsItem& item, std::string_view property);
+// Arguments 6 to 8 of an item line (family, size, colour), beginning with their comma.
+std::string ItemFontArgs(const clsItem& item);
+// Argument 10 of an item line (the link target), beginning with its comma.
+std::string ItemTargetArg(const clsItem& item);
+
+// A text value as a double-quoted string literal. Backslash, double quote, CR, LF and "</" are
+// escaped so that no value can end the string or an inline script block early; any other
+// value is written unchanged between the quotes.
+std::string Quoted(std::string_view value);
+// A position or size value: written bare when it is a plain number, else as a quoted string,
+// which the runtime reads as a number.
+std::string BareNumber(std::string_view value);
+
+} // namespace modScript

@@ -1,0 +1,137 @@
+#pragma once
+// Exported menus loaded in the browser engine. One view serves every test of the binary; a
+// test exports a tree into a temporary folder, with a temporary media library, loads its
+// tree.html and reads what the runtime drew through JavaScript.
+#include "support/FakePrompts.h"
+#include "support/TempMedia.h"
+#include "web/modExport.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class MenuPage {
+public:
+  // The view every page is loaded in: created once, reused, released before the application.
+  static QWebEngineView& View() {
+    if (!view) {
+      view = new QWebEngineView;
+      view->resize(1024, 768);
+      view->show();
+      testing::AddGlobalTestEnvironment(new Release);
+    }
+    return *view;
+  }
+
+  // Loads a page and waits until its load event has run.
+  static bool Load(const std::string& file) {
+    QWebEngineView& view = View();
+    QEventLoop loop;
+    bool ok = false;
+    auto connection = QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool done) {
+      ok = done;
+      loop.quit();
+    });
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    view.load(QUrl::fromLocalFile(QString::fromStdString(file)));
+    loop.exec();
+    QObject::disconnect(connection);
+    for (int i = 0; ok && i < 100 && Js("document.readyState").toString() != "complete"; ++i) Wait(10);
+    return ok;
+  }
+
+  // Runs a script in the page and returns its value.
+  static QVariant Js(const QString& code) {
+    QEventLoop loop;
+    QVariant result;
+    bool done = false;
+    View().page()->runJavaScript(code, [&](const QVariant& v) {
+      result = v;
+      done = true;
+      loop.quit();
+    });
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    if (!done) loop.exec();
+    return result;
+  }
+  static std::string JsText(const QString& code) { return Js(code).toString().toStdString(); }
+
+  struct Release : testing::Environment {
+    void TearDown() override {
+      delete view;
+      view = nullptr;
+    }
+  };
+  static inline QWebEngineView* view = nullptr;
+
+  static void Wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+};
+
+// A temporary media library, an export of a tree into a temporary folder and its page.
+class ExportedMenu {
+public:
+  TempMedia media;
+  TempFolder out;
+  FakePrompts prompts;
+
+  ExportedMenu() {
+    media.Image("Bullet Icons/ball.gif", 10, 10);
+    media.Image("Bullet Icons/open.gif", 12, 6);
+    media.Image("Menu Pictures/home.gif", 40, 20);
+    media.Image("Menu Pictures/over.gif", 40, 20, 0xFF0000);
+  }
+
+  // Exports the tree and loads its page; false (with a test failure) when either fails.
+  bool Show(const clsItem& base, bool includeCustom = false, bool includeCode = false) {
+    std::string folder = out.Path() + "menu/";
+    if (!modExport::ExportTree(base, folder, includeCustom, includeCode, prompts)) {
+      ADD_FAILURE() << "export failed";
+      return false;
+    }
+    if (!MenuPage::Load(folder + "tree.html")) {
+      ADD_FAILURE() << "page did not load";
+      return false;
+    }
+    MenuPage::Js(kProbe);
+    return true;
+  }
+
+  // Helpers defined in the page: positions relative to the container "tree", rounded.
+  static inline const QString kProbe = QStringLiteral(R"JS(
+    window.bwRect = function (el) {
+      var t = document.getElementById('tree').getBoundingClientRect(), r = el.getBoundingClientRect();
+      return [Math.round(r.left - t.left), Math.round(r.top - t.top), Math.round(r.width), Math.round(r.height)];
+    };
+    window.bwFile = function (src) { return src.substring(src.lastIndexOf('/') + 1); };
+    // Every image of the menu: file name, its name when it has one, and its box.
+    window.bwImages = function () {
+      var out = [], imgs = document.getElementById('tree').getElementsByTagName('img');
+      for (var i = 0; i < imgs.length; i++)
+        out.push([bwFile(imgs[i].src) + (imgs[i].name ? ' ' + imgs[i].name : '')].concat(bwRect(imgs[i])));
+      return JSON.stringify(out);
+    };
+    // The anchors of the picture and text of item number n.
+    window.bwPic = function (n) { return document.images['imageNum' + n]; };
+    window.bwText = function (n) {
+      var a = bwPic(n).parentNode;
+      while (a && !(a.nodeName == 'A' && a.getElementsByTagName('font').length)) a = a.nextSibling;
+      return a;
+    };
+    window.bwToggle = function (n) {
+      var row = bwPic(n).parentNode.parentNode, as = row.getElementsByTagName('a');
+      return as[0];
+    };
+    true;
+  )JS");
+};

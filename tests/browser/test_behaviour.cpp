@@ -1,0 +1,186 @@
+// What the menu does in the browser engine: clicks, links, pictures under the pointer,
+// opening at a page's own entry, and texts that would break a careless script.
+#include "MenuPage.h"
+#include "support/TreeBuilder.h"
+
+using namespace TreeBuilder;
+using J = MenuPage;
+
+namespace {
+
+// Three levels: "Docs" (closed, with a link) holds "Guide" (open) with two leaves; "Tools"
+// (closed, no link) holds one leaf; "Home" is a leaf with a link.
+ItemPtr ThreeLevels() {
+  ItemPtr base = Base({{"UsePlusMinus", "True"}, {"UseTreelines", "True"}});
+  ItemPtr docs = Add(base, Item({{"Text", "Docs"}, {"LinkURL", "#docs"}}));
+  ItemPtr guide = Add(docs, Item({{"Text", "Guide"}, {"Opened", "True"}}));
+  Add(guide, Item({{"Text", "Start"}, {"LinkURL", "start.html"}}));
+  ItemPtr deep = Add(guide, Item({{"Text", "Deep"}}));
+  Add(deep, Item({{"Text", "Target"}, {"LinkURL", "target.html"}}));
+  ItemPtr tools = Add(base, Item({{"Text", "Tools"}}));
+  Add(tools, Item({{"Text", "Hammer"}}));
+  Add(base, Item({{"Text", "Home"}, {"LinkURL", "index.html"}, {"UseLinkTarget", "True"}, {"LinkTarget", "main"}}));
+  return base;
+}
+
+std::string Texts() {
+  return J::JsText("var s = []; for (var i = 0; i < itemsPtr.length; i++) s.push(bwText(i).textContent); s.join()");
+}
+
+// Whether the drawn menu is exactly what a full redraw draws now.
+std::string DiffersFromFullRedraw() {
+  return J::JsText(R"JS(
+    var tree = document.getElementById('tree'), before = tree.innerHTML, names = [];
+    for (var i = 0; i < itemsPtr.length; i++) names.push(bwPic(i) && bwPic(i).parentNode.parentNode.bwItem === itemsPtr[i]);
+    var order = itemsPtr.slice();
+    refreshTree();
+    var same = itemsPtr.length == order.length;
+    for (var i = 0; same && i < order.length; i++) same = order[i] === itemsPtr[i];
+    (tree.innerHTML == before ? '' : 'markup differs') + (same ? '' : ' order differs') +
+      (names.indexOf(false) < 0 ? '' : ' picture names wrong')
+  )JS");
+}
+
+} // namespace
+
+TEST(MenuClicks, SignsBulletsTextsAndLinks) {
+  ExportedMenu menu;
+  ASSERT_TRUE(menu.Show(*ThreeLevels()));
+  EXPECT_EQ(Texts(), "Docs,Tools,Home");
+  // The plus sign of an item with a link opens it.
+  J::Js("bwToggle(0).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Home");
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+  // Its text follows the link instead.
+  J::Js("bwText(0).click()");
+  EXPECT_EQ(J::JsText("location.hash"), "#docs");
+  EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Home");
+  // The text of an item without a link opens and closes it.
+  J::Js("bwText(3).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Target,Tools,Home");
+  J::Js("bwText(1).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Tools,Home");
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+  J::Js("bwText(2).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Tools,Hammer,Home");
+  J::Js("bwPic(1).click()"); // the picture of an item without a link toggles too
+  EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Target,Tools,Hammer,Home");
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+  J::Js("bwToggle(0).click()");
+  EXPECT_EQ(Texts(), "Docs,Tools,Hammer,Home");
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+  // Leaves link from every part: to "#" without a link of their own, with their target.
+  EXPECT_EQ(J::JsText("var a = bwText(2); [a.getAttribute('href'), a.target].join()"), "#,");
+  EXPECT_EQ(J::JsText("var a = bwPic(3).parentNode; [a.getAttribute('href'), a.target].join()"), "index.html,main");
+  J::Js("bwText(2).click()");
+  EXPECT_EQ(Texts(), "Docs,Tools,Hammer,Home");
+}
+
+TEST(MenuClicks, ItemNumbersFollowEveryClick) {
+  ExportedMenu menu;
+  ItemPtr base = Base({{"UsePlusMinus", "True"}});
+  for (int i = 0; i < 4; ++i) {
+    ItemPtr top = Add(base, Item({{"Text", "T" + std::to_string(i)}, {"Opened", i % 2 ? "True" : "False"}}));
+    for (int j = 0; j < 3; ++j) {
+      ItemPtr mid = Add(top, Item({{"Text", "M" + std::to_string(j)}, {"Opened", j == 1 ? "True" : "False"}}));
+      Add(mid, Item({{"Text", "L"}}));
+    }
+  }
+  ASSERT_TRUE(menu.Show(*base));
+  // Open and close branches above, inside and below others; after each click the names of
+  // the pictures, the item table and the markup are those of a full redraw.
+  for (const char* text : {"T0", "M1", "T2", "M0", "T1", "T0", "M2", "T3", "T3", "M1"}) {
+    std::string found = J::JsText(QString("var n = -1; for (var i = 0; i < itemsPtr.length; i++) "
+                                          "if (itemsPtr[i].menuText == '%1') { n = i; break; } "
+                                          "if (n >= 0) bwToggle(n).click(); n").arg(text));
+    ASSERT_NE(found, "-1") << text;
+    EXPECT_EQ(J::JsText("var ok = true; for (var i = 0; i < itemsPtr.length; i++) "
+                        "ok = ok && bwPic(i).parentNode.parentNode.bwItem === itemsPtr[i]; ok"),
+              "true") << text;
+    EXPECT_EQ(J::Js("document.getElementsByName('imageNum' + itemsPtr.length).length").toInt(), 0) << text;
+  }
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+}
+
+TEST(MenuPictures, SwapUnderThePointer) {
+  struct Case {
+    const char* name;
+    Values values;
+    const char* out;
+    const char* over;
+  } cases[] = {
+      {"picture and mouse-over picture",
+       {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}, {"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\over.gif"}},
+       "home.gif", "over.gif"},
+      {"picture without a mouse-over picture",
+       {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}, "home.gif", "home.gif"},
+      {"text with only a mouse-over picture",
+       {{"Text", "Over me"}, {"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\over.gif"}}, "202.gif", "over.gif"},
+  };
+  for (const Case& c : cases) {
+    ExportedMenu menu;
+    ItemPtr base = Base({{"UsePlusMinus", "True"}});
+    Add(base, Item(c.values));
+    ASSERT_TRUE(menu.Show(*base));
+    auto hover = [](const char* type, const char* anchor) {
+      J::Js(QString("%2.dispatchEvent(new MouseEvent('%1', {bubbles: true})); bwFile(bwPic(0).src)").arg(type, anchor));
+    };
+    EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.out) << c.name;
+    hover("mouseover", "bwPic(0).parentNode");
+    EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.over) << c.name;
+    hover("mouseout", "bwPic(0).parentNode");
+    EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.out) << c.name;
+    if (J::Js("bwText(0) != null").toBool()) { // the text lies over the picture and swaps it too
+      hover("mouseover", "bwText(0)");
+      EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.over) << c.name;
+      EXPECT_EQ(J::JsText("var r = bwRect(bwText(0)), p = bwRect(bwPic(0)); [r[0] == p[0], r[1] == p[1]].join()"), "true,true");
+    }
+  }
+}
+
+TEST(MenuOpening, ExpandTreeItemOpensTheWayToAPage) {
+  ExportedMenu menu;
+  ASSERT_TRUE(menu.Show(*ThreeLevels()));
+  J::Js("bwToggle(0).click(); bwText(1).click();"); // close Guide, which the tree opens
+  EXPECT_EQ(J::Js("expandTreeItem(menuBase.menuItems, 'nowhere')").toBool(), false);
+  EXPECT_EQ(J::JsText("var d = menuBase.menuItems[0]; [d.expanded, d.subMenu[0].expanded, d.subMenu[0].subMenu[1].expanded].join()"),
+            "true,false,false");
+  EXPECT_EQ(J::Js("expandTreeItem(menuBase.menuItems, 'target')").toBool(), true);
+  EXPECT_EQ(J::JsText("var d = menuBase.menuItems[0]; [d.expanded, d.subMenu[0].expanded, d.subMenu[0].subMenu[1].expanded, "
+                      "d.subMenu[0].subMenu[1].subMenu[0].expanded].join()"),
+            "true,true,true,false");
+  J::Js("refreshTree()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Target,Tools,Home");
+}
+
+// Texts with quotes, backslashes, line breaks and "</script>" leave the page working, in
+// both page forms, and arrive as typed.
+TEST(MenuTexts, AwkwardTextsParseAndShow) {
+  const std::string text = "Say \"hi\" to C:\\Temp\\ \r\nand </script><b>bold</b> it's <!-- -->";
+  const std::string tip = "Tip \"one\"\r\n</SCRIPT> & more";
+  for (bool inlined : {false, true}) {
+    ExportedMenu menu;
+    ItemPtr base = Base({{"FontFamily", "\"Times New Roman\", serif"}});
+    Add(base, Item({{"Text", text}, {"LinkToolTip", tip}, {"UseFont", "Default"}, {"LinkURL", "a\"b.html"}}));
+    Add(base, Item({{"Text", "Second"}}));
+    ASSERT_TRUE(menu.Show(*base, inlined, inlined));
+    EXPECT_EQ(J::JsText("menuBase.menuItems[0].menuText"), text) << inlined;
+    EXPECT_EQ(J::JsText("menuBase.menuItems[0].menuDescription"), tip);
+    // (the page's parser turns the line break of an attribute into LF alone)
+    EXPECT_EQ(J::JsText("bwText(0).title"), "Tip \"one\"\n</SCRIPT> & more");
+    EXPECT_EQ(J::JsText("bwPic(0).parentNode.title"), "Tip \"one\"\n</SCRIPT> & more");
+    EXPECT_EQ(J::JsText("bwText(0).getAttribute('href')"), "a\"b.html");
+    EXPECT_EQ(J::JsText("bwText(0).getElementsByTagName('b')[0].textContent"), "bold");
+    EXPECT_EQ(J::JsText("bwText(0).getElementsByTagName('font')[0].style.fontFamily"), "\"Times New Roman\", serif");
+    EXPECT_EQ(J::JsText("bwText(1).textContent"), "Second");
+    EXPECT_EQ(J::Js("bwText(1).title === ''").toBool(), true); // no tool tip, no title
+  }
+}
+
+TEST(MenuTexts, PositionsTypedAsTextKeepThePageWorking) {
+  ExportedMenu menu;
+  ItemPtr base = Base({{"Top", "abc"}, {"Left", "12px"}});
+  Add(base, Item({{"Text", "Still here"}}));
+  ASSERT_TRUE(menu.Show(*base));
+  EXPECT_EQ(J::JsText("[menuBase.treeTop, menuBase.treeLeft, bwText(0).textContent].join()"), "0,12,Still here");
+}

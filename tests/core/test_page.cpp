@@ -1,0 +1,218 @@
+#include "web/modExport.h"
+#include "web/modPage.h"
+#include "web/modScript.h"
+
+#include "model/modCommon.h"
+#include "model/modState.h"
+#include "support/FakePrompts.h"
+#include "support/TempMedia.h"
+#include "support/TreeBuilder.h"
+#include "web/RuntimeScripts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace TreeBuilder;
+using modCommon::FileExists;
+using modCommon::ReadFileText;
+
+namespace {
+
+const std::string kHead = "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Style-Type\" CONTENT=\"text/css\">\r\n";
+
+std::string Inline(std::string_view text) {
+  return "<SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\n" + std::string(text) + "\r\n// -->\r\n</SCRIPT>\r\n";
+}
+
+// Every file below a folder, relative and with slashes, sorted.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) files.push_back(std::filesystem::relative(e.path(), folder).string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+} // namespace
+
+TEST(WriteTreePage, TenLinePageWithScriptFiles) {
+  TempFolder folder;
+  ItemPtr base = Base({{"BackColor", "White"}});
+  Add(base, Item({{"Text", "Home"}}));
+  modPage::WriteTreePage(*base, folder.Path(), false, false);
+  EXPECT_EQ(ReadFileText(folder.Path() + "tree.html"),
+            "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Style-Type\" CONTENT=\"text/css\">\r\n"
+            "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"head.js\"></SCRIPT>\r\n"
+            "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"custom.js\"></SCRIPT>\r\n"
+            "</HEAD>\r\n<BODY BGCOLOR=White>\r\n"
+            "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"body.js\"></SCRIPT>\r\n"
+            "</BODY>\r\n</HTML>\r\n");
+  EXPECT_EQ(ReadFileText(folder.Path() + "head.js"), RuntimeScripts::HeadJs);
+  EXPECT_EQ(ReadFileText(folder.Path() + "body.js"), RuntimeScripts::BodyJs);
+  EXPECT_EQ(ReadFileText(folder.Path() + "custom.js"), modScript::TreeScript(*base));
+}
+
+TEST(WriteTreePage, InlineBlocksReplaceAndDeleteScriptFiles) {
+  struct Case {
+    bool custom, code;
+    std::vector<std::string> files;
+  } cases[] = {
+      {true, true, {"tree.html"}},
+      {false, true, {"custom.js", "tree.html"}},
+      {true, false, {"body.js", "head.js", "tree.html"}},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    ItemPtr base = Base();
+    Add(base, Item({{"Text", "Home"}}));
+    modPage::WriteTreePage(*base, folder.Path(), false, false); // an earlier export with three files
+    modPage::WriteTreePage(*base, folder.Path(), c.custom, c.code);
+    EXPECT_EQ(FilesBelow(folder.Path()), c.files) << c.custom << c.code;
+    std::string script = modScript::TreeScript(*base);
+    std::string expected = kHead;
+    expected += c.code ? Inline(RuntimeScripts::HeadJs) : "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"head.js\"></SCRIPT>\r\n";
+    expected += c.custom ? Inline(script) : "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"custom.js\"></SCRIPT>\r\n";
+    expected += "</HEAD>\r\n<BODY>\r\n";
+    expected += c.code ? Inline(RuntimeScripts::BodyJs) : "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"body.js\"></SCRIPT>\r\n";
+    expected += "</BODY>\r\n</HTML>\r\n";
+    EXPECT_EQ(ReadFileText(folder.Path() + "tree.html"), expected);
+    if (c.custom) {
+      EXPECT_NE(expected.find(script + "\r\n// -->"), std::string::npos); // the blank line
+    }
+  }
+}
+
+TEST(WriteTreePage, BodyTag) {
+  struct Case {
+    const char *backColor, *backImage, *fontColor, *tag;
+  } cases[] = {
+      {"", "", "", "<BODY>"},
+      {"", "", "Black", "<BODY TEXT=Black>"},
+      {"White", "", "Black", "<BODY BGCOLOR=White TEXT=Black>"},
+      {"#FFEECC", "Backgrounds\\paper 1.gif", "",
+       "<BODY BGCOLOR=#FFEECC BACKGROUND=\"Media/Backgrounds/paper 1.gif\">"},
+  };
+  for (const Case& c : cases) {
+    ItemPtr base = Base({{"BackColor", c.backColor}, {"BackImage", c.backImage}, {"FontColor", c.fontColor}});
+    std::string page = modPage::TreePageText(*base, false, false);
+    EXPECT_NE(page.find(std::string("\r\n") + c.tag + "\r\n"), std::string::npos) << c.tag << "\n" << page;
+  }
+}
+
+// The runtime is written into the page as it is; none of these may end or re-open its block.
+TEST(RuntimeScripts, SafeToInline) {
+  for (std::string_view text : {RuntimeScripts::HeadJs, RuntimeScripts::BodyJs}) {
+    std::string lower = modCommon::LCase(text);
+    EXPECT_GT(lower.size(), 100u);
+    for (const char* bad : {"</script", "<script", "<!--", "-->"}) EXPECT_EQ(lower.find(bad), std::string::npos) << bad;
+  }
+}
+
+class ExportTreeTest : public testing::Test {
+protected:
+  TempMedia media;
+  TempFolder parent;
+  FakePrompts prompts;
+  std::string folder = parent.Path() + "Out/";
+
+  void SetUp() override {
+    media.Image("Bullet Icons/ball.gif", 10, 10);
+    media.Image("Bullet Icons/open.gif", 10, 10);
+    media.Image("Menu Pictures/home.gif", 40, 20);
+    media.Image("Menu Pictures/over.gif", 40, 20);
+    media.Image("Backgrounds/paper.gif", 8, 8);
+  }
+  bool Export(const clsItem& base, bool custom = false, bool code = false) {
+    return modExport::ExportTree(base, folder, custom, code, prompts);
+  }
+};
+
+TEST_F(ExportTreeTest, CopiesEveryUsedImageOnce) {
+  ItemPtr base = Base({{"UsePlusMinus", "True"}, {"UseTreelines", "True"}, {"BackImage", "Backgrounds\\paper.gif"}});
+  ItemPtr a = Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"},
+                              {"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"},
+                              {"UseMouseOver", "False"}, {"MouseOver", "Menu Pictures\\over.gif"}}));
+  Add(a, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"},
+               {"UseExpanded", "True"}, {"Expanded", "bullet icons\\OPEN.gif"}}));
+  Add(base, Item({{"Type", "Template"}, {"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\over.gif"}}));
+  ASSERT_TRUE(Export(*base));
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(FilesBelow(folder),
+            (std::vector<std::string>{"Media/202.gif", "Media/Backgrounds/paper.gif", "Media/Bullet Icons/ball.gif",
+                                      "Media/Menu Pictures/home.gif",
+                                      "Media/Menu Pictures/over.gif", "Media/PlusMinus/Black/minus.gif",
+                                      "Media/PlusMinus/Black/plus.gif", "Media/Treelines/Black/btm.gif",
+                                      "Media/Treelines/Black/hline.gif", "Media/Treelines/Black/mid.gif",
+                                      "Media/Treelines/Black/top.gif", "Media/Treelines/Black/vline.gif",
+                                      "Media/bullet icons/OPEN.gif", "body.js", "custom.js", "head.js", "tree.html"}));
+  EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/ball.gif"), MakeGif(10, 10, 0x0000FF));
+  EXPECT_EQ(modTree::TreeFolder, folder);
+  EXPECT_EQ(modTree::Indent, "\t");
+}
+
+TEST_F(ExportTreeTest, ExportsAgainOverAnEarlierExport) {
+  ItemPtr base = Base();
+  Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}}));
+  ASSERT_TRUE(Export(*base));
+  parent.Write("Out/Media/Bullet Icons/ball.gif", "older copy");
+  parent.Write("Out/Media/202.gif", "older blank");
+  parent.Write("Out/notes.txt", "mine");
+  ASSERT_TRUE(Export(*base, true, true));
+  EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/ball.gif"), "older copy"); // item images are kept
+  EXPECT_EQ(ReadFileText(folder + "Media/202.gif"), MakeGif(2, 2, 0xFFFFFF, true)); // the blank is replaced
+  EXPECT_EQ(ReadFileText(folder + "notes.txt"), "mine");
+  EXPECT_FALSE(FileExists(folder + "head.js"));
+  EXPECT_FALSE(FileExists(folder + "custom.js"));
+  EXPECT_FALSE(FileExists(folder + "body.js"));
+  EXPECT_FALSE(FileExists(folder + "Media/PlusMinus"));
+  EXPECT_FALSE(FileExists(folder + "Media/Treelines"));
+}
+
+TEST_F(ExportTreeTest, FailuresShowTheMessageAndKeepWhatWasWritten) {
+  struct Case {
+    const char* name;
+    Values item;
+    bool parentMissing;
+    const char* reasonHas;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"image missing from the library",
+       {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\gone.gif"}}, false, "gone.gif",
+       {"Media/202.gif", "body.js", "custom.js", "head.js", "tree.html"}},
+      {"image outside the library",
+       {{"UseCollapsed", "True"}, {"Collapsed", "..\\..\\secret.gif"}}, false, "secret.gif",
+       {"Media/202.gif", "body.js", "custom.js", "head.js", "tree.html"}},
+      {"absolute image path",
+       {{"UseCollapsed", "True"}, {"Collapsed", "/etc/passwd"}}, false, "passwd",
+       {"Media/202.gif", "body.js", "custom.js", "head.js", "tree.html"}},
+      {"parent folder missing", {}, true, "Out", {}},
+  };
+  for (const Case& c : cases) {
+    TempFolder root;
+    prompts.shown.clear();
+    folder = c.parentMissing ? root.Path() + "Missing/Out/" : root.Path() + "Out/";
+    ItemPtr base = Base();
+    Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}}));
+    Add(base, Item(c.item));
+    EXPECT_FALSE(Export(*base)) << c.name;
+    ASSERT_EQ(prompts.shown.size(), 1u) << c.name;
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
+    const std::string& text = prompts.shown[0].text;
+    EXPECT_EQ(text.rfind("WARNING!! Unable to export tree.\r\nReason: ", 0), 0u) << text;
+    EXPECT_NE(text.find(c.reasonHas), std::string::npos) << text;
+    std::vector<std::string> files = FilesBelow(root.Path());
+    for (auto& f : files) f = f.substr(f.find('/') + 1);
+    std::vector<std::string> expected = c.files;
+    if (!expected.empty()) expected.insert(expected.begin() + 1, "Media/Bullet Icons/ball.gif");
+    EXPECT_EQ(files, expected) << c.name;
+  }
+}
+
+TEST(MakeFolder, OneLevelAndTrailingSeparator) {
+  TempFolder root;
+  modExport::MakeFolder(root.Path() + "a/");
+  EXPECT_TRUE(std::filesystem::is_directory(root.Path() + "a"));
+  modExport::MakeFolder(root.Path() + "a"); // already there
+  EXPECT_THROW(modExport::MakeFolder(root.Path() + "b/c"), std::runtime_error);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A scratch folder for one test, with a media library inside it that modMain::MediaPath points to
+// while the test runs.
+#include "model/modCommon.h"
+#include "model/modPaths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+class ScratchMedia {
+public:
+  ScratchMedia() : savedMedia_(modMain::MediaPath) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bw-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    root_ = pattern + "/";
+    std::filesystem::create_directories(root_ + "Media");
+    modMain::MediaPath = root_ + "Media/";
+  }
+  ~ScratchMedia() {
+    modMain::MediaPath = savedMedia_;
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  ScratchMedia(const ScratchMedia&) = delete;
+  ScratchMedia& operator=(const ScratchMedia&) = delete;
+
+  // The scratch folder, ending with "/".
+  const std::string& Root() const { return root_; }
+  std::string Media() const { return root_ + "Media/"; }
+  // Writes a file below the scratch folder, making its folders.
+  void Put(const std::string& relative, const std::string& bytes) const {
+    std::filesystem::path path(root_ + relative);
+    std::filesystem::create_directories(path.parent_path());
+    modCommon::WriteFileText(path.string(), bytes);
+  }
+  std::string Get(const std::string& relative) const { return modCommon::ReadFileText(root_ + relative); }
+
+private:
+  std::string savedMedia_;
+  std::string root_;
+};
