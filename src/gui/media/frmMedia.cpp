@@ -1,0 +1,314 @@
+#include "media/frmMedia.h"
+
+#include "app/Prompts.h"
+#include "app/modMain.h"
+#include "media/frmView.h"
+#include "media/modLibrary.h"
+#include "model/modCommon.h"
+#include "ui/modList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Role { FileNameRole = Qt::UserRole, DimensionsRole, KeyRole };
+
+// Rows compare their texts without regard to case, as names are compared everywhere else.
+class MediaRow : public QTreeWidgetItem {
+public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    int order = text(column).compare(other.text(column), Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : text(column) < other.text(column);
+  }
+};
+
+std::string Bytes(const QVariant& v) { return v.toByteArray().toStdString(); }
+// File names are shown as the file system spells them.
+QString Shown(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+
+} // namespace
+
+frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
+    : QDialog(parent), prompts_(prompts), forceDimensions_(forceDimensions) {
+  setObjectName("frmMedia");
+  setWindowTitle("Media Library");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName("Combo1");
+  Combo1->setEditable(false);
+  for (const std::string& c : modLibrary::Categories()) Combo1->addItem(QString::fromStdString(c));
+
+  static const char* captions[5] = {"Import", "View", "Delete", "&Select", "&Close"};
+  for (int i = 0; i < 5; ++i) {
+    Command1[i] = new QPushButton(captions[i], this);
+    Command1[i]->setObjectName(QString("Command1(%1)").arg(i));
+    Command1[i]->setAutoDefault(false);
+  }
+  Command1[3]->setDefault(true);
+  Command1[3]->setVisible(false);
+
+  ListView1 = new QTreeWidget(this);
+  ListView1->setObjectName("ListView1");
+  ListView1->setHeaderLabels({"Name", "Format"});
+  ListView1->setRootIsDecorated(false);
+  ListView1->setUniformRowHeights(true);
+  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView1->setColumnWidth(0, 170);
+  ListView1->header()->setSectionsClickable(true);
+  ListView1->header()->setSortIndicatorShown(true);
+  ListView1->header()->setSortIndicator(0, Qt::AscendingOrder);
+  ListView1->viewport()->installEventFilter(this);
+
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Picture1 = new QLabel(this);
+  Picture1->setObjectName("Picture1");
+  Picture1->setFixedSize(90, 22);
+  Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop); // the image at its own size, cut at the edges
+  Picture1->setAutoFillBackground(true);
+  QPalette white = Picture1->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  Picture1->setPalette(white);
+  Picture1->setFrameShape(QFrame::StyledPanel);
+
+  mnuMedia = new QMenu("Media", this);
+  mnuMedia->setObjectName("mnuMedia");
+  mnuView = mnuMedia->addAction("View");
+  mnuView->setObjectName("mnuView");
+  mnuDelete = mnuMedia->addAction("Delete");
+  mnuDelete->setObjectName("mnuDelete");
+  mnuMedia->addSeparator();
+  mnuImport = mnuMedia->addAction("Import");
+  mnuImport->setObjectName("mnuImport");
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(Combo1, 1);
+  for (int i = 0; i < 3; ++i) top->addWidget(Command1[i]);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(Label1, 1);
+  bottom->addWidget(Picture1);
+  bottom->addWidget(Command1[3]);
+  bottom->addWidget(Command1[4]);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(ListView1, 1);
+  layout->addLayout(bottom);
+  setFixedSize(384, 305);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+
+  connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { RefreshList(); });
+  connect(Command1[0], &QPushButton::clicked, this, &frmMedia::Import);
+  connect(Command1[1], &QPushButton::clicked, this, &frmMedia::View);
+  connect(Command1[2], &QPushButton::clicked, this, &frmMedia::Delete);
+  connect(Command1[3], &QPushButton::clicked, this, &frmMedia::Select);
+  connect(Command1[4], &QPushButton::clicked, this, &frmMedia::CloseDialog);
+  connect(mnuView, &QAction::triggered, this, &frmMedia::View);
+  connect(mnuDelete, &QAction::triggered, this, &frmMedia::Delete);
+  connect(mnuImport, &QAction::triggered, this, &frmMedia::Import);
+  connect(mnuMedia, &QMenu::aboutToShow, this, &frmMedia::EnableMenus);
+  connect(ListView1->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { modList::SortByColumn(ListView1, column); });
+  connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+    ShowPreview();
+    EnableMenus();
+  });
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &frmMedia::ItemDoubleClicked);
+
+  RefreshList();
+}
+
+void frmMedia::setLibrary(const std::string& category) {
+  int index = modList::FindListIndex(Combo1, QString::fromStdString(category));
+  if (index == Combo1->currentIndex()) RefreshList();
+  else Combo1->setCurrentIndex(index); // refreshes
+}
+
+void frmMedia::setSelected(const std::string& value) {
+  selectionMode_ = true;
+  Combo1->setEnabled(false);
+  Command1[3]->setVisible(true);
+  Command1[4]->setText("&Cancel");
+  modImage::ImageInfo info = modLibrary::ValueInfo(value);
+  preselectKey_ = modLibrary::RowKey(info.Name);
+  preselectFile_ = info.FileName;
+  Label1->setText(Shown(info.Name) + " " + QString::fromStdString(info.Description));
+  RefreshList();
+}
+
+bool frmMedia::SelectionMode() const { return selectionMode_; }
+
+QTreeWidgetItem* frmMedia::Highlighted() const { return ListView1->selectedItems().value(0); }
+
+std::string frmMedia::Category() const {
+  int index = Combo1->currentIndex();
+  return index < 0 ? std::string() : modLibrary::Categories()[size_t(index)];
+}
+
+std::string frmMedia::Value() const {
+  QTreeWidgetItem* row = Highlighted();
+  return row ? modLibrary::MediaValue(Category(), Bytes(row->data(0, FileNameRole))) : std::string();
+}
+
+std::string frmMedia::Dimensions() const {
+  QTreeWidgetItem* row = Highlighted();
+  return row ? Bytes(row->data(0, DimensionsRole)) : std::string();
+}
+
+void frmMedia::RefreshList() { Refresh(false); }
+
+void frmMedia::Refresh(bool keepHighlight) {
+  // A refresh on returning to the window keeps the row the user chose, so that Select after View
+  // or after visiting another window takes the image the user was looking at.
+  std::string keepFile;
+  if (keepHighlight)
+    if (QTreeWidgetItem* row = Highlighted()) keepFile = Bytes(row->data(0, FileNameRole));
+
+  ListView1->clear();
+  QTreeWidgetItem *first = nullptr, *byKey = nullptr, *byFile = nullptr, *kept = nullptr;
+  for (const modLibrary::LibraryImage& image : modLibrary::ListImages(Category())) {
+    auto* row = new MediaRow(ListView1);
+    row->setText(0, Shown(image.Info.Name));
+    row->setText(1, QString::fromStdString(image.Info.Description));
+    row->setData(0, FileNameRole, QByteArray::fromStdString(image.Info.FileName));
+    row->setData(0, DimensionsRole, QByteArray::fromStdString(image.Info.Dimensions));
+    row->setData(0, KeyRole, QByteArray::fromStdString(image.Key));
+    if (!first) first = row;
+    // Names that differ only in their extension share a key; the value's own file wins.
+    if (!preselectKey_.empty() && !byKey && image.Key == preselectKey_) byKey = row;
+    if (!preselectFile_.empty() && !byFile && modCommon::EqualsNoCase(image.Info.FileName, preselectFile_))
+      byFile = row;
+    if (!keepFile.empty() && !kept && image.Info.FileName == keepFile) kept = row;
+  }
+  modList::ApplySort(ListView1);
+  QTreeWidgetItem* highlight = kept ? kept : byFile ? byFile : byKey ? byKey : first;
+  if (highlight) {
+    ListView1->setCurrentItem(highlight);
+    highlight->setSelected(true);
+    ListView1->scrollToItem(highlight);
+  }
+  ShowPreview();
+  EnableMenus();
+}
+
+void frmMedia::ShowPreview() {
+  QPixmap picture;
+  if (Highlighted())
+    if (std::optional<std::string> file = modMedia::MediaFile(Value()))
+      picture.load(QFile::decodeName(file->c_str())); // a file the loader cannot read shows nothing
+  Picture1->setPixmap(picture);
+}
+
+void frmMedia::EnableMenus() {
+  bool any = Highlighted() != nullptr;
+  mnuView->setEnabled(any);
+  mnuDelete->setEnabled(any);
+  Command1[1]->setEnabled(any);
+  Command1[2]->setEnabled(any);
+}
+
+void frmMedia::Import() {
+  FileDialogRequest request;
+  request.title = "Import Images";
+  request.filter = "GIF Image Format (*.GIF)|*.gif|JPG Image Format (*.JPG)|*.jpg|"
+                   "PNG Image Format (*.PNG)|*.png|All Files (*.*)|*.*";
+  request.initialDir = modMain::AppPath();
+  request.multiSelect = true;
+  FileDialogResult result = prompts_.OpenFileDialog(request);
+  if (!result.ok || result.files.empty()) return;
+  std::string problems;
+  for (const std::string& file : result.files) problems += modLibrary::ImportFile(file, Category());
+  RefreshList();
+  std::string report = modLibrary::ImportReport(result.files.size(), problems);
+  if (!report.empty()) prompts_.Message(report, PromptIcon::Information);
+}
+
+void frmMedia::View() {
+  if (!Highlighted()) return;
+  frmView view(this);
+  if (std::optional<std::string> file = modMedia::MediaFile(Value())) view.LoadImage(*file);
+  view.exec();
+}
+
+void frmMedia::Delete() {
+  if (!Highlighted()) return;
+  PromptAnswer answer = prompts_.Question(
+      "WARNING: Deleting this file will cause missing file references in trees that use this file.\r\n\r\n"
+      "Are you sure you want to delete this file?",
+      PromptButtons::YesNo, PromptIcon::Question);
+  if (answer != PromptAnswer::Yes) return;
+  modLibrary::DeleteImage(Value());
+  RefreshList();
+}
+
+void frmMedia::Select() {
+  if (!Highlighted()) {
+    prompts_.Message("You must highlight an image from the list above to select it.\r\n"
+                     "If not images are displayed, you must import them using the import button above.",
+                     PromptIcon::Information);
+    return;
+  }
+  std::string problem = modLibrary::SizeProblem(forceDimensions_, Dimensions(), forcedDimensions_);
+  if (!problem.empty()) {
+    prompts_.Message(problem, PromptIcon::Information);
+    return;
+  }
+  isOk_ = true;
+  accept();
+}
+
+void frmMedia::CloseDialog() {
+  isOk_ = false;
+  reject();
+}
+
+void frmMedia::ItemDoubleClicked() {
+  if (SelectionMode()) Select();
+  else View();
+}
+
+bool frmMedia::event(QEvent* e) {
+  if (e->type() == QEvent::WindowDeactivate) wasDeactivated_ = true;
+  if (e->type() == QEvent::WindowActivate && wasDeactivated_) {
+    wasDeactivated_ = false;
+    Refresh(true); // files may have changed while another window was in front
+  }
+  return QDialog::event(e);
+}
+
+void frmMedia::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  RefreshList();
+}
+
+void frmMedia::closeEvent(QCloseEvent* e) {
+  isOk_ = false;
+  QDialog::closeEvent(e);
+}
+
+bool frmMedia::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == ListView1->viewport() && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+    EnableMenus();
+    mnuMedia->popup(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+    return true;
+  }
+  return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include <QDialog>
+
+#include <string>
+
+class Prompts;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The Media Library dialog. Browse mode after construction: the category can be switched and
+// there is no Select button. Setting Selected turns it into selection mode for the rest of its
+// life: the category is fixed, the current image is preselected and Select checks the size.
+//
+// Selection mode, in this order: setLibrary, setForcedDimensions, setSelected; exec(); when
+// IsOk(), read Value(). Browse mode: exec() and delete.
+class frmMedia : public QDialog {
+  Q_OBJECT
+public:
+  // forceDimensions is the "ForceDimensions" setting at the time the dialog is opened.
+  frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent = nullptr);
+
+  // Selects the category named so (case and surrounding blanks ignored); no match selects none,
+  // and the list shows the images lying directly in the media folder.
+  void setLibrary(const std::string& category);
+  std::string ForcedDimensions() const { return forcedDimensions_; }
+  void setForcedDimensions(const std::string& dimensions) { forcedDimensions_ = dimensions; }
+  // The current media value of the field that opened the dialog (empty for none).
+  void setSelected(const std::string& value);
+  // The media value and the dimension text of the highlighted row; empty when none is.
+  std::string Value() const;
+  std::string Dimensions() const;
+  bool IsOk() const { return isOk_; }
+
+  // The list is read again from the folder; the preselected or the first row is highlighted.
+  void RefreshList();
+
+  // The commands, as the buttons and the pop-up menu run them.
+  void Import();
+  void View();
+  void Delete();
+  void Select();
+  void CloseDialog();
+
+  // Controls, named as in the window's design.
+  QComboBox* Combo1;
+  QPushButton* Command1[5]; // Import, View, Delete, &Select, &Close / &Cancel
+  QTreeWidget* ListView1;
+  QLabel* Label1;
+  QLabel* Picture1;
+  QMenu* mnuMedia;
+  QAction* mnuView;
+  QAction* mnuDelete;
+  QAction* mnuImport;
+
+protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void Refresh(bool keepHighlight);
+  bool SelectionMode() const;
+  QTreeWidgetItem* Highlighted() const;
+  std::string Category() const;
+  void ShowPreview();
+  void EnableMenus();
+  void ItemDoubleClicked();
+
+  Prompts& prompts_;
+  bool forceDimensions_;
+  std::string forcedDimensions_ = "0x0";
+  std::string preselectKey_;
+  std::string preselectFile_;
+  bool isOk_ = false;
+  bool selectionMode_ = false;
+  bool wasDeactivated_ = false;
+};
