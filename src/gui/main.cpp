@@ -1,5 +1,5 @@
+#include "app/QtPrompts.h"
 #include "app/frmMain.h"
-
 #include "app/modMain.h"
 
 #include <QApplication>
@@ -8,7 +8,9 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Branchwork");
   modMain::InitPaths();
-  frmMain window;
+  QtPrompts prompts;
+  frmMain window(prompts);
+  prompts.setOwner(&window);
   window.show();
   return QApplication::exec();
 }

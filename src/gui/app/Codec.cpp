@@ -1,5 +1,7 @@
 #include "app/Codec.h"
 
+#include <QFile>
+
 #include <array>
 
 namespace Codec {
@@ -45,6 +47,15 @@ std::string FromQString(const QString& text) {
     out += byte;
   }
   return out;
+}
+
+QString PathToQString(std::string_view path) {
+  return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+}
+
+std::string PathFromQString(const QString& path) {
+  QByteArray bytes = QFile::encodeName(path);
+  return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 } // namespace Codec

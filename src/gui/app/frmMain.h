@@ -1,9 +1,110 @@
 #pragma once
+#include "app/clsFileForm.h"
+#include "app/clsIniFile.h"
+#include "model/clsItem.h"
+
 #include <QMainWindow>
 
-// The editor's one main window.
-class frmMain : public QMainWindow {
+#include <functional>
+#include <string>
+
+class QAction;
+class QMenu;
+class QUrl;
+class QWebEngineView;
+class ctlNav;
+
+// The editor's one main window: it owns the document, its controller and the settings, shows
+// the document as an outline and as a live preview, and carries every menu.
+class frmMain : public QMainWindow, private clsFileForm::Owner {
   Q_OBJECT
 public:
-  explicit frmMain(QWidget* parent = nullptr);
+  // The home page that Help opens when the settings name no other ("WebSite").
+  static constexpr const char* kWebSite = "https://branchwork.example/";
+  // How the web site is opened: 0 opened, 1 no browser found, 2 the browser failed. Tests
+  // replace it so that no browser starts.
+  static std::function<int(const QUrl&)> UrlOpener;
+
+  // iniFile: the settings file; empty for the one in the application folder.
+  explicit frmMain(Prompts& prompts, const std::string& iniFile = {}, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // Brings caption, outline and preview up to date; selectedKey (or, when empty, the current
+  // selection) is selected afterwards.
+  void RefreshForm(const std::string& selectedKey = {});
+  void EnableTreeMenu();
+  void EnableItemMenu();
+  void EnableOptionMenu();
+  void EnableForm();
+
+  clsFileForm& nForm() { return form_; }
+  clsIniFile& Settings() { return settings_; }
+  const ItemPtr& nBase() const { return base_; }
+  ctlNav* nTree() const { return tree_; }
+  QWebEngineView* WebBrowser1() const { return browser_; }
+  // The file last loaded into the browser pane.
+  const std::string& LoadedPage() const { return loadedPage_; }
+  // "True" while the About page is asked for instead of the preview.
+  QString AboutFlag() const;
+  // The browser pane reported a new title of its page.
+  void TitleChanged(const QString& title);
+
+  // Menus and entries, by their names.
+  QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
+  QAction *mnuNew, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
+  QAction *mnuNewSubItem, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMove[2], *mnuRemoveItem,
+      *mnuItemProperties;
+  QAction *mnuGraphicalEditing, *mnuPreviewPane, *mnuForceDimensions, *mnuPromptForTemplate,
+      *mnuAlwaysUseBlank, *mnuMedia;
+  QAction *mnuExplorerStyleTree, *mnuHelpStyleTree, *mnuMacintoshStyleTree, *mnuMenuStyleTree, *mnuOsterly,
+      *mnuAbout;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  // The controller's events.
+  void NewFile(bool& cancel) override;
+  bool OpenFile() override;
+  bool SaveFile() override;
+  void CloseFile(bool& cancel) override;
+  void Refresh() override;
+
+  void BuildMenus();
+  bool LoadBase(const std::string& file);
+  void RefreshPreview();
+  bool OpenWebSite(const std::string& address, bool silent);
+  std::string WebSiteAddress();
+  void ToggleSetting(const char* name, bool defaultValue);
+  bool Option(const char* name, bool defaultValue) { return settings_.SettingBool(name, defaultValue); }
+  // Whether an entry may run now: its state is recomputed first, so that a shortcut never runs
+  // a command that its menu would show disabled.
+  bool MayRun(QAction* entry);
+  void OnTreeKeyDown(int& keyCode, int& shift);
+  void OnTreeMouseUp(int button, int shift, float x, float y);
+
+  // Entries whose dialogs or commands are built elsewhere.
+  void AddItem();
+  void CutItem();
+  void CopyItem();
+  void PasteItem();
+  void MoveItem(int index);
+  void RemoveItem();
+  void ItemProperties();
+  void TreeProperties();
+  void ExportTree();
+  void MediaLibrary();
+
+  Prompts& prompts_;
+  std::string iniFile_;
+  clsIniFile settings_;
+  clsFileForm form_;
+  ItemPtr base_;
+  ctlNav* tree_;
+  QWebEngineView* browser_;
+  QWidget* client_;
+  std::string loadedPage_;
+  std::string lastPreviewFailure_;
+  bool unloaded_ = false;
 };

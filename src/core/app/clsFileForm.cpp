@@ -1,0 +1,152 @@
+#include "app/clsFileForm.h"
+
+#include "app/modMain.h"
+#include "model/modCommon.h"
+
+using modCommon::FileNameOf;
+using modCommon::FolderOf;
+using modCommon::Trim;
+
+namespace {
+constexpr char kSeparator = '/';
+
+// The path last chosen in a file dialog during this run; the open dialog offers it again.
+std::string lastChosenPath;
+} // namespace
+
+clsFileForm::clsFileForm(Prompts& prompts, Owner* owner) : prompts_(prompts), owner_(owner) {
+  setFilePath(modMain::AppPath());
+}
+
+bool clsFileForm::Exists() const { return modCommon::FileExists(FileName(1), true); }
+
+std::string clsFileForm::FileTitle(int index) const {
+  if (index < 1 || index > static_cast<int>(titles_.size())) return {};
+  return titles_[static_cast<size_t>(index - 1)];
+}
+
+void clsFileForm::setFilePath(const std::string& path) {
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\' || c == '/') c = kSeparator;
+  p = Trim(p);
+  if (!p.empty() && p.back() != kSeparator) p += kSeparator;
+  path_ = p;
+}
+
+void clsFileForm::Refresh() {
+  if (owner_) owner_->Refresh();
+}
+
+bool clsFileForm::QuerySave() {
+  if (!changed_) return false;
+  switch (prompts_.Question("Do you want to save the current file?", PromptButtons::YesNoCancel,
+                            PromptIcon::Question)) {
+  case PromptAnswer::No:
+    return false;
+  case PromptAnswer::Yes:
+    return !SaveFile(false);
+  default:
+    return true;
+  }
+}
+
+void clsFileForm::NewFile() {
+  if (QuerySave()) return;
+  bool cancel = false;
+  if (owner_) owner_->NewFile(cancel);
+  if (cancel) return;
+  changed_ = false;
+  loaded_ = true;
+  setFileTitle("Untitled" + ext_);
+  setFilePath({});
+  Refresh();
+}
+
+void clsFileForm::OpenFile(const std::string& openFile) {
+  if (QuerySave()) return;
+  if (!openFile.empty()) {
+    setFilePath(FolderOf(openFile));
+    setFileTitle(FileNameOf(openFile));
+  } else {
+    FileDialogRequest request;
+    request.title = "Open " + Trim(caption_);
+    request.filter = filter_;
+    request.initialDir = path_;
+    request.fileName = FileNameOf(lastChosenPath);
+    request.multiSelect = (flags_ & kAllowMultiSelect) != 0;
+    FileDialogResult result = prompts_.OpenFileDialog(request);
+    if (!result.ok || result.files.empty()) return;
+    lastChosenPath = result.files.front();
+    setFilePath(FolderOf(result.files.front()));
+    titles_.clear();
+    for (const std::string& file : result.files) titles_.push_back(FileNameOf(file));
+  }
+  changed_ = false;
+  loaded_ = true;
+  bool read = false;
+  try {
+    read = !owner_ || owner_->OpenFile();
+  } catch (...) {
+    read = false;
+  }
+  if (!read) {
+    // Whatever was read must not stay under the unread file's name, where a later Save would
+    // write it over that file: the document is closed instead.
+    bool ignored = false;
+    try {
+      if (owner_) owner_->CloseFile(ignored);
+    } catch (...) {
+    }
+    loaded_ = false;
+    changed_ = false;
+    setFileTitle({});
+    setFilePath({});
+  }
+  try {
+    Refresh();
+  } catch (...) {
+  }
+}
+
+bool clsFileForm::SaveFile(bool forcePrompt) {
+  if (!Exists() || forcePrompt) {
+    FileDialogRequest request;
+    request.title = "Save " + Trim(caption_);
+    request.filter = filter_;
+    request.initialDir = path_;
+    FileDialogResult result = prompts_.SaveFileDialog(request);
+    if (!result.ok || result.files.empty()) return false;
+    const std::string& chosen = result.files.front();
+    lastChosenPath = chosen;
+    // Only a path without any dot gets the extension; a name the user typed with one is kept.
+    setFileTitle(FileNameOf(chosen) + (chosen.find('.') == std::string::npos ? ext_ : std::string()));
+    setFilePath(FolderOf(chosen));
+  }
+  changed_ = false;
+  bool written = false;
+  try {
+    written = !owner_ || owner_->SaveFile();
+  } catch (...) {
+    written = false;
+  }
+  // A write that failed leaves the document marked changed, so nothing is dropped unasked.
+  if (!written) changed_ = true;
+  try {
+    Refresh();
+  } catch (...) {
+  }
+  return written;
+}
+
+void clsFileForm::CloseFile() {
+  if (QuerySave()) return;
+  bool cancel = false;
+  if (owner_) owner_->CloseFile(cancel);
+  if (cancel) return;
+  loaded_ = false;
+  changed_ = false;
+  setFileTitle({});
+  setFilePath({});
+  Refresh();
+}

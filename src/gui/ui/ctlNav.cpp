@@ -1,0 +1,296 @@
+#include "ui/ctlNav.h"
+
+#include "app/Codec.h"
+#include "model/ModelError.h"
+#include "model/modPaths.h"
+
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTreeWidgetItem>
+
+#include <vector>
+
+namespace {
+
+constexpr int kPictureSize = 16;
+
+int ShiftOf(Qt::KeyboardModifiers modifiers) {
+  int shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= ctlNav::ShiftKey;
+  if (modifiers & Qt::ControlModifier) shift |= ctlNav::CtrlKey;
+  if (modifiers & Qt::AltModifier) shift |= ctlNav::AltKey;
+  return shift;
+}
+
+int ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+  case Qt::LeftButton: return ctlNav::LeftButton;
+  case Qt::RightButton: return ctlNav::RightButton;
+  case Qt::MiddleButton: return ctlNav::MiddleButton;
+  default: return 0;
+  }
+}
+
+// Item data read for display; a document that lacks a property still shows.
+std::string DisplayOf(const clsItem& item) {
+  try {
+    return item.Display();
+  } catch (const ModelError&) {
+    return {};
+  }
+}
+
+bool BoolOf(const clsItem& item, std::string_view name) {
+  try {
+    return item.Bool(name);
+  } catch (const ModelError&) {
+    return false;
+  }
+}
+
+} // namespace
+
+NavView::NavView(QWidget* parent) : QTreeWidget(parent) {
+  setHeaderHidden(true);
+  setColumnCount(1);
+  setRootIsDecorated(true);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setIconSize(QSize(kPictureSize, kPictureSize));
+}
+
+void NavView::setDecorations(bool lines, bool plusMinus) {
+  if (lines == lines_ && plusMinus == plusMinus_) return;
+  lines_ = lines;
+  plusMinus_ = plusMinus;
+  viewport()->update();
+}
+
+void NavView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  const int indent = indentation();
+  const QRect own(rect.right() + 1 - indent, rect.top(), indent, rect.height());
+  const int cx = own.left() + indent / 2;
+  const int cy = own.top() + own.height() / 2;
+  painter->save();
+  if (lines_) {
+    painter->setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
+    const bool hasNext = index.sibling(index.row() + 1, 0).isValid();
+    const bool hasAbove = index.row() > 0 || index.parent().isValid();
+    painter->drawLine(cx, hasAbove ? own.top() : cy, cx, hasNext ? own.bottom() : cy);
+    painter->drawLine(cx, cy, own.right(), cy);
+    int x = cx - indent;
+    for (QModelIndex a = index.parent(); a.isValid(); a = a.parent(), x -= indent)
+      if (a.sibling(a.row() + 1, 0).isValid()) painter->drawLine(x, own.top(), x, own.bottom());
+  }
+  if (plusMinus_ && model()->hasChildren(index)) {
+    const QRect box(cx - 4, cy - 4, 8, 8);
+    painter->setPen(QPen(palette().color(QPalette::Dark), 1, Qt::SolidLine));
+    painter->fillRect(box, palette().color(QPalette::Base));
+    painter->drawRect(box);
+    painter->setPen(palette().color(QPalette::Text));
+    painter->drawLine(cx - 2, cy, cx + 2, cy);
+    if (!isExpanded(index)) painter->drawLine(cx, cy - 2, cx, cy + 2);
+  }
+  painter->restore();
+}
+
+ctlNav::ctlNav(QWidget* parent) : QWidget(parent), view_(new NavView(this)) {
+  view_->installEventFilter(this);
+  view_->viewport()->installEventFilter(this);
+  connect(view_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
+    if (!building_) SetOpened(node, true);
+  });
+  connect(view_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) {
+    if (!building_) SetOpened(node, false);
+  });
+  connect(view_, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
+  connect(view_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (!building_) emit SelectionChanged();
+  });
+}
+
+QIcon ctlNav::LoadPicture(const std::string& path, const QIcon& fallback) {
+  QImageReader reader(Codec::PathToQString(path));
+  QImage image = reader.read();
+  // A file that exists but is no picture the loader reads shows as the error picture.
+  if (image.isNull()) return fallback;
+  return QIcon(QPixmap::fromImage(image.scaled(kPictureSize, kPictureSize)));
+}
+
+void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) {
+  graphical_ = isGraphical;
+  building_ = true;
+  view_->setUpdatesEnabled(false);
+  view_->clear();
+  items_.clear();
+  nodes_.clear();
+  if (graphical_) {
+    images_.clear();
+    QIcon blank = LoadPicture(modMain::EnginePath + "Media/202.gif", QIcon());
+    images_.insert("blank", blank);
+    images_.insert("error", LoadPicture(modMain::EnginePath + "Media/404.gif", blank));
+    if (base && [&] { try { return base->IsBase(); } catch (const ModelError&) { return false; } }()) {
+      bool plusMinus = BoolOf(*base, "UsePlusMinus");
+      bool lines = BoolOf(*base, "UseTreelines");
+      style_ = 1 + (plusMinus ? 2 : 0) + (lines ? 4 : 0);
+    }
+  } else {
+    style_ = 6;
+  }
+  view_->setDecorations((style_ & 4) != 0, (style_ & 2) != 0);
+
+  if (base) {
+    // The whole outline is built apart from the view and handed to it in one insertion.
+    QTreeWidgetItem* root = AddNode(base, nullptr);
+    AddSubNodes(base, root, showTemplates);
+    view_->addTopLevelItem(root);
+    // Expanded states only take once the nodes are in the view; nodes start closed, and a
+    // node without children has nothing to open.
+    for (auto& [key, node] : nodes_)
+      if (node->childCount() > 0 && BoolOf(*items_[key], "Opened")) node->setExpanded(true);
+  }
+  view_->setUpdatesEnabled(true);
+  building_ = false;
+  emit SelectionChanged();
+}
+
+void ctlNav::AddSubNodes(const ItemPtr& parent, QTreeWidgetItem* parentNode, bool showTemplates) {
+  // Depth first with an explicit stack, so that a deep document costs no call stack.
+  std::vector<std::pair<const clsItem*, QTreeWidgetItem*>> pending{{parent.get(), parentNode}};
+  while (!pending.empty()) {
+    auto [item, node] = pending.back();
+    pending.pop_back();
+    QList<QTreeWidgetItem*> children;
+    for (const ItemPtr& sub : item->SubItems()) {
+      bool blank = false, isTemplate = false;
+      try {
+        blank = sub->IsBlank();
+        isTemplate = sub->IsTemplate();
+      } catch (const ModelError&) {
+      }
+      if (blank || (isTemplate && !showTemplates)) continue;
+      QTreeWidgetItem* child = AddNode(sub, nullptr);
+      children.push_back(child);
+      if (!showTemplates) pending.emplace_back(sub.get(), child);
+    }
+    node->addChildren(children);
+  }
+}
+
+QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNode) {
+  auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem();
+  node->setText(0, Codec::ToQString(DisplayOf(*item)));
+  node->setData(0, Qt::UserRole, QString::fromLatin1(item->Key().c_str()));
+  if (graphical_) {
+    try {
+      AddBulletImage(*item, false);
+      AddBulletImage(*item, true);
+      QString key = QString::fromLatin1(item->BulletKey(BoolOf(*item, "Opened")).c_str());
+      node->setIcon(0, images_.value(key));
+      node->setData(0, ImageKeyRole, key);
+    } catch (const ModelError&) {
+    }
+  }
+  items_[item->Key()] = item;
+  nodes_[item->Key()] = node;
+  return node;
+}
+
+void ctlNav::AddBulletImage(const clsItem& item, bool expanded) {
+  QString key = QString::fromLatin1(item.BulletKey(expanded).c_str());
+  if (images_.contains(key)) return;
+  std::string value = item.Bullet(expanded && item.Bool("UseExpanded"));
+  std::optional<std::string> file = modMedia::MediaFile(value);
+  images_.insert(key, file ? LoadPicture(*file, images_.value("error")) : images_.value("error"));
+}
+
+void ctlNav::SetOpened(QTreeWidgetItem* node, bool opened) {
+  ItemPtr item = ItemOf(node);
+  if (!item) return;
+  try {
+    if (graphical_ && item->BulletUse(opened)) {
+      AddBulletImage(*item, opened);
+      QString key = QString::fromLatin1(item->BulletKey(opened).c_str());
+      node->setIcon(0, images_.value(key));
+      node->setData(0, ImageKeyRole, key);
+    }
+    item->setValue("Opened", opened);
+  } catch (const ModelError&) {
+  }
+}
+
+void ctlNav::OnDoubleClick() {
+  QTreeWidgetItem* node = SelectedNode();
+  // A node with children opens or closes in the view itself.
+  if (!node || node->childCount() > 0) return;
+  emit DblClick();
+  node = SelectedNode();
+  if (ItemPtr item = ItemOf(node)) SetOpened(node, !BoolOf(*item, "Opened"));
+}
+
+QTreeWidgetItem* ctlNav::SelectedNode(bool getParent) const {
+  QList<QTreeWidgetItem*> selected = view_->selectedItems();
+  if (selected.isEmpty()) return nullptr;
+  return getParent ? selected.front()->parent() : selected.front();
+}
+
+ItemPtr ctlNav::ItemOf(const QTreeWidgetItem* node) const {
+  if (!node) return nullptr;
+  auto it = items_.find(node->data(0, Qt::UserRole).toString().toStdString());
+  return it == items_.end() ? nullptr : it->second;
+}
+
+QTreeWidgetItem* ctlNav::NodeOf(const std::string& key) const {
+  auto it = nodes_.find(key);
+  return it == nodes_.end() ? nullptr : it->second;
+}
+
+ItemPtr ctlNav::SelectedItem(bool getParent) const { return ItemOf(SelectedNode(getParent)); }
+
+std::string ctlNav::SelectedKey() const {
+  ItemPtr item = SelectedItem();
+  return item ? item->Key() : std::string();
+}
+
+void ctlNav::setSelectedKey(const std::string& key) {
+  QTreeWidgetItem* node = NodeOf(key);
+  if (!node) node = view_->topLevelItem(0);
+  if (!node) return;
+  view_->setCurrentItem(node);
+  node->setSelected(true);
+  view_->scrollToItem(node);
+}
+
+bool ctlNav::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    int code = key->key();
+    int shift = ShiftOf(key->modifiers());
+    emit KeyDown(code, shift);
+    if (code == 0) return true;
+    if (!key->text().isEmpty()) {
+      int ascii = key->text().at(0).unicode();
+      emit KeyPress(ascii);
+      if (ascii == 0) return true;
+    }
+  } else if (watched == view_ && event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    int code = key->key();
+    int shift = ShiftOf(key->modifiers());
+    emit KeyUp(code, shift);
+    if (code == 0) return true;
+  } else if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    emit MouseUp(ButtonOf(mouse->button()), ShiftOf(mouse->modifiers()), float(mouse->position().x()),
+                 float(mouse->position().y()));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ctlNav::resizeEvent(QResizeEvent* event) {
+  view_->setGeometry(0, 0, event->size().width(), event->size().height());
+}

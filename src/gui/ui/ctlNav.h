@@ -1,0 +1,100 @@
+#pragma once
+#include "model/clsItem.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <string>
+#include <unordered_map>
+
+class QTreeWidgetItem;
+
+// The tree view inside the navigator. It draws tree lines and plus/minus signs itself, so that
+// each can be on or off on its own, as the published menu shows them.
+class NavView : public QTreeWidget {
+  Q_OBJECT
+public:
+  explicit NavView(QWidget* parent = nullptr);
+  bool TreeLines() const { return lines_; }
+  bool PlusMinus() const { return plusMinus_; }
+  void setDecorations(bool lines, bool plusMinus);
+
+protected:
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+
+private:
+  bool lines_ = true;
+  bool plusMinus_ = true;
+};
+
+// The outline of a tree document: one node per item, nested like the items, labelled with the
+// item's display text and, in graphical mode, showing the item's bullet.
+class ctlNav : public QWidget {
+  Q_OBJECT
+public:
+  // Shift states of the key and mouse events.
+  enum ShiftMask { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
+  // Mouse buttons of MouseUp.
+  enum Button { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+  // The role under which each node keeps the key of its picture.
+  static constexpr int ImageKeyRole = Qt::UserRole + 1;
+
+  explicit ctlNav(QWidget* parent = nullptr);
+
+  // Rebuilds the whole outline from base. With showTemplates the outline holds base and its
+  // direct sub-items, templates included; without, every item but templates and blanks.
+  void Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical);
+
+  bool Graphical() const { return graphical_; }
+  void setGraphical(bool graphical) { graphical_ = graphical; }
+  // The style of the view: 1 pictures, 3 plus/minus and pictures, 5 lines and pictures, 7 all
+  // three (graphical); 6 lines, plus/minus and text (text mode). Text is always shown.
+  int Style() const { return style_; }
+
+  QTreeWidgetItem* SelectedNode(bool getParent = false) const;
+  ItemPtr SelectedItem(bool getParent = false) const;
+  // The key of the selected item, or empty.
+  std::string SelectedKey() const;
+  // Selects the node with the key, or the root when no node has it; raises no event.
+  void setSelectedKey(const std::string& key);
+
+  // The item behind a node, and the node of a key.
+  ItemPtr ItemOf(const QTreeWidgetItem* node) const;
+  QTreeWidgetItem* NodeOf(const std::string& key) const;
+  // The picture keys in the image list, and a picture by key.
+  QStringList ImageKeys() const { return images_.keys(); }
+  QIcon Image(const QString& key) const { return images_.value(key); }
+
+  NavView* nView() const { return view_; }
+
+signals:
+  void KeyUp(int& keyCode, int& shift);
+  void KeyPress(int& keyAscii);
+  void KeyDown(int& keyCode, int& shift);
+  void MouseUp(int button, int shift, float x, float y);
+  void DblClick();
+  // The selected node changed (the owner keeps its menus in step).
+  void SelectionChanged();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void AddSubNodes(const ItemPtr& parent, QTreeWidgetItem* parentNode, bool showTemplates);
+  QTreeWidgetItem* AddNode(const ItemPtr& item, QTreeWidgetItem* parentNode);
+  void AddBulletImage(const clsItem& item, bool expanded);
+  void SetOpened(QTreeWidgetItem* node, bool opened);
+  void OnDoubleClick();
+  static QIcon LoadPicture(const std::string& path, const QIcon& fallback);
+
+  NavView* view_;
+  bool graphical_ = false;
+  int style_ = 6;
+  bool building_ = false;
+  QHash<QString, QIcon> images_;
+  std::unordered_map<std::string, ItemPtr> items_;
+  std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
+};

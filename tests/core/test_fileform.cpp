@@ -1,0 +1,294 @@
+#include "app/clsFileForm.h"
+#include "app/modMain.h"
+#include "support/FakePrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An owner that records the events it gets and reads or writes as it is told.
+struct RecordingOwner : clsFileForm::Owner {
+  std::vector<std::string> events;
+  bool cancelNew = false;
+  bool readOk = true;
+  bool writeOk = true;
+  clsFileForm* form = nullptr;
+  std::vector<std::string> savedAs;
+
+  void NewFile(bool& cancel) override {
+    events.push_back("new");
+    cancel = cancelNew;
+  }
+  bool OpenFile() override {
+    events.push_back("open");
+    return readOk;
+  }
+  bool SaveFile() override {
+    events.push_back("save");
+    if (form) savedAs.push_back(form->FileName(1));
+    return writeOk;
+  }
+  void CloseFile(bool&) override { events.push_back("close"); }
+  void Refresh() override { events.push_back("refresh"); }
+};
+
+FileDialogResult Chosen(const std::string& path) { return {true, {path}, 1}; }
+FileDialogResult Cancelled() { return {false, {}, 1}; }
+
+class FileFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    modMain::InitPaths();
+    dir = fs::temp_directory_path() / ("bw_form_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    existing = (dir / "Menu.tree").string();
+    std::ofstream(existing) << "x";
+    owner.form = &form;
+    form.setFileExt(".tree");
+    form.setFilter("Branchwork (*.tree)|*.tree|" + form.Filter());
+    form.setFilePath(modMain::TreesPath);
+    form.setCaption("Tree");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A loaded document with unsaved changes, opened from the existing file.
+  void OpenChanged() {
+    form.setChanged(false);
+    form.OpenFile(existing);
+    form.setChanged(true);
+    owner.events.clear();
+  }
+
+  fs::path dir;
+  std::string existing;
+  FakePrompts prompts;
+  RecordingOwner owner;
+  clsFileForm form{prompts, &owner};
+};
+
+} // namespace
+
+TEST(FileForm, FreshControllerDefaults) {
+  modMain::InitPaths();
+  FakePrompts prompts;
+  clsFileForm form(prompts);
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_FALSE(form.Changed());
+  EXPECT_FALSE(form.Exists());
+  EXPECT_EQ(form.flags(), 2621444);
+  EXPECT_EQ(form.Filter(), "All Files (*.*)|*.*");
+  EXPECT_EQ(form.FileName(1), modMain::AppPath() + "Untitled");
+}
+
+TEST(FileForm, FilePathIsNormalised) {
+  struct Case {
+    const char* written;
+    const char* stored;
+  } cases[] = {
+      {"C:/Trees/My", "C:/Trees/My/"},
+      {"C:\\Trees\\My", "C:/Trees/My/"},
+      {"  /home/u/Trees/  ", "/home/u/Trees/"},
+      {"   ", ""},
+      {"", ""},
+      {"/", "/"},
+  };
+  FakePrompts prompts;
+  clsFileForm form(prompts);
+  for (const Case& c : cases) {
+    form.setFilePath(c.written);
+    EXPECT_EQ(form.FilePath(), c.stored) << '"' << c.written << '"';
+  }
+}
+
+TEST_F(FileFormTest, NewStartsAnUntitledDocument) {
+  form.NewFile();
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"new", "refresh"}));
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_EQ(form.FileName(1), "Untitled.tree");
+  EXPECT_EQ(form.FilePath(), "");
+}
+
+TEST_F(FileFormTest, NewCancelledByTheOwnerKeepsTheOpenDocument) {
+  form.OpenFile(existing);
+  owner.events.clear();
+  owner.cancelNew = true;
+  form.NewFile();
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"new"}));
+  EXPECT_EQ(form.FileName(1), existing);
+}
+
+// The first Save of an untitled document asks for a name; the extension is added only when the
+// chosen path holds no dot anywhere.
+TEST_F(FileFormTest, SaveAsNaming) {
+  struct Case {
+    std::string chosen;
+    std::string saved;
+  } cases[] = {
+      {"/trees/notes", "/trees/notes.tree"},
+      {"/trees/notes.txt", "/trees/notes.txt"},
+      {"/my.trees/notes", "/my.trees/notes"},
+      {"/trees/Menu.TREE", "/trees/Menu.TREE"},
+  };
+  for (const Case& c : cases) {
+    form.NewFile();
+    prompts.fileResults.push_back(Chosen(c.chosen));
+    owner.savedAs.clear();
+    EXPECT_TRUE(form.SaveFile(false));
+    ASSERT_EQ(owner.savedAs.size(), 1u);
+    EXPECT_EQ(owner.savedAs[0], c.saved);
+    const FileDialogRequest& request = prompts.fileRequests.back();
+    EXPECT_EQ(request.title, "Save Tree");
+    EXPECT_EQ(request.initialDir, ""); // the untitled document has no folder
+    EXPECT_EQ(request.filter, "Branchwork (*.tree)|*.tree|All Files (*.*)|*.*");
+  }
+  EXPECT_EQ(prompts.shown.back().kind, "save");
+}
+
+TEST_F(FileFormTest, SaveOfAnExistingFileWritesWithoutADialog) {
+  form.OpenFile(existing);
+  form.setChanged(true);
+  EXPECT_TRUE(form.SaveFile(false));
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_FALSE(form.Changed());
+  EXPECT_EQ(owner.savedAs, (std::vector<std::string>{existing}));
+  // Save As still asks, and a cancelled dialog changes nothing.
+  form.setChanged(true);
+  prompts.fileResults.push_back(Cancelled());
+  EXPECT_FALSE(form.SaveFile(true));
+  EXPECT_TRUE(form.Changed());
+  EXPECT_EQ(form.FileName(1), existing);
+}
+
+TEST_F(FileFormTest, FailedWriteLeavesTheDocumentChanged) {
+  form.OpenFile(existing);
+  owner.writeOk = false;
+  EXPECT_FALSE(form.SaveFile(false));
+  EXPECT_TRUE(form.Changed());
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_EQ(owner.events.back(), "refresh"); // the caption shows it
+}
+
+TEST_F(FileFormTest, OpenDialogStartsInFilePathAndTakesTheChosenFile) {
+  prompts.fileResults.push_back(Chosen(existing));
+  form.OpenFile();
+  const FileDialogRequest& request = prompts.fileRequests.back();
+  EXPECT_EQ(request.title, "Open Tree");
+  EXPECT_EQ(request.initialDir, modMain::TreesPath);
+  EXPECT_FALSE(request.multiSelect);
+  EXPECT_EQ(form.FileName(1), existing);
+  EXPECT_EQ(form.FilePath(), dir.string() + "/");
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "refresh"}));
+
+  // Close, then Open: the dialog starts in its own default folder, and offers the last name.
+  form.CloseFile();
+  prompts.fileResults.push_back(Cancelled());
+  form.OpenFile();
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, "");
+  EXPECT_EQ(prompts.fileRequests.back().fileName, "Menu.tree");
+}
+
+// The save prompt's three answers in front of Open.
+TEST_F(FileFormTest, SavePromptAroundOpen) {
+  // Cancel: nothing happens, no dialog.
+  OpenChanged();
+  prompts.answers.push_back(PromptAnswer::Cancel);
+  form.OpenFile();
+  EXPECT_TRUE(owner.events.empty());
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].text, "Do you want to save the current file?");
+  EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Question);
+  EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::YesNoCancel);
+
+  // Yes, then Cancel in the save dialog: the open is abandoned too.
+  prompts.shown.clear();
+  prompts.answers.push_back(PromptAnswer::Yes);
+  prompts.fileResults.push_back(Cancelled());
+  form.OpenFile(); // Save As forced by nothing, but the document has an existing file...
+  // ...so Yes saved it without a dialog and the open went on to its own dialog.
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"save", "refresh"}));
+  EXPECT_EQ(prompts.shown.back().kind, "open");
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_FALSE(form.Changed());
+
+  // No: the open dialog is shown; cancelled, the document stays loaded and changed.
+  form.setChanged(true);
+  owner.events.clear();
+  prompts.answers.push_back(PromptAnswer::No);
+  prompts.fileResults.push_back(Cancelled());
+  form.OpenFile();
+  EXPECT_TRUE(owner.events.empty());
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_TRUE(form.Changed());
+}
+
+TEST_F(FileFormTest, SavePromptYesOnAnUntitledDocument) {
+  form.NewFile();
+  form.setChanged(true);
+  owner.events.clear();
+  // Yes, then Cancel in the save dialog: the open stops before its own dialog.
+  prompts.answers.push_back(PromptAnswer::Yes);
+  prompts.fileResults.push_back(Cancelled());
+  form.OpenFile();
+  EXPECT_TRUE(owner.events.empty());
+  EXPECT_EQ(prompts.fileRequests.size(), 1u);
+  EXPECT_TRUE(form.Changed());
+}
+
+TEST_F(FileFormTest, SavePromptYesStopsWhenTheWriteFails) {
+  OpenChanged();
+  owner.writeOk = false;
+  prompts.answers.push_back(PromptAnswer::Yes);
+  form.CloseFile();
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"save", "refresh"}));
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_TRUE(form.Changed());
+
+  prompts.answers.push_back(PromptAnswer::Yes);
+  EXPECT_TRUE(form.QueryUnload()); // the window stays open
+}
+
+TEST_F(FileFormTest, SavePromptAroundClose) {
+  struct Case {
+    PromptAnswer answer;
+    bool closed;
+  } cases[] = {{PromptAnswer::Cancel, false}, {PromptAnswer::No, true}, {PromptAnswer::Yes, true}};
+  for (const Case& c : cases) {
+    OpenChanged();
+    prompts.answers.push_back(c.answer);
+    form.CloseFile();
+    EXPECT_EQ(form.Loaded(), !c.closed);
+    if (c.closed) {
+      EXPECT_EQ(owner.events.back(), "refresh");
+      EXPECT_EQ(form.FileName(1), "");
+      EXPECT_FALSE(form.Changed());
+    }
+  }
+}
+
+TEST_F(FileFormTest, WindowCloseAsksOnlyForAChangedDocument) {
+  form.OpenFile(existing);
+  EXPECT_FALSE(form.QueryUnload());
+  form.setChanged(true);
+  prompts.answers.push_back(PromptAnswer::Cancel);
+  EXPECT_TRUE(form.QueryUnload());
+  prompts.answers.push_back(PromptAnswer::No);
+  EXPECT_FALSE(form.QueryUnload());
+}
+
+// A read that fails must not leave the document under the unread file's name, where a later
+// Save would overwrite that file.
+TEST_F(FileFormTest, FailedReadClosesTheDocument) {
+  owner.readOk = false;
+  form.OpenFile(existing);
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "close", "refresh"}));
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_FALSE(form.Changed());
+  EXPECT_NE(form.FileName(1), existing);
+  EXPECT_FALSE(form.Exists());
+}

@@ -1,0 +1,133 @@
+#pragma once
+// A throw-away application folder with the few installed files the main window reads, and tree
+// documents built in code.
+#include "app/frmMain.h"
+#include "app/modMain.h"
+#include "files/modTree.h"
+#include "model/clsItem.h"
+#include "model/modCommon.h"
+#include "model/modPaths.h"
+#include "model/modState.h"
+#include "support/FakePrompts.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace guitest {
+
+inline std::string InstalledTemplate(const std::string& name) {
+  return std::string(BW_APP_DIR) + "/Engine/Templates/" + name;
+}
+
+// An item made from the installed blank item, with the given settings.
+inline ItemPtr MakeItem(const std::string& type, const std::string& label, bool opened = false,
+                        const std::string& collapsed = "", const std::string& expanded = "",
+                        bool useExpanded = true, bool useCollapsed = true) {
+  ItemPtr item = NewItem();
+  item->setXMLText(modCommon::ReadFileText(InstalledTemplate("Blank.item")));
+  item->setValue("Type", std::string_view(type));
+  item->setValue("Label", std::string_view(label));
+  item->setValue("Opened", opened);
+  item->setValue("UseCollapsed", useCollapsed);
+  item->setValue("Collapsed", std::string_view(collapsed));
+  item->setValue("UseExpanded", useExpanded);
+  item->setValue("Expanded", std::string_view(expanded));
+  item->setValue("UseText", false);
+  return item;
+}
+
+// A base item read from the installed blank tree, with the given decorations.
+inline ItemPtr MakeBase(bool plusMinus = true, bool treeLines = true) {
+  FakePrompts quiet;
+  ItemPtr base;
+  EXPECT_TRUE(modTree::OpenTreeFile(InstalledTemplate("Blank Tree.tree"), base, quiet));
+  base->setValue("UsePlusMinus", plusMinus);
+  base->setValue("UseTreelines", treeLines);
+  base->setValue("Opened", true);
+  return base;
+}
+
+inline void AddChild(const ItemPtr& parent, const ItemPtr& child) { parent->ItemSet().Append(child); }
+
+inline std::string TreeText(const clsItem& base) {
+  modTree::Indent = "\t";
+  return "<Tree>\r\n" + base.XMLText() + "</Tree>";
+}
+
+// A small picture file; GIF is read by its content, so PNG bytes serve under a .gif name.
+inline void WritePicture(const std::string& path, QColor colour) {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+}
+
+class MainFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    modMain::InitPaths();
+    app = fs::temp_directory_path() / ("bw_gui_" + std::to_string(::getpid()));
+    fs::remove_all(app);
+    const std::string a = app.string() + "/";
+    modMain::EnginePath = a + "Engine/";
+    modMain::MediaPath = modMain::EnginePath + "Media/";
+    modMain::TemplatePath = modMain::EnginePath + "Templates/";
+    modMain::BlankTreeFile = modMain::TemplatePath + "Blank Tree.tree";
+    modMain::TreesPath = a + "My Trees/";
+    modMain::ExamplesPath = modMain::TreesPath + "Examples/";
+    for (const std::string& d : {modMain::EnginePath + "About", modMain::MediaPath + "Bullet Icons",
+                                 modMain::TemplatePath, modMain::ExamplesPath})
+      fs::create_directories(d);
+    std::ofstream(modMain::EnginePath + "About/About.html") << "<html><title>About</title></html>";
+    WritePicture(modMain::MediaPath + "202.gif", Qt::transparent);
+    WritePicture(modMain::MediaPath + "404.gif", Qt::red);
+    WritePicture(modMain::MediaPath + "Bullet Icons/dot.gif", Qt::blue);
+    std::ofstream(modMain::MediaPath + "Bullet Icons/broken.gif") << "not a picture";
+    Write(modMain::BlankTreeFile, *MakeBase());
+    iniFile = a + "Branchwork.ini";
+    frmMain::UrlOpener = [](const QUrl&) { return 2; };
+  }
+  void TearDown() override {
+    window.reset();
+    fs::remove_all(app);
+  }
+
+  void Write(const std::string& path, const clsItem& base) { modCommon::WriteFileText(path, TreeText(base)); }
+  std::string Trees(const std::string& name) { return modMain::TreesPath + name; }
+
+  frmMain& Window() {
+    if (!window) {
+      window = std::make_unique<frmMain>(prompts, iniFile);
+      window->resize(800, 600);
+    }
+    return *window;
+  }
+  // A new document from the blank tree, without the template question.
+  frmMain& NewDocument() {
+    frmMain& w = Window();
+    w.Settings().setSetting("PromptForTemplate", false);
+    w.mnuNew->trigger();
+    return w;
+  }
+  std::string Caption() { return window->windowTitle().toStdString(); }
+  static FileDialogResult Chosen(const std::string& path) { return {true, {path}, 1}; }
+
+  fs::path app;
+  std::string iniFile;
+  FakePrompts prompts;
+  std::unique_ptr<frmMain> window;
+};
+
+} // namespace guitest

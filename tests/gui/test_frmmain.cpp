@@ -1,0 +1,364 @@
+#include "MainFixture.h"
+
+#include "ui/ctlNav.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeWidgetItem>
+#include <QWebEngineView>
+
+using namespace guitest;
+
+namespace {
+
+std::vector<std::string> Captions(QMenu* menu) {
+  std::vector<std::string> out;
+  for (QAction* a : menu->actions()) {
+    std::string c = a->isSeparator() ? "-" : a->text().toStdString();
+    if (!a->shortcut().isEmpty()) c += "\t" + a->shortcut().toString().toStdString();
+    out.push_back(c);
+  }
+  return out;
+}
+
+bool Enabled(QAction* a) { return a->isEnabled(); }
+
+} // namespace
+
+TEST_F(MainFixture, MenusAreLaidOutAsDesigned) {
+  frmMain& w = Window();
+  std::vector<std::string> bar;
+  for (QAction* a : w.menuBar()->actions()) bar.push_back(a->text().toStdString());
+  EXPECT_EQ(bar, (std::vector<std::string>{"&Tree", "&Item", "&Options", "&Help"}));
+  EXPECT_EQ(Captions(w.mnuTree), (std::vector<std::string>{"&New..\tCtrl+N", "&Open...\tCtrl+O", "&Close", "-",
+                                                           "&Save\tCtrl+S", "Save &As..", "-", "Propert&ies..", "-",
+                                                           "&Export..\tCtrl+E", "-", "E&xit"}));
+  EXPECT_EQ(Captions(w.mnuItem),
+            (std::vector<std::string>{"&Add\tCtrl+A", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
+                                      "Move &Up", "Move &Down", "-", "&Remove\tDel", "-", "Propert&ies..\tCtrl+I"}));
+  EXPECT_EQ(Captions(w.mnuOptions),
+            (std::vector<std::string>{"&Graphical Editing", "&Preview Pane\tF5", "-", "&Force Dimensions", "-",
+                                      "&Use Templates", "Use &Blank Tree", "-", "&Media Library.."}));
+  EXPECT_EQ(Captions(w.mnuHelp), (std::vector<std::string>{"&Examples", "-", "&Osterly..", "-", "&About.."}));
+  EXPECT_EQ(Captions(w.mnuExamples), (std::vector<std::string>{"Explorer Style Tree", "Help Style Tree",
+                                                               "Macintosh Style Tree", "Menu Style Tree"}));
+}
+
+TEST_F(MainFixture, StartUpShowsTheAboutPageAndOnlyTheFileEntries) {
+  frmMain w(prompts, iniFile);
+  EXPECT_EQ(w.windowTitle(), "Branchwork");
+  EXPECT_EQ(w.size(), QSize(583, 457)); // 8745 by 6855 twips
+  EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "About/About.html");
+  EXPECT_EQ(w.AboutFlag(), "False");
+  EXPECT_FALSE(fs::exists(modMain::EnginePath + "tree.html"));
+  w.EnableTreeMenu();
+  for (QAction* a : {w.mnuNew, w.mnuOpen, w.mnuExit}) EXPECT_TRUE(Enabled(a)) << a->text().toStdString();
+  for (QAction* a : {w.mnuClose, w.mnuSave, w.mnuSaveAs, w.mnuProperties, w.mnuExport})
+    EXPECT_FALSE(Enabled(a)) << a->text().toStdString();
+  QApplication::clipboard()->setText("Branchwork:abc");
+  w.EnableItemMenu();
+  for (QAction* a : w.mnuItem->actions()) EXPECT_FALSE(Enabled(a) && !a->isSeparator()) << a->text().toStdString();
+  w.show();
+  EXPECT_FALSE(w.nTree()->isVisible());
+  EXPECT_TRUE(w.WebBrowser1()->isVisible());
+  EXPECT_EQ(w.WebBrowser1()->geometry(), w.centralWidget()->rect());
+}
+
+TEST_F(MainFixture, NewWithoutTemplatesStartsFromTheBlankTree) {
+  frmMain& w = NewDocument();
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
+  ASSERT_TRUE(w.nBase());
+  EXPECT_EQ(w.nBase()->Text("Label"), "Untitled");
+  EXPECT_EQ(w.nTree()->SelectedKey(), w.nBase()->Key());
+  for (const char* f : {"tree.html", "head.js", "custom.js", "body.js"})
+    EXPECT_TRUE(fs::exists(modMain::EnginePath + f)) << f;
+  EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "tree.html");
+}
+
+TEST_F(MainFixture, CaptionMarksChangesUntilSaved) {
+  frmMain& w = NewDocument();
+  w.nForm().setChanged(true);
+  w.RefreshForm();
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]*");
+  prompts.fileResults.push_back(Chosen(Trees("Saved")));
+  w.mnuSave->trigger();
+  EXPECT_EQ(Caption(), "Branchwork - [Saved]");
+  EXPECT_TRUE(fs::exists(Trees("Saved.tree")));
+  EXPECT_EQ(prompts.fileRequests.back().title, "Save Tree");
+}
+
+TEST_F(MainFixture, LabelIsTheFileNameWithoutTheExactExtension) {
+  struct Case {
+    const char* file;
+    const char* caption;
+  } cases[] = {{"Menu.tree", "Branchwork - [Menu]"}, {"menu.TREE", "Branchwork - [menu.TREE]"}};
+  for (const Case& c : cases) {
+    Write(Trees(c.file), *MakeBase());
+    prompts.fileResults.push_back(Chosen(Trees(c.file)));
+    Window().mnuOpen->trigger();
+    EXPECT_EQ(Caption(), c.caption);
+    EXPECT_EQ(prompts.fileRequests.back().title, "Open Tree");
+  }
+}
+
+TEST_F(MainFixture, SavePromptAroundOpenFromTheMenu) {
+  frmMain& w = NewDocument();
+  w.nForm().setChanged(true);
+  Write(Trees("Other.tree"), *MakeBase());
+
+  prompts.answers.push_back(PromptAnswer::Cancel);
+  w.mnuOpen->trigger();
+  EXPECT_EQ(prompts.shown.back().text, "Do you want to save the current file?");
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
+
+  prompts.answers.push_back(PromptAnswer::No);
+  prompts.fileResults.push_back(Chosen(Trees("Other.tree")));
+  w.mnuOpen->trigger();
+  EXPECT_EQ(Caption(), "Branchwork - [Other]");
+}
+
+TEST_F(MainFixture, FailedOpenWarnsAndClosesTheDocument) {
+  frmMain& w = NewDocument();
+  std::ofstream(Trees("Broken.tree")) << "<Tree><Item>";
+  std::ofstream(Trees("NoTree.tree")) << "<Item><Type>Base</Type></Item>"; // parses, holds no tree
+  for (const char* name : {"Missing.tree", "Broken.tree", "NoTree.tree"}) {
+    prompts.fileResults.push_back(Chosen(Trees(name)));
+    w.mnuOpen->trigger();
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_EQ(prompts.Messages().back().rfind(std::string("WARNING!! Unable to open tree file - [") + name + "]\r\nReason: ", 0), 0u)
+        << prompts.Messages().back();
+    EXPECT_EQ(prompts.shown.back().icon, PromptIcon::Critical);
+    EXPECT_EQ(Caption(), "Branchwork");
+    EXPECT_FALSE(w.nForm().Loaded());
+    EXPECT_FALSE(w.nBase());
+    EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "About/About.html");
+    w.EnableTreeMenu();
+    EXPECT_FALSE(Enabled(w.mnuSave)); // nothing can be written over the unread file
+  }
+}
+
+TEST_F(MainFixture, FailedSaveWarnsAndKeepsTheChangeMark) {
+  frmMain& w = NewDocument();
+  prompts.fileResults.push_back(Chosen(modMain::TreesPath + "no such folder/x.tree"));
+  w.mnuSaveAs->trigger();
+  ASSERT_EQ(prompts.Messages().size(), 1u);
+  EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to save tree file - [x.tree]\r\nReason: ", 0), 0u);
+  EXPECT_EQ(Caption(), "Branchwork - [x]*");
+  EXPECT_TRUE(w.nForm().Changed());
+}
+
+TEST_F(MainFixture, OptionTogglesFlipTheirSettingAndCheckMark) {
+  struct Case {
+    QAction* frmMain::*entry;
+    const char* key;
+    bool initial;
+  } cases[] = {
+      {&frmMain::mnuPreviewPane, "ViewPreviewPane", true},
+      {&frmMain::mnuGraphicalEditing, "ViewGraphicalEdit", false},
+      {&frmMain::mnuForceDimensions, "ForceDimensions", false},
+  };
+  frmMain& w = Window();
+  for (const Case& c : cases) {
+    QAction* a = w.*c.entry;
+    w.EnableOptionMenu();
+    EXPECT_EQ(a->isChecked(), c.initial) << c.key;
+    a->trigger();
+    EXPECT_EQ(w.Settings().Setting(c.key), clsIniFile::Value(!c.initial)) << c.key;
+    EXPECT_EQ(a->isChecked(), !c.initial) << c.key;
+    a->trigger();
+    EXPECT_EQ(a->isChecked(), c.initial) << c.key;
+  }
+  w.mnuAlwaysUseBlank->trigger();
+  EXPECT_EQ(w.Settings().Setting("PromptForTemplate"), clsIniFile::Value(false));
+  EXPECT_TRUE(w.mnuAlwaysUseBlank->isChecked());
+  EXPECT_FALSE(w.mnuPromptForTemplate->isChecked());
+  w.mnuPromptForTemplate->trigger();
+  EXPECT_TRUE(w.mnuPromptForTemplate->isChecked());
+  EXPECT_FALSE(w.mnuAlwaysUseBlank->isChecked());
+}
+
+TEST_F(MainFixture, AnOptionHoldingOtherTextReadsAsItsDefault) {
+  std::ofstream(iniFile) << "ViewPreviewPane=maybe\r\nViewGraphicalEdit=1\r\n";
+  frmMain& w = Window();
+  w.EnableOptionMenu();
+  EXPECT_TRUE(w.mnuPreviewPane->isChecked());
+  EXPECT_FALSE(w.mnuGraphicalEditing->isChecked());
+}
+
+TEST_F(MainFixture, PreviewPaneSplitsTheWindowAndWritesOnlyWhenOn) {
+  frmMain& w = NewDocument();
+  w.show();
+  QWidget* client = w.centralWidget();
+  EXPECT_EQ(w.nTree()->width(), client->width() / 2);
+  EXPECT_EQ(w.WebBrowser1()->geometry(), QRect(client->width() / 2, 0, client->width() / 2, client->height()));
+
+  w.mnuPreviewPane->trigger();
+  EXPECT_EQ(w.nTree()->geometry(), client->rect());
+  EXPECT_FALSE(w.WebBrowser1()->isVisible());
+  fs::remove(modMain::EnginePath + "tree.html");
+  w.nForm().setChanged(true);
+  w.RefreshForm();
+  EXPECT_FALSE(fs::exists(modMain::EnginePath + "tree.html"));
+
+  w.mnuPreviewPane->trigger();
+  EXPECT_TRUE(fs::exists(modMain::EnginePath + "tree.html"));
+  EXPECT_TRUE(w.WebBrowser1()->isVisible());
+  EXPECT_EQ(w.nTree()->width(), client->width() / 2);
+}
+
+TEST_F(MainFixture, PreviewFailureIsToldOnceAndKeepsTheLastPage) {
+  frmMain& w = NewDocument();
+  std::string engine = modMain::EnginePath;
+  modMain::EnginePath = app.string() + "/missing/";
+  w.RefreshForm();
+  w.RefreshForm();
+  modMain::EnginePath = engine;
+  ASSERT_EQ(prompts.Messages().size(), 1u);
+  EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to write the preview\r\nReason: ", 0), 0u);
+  EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
+  EXPECT_EQ(w.LoadedPage(), engine + "tree.html");
+}
+
+TEST_F(MainFixture, TitleProtocolLeavesTheAboutView) {
+  struct Case {
+    const char* title;
+    bool leaves;
+  } cases[] = {{" HIDE ", true}, {"hide", true}, {"Hide", true}, {"hide me", false}, {"About", false}};
+  frmMain& w = NewDocument();
+  for (const Case& c : cases) {
+    w.mnuAbout->setProperty("Tag", "True");
+    w.TitleChanged(c.title);
+    EXPECT_EQ(w.AboutFlag(), c.leaves ? "False" : "True") << c.title;
+    if (c.leaves) {
+      EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "tree.html") << c.title;
+    }
+  }
+}
+
+TEST_F(MainFixture, AboutWithADocumentShowsUntilTheNextLayoutPass) {
+  frmMain& w = NewDocument();
+  w.show();
+  w.mnuAbout->trigger();
+  EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "About/About.html");
+  EXPECT_FALSE(w.nTree()->isVisible());
+  EXPECT_EQ(w.AboutFlag(), "False");
+  w.EnableForm(); // a resize
+  EXPECT_TRUE(w.nTree()->isVisible());
+  EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "About/About.html");
+  w.mnuClose->trigger();
+  EXPECT_FALSE(w.nTree()->isVisible());
+  EXPECT_EQ(Caption(), "Branchwork");
+}
+
+TEST_F(MainFixture, ItemMenuFollowsTheSelection) {
+  ItemPtr base = MakeBase();
+  ItemPtr a = MakeItem("Item", "A"), b = MakeItem("Item", "B"), only = MakeItem("Item", "Only");
+  AddChild(base, a);
+  AddChild(base, b);
+  AddChild(a, only);
+  Write(Trees("Menu.tree"), *base);
+  frmMain& w = Window();
+  prompts.fileResults.push_back(Chosen(Trees("Menu.tree")));
+  w.mnuOpen->trigger();
+  ASSERT_TRUE(w.nForm().Loaded());
+  const ItemPtr& doc = w.nBase();
+  auto byLabel = [](const ItemPtr& parent, const std::string& label) {
+    for (const ItemPtr& sub : parent->SubItems())
+      if (sub->Text("Label") == label) return sub;
+    ADD_FAILURE() << "no item " << label;
+    return parent;
+  };
+  QApplication::clipboard()->setText("Branchwork:xyz");
+
+  struct Case {
+    std::string key;
+    bool cut, up, down;
+  } cases[] = {
+      {doc->Key(), false, false, false},
+      {byLabel(doc, "A")->Key(), true, false, true},
+      {byLabel(doc, "B")->Key(), true, true, false},
+      {byLabel(byLabel(doc, "A"), "Only")->Key(), true, false, false},
+  };
+  for (const Case& c : cases) {
+    w.nTree()->setSelectedKey(c.key);
+    w.EnableItemMenu();
+    for (QAction* e : {w.mnuCutItem, w.mnuCopyItem, w.mnuRemoveItem}) EXPECT_EQ(Enabled(e), c.cut) << c.key;
+    EXPECT_EQ(Enabled(w.mnuMove[0]), c.up) << c.key;
+    EXPECT_EQ(Enabled(w.mnuMove[1]), c.down) << c.key;
+    for (QAction* e : {w.mnuNewSubItem, w.mnuPasteItem, w.mnuItemProperties}) EXPECT_TRUE(Enabled(e)) << c.key;
+  }
+  QApplication::clipboard()->setText("branchwork:xyz"); // the prefix compares case and all
+  EXPECT_FALSE(Enabled(w.mnuPasteItem));
+}
+
+TEST_F(MainFixture, RightClickOpensTheItemMenuWithFreshStates) {
+  frmMain& w = NewDocument();
+  w.show();
+  QApplication::clipboard()->setText("Branchwork:xyz");
+  w.mnuPasteItem->setEnabled(false);
+  QWidget* viewport = w.nTree()->nView()->viewport();
+  QRect rootRect = w.nTree()->nView()->visualItemRect(w.nTree()->nView()->topLevelItem(0));
+  QTest::mouseClick(viewport, Qt::RightButton, {}, rootRect.center());
+  EXPECT_TRUE(w.mnuItem->isVisible());
+  EXPECT_TRUE(Enabled(w.mnuPasteItem));
+  w.mnuItem->hide();
+}
+
+TEST_F(MainFixture, ClosingTheWindowAsksAndWritesTheSettings) {
+  frmMain& w = NewDocument();
+  w.nForm().setChanged(true);
+  prompts.answers.push_back(PromptAnswer::Cancel);
+  w.mnuExit->trigger();
+  EXPECT_EQ(prompts.shown.back().text, "Do you want to save the current file?");
+  EXPECT_FALSE(fs::exists(iniFile));
+
+  prompts.answers.push_back(PromptAnswer::No);
+  QCloseEvent close;
+  QApplication::sendEvent(&w, &close);
+  EXPECT_TRUE(close.isAccepted());
+  std::string text = modCommon::ReadFileText(iniFile);
+  EXPECT_NE(text.find("promptfortemplate=False\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("viewpreviewpane=True\r\n", 0), 0u) << text;
+}
+
+TEST_F(MainFixture, WebSiteFailuresAreTold) {
+  struct Case {
+    int result;
+    const char* message;
+  } cases[] = {{1, "Could not find your default internet browser!"}, {2, "Unable to open site."}, {0, nullptr}};
+  frmMain& w = Window();
+  w.Settings().setSetting("WebSite", " http://example.invalid/home ");
+  for (const Case& c : cases) {
+    QUrl opened;
+    frmMain::UrlOpener = [&](const QUrl& url) {
+      opened = url;
+      return c.result;
+    };
+    size_t before = prompts.Messages().size();
+    w.mnuOsterly->trigger();
+    EXPECT_EQ(opened, QUrl("http://example.invalid/home"));
+    if (c.message) {
+      ASSERT_EQ(prompts.Messages().size(), before + 1);
+      EXPECT_EQ(prompts.Messages().back(), c.message);
+      EXPECT_EQ(prompts.shown.back().icon, PromptIcon::Exclamation);
+    } else {
+      EXPECT_EQ(prompts.Messages().size(), before);
+    }
+  }
+}
+
+TEST_F(MainFixture, ShortcutOfADisabledEntryDoesNothingButAnEnabledOneActs) {
+  frmMain& w = Window();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  // Save with no document: disabled, so no dialog.
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(prompts.shown.empty());
+  w.Settings().setSetting("PromptForTemplate", false);
+  QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
+}
