@@ -3,6 +3,7 @@
 // documents built in code.
 #include "app/frmMain.h"
 #include "app/modMain.h"
+#include "files/modTree.h"
 #include "model/clsItem.h"
 #include "model/modCommon.h"
 #include "model/modPaths.h"
@@ -23,28 +24,35 @@ namespace fs = std::filesystem;
 
 namespace guitest {
 
-// An item with the properties every item of a document holds.
+inline std::string InstalledTemplate(const std::string& name) {
+  return std::string(BW_APP_DIR) + "/Engine/Templates/" + name;
+}
+
+// An item made from the installed blank item, with the given settings.
 inline ItemPtr MakeItem(const std::string& type, const std::string& label, bool opened = false,
                         const std::string& collapsed = "", const std::string& expanded = "",
                         bool useExpanded = true, bool useCollapsed = true) {
   ItemPtr item = NewItem();
-  clsPropSet& p = item->Props();
-  p.Add("Type", type);
-  p.Add("Label", label);
-  p.Add("Opened", opened ? "True" : "False");
-  p.Add("UseCollapsed", useCollapsed ? "True" : "False");
-  p.Add("imgCollapsed", collapsed);
-  p.Add("UseExpanded", useExpanded ? "True" : "False");
-  p.Add("imgExpanded", expanded);
-  p.Add("UseText", "False");
-  p.Add("Text", "");
+  item->setXMLText(modCommon::ReadFileText(InstalledTemplate("Blank.item")));
+  item->setValue("Type", std::string_view(type));
+  item->setValue("Label", std::string_view(label));
+  item->setValue("Opened", opened);
+  item->setValue("UseCollapsed", useCollapsed);
+  item->setValue("Collapsed", std::string_view(collapsed));
+  item->setValue("UseExpanded", useExpanded);
+  item->setValue("Expanded", std::string_view(expanded));
+  item->setValue("UseText", false);
   return item;
 }
 
+// A base item read from the installed blank tree, with the given decorations.
 inline ItemPtr MakeBase(bool plusMinus = true, bool treeLines = true) {
-  ItemPtr base = MakeItem("Base", "Blank Tree", true);
-  base->Props().Add("UsePlusMinus", plusMinus ? "True" : "False");
-  base->Props().Add("UseTreelines", treeLines ? "True" : "False");
+  FakePrompts quiet;
+  ItemPtr base;
+  EXPECT_TRUE(modTree::OpenTreeFile(InstalledTemplate("Blank Tree.tree"), base, quiet));
+  base->setValue("UsePlusMinus", plusMinus);
+  base->setValue("UseTreelines", treeLines);
+  base->setValue("Opened", true);
   return base;
 }
 

@@ -124,7 +124,8 @@ TEST_F(MainFixture, SavePromptAroundOpenFromTheMenu) {
 TEST_F(MainFixture, FailedOpenWarnsAndClosesTheDocument) {
   frmMain& w = NewDocument();
   std::ofstream(Trees("Broken.tree")) << "<Tree><Item>";
-  for (const char* name : {"Missing.tree", "Broken.tree"}) {
+  std::ofstream(Trees("NoTree.tree")) << "<Item><Type>Base</Type></Item>"; // parses, holds no tree
+  for (const char* name : {"Missing.tree", "Broken.tree", "NoTree.tree"}) {
     prompts.fileResults.push_back(Chosen(Trees(name)));
     w.mnuOpen->trigger();
     ASSERT_FALSE(prompts.Messages().empty());
@@ -265,6 +266,12 @@ TEST_F(MainFixture, ItemMenuFollowsTheSelection) {
   w.mnuOpen->trigger();
   ASSERT_TRUE(w.nForm().Loaded());
   const ItemPtr& doc = w.nBase();
+  auto byLabel = [](const ItemPtr& parent, const std::string& label) {
+    for (const ItemPtr& sub : parent->SubItems())
+      if (sub->Text("Label") == label) return sub;
+    ADD_FAILURE() << "no item " << label;
+    return parent;
+  };
   QApplication::clipboard()->setText("Branchwork:xyz");
 
   struct Case {
@@ -272,9 +279,9 @@ TEST_F(MainFixture, ItemMenuFollowsTheSelection) {
     bool cut, up, down;
   } cases[] = {
       {doc->Key(), false, false, false},
-      {doc->SubItem(1)->Key(), true, false, true},
-      {doc->SubItem(2)->Key(), true, true, false},
-      {doc->SubItem(1)->SubItem(1)->Key(), true, false, false},
+      {byLabel(doc, "A")->Key(), true, false, true},
+      {byLabel(doc, "B")->Key(), true, true, false},
+      {byLabel(byLabel(doc, "A"), "Only")->Key(), true, false, false},
   };
   for (const Case& c : cases) {
     w.nTree()->setSelectedKey(c.key);

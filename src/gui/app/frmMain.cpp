@@ -8,7 +8,9 @@
 #include "model/modPaths.h"
 #include "model/modState.h"
 #include "ui/ctlNav.h"
-#include "web/RuntimeScripts.h"
+#include "files/modTree.h"
+#include "media/frmMedia.h"
+#include "web/modPage.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -23,8 +25,6 @@
 #include <QTreeWidgetItem>
 #include <QUrl>
 #include <QWebEngineView>
-
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -42,57 +42,17 @@ constexpr int TwipsToPixels(int twips) { return twips / 15; }
 
 // Reads a tree file into a fresh base item; warns and returns false when it cannot.
 bool ReadTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts) {
-  // Stand-in reader of the plain form until the tree-file module is merged.
-  modTree::TreeFolder = FolderOf(path);
-  std::string text = modCommon::ReadFileText(path);
-  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }),
-             text.end());
-  pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_latin1);
-  const std::string what = "open tree file - [" + FileNameOf(path) + "]";
-  if (!parsed) {
-    prompts.Message(FailureText(what, parsed.description()), PromptIcon::Critical);
-    return false;
-  }
-  if (!base) base = NewItem();
-  try {
-    pugi::xml_node root = doc.first_child();
-    if (modCommon::LCase(root.name()) == "tree")
-      for (pugi::xml_node child : root.children())
-        if (modCommon::LCase(child.name()) == "item") base->ReadNode(child);
-  } catch (const std::exception& e) {
-    prompts.Message(FailureText(what, e.what()), PromptIcon::Critical);
-    return false;
-  }
-  return true;
+  return modTree::OpenTreeFile(path, base, prompts);
 }
 
 // Writes the document as a tree file; warns and returns false when it cannot.
 bool WriteTreeFile(const std::string& path, const clsItem& base, Prompts& prompts) {
-  // Stand-in writer of the plain form (without the images block) until the tree-file module is
-  // merged.
-  try {
-    modTree::TreeFolder = FolderOf(path);
-    modTree::Indent = "\t";
-    modCommon::WriteFileText(path, "<Tree>\r\n" + base.XMLText() + "</Tree>");
-    return true;
-  } catch (const std::exception& e) {
-    prompts.Message(FailureText("save tree file - [" + FileNameOf(path) + "]", e.what()), PromptIcon::Critical);
-    return false;
-  }
+  return modTree::SaveTreeFile(path, base, prompts);
 }
 
 // Writes tree.html, head.js, custom.js and body.js into folder; failures reach the caller.
 void WritePreviewFiles(const clsItem& base, const std::string& folder) {
-  // Stand-in until the page writer is merged: the runtime scripts and a page that loads them.
-  (void)base.Display();
-  modCommon::WriteFileText(folder + "head.js", RuntimeScripts::HeadJs);
-  modCommon::WriteFileText(folder + "custom.js", "");
-  modCommon::WriteFileText(folder + "body.js", RuntimeScripts::BodyJs);
-  modCommon::WriteFileText(folder + "tree.html",
-                           "<html>\r\n<head>\r\n<script src=\"head.js\"></script>\r\n"
-                           "<script src=\"custom.js\"></script>\r\n</head>\r\n<body>\r\n"
-                           "<script src=\"body.js\"></script>\r\n</body>\r\n</html>\r\n");
+  modPage::WriteTreePage(base, folder, false, false);
 }
 
 // The tree templates: every file with the tree extension in the templates folder, by name.
@@ -499,4 +459,7 @@ void frmMain::RemoveItem() {}
 void frmMain::ItemProperties() {}
 void frmMain::TreeProperties() {}
 void frmMain::ExportTree() {}
-void frmMain::MediaLibrary() {}
+void frmMain::MediaLibrary() {
+  frmMedia dialog(prompts_, Option("ForceDimensions", false), this);
+  dialog.exec();
+}
