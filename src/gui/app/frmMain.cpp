@@ -10,6 +10,9 @@
 #include "ui/ctlNav.h"
 #include "files/modTree.h"
 #include "media/frmMedia.h"
+#include "ui/frmItem.h"
+#include "ui/frmTree.h"
+#include "web/frmExport.h"
 #include "web/modPage.h"
 
 #include <QActionGroup>
@@ -456,9 +459,37 @@ void frmMain::CopyItem() {}
 void frmMain::PasteItem() {}
 void frmMain::MoveItem(int) {}
 void frmMain::RemoveItem() {}
-void frmMain::ItemProperties() {}
-void frmMain::TreeProperties() {}
-void frmMain::ExportTree() {}
+void frmMain::ItemProperties() {
+  ItemPtr item = base_ ? tree_->SelectedItem() : nullptr;
+  if (!item) return;
+  if (item->IsBase()) return TreeProperties();
+  const std::string height = base_->Props().Exists("Height") ? base_->Text("Height") : "";
+  frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
+  dialog.setXMLText(item->XMLText());
+  dialog.exec();
+  if (!dialog.IsOk()) return;
+  item->setXMLText(dialog.XMLText());
+  form_.setChanged(true);
+  RefreshForm(item->Key());
+}
+
+void frmMain::TreeProperties() {
+  if (!base_) return;
+  frmTree dialog(prompts_, Option("ForceDimensions", false), this);
+  dialog.setXMLText(base_->XMLText());
+  dialog.exec();
+  if (!dialog.IsOk()) return;
+  base_->setXMLText(dialog.XMLText());
+  form_.setChanged(true);
+  RefreshForm(base_->Key());
+}
+
+void frmMain::ExportTree() {
+  if (!base_) return;
+  frmExport dialog(prompts_, settings_, this);
+  dialog.ShowForm(base_);
+  dialog.exec();
+}
 void frmMain::MediaLibrary() {
   frmMedia dialog(prompts_, Option("ForceDimensions", false), this);
   dialog.exec();

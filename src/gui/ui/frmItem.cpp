@@ -1,0 +1,231 @@
+#include "ui/frmItem.h"
+
+#include "app/Prompts.h"
+#include "model/modCommon.h"
+#include "ui/cltMedia.h"
+#include "ui/modProps.h"
+#include "ui/modValues.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace modProps;
+
+namespace {
+
+const char* const kMediaProps[4] = {"Collapsed", "Expanded", "MouseOut", "MouseOver"};
+const char* const kUseProps[4] = {"UseCollapsed", "UseExpanded", "UseMouseOut", "UseMouseOver"};
+const char* const kFontProps[3] = {"FontFamily", "FontColor", "FontSize"};
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w = 0, int h = 0) {
+  auto* label = new QLabel(text, parent);
+  if (w) {
+    label->setGeometry(x, y, w, h);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  } else {
+    label->move(x, y);
+  }
+  return label;
+}
+
+QGroupBox* Frame(QWidget* parent, const QString& title, int x, int y, int w, int h) {
+  auto* frame = new QGroupBox(title, parent);
+  frame->setGeometry(x, y, w, h);
+  return frame;
+}
+
+QCheckBox* Check(QWidget* parent, const QString& text, int x, int y, int w = 150) {
+  auto* box = new QCheckBox(text, parent);
+  box->setGeometry(x, y, w, 20);
+  return box;
+}
+
+QLineEdit* Box(QWidget* parent, int x, int y, int w) {
+  auto* box = new QLineEdit(parent);
+  box->setGeometry(x, y, w, 21);
+  return box;
+}
+
+QComboBox* Combo(QWidget* parent, int x, int y, int w) {
+  auto* combo = new QComboBox(parent);
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setCompleter(nullptr); // typed text is taken as typed
+  combo->setGeometry(x, y, w, 22);
+  return combo;
+}
+
+} // namespace
+
+frmItem::frmItem(Prompts& prompts, const std::string& height, bool forceDimensions, QWidget* parent)
+    : QDialog(parent), prompts_(prompts), item_(NewItem()) {
+  setObjectName("frmItem");
+  setWindowTitle("Item Properties");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(453, 452);
+  modValues::SetBackColor(this, modValues::kEnabledColor);
+  setAutoFillBackground(true);
+
+  Caption(this, "Label:", 10, 13);
+  Text3 = Box(this, 55, 10, 225);
+  Text3->setText("(None Specifyed)");
+  Caption(this, "(Not used in actual tree)", 290, 13);
+
+  auto mediaFrame = [&](const QString& title, int x, const QString& first, const QString& second,
+                        const QString& note, int index, cltMedia*& one, cltMedia*& two) {
+    QGroupBox* frame = Frame(this, title, x, 40, 215, 182);
+    Check1[index] = Check(frame, first, 10, 20);
+    one = new cltMedia(prompts_, forceDimensions, frame);
+    one->setGeometry(10, 42, 195, 21);
+    Check1[index + 1] = Check(frame, second, 10, 70);
+    two = new cltMedia(prompts_, forceDimensions, frame);
+    two->setGeometry(10, 92, 195, 21);
+    Caption(frame, note, 10, 122, 195, 56);
+  };
+  mediaFrame("Bullet", 8, "Collapsed Bullet", "Expanded Bullet",
+             "Note: Bullet height and width should be the same as the 'Height of Each Item' value in the "
+             "'Tree Properties'.",
+             0, ctlMedia1, ctlMedia2);
+  mediaFrame("Pictures", 230, "Mouse Out Picture", "Mouse Over Picture",
+             "Note: The height should be the same as the 'Height of Each Item' value in the 'Tree Properties'.", 2,
+             ctlMedia3, ctlMedia4);
+
+  for (QCheckBox*& box : Check4) box = nullptr;
+  for (QLineEdit*& box : Text2) box = nullptr;
+
+  QGroupBox* text = Frame(this, "Text", 8, 228, 215, 186);
+  Check2 = Check(text, "Text", 10, 18);
+  Text1 = Box(text, 10, 40, 195);
+  Caption(text, "(Can include some HTML tags)", 10, 64);
+  Check3 = Check(text, "Font", 10, 84, 80);
+  Check4[2] = Check(text, "Default", 110, 84, 90);
+  const char* const fontCaptions[3] = {"Family:", "Color:", "Size:"};
+  for (int i = 0; i < 3; ++i) {
+    Caption(text, fontCaptions[i], 10, 110 + i * 25);
+    Combo1[i] = Combo(text, 60, 107 + i * 25, 145);
+  }
+
+  QGroupBox* anchor = Frame(this, "Anchor", 230, 228, 215, 186);
+  Caption(anchor, "Link URL", 10, 18);
+  Text2[4] = Box(anchor, 10, 36, 195);
+  Caption(anchor, "Link ToolTip", 10, 64);
+  Text2[6] = Box(anchor, 10, 82, 195);
+  Caption(anchor, "Link Target", 10, 112);
+  Check4[3] = Check(anchor, "Default", 110, 110, 90);
+  Text2[5] = Box(anchor, 10, 130, 195);
+
+  Command1[1] = new QPushButton("&OK", this);
+  Command1[1]->setGeometry(290, 420, 75, 25);
+  Command1[1]->setDefault(true);
+  Command1[0] = new QPushButton("&Cancel", this);
+  Command1[0]->setGeometry(370, 420, 75, 25);
+  connect(Command1[1], &QPushButton::clicked, this, &frmItem::Confirm);
+  connect(Command1[0], &QPushButton::clicked, this, &frmItem::reject);
+
+  for (QCheckBox* box : {Check1[0], Check1[1], Check1[2], Check1[3], Check2, Check3, Check4[2], Check4[3]})
+    connect(box, &QCheckBox::clicked, this, &frmItem::EnableForm);
+  connect(Text1, &QLineEdit::textChanged, this, &frmItem::TextChanged);
+
+  // On load: the value lists, then the media fields with their categories and required sizes.
+  modValues::FillFontFamilies(Combo1[0]);
+  modValues::FillColors(Combo1[1]);
+  modValues::FillFontSizes(Combo1[2]);
+  const std::string h = modCommon::Trim(height);
+  ctlMedia1->Inititialize("Bullet Icons", h + "x" + h);
+  ctlMedia2->Inititialize("Bullet Icons", h + "x" + h);
+  ctlMedia3->Inititialize("Menu Pictures", h + "x0");
+  ctlMedia4->Inititialize("Menu Pictures", h + "x0");
+}
+
+cltMedia* frmItem::Media(int index) const {
+  cltMedia* const fields[4] = {ctlMedia1, ctlMedia2, ctlMedia3, ctlMedia4};
+  return fields[index];
+}
+
+void frmItem::setXMLText(const std::string& xml) {
+  loaded_ = false;
+  item_->setXMLText(xml);
+  const clsItem& item = *item_;
+  if (Has(item, "Label")) Text3->setText(Text(item, "Label"));
+  for (int i = 0; i < 4; ++i) {
+    Check1[i]->setChecked(Bool(item, kUseProps[i]));
+    Media(i)->setValue(Has(item, kMediaProps[i]) ? item.Text(kMediaProps[i]) : std::string());
+  }
+  Check2->setChecked(Bool(item, "UseText"));
+  Text1->setText(Text(item, "Text"));
+  const bool fontDefault = Cast(item, "UseFont") == 'd';
+  Check4[2]->setChecked(fontDefault);
+  Check3->setChecked(!fontDefault && Bool(item, "UseFont"));
+  for (int i = 0; i < 3; ++i)
+    if (Has(item, kFontProps[i])) Combo1[i]->setEditText(Text(item, kFontProps[i]));
+  Text2[4]->setText(Text(item, "LinkURL"));
+  Text2[6]->setText(Text(item, "LinkToolTip"));
+  Check4[3]->setChecked(Cast(item, "UseLinkTarget") == 'd');
+  Text2[5]->setText(Text(item, "LinkTarget"));
+  EnableForm();
+  loaded_ = true;
+}
+
+std::string frmItem::XMLText() {
+  clsItem& item = *item_;
+  SetText(item, "Label", Text3->text());
+  for (int i = 0; i < 4; ++i) {
+    SetBool(item, kUseProps[i], Check1[i]->isChecked());
+    SetImage(item, kMediaProps[i], Media(i)->Value());
+  }
+  SetBool(item, "UseText", Check2->isChecked());
+  SetText(item, "Text", Text1->text());
+  if (Check4[2]->isChecked()) SetDefault(item, "UseFont");
+  else SetBool(item, "UseFont", Check3->isChecked());
+  for (int i = 0; i < 3; ++i) SetText(item, kFontProps[i], Combo1[i]->currentText());
+  SetText(item, "LinkURL", Text2[4]->text());
+  SetText(item, "LinkToolTip", Text2[6]->text());
+  if (Check4[3]->isChecked()) SetDefault(item, "UseLinkTarget");
+  else SetBool(item, "UseLinkTarget", !Text2[5]->text().trimmed().isEmpty());
+  SetText(item, "LinkTarget", Text2[5]->text());
+  return item.XMLText();
+}
+
+void frmItem::EnableForm() {
+  for (int i = 0; i < 4; ++i) {
+    const bool on = Check1[i]->isChecked();
+    Media(i)->setEnabled(on);
+    Media(i)->setBackColor(on ? modValues::kEnabledColor : modValues::kDisabledColor);
+  }
+  modValues::EnableBox(Text1, Check2->isChecked());
+  Check3->setEnabled(!Check4[2]->isChecked());
+  const bool font = Check3->isChecked() && Check3->isEnabled();
+  for (QComboBox* combo : Combo1) modValues::EnableBox(combo, font);
+  modValues::EnableBox(Text2[5], !Check4[3]->isChecked());
+  for (QLineEdit* box : {Text3, Text2[4], Text2[6]}) modValues::EnableBox(box, true);
+}
+
+void frmItem::TextChanged() {
+  if (loaded_) Text3->setText(Text1->text());
+}
+
+void frmItem::Confirm() {
+  if (Text3->text().trimmed().isEmpty() && !Text1->text().trimmed().isEmpty()) Text3->setText(Text1->text());
+  if (Text3->text().trimmed().isEmpty()) {
+    prompts_.Message("You must enter a label for this item.\r\n\r\n"
+                     "The label value is not visible in the final tree\r\n"
+                     "and would generally be the same as the text value.\r\n"
+                     "However, since the text value can be disabled,\r\n"
+                     "the label value is used to identify the item.",
+                     PromptIcon::Information);
+    return;
+  }
+  isOk_ = true;
+  accept();
+}
+
+void frmItem::reject() {
+  isOk_ = false;
+  QDialog::reject();
+}

@@ -1,0 +1,262 @@
+#include "web/BrowseButton.h"
+
+#include "app/Codec.h"
+#include "app/QtPrompts.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+// Sizes are kept in twips: 15 to a pixel at 96 dots per inch.
+constexpr int kTwipsPerPixel = 15;
+// The face sits this many pixels in from the top-left corner.
+constexpr int kFaceOffset = 2;
+
+struct Stored {
+  const char* name;
+  const char* property;
+  QVariant defaultValue;
+};
+
+// The stored names and defaults, in the order they are applied.
+const std::vector<Stored>& StoredProperties() {
+  static const std::vector<Stored> list = {
+      {"pBorderStyle", "BorderStyle", 2},
+      {"bBrowseTitle", "BrowseTitle", QString("Browse")},
+      {"bBrowseAction", "BrowseAction", 1},
+      {"bFileFilter", "FileFilter", QString("All Files|*.*")},
+      {"bFileFilterIndex", "FileFilterIndex", QVariant::fromValue<qint16>(1)},
+      {"pButtonDimension", "ButtonDimension", QVariant::fromValue<qint16>(315)},
+      {"bToolTipText", "ToolTipText", QString()},
+      {"bEnabled", "Enabled", true},
+  };
+  return list;
+}
+
+// The shell's special-folder number for a browse action: 1 and the other values below 2 mean
+// the desktop; 12 and above skip the four numbers 12 to 15.
+int SpecialFolder(int browseAction) {
+  if (browseAction >= 12) return browseAction + 4;
+  if (browseAction >= 2) return browseAction;
+  return 0;
+}
+
+} // namespace
+
+BrowseButton::BrowseButton(Prompts* prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
+  setObjectName("BrowseButton");
+  if (!prompts_) {
+    ownPrompts_ = std::make_unique<QtPrompts>(this);
+    prompts_ = ownPrompts_.get();
+  }
+  const QIcon icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+  imgUp_ = icon.pixmap(16, 16);
+  imgDown_ = icon.pixmap(QSize(16, 16), QIcon::Disabled);
+  buttonImg = new QLabel(this);
+  buttonImg->setObjectName("buttonImg");
+  buttonImg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The button itself takes every mouse event, over the face as over its surface.
+  buttonImg->setAttribute(Qt::WA_TransparentForMouseEvents);
+  for (int i = 0; i < 4; ++i) {
+    Line[i] = new QWidget(this);
+    Line[i]->setObjectName(QString("Line%1").arg(i + 1));
+    Line[i]->setAutoFillBackground(true);
+    Line[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  buttonOver_ = new QTimer(this);
+  buttonOver_->setInterval(50);
+  connect(buttonOver_, &QTimer::timeout, this, &BrowseButton::Tick);
+  setMouseTracking(true);
+  ReadProperties({});
+}
+
+BrowseButton::~BrowseButton() = default;
+
+void BrowseButton::setBorderStyle(int style) {
+  borderStyle_ = style;
+  buttonImg->setFrameShape(QFrame::NoFrame);
+  if (style == 2) buttonOver_->start();
+  else buttonOver_->stop();
+  SetLook(style == 1 ? Look::Raised : Look::Flat);
+}
+
+void BrowseButton::setButtonDimension(qint16 twips) {
+  buttonDimension_ = twips;
+  Layout();
+}
+
+void BrowseButton::setToolTipText(const QString& text) {
+  toolTipText_ = text;
+  setToolTip(text);
+  buttonImg->setToolTip(text);
+}
+
+QVariantMap BrowseButton::WriteProperties() const {
+  QVariantMap out;
+  for (const Stored& s : StoredProperties()) {
+    QVariant value = property(s.property);
+    if (value != s.defaultValue) out.insert(s.name, value);
+  }
+  return out;
+}
+
+void BrowseButton::ReadProperties(const QVariantMap& stored) {
+  for (const Stored& s : StoredProperties()) setProperty(s.property, stored.value(s.name, s.defaultValue));
+}
+
+bool BrowseButton::TimerActive() const { return buttonOver_->isActive(); }
+
+QString BrowseButton::RootFolder(int browseAction) {
+  using SP = QStandardPaths;
+  std::optional<SP::StandardLocation> location;
+  switch (SpecialFolder(browseAction)) {
+  case 0:  // desktop
+  case 16: // desktop folder
+  case 25: // common desktop folder
+    location = SP::DesktopLocation;
+    break;
+  case 5:  // documents
+  case 46: // common documents
+    location = SP::DocumentsLocation;
+    break;
+  case 2:  // programs
+  case 11: // start menu
+  case 22: // common start menu
+  case 23: // common programs
+    location = SP::ApplicationsLocation;
+    break;
+  case 17: // the computer's drives
+    return QDir::rootPath();
+  case 20: location = SP::FontsLocation; break;
+  case 26: // application data
+  case 28: // local application data
+    location = SP::GenericDataLocation;
+    break;
+  case 32: location = SP::GenericCacheLocation; break; // internet cache
+  case 39: // pictures
+  case 54: // common pictures
+    location = SP::PicturesLocation;
+    break;
+  case 40: location = SP::HomeLocation; break; // the user's profile
+  case 53: location = SP::MusicLocation; break;  // common music
+  case 55: location = SP::MoviesLocation; break; // common video
+  default: return {};
+  }
+  QString path = SP::writableLocation(*location);
+  return !path.isEmpty() && QDir(path).exists() ? path : QString();
+}
+
+QString BrowseButton::Browse() {
+  try {
+    if (auto* own = dynamic_cast<QtPrompts*>(ownPrompts_.get())) own->setOwner(window());
+    const std::string title = Codec::FromQString(browseTitle_);
+    if (browseAction_ == 0) {
+      FileDialogRequest request;
+      request.title = title;
+      request.filter = Codec::FromQString(fileFilter_);
+      request.filterIndex = fileFilterIndex_;
+      FileDialogResult result = prompts_->OpenFileDialog(request);
+      if (!result.ok || result.files.empty()) return {};
+      return Codec::PathToQString(result.files.front());
+    }
+    std::string folder = prompts_->PickFolder(title, Codec::PathFromQString(RootFolder(browseAction_)));
+    // A folder is returned without its closing separator, the file system's root excepted.
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return Codec::PathToQString(folder);
+  } catch (...) {
+    return {};
+  }
+}
+
+void BrowseButton::Click() {
+  QString result;
+  if (browseAction_ != -1 && isEnabled()) result = Browse();
+  emit ButtonClick(result);
+}
+
+void BrowseButton::SetLook(Look look) {
+  look_ = look;
+  const bool flat = look == Look::Flat;
+  buttonImg->setPixmap(flat && borderStyle_ == 2 ? imgDown_ : imgUp_);
+  const QColor highlight = palette().color(QPalette::Light);
+  const QColor shadow = palette().color(QPalette::Dark);
+  for (int i = 0; i < 4; ++i) {
+    // Left and top lines are lit in the raised look, shaded in the pressed one.
+    const bool leftOrTop = i < 2;
+    QPalette p = Line[i]->palette();
+    p.setColor(QPalette::Window, (look == Look::Raised) == leftOrTop ? highlight : shadow);
+    Line[i]->setPalette(p);
+    Line[i]->setVisible(!flat && borderStyle_ != 0);
+  }
+  const int offset = kFaceOffset + (look == Look::Pressed ? 1 : 0);
+  buttonImg->move(offset, offset);
+}
+
+void BrowseButton::RestingLook() { SetLook(borderStyle_ == 1 ? Look::Raised : Look::Flat); }
+
+bool BrowseButton::CursorOver() const {
+  QWidget* under = QApplication::widgetAt(QCursor::pos());
+  return under && (under == this || isAncestorOf(under));
+}
+
+void BrowseButton::Tick() {
+  if (CursorOver()) {
+    SetLook(pressed_ ? Look::Pressed : Look::Raised);
+    return;
+  }
+  buttonOver_->stop();
+  RestingLook();
+}
+
+void BrowseButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  buttonOver_->start();
+  pressed_ = true;
+  SetLook(Look::Pressed);
+}
+
+void BrowseButton::mouseMoveEvent(QMouseEvent*) { buttonOver_->start(); }
+
+void BrowseButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !pressed_) return;
+  pressed_ = false;
+  // Released away from the button: no click.
+  if (rect().contains(event->position().toPoint())) Click();
+  buttonOver_->stop();
+  RestingLook();
+}
+
+void BrowseButton::Layout() {
+  layingOut_ = true;
+  const int edge = buttonDimension_ / kTwipsPerPixel;
+  resize(edge, edge);
+  const int offset = kFaceOffset + (look_ == Look::Pressed ? 1 : 0);
+  buttonImg->setGeometry(offset, offset, std::max(0, edge - kFaceOffset), std::max(0, edge - kFaceOffset));
+  Line[0]->setGeometry(0, 0, 1, edge);
+  Line[1]->setGeometry(0, 0, edge, 1);
+  Line[2]->setGeometry(0, edge - 1, edge, 1);
+  Line[3]->setGeometry(edge - 1, 0, 1, edge);
+  layingOut_ = false;
+}
+
+void BrowseButton::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!layingOut_) Layout();
+}
+
+void BrowseButton::paintEvent(QPaintEvent*) {
+  // Blends with whatever it is placed on.
+  QPainter painter(this);
+  QWidget* parent = parentWidget();
+  painter.fillRect(rect(), (parent ? parent : this)->palette().color(QPalette::Window));
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "model/clsItem.h"
+
+#include <QDialog>
+
+class Prompts;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class clsIniFile;
+class BrowseButton;
+
+// The Export Tree dialog: shows the folder the tree is exported under, lets the user pick
+// another one for the rest of the run, offers the two page options and runs the export.
+//
+// Use: construct, ShowForm(base item), exec(). exec() returns once the export succeeded or the
+// user closed the dialog; after a failed export (the export has shown its message) the dialog
+// comes back unchanged.
+class frmExport : public QDialog {
+  Q_OBJECT
+public:
+  // settings: the program's options, where Export stores "IncludeCustom" and "IncludeCode".
+  frmExport(Prompts& prompts, clsIniFile& settings, QWidget* parent = nullptr);
+
+  void ShowForm(ItemPtr tBase);
+  int exec() override;
+
+  // The buttons' shared handler: 0 Export, 1 Close.
+  void Command1_Click(int index);
+  // The browse button's result: a folder replaces the export folder for the rest of the run.
+  void BrowseButton1_ButtonClick(const QString& browseReturn);
+  // Whether the last exec() ended with a successful export.
+  bool Exported() const { return exported_; }
+
+  QLineEdit* Text1;
+  BrowseButton* BrowseButton1;
+  QLabel* Label1;
+  QCheckBox* Check1; // Include custimization in html file.
+  QCheckBox* Check2; // Include tree code in html file.
+  QPushButton* Command1[2];
+
+private:
+  Prompts& prompts_;
+  clsIniFile& settings_;
+  ItemPtr base_;
+  bool exportAsked_ = false;
+  bool exported_ = false;
+};

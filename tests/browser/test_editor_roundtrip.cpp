@@ -1,0 +1,165 @@
+// The editor from a new document to a menu running in the browser engine: items edited through
+// Item Properties with a bullet picked in the media library, the tree through Tree Properties,
+// saved, opened again, exported through the Export dialog and loaded.
+#include "MenuPage.h"
+
+#include "app/frmMain.h"
+#include "app/modMain.h"
+#include "media/frmMedia.h"
+#include "model/modCommon.h"
+#include "model/modPaths.h"
+#include "ui/cltMedia.h"
+#include "ui/ctlNav.h"
+#include "ui/frmItem.h"
+#include "ui/frmTree.h"
+#include "web/frmExport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the command and, once the modal dialog of type D is up, f on it; whether it came up.
+template <class D>
+bool WithDialog(const std::function<void()>& command, const std::function<void(D&)>& f) {
+  bool seen = false;
+  QObject context;
+  QTimer::singleShot(0, &context, [&] {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    seen = d != nullptr;
+    if (d) f(*d);
+    else if (QWidget* other = QApplication::activeModalWidget()) other->close();
+  });
+  command();
+  QCoreApplication::processEvents();
+  return seen;
+}
+
+// Highlights the library row of a file and selects it.
+void PickInLibrary(frmMedia& library, const QString& fileName) {
+  for (int i = 0; i < library.ListView1->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = library.ListView1->topLevelItem(i);
+    if (row->text(0) == fileName) {
+      library.ListView1->clearSelection();
+      row->setSelected(true);
+      library.ListView1->setCurrentItem(row);
+      library.Command1[3]->click();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no row " << fileName.toStdString();
+  library.reject();
+}
+
+class EditorRoundTrip : public ::testing::Test {
+protected:
+  void SetUp() override {
+    modMain::InitPaths();
+    app = fs::temp_directory_path() / ("bw_roundtrip_" + std::to_string(::getpid()));
+    fs::remove_all(app);
+    fs::create_directories(app / "My Trees" / "Export");
+    fs::copy(std::string(BW_APP_DIR) + "/Engine", app / "Engine", fs::copy_options::recursive);
+    const std::string a = app.string() + "/";
+    modMain::EnginePath = a + "Engine/";
+    modMain::MediaPath = modMain::EnginePath + "Media/";
+    modMain::TemplatePath = modMain::EnginePath + "Templates/";
+    modMain::BlankTreeFile = modMain::TemplatePath + "Blank Tree.tree";
+    modMain::BlankItemFile = modMain::TemplatePath + "Blank.item";
+    modMain::TreesPath = a + "My Trees/";
+    modMain::ExamplesPath = modMain::TreesPath + "Examples/";
+    modMain::ExportPath = modMain::TreesPath + "Export/";
+    frmMain::UrlOpener = [](const QUrl&) { return 2; };
+  }
+  void TearDown() override { fs::remove_all(app); }
+  fs::path app;
+  FakePrompts prompts;
+};
+
+} // namespace
+
+TEST_F(EditorRoundTrip, NewEditSaveReopenExportAndRun) {
+  const std::string treeFile = modMain::TreesPath + "Shop.tree";
+  {
+    frmMain w(prompts, app.string() + "/Branchwork.ini");
+    w.resize(800, 600);
+    w.Settings().setSetting("PromptForTemplate", false);
+    w.Settings().setSetting("ForceDimensions", true);
+    w.mnuNew->trigger();
+    ASSERT_TRUE(w.nBase());
+
+    // Two items, the second inside the first.
+    // Added to the document directly: the Item menu's Add is not wired yet.
+    const std::string blank = modCommon::ReadFileText(modMain::BlankItemFile);
+    ItemPtr top = w.nBase()->AddItem(blank);
+    ItemPtr child = top->AddItem(blank);
+    child->setValue("Text", "Widgets");
+    child->setValue("Label", "Widgets");
+    w.nForm().setChanged(true);
+    w.RefreshForm(top->Key());
+
+    ASSERT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) {
+      d.Text1->setText("Products");
+      d.Check1[0]->click();
+      EXPECT_TRUE(WithDialog<frmMedia>([&] { d.ctlMedia1->Browse(); },
+                                       [](frmMedia& m) { PickInLibrary(m, "arrow_20"); }));
+      EXPECT_EQ(d.ctlMedia1->Value(), "Bullet Icons\\arrow_20.gif");
+      d.Command1[1]->click();
+    }));
+    EXPECT_EQ(top->Text("Label"), "Products");
+    EXPECT_EQ(top->Text("Collapsed"), "Bullet Icons\\arrow_20.gif");
+    EXPECT_TRUE(top->Bool("UseCollapsed"));
+
+    ASSERT_TRUE(WithDialog<frmTree>([&] { w.mnuProperties->trigger(); }, [](frmTree& d) {
+      d.Combo2->setCurrentIndex(d.Combo2->findText("24"));
+      d.Combo1[0]->setCurrentIndex(d.Combo1[0]->findText("Blue"));
+      d.Combo1[1]->setCurrentIndex(d.Combo1[1]->findText("Red"));
+      d.Command1[1]->click();
+    }));
+    EXPECT_EQ(w.windowTitle().toStdString(), "Branchwork - [Untitled]*");
+
+    prompts.fileResults = {{true, {treeFile}, 1}};
+    w.mnuSaveAs->trigger();
+    ASSERT_TRUE(fs::exists(treeFile));
+    EXPECT_EQ(w.windowTitle().toStdString(), "Branchwork - [Shop]");
+  }
+
+  frmMain w(prompts, app.string() + "/Branchwork.ini");
+  prompts.fileResults = {{true, {treeFile}, 1}};
+  w.mnuOpen->trigger();
+  ASSERT_TRUE(w.nBase());
+  EXPECT_EQ(w.nBase()->Text("Height"), "24");
+  EXPECT_EQ(w.nBase()->Text("TreelineColor"), "Blue");
+  EXPECT_EQ(w.nBase()->Text("PlusMinusColor"), "Red");
+
+  ASSERT_TRUE(WithDialog<frmExport>([&] { w.mnuExport->trigger(); },
+                                    [](frmExport& d) { d.Command1[0]->click(); }));
+  const std::string folder = modMain::TreesPath + "Export/Shop/";
+  ASSERT_TRUE(fs::exists(folder + "tree.html"));
+  for (const char* f : {"Media/Bullet Icons/arrow_20.gif", "Media/Treelines/Blue/vline.gif",
+                        "Media/PlusMinus/Red/plus.gif"})
+    EXPECT_TRUE(fs::exists(folder + f)) << f;
+  EXPECT_TRUE(prompts.Messages().empty());
+
+  ASSERT_TRUE(MenuPage::Load(folder + "tree.html"));
+  MenuPage::Js(ExportedMenu::kProbe);
+  auto texts = [] {
+    return MenuPage::JsText(
+        "var t = []; for (var i = 0; i < itemsPtr.length; i++) t.push(bwText(i).textContent); t.join()");
+  };
+  EXPECT_EQ(texts(), "Products");
+  const std::string images = MenuPage::JsText("bwImages()");
+  EXPECT_NE(images.find("arrow_20.gif"), std::string::npos) << images;
+  EXPECT_NE(MenuPage::JsText("bwPic(0).parentNode.parentNode.innerHTML").find("PlusMinus/Red/"), std::string::npos);
+  MenuPage::Js("bwText(0).click()");
+  EXPECT_EQ(texts(), "Products,Widgets");
+}

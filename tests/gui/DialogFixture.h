@@ -1,0 +1,64 @@
+#pragma once
+// A scratch media library beside the installed templates, for the property and export dialogs.
+#include "app/modMain.h"
+#include "files/modTree.h"
+#include "model/clsItem.h"
+#include "model/modCommon.h"
+#include "model/modPaths.h"
+#include "model/modState.h"
+#include "support/FakePrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace dialogtest {
+
+namespace fs = std::filesystem;
+
+inline const std::string kInstalled = std::string(BW_APP_DIR) + "/Engine/";
+
+class DialogFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    modMain::InitPaths();
+    modTree::Indent = "\t";
+    root = fs::temp_directory_path() / ("bw_dialogs_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    modMain::MediaPath = root.string() + "/Media/";
+    const std::string installed = kInstalled + "Media/";
+    for (const char* f : {"Bullet Icons/arrow_20.gif", "Bullet Icons/dot_16.gif", "Menu Pictures/home.gif",
+                          "Backgrounds/paper.gif"}) {
+      fs::create_directories(fs::path(modMain::MediaPath + f).parent_path());
+      fs::copy_file(installed + f, modMain::MediaPath + f);
+    }
+    for (const char* d : {"Treelines/Black", "Treelines/DarkBlue", "Treelines/gray", "Treelines/Old.Blue",
+                          "PlusMinus/Gray"})
+      fs::create_directories(modMain::MediaPath + d);
+    std::ofstream(modMain::MediaPath + "Treelines/readme.txt") << "x";
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // The installed blank item, and the base item of the installed blank tree (without its
+  // sub-items' influence on anything but pass-through).
+  static std::string BlankItem() { return modCommon::ReadFileText(kInstalled + "Templates/Blank.item"); }
+  ItemPtr BlankBase() {
+    ItemPtr base = NewItem();
+    EXPECT_TRUE(modTree::OpenTreeFile(kInstalled + "Templates/Blank Tree.tree", base, prompts));
+    return base;
+  }
+  // An item read back from a dialog's text.
+  static ItemPtr Read(const std::string& xml) {
+    ItemPtr item = NewItem();
+    item->setXMLText(xml);
+    return item;
+  }
+
+  fs::path root;
+  FakePrompts prompts;
+};
+
+} // namespace dialogtest

@@ -1,0 +1,121 @@
+// The main window's commands that open the property and export dialogs.
+#include "MainFixture.h"
+
+#include "ui/cltMedia.h"
+#include "ui/ctlNav.h"
+#include "ui/frmItem.h"
+#include "ui/frmTree.h"
+#include "web/frmExport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace guitest;
+
+namespace {
+
+// Runs the command and, once the modal dialog of type D is up, f on it. Returns whether the
+// dialog came up; the script never outlives the call.
+template <class D>
+bool WithDialog(const std::function<void()>& command, const std::function<void(D&)>& f) {
+  bool seen = false;
+  QObject context;
+  QTimer::singleShot(0, &context, [&] {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    seen = d != nullptr;
+    if (d) f(*d);
+    else if (QWidget* other = QApplication::activeModalWidget()) other->close();
+  });
+  command();
+  QCoreApplication::processEvents(); // a command that showed nothing still runs the script now
+  return seen;
+}
+
+class DialogCommands : public MainFixture {
+protected:
+  // A new document with one leaf item, selected.
+  ItemPtr DocumentWithLeaf() {
+    frmMain& w = NewDocument();
+    ItemPtr leaf = MakeItem("Item", "Leaf");
+    AddChild(w.nBase(), leaf);
+    w.RefreshForm(leaf->Key());
+    return leaf;
+  }
+};
+
+} // namespace
+
+TEST_F(DialogCommands, ItemPropertiesWritesTheItemBackAndMarksTheDocument) {
+  ItemPtr leaf = DocumentWithLeaf();
+  frmMain& w = *window;
+  w.nBase()->setValue("Height", "24");
+  ASSERT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) {
+    EXPECT_EQ(d.Text3->text(), "Leaf");
+    EXPECT_EQ(d.ctlMedia1->ForcedDimensions(), "24x24");
+    d.Text3->setText("Products");
+    d.Command1[1]->click();
+  }));
+  EXPECT_EQ(w.nBase()->SubItem(leaf->Key()), leaf); // same item, same key
+  EXPECT_EQ(leaf->Text("Label"), "Products");
+  EXPECT_EQ(w.nTree()->SelectedKey(), leaf->Key());
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]*");
+}
+
+TEST_F(DialogCommands, CancelChangesNothing) {
+  ItemPtr leaf = DocumentWithLeaf();
+  const std::string before = leaf->XMLText();
+  ASSERT_TRUE(WithDialog<frmItem>([&] { window->mnuItemProperties->trigger(); }, [](frmItem& d) {
+    d.Text3->setText("Other");
+    d.Command1[0]->click();
+  }));
+  EXPECT_EQ(leaf->XMLText(), before);
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
+}
+
+TEST_F(DialogCommands, DoubleClickOnALeafOpensItemProperties) {
+  ItemPtr leaf = DocumentWithLeaf();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QTreeWidgetItem* node = window->nTree()->NodeOf(leaf->Key());
+  QRect r = window->nTree()->nView()->visualItemRect(node);
+  EXPECT_TRUE(WithDialog<frmItem>(
+      [&] {
+        QWidget* viewport = window->nTree()->nView()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, r.center());
+      },
+      [](frmItem& d) { d.Command1[0]->click(); }));
+}
+
+TEST_F(DialogCommands, TheBaseItemsPropertiesAreTheTreeProperties) {
+  frmMain& w = NewDocument();
+  // The base item is selected; Item Properties gives the Tree Properties dialog.
+  ASSERT_TRUE(WithDialog<frmTree>([&] { w.mnuItemProperties->trigger(); }, [](frmTree& d) {
+    d.Combo2->setEditText("28");
+    d.Command1[1]->click();
+  }));
+  EXPECT_EQ(w.nBase()->Text("Height"), "28");
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]*");
+  EXPECT_EQ(w.nTree()->SelectedKey(), w.nBase()->Key());
+  EXPECT_TRUE(WithDialog<frmTree>([&] { w.mnuProperties->trigger(); }, [](frmTree& d) {
+    EXPECT_EQ(d.Combo2->currentText(), "28");
+    d.close();
+  }));
+}
+
+TEST_F(DialogCommands, ExportOpensTheExportDialogForTheDocument) {
+  frmMain& w = NewDocument();
+  EXPECT_TRUE(WithDialog<frmExport>([&] { w.mnuExport->trigger(); }, [](frmExport& d) {
+    EXPECT_EQ(d.Label1->text(), "Folder '\\Untitled' will be created under the above folder.");
+    d.Command1[1]->click();
+  }));
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
+}

@@ -1,0 +1,159 @@
+#include "DialogFixture.h"
+
+#include "app/clsIniFile.h"
+#include "web/BrowseButton.h"
+#include "web/frmExport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+using namespace dialogtest;
+
+namespace {
+
+class ExportDialog : public DialogFixture {
+protected:
+  void SetUp() override {
+    DialogFixture::SetUp();
+    settings.setIniText(modMain::DefaultIniText);
+    exports = root.string() + "/Exports/";
+    fs::create_directories(exports);
+    modMain::ExportPath = exports;
+    base = BlankBase();
+    base->setValue("Label", "My Menu");
+    // The export copies the tree-line and plus/minus pictures: the installed library has them.
+    modMain::MediaPath = kInstalled + "Media/";
+  }
+  // Runs one step of the script each time the dialog comes up, then returns exec()'s result.
+  int Run(frmExport& d, std::vector<std::function<void()>> steps) {
+    ShowScript script(std::move(steps));
+    d.installEventFilter(&script);
+    int result = d.exec();
+    d.removeEventFilter(&script);
+    EXPECT_TRUE(script.steps.empty()) << "the dialog came up fewer times than scripted";
+    return result;
+  }
+  struct ShowScript : QObject {
+    explicit ShowScript(std::vector<std::function<void()>> s) : steps(s.begin(), s.end()) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show) {
+        if (steps.empty()) {
+          ADD_FAILURE() << "the dialog came up once more than scripted";
+          QTimer::singleShot(0, watched, [watched] { static_cast<QDialog*>(watched)->reject(); });
+        } else {
+          QTimer::singleShot(0, watched, steps.front());
+          steps.pop_front();
+        }
+      }
+      return false;
+    }
+    std::deque<std::function<void()>> steps;
+  };
+  clsIniFile settings;
+  std::string exports;
+  ItemPtr base;
+};
+
+} // namespace
+
+TEST_F(ExportDialog, ShowFormFillsTheFolderTheNoteAndTheOptions) {
+  frmExport d(prompts, settings);
+  d.ShowForm(base);
+  EXPECT_EQ(d.windowTitle(), "Export Tree");
+  EXPECT_EQ(d.size(), QSize(396, 131)); // 5940 by 1965 twips
+  EXPECT_EQ(d.Text1->text().toStdString(), root.string() + "/Exports");
+  EXPECT_TRUE(d.Text1->isReadOnly());
+  EXPECT_EQ(d.Label1->text(), "Folder '\\My Menu' will be created under the above folder.");
+  EXPECT_EQ(d.Check1->text(), "Include custimization in html file.");
+  EXPECT_FALSE(d.Check1->isChecked());
+  EXPECT_TRUE(d.Check2->isChecked());
+  EXPECT_EQ(d.BrowseButton1->size(), QSize(21, 21));
+  EXPECT_EQ(d.BrowseButton1->BrowseTitle(), "Browse");
+  settings.setSetting("IncludeCustom", true);
+  settings.setSetting("IncludeCode", false);
+  d.ShowForm(base);
+  EXPECT_TRUE(d.Check1->isChecked());
+  EXPECT_FALSE(d.Check2->isChecked());
+}
+
+TEST_F(ExportDialog, ExportWritesTheTreesFolderAndCloses) {
+  frmExport d(prompts, settings);
+  d.ShowForm(base);
+  EXPECT_EQ(Run(d, {[&] { d.Command1[0]->click(); }}), QDialog::Accepted);
+  EXPECT_TRUE(d.Exported());
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_TRUE(fs::exists(exports + "My Menu/tree.html"));
+  // The code is included and the customisation is not: head.js is inlined, custom.js is a file.
+  EXPECT_FALSE(fs::exists(exports + "My Menu/head.js"));
+  EXPECT_TRUE(fs::exists(exports + "My Menu/custom.js"));
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(ExportDialog, AFailedExportStoresTheOptionsAndShowsTheDialogAgainUnchanged) {
+  modMain::ExportPath = root.string() + "/missing/parent/";
+  frmExport d(prompts, settings);
+  d.ShowForm(base);
+  int result = Run(d, {[&] {
+                         d.Check1->click();
+                         d.Check2->click();
+                         d.Command1[0]->click();
+                       },
+                       [&] {
+                         EXPECT_TRUE(d.Check1->isChecked());
+                         EXPECT_FALSE(d.Check2->isChecked());
+                         EXPECT_EQ(d.Text1->text().toStdString(), root.string() + "/missing/parent");
+                         d.Command1[1]->click();
+                       }});
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_FALSE(d.Exported());
+  ASSERT_EQ(prompts.Messages().size(), 1u);
+  EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to export tree.", 0), 0u) << prompts.Messages()[0];
+  EXPECT_TRUE(settings.SettingBool("IncludeCustom", false));
+  EXPECT_FALSE(settings.SettingBool("IncludeCode", true));
+}
+
+TEST_F(ExportDialog, CloseStoresNothing) {
+  frmExport d(prompts, settings);
+  d.ShowForm(base);
+  const std::string before = settings.IniText();
+  Run(d, {[&] {
+    d.Check1->click();
+    d.close();
+  }});
+  EXPECT_EQ(settings.IniText(), before);
+  EXPECT_FALSE(fs::exists(exports + "My Menu"));
+}
+
+TEST_F(ExportDialog, ABrowsedFolderServesForTheRestOfTheRunOnly) {
+  const std::string chosen = root.string() + "/Chosen";
+  fs::create_directories(chosen);
+  prompts.folders = {"", chosen + "/"};
+  {
+    frmExport d(prompts, settings);
+    d.ShowForm(base);
+    d.show();
+    QTest::mouseClick(d.BrowseButton1, Qt::LeftButton, {}, {5, 5}); // cancelled
+    EXPECT_EQ(d.Text1->text().toStdString(), root.string() + "/Exports");
+    EXPECT_EQ(modMain::ExportPath, exports);
+    QTest::mouseClick(d.BrowseButton1, Qt::LeftButton, {}, {5, 5});
+    EXPECT_EQ(d.Text1->text().toStdString(), chosen);
+    EXPECT_EQ(modMain::ExportPath, chosen + "/");
+    d.hide();
+    Run(d, {[&] { d.Command1[0]->click(); }});
+    EXPECT_TRUE(fs::exists(chosen + "/My Menu/tree.html"));
+  }
+  frmExport next(prompts, settings);
+  next.ShowForm(base);
+  EXPECT_EQ(next.Text1->text().toStdString(), chosen);
+  EXPECT_EQ(settings.IniText().find("Chosen"), std::string::npos);
+  modMain::InitPaths(); // as after a restart
+  next.ShowForm(base);
+  EXPECT_EQ(next.Text1->text().toStdString() + "/", modMain::TreesPath + "Export/");
+}
