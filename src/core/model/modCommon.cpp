@@ -245,7 +245,7 @@ std::string ReadFileText(const std::string& path) {
   return text;
 }
 
-void WriteFileText(const std::string& path, std::string_view text) {
+void WriteFileText(const std::string& path, std::string_view text, bool durable) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::is_directory(path, ec))
@@ -256,7 +256,7 @@ void WriteFileText(const std::string& path, std::string_view text) {
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   int writeErrno = errno;
   ok = (std::fflush(f) == 0) && ok;
-  ok = (::fsync(fileno(f)) == 0) && ok;
+  if (durable) ok = (::fsync(fileno(f)) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) {
     std::remove(temp.c_str());

@@ -43,7 +43,9 @@ std::string SplitFirst(std::string& text, std::string_view separator);
 std::string ReadFileText(const std::string& path);
 // Writes the bytes to a temporary file beside path and renames it over path, so a failed write
 // leaves the previous file as it was. Throws std::runtime_error with the reason on failure.
-void WriteFileText(const std::string& path, std::string_view text);
+// durable also flushes the data to the disk before the rename: files that hold the user's work
+// want it; generated pages, rewritten at every refresh, do not.
+void WriteFileText(const std::string& path, std::string_view text, bool durable = true);
 bool FileExists(const std::string& path, bool filesOnly = false);
 
 std::string FolderOf(std::string_view path);

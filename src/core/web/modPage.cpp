@@ -69,7 +69,7 @@ std::string Build(const clsItem& base, const std::string* folder, bool includeCu
       page += InlineBlock(text);
     } else {
       page += FileLine(file);
-      if (folder) modCommon::WriteFileText(*folder + file, text);
+      if (folder) modCommon::WriteFileText(*folder + file, text, false);
     }
   };
   part("head.js", RuntimeScripts::HeadJs, includeCode);
@@ -99,7 +99,7 @@ std::string TreePageText(const clsItem& base, bool includeCustom, bool includeCo
 void WriteTreePage(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode) {
   std::string target = WithSeparator(folder);
   std::string page = Build(base, &target, includeCustom, includeCode);
-  modCommon::WriteFileText(target + "tree.html", page);
+  modCommon::WriteFileText(target + "tree.html", page, false);
 }
 
 } // namespace modPage
