@@ -2,7 +2,7 @@
 // scratch application folder, so restored images land in that folder's own media library.
 #include "files/modScramble.h"
 #include "model/modCommon.h"
-#include "support/ScratchMedia.h"
+#include "support/ScratchLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
   }
   std::string Quoted(const std::string& name) { return "'" + scratch.Root() + name + "'"; }
 
-  ScratchMedia scratch;
+  ScratchLibrary scratch;
   std::string app = scratch.Root() + "app/";
 };
 

@@ -4,7 +4,7 @@
 #include "model/modPaths.h"
 #include "model/modState.h"
 #include "support/FakePrompts.h"
-#include "support/ScratchMedia.h"
+#include "support/ScratchLibrary.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -72,7 +72,7 @@ protected:
     return text;
   }
 
-  ScratchMedia media;
+  ScratchLibrary media;
   FakePrompts prompts;
 };
 

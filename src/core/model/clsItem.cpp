@@ -5,6 +5,7 @@
 #include "model/modGUID.h"
 #include "model/modPaths.h"
 #include "model/modState.h"
+#include "model/modXml.h"
 
 #include <pugixml.hpp>
 
@@ -12,6 +13,8 @@
 #include <sys/stat.h>
 
 using namespace modCommon;
+using modXml::BaseNameOf;
+using modXml::NodeText;
 
 namespace {
 
@@ -22,34 +25,6 @@ std::string NewKey() {
     if (!key.empty()) return key;
   }
 }
-
-// The base name of an element: its name without a namespace prefix.
-std::string_view BaseNameOf(const pugi::xml_node& node) {
-  std::string_view name = node.name();
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-// All the text inside an element, as the DOM's text of a node gives it.
-std::string NodeText(const pugi::xml_node& node) {
-  pugi::xml_node first = node.first_child();
-  if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-    return first.value();
-  std::string text;
-  for (pugi::xml_node n = first; n;) {
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && n != node && !n.next_sibling()) n = n.parent();
-    if (!n || n == node) break;
-    n = n.next_sibling();
-  }
-  return text;
-}
-
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_trim_pcdata;
 
 // Item files taken in by File elements, so that a file that takes itself in ends.
 thread_local std::set<std::string> filesBeingRead;
@@ -124,9 +99,14 @@ void clsItem::setValue(std::string_view name, const PropValue& value) { props_.I
 char clsItem::Cast(std::string_view name) const { return props_.Item(name).Cast(); }
 
 ItemPtr clsItem::AddItem(std::string_view itemXML) {
-  std::string key = items_.Add(itemXML);
-  ItemPtr item = items_.Item(key);
+  // A text that is not an item with a Type is refused before anything is added, so a failed
+  // add never leaves an empty item behind.
+  ItemPtr item = NewItem();
+  item->setXMLText(itemXML);
+  if (!item->props_.Exists("Type"))
+    throw ModelError(ModelError::Kind::Invalid, "The text is not an item with a Type property");
   item->setValue("Type", "Item");
+  items_.Append(item);
   return item;
 }
 
@@ -153,7 +133,7 @@ std::string clsItem::XMLText() const {
     modTree::Indent += '\t';
     for (const clsProp& prop : item->props_.Items()) {
       out += modTree::Indent;
-      out += prop.XMLText();
+      prop.AppendXMLText(out);
       out += "\r\n";
     }
     stack.push_back({item, 0});
@@ -176,8 +156,8 @@ std::string clsItem::XMLText() const {
 
 void clsItem::setXMLText(std::string_view text) {
   pugi::xml_document doc;
-  if (!doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8)) return;
-  pugi::xml_node root = doc.first_child();
+  if (!modXml::Load(doc, text).empty()) return;
+  pugi::xml_node root = doc.document_element();
   if (root.type() != pugi::node_element || SafeTextKey(BaseNameOf(root)) != "item") return;
   ReadNode(root);
 }
@@ -193,7 +173,22 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     ItemPtr owned; // null for this item
     pugi::xml_node next;
   };
+  auto reserveFor = [](clsItem* item, const pugi::xml_node& parent) {
+    size_t count = 0;
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) ++count;
+    item->props_.Reserve(count);
+  };
   std::vector<Frame> stack;
+  std::string value;
+  // The items of a document repeat the same property names in the same order, so the name
+  // entry found for each position is tried first for the same position of the next item.
+  struct Seen {
+    std::string_view element;
+    const PropName* name;
+    bool image;
+  };
+  std::vector<Seen> seen;
+  reserveFor(this, node);
   stack.push_back({this, nullptr, node.first_child()});
   while (!stack.empty()) {
     Frame& top = stack.back();
@@ -207,13 +202,16 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     top.next = child.next_sibling();
     if (child.type() != pugi::node_element) continue;
     clsItem* item = top.item;
-    std::string name = SafeTextKey(BaseNameOf(child));
-    if (name == "item") {
+    std::string_view name = BaseNameOf(child);
+    if (IsWord(name, "item")) {
       ItemPtr sub = NewItem();
       clsItem* raw = sub.get();
+      reserveFor(raw, child);
       stack.push_back({raw, std::move(sub), child.first_child()});
-    } else if (name == "file") {
-      // Only files below the tree's own folder are taken in: a tree file may come from anyone.
+    } else if (IsWord(name, "file")) {
+      // Only files below the tree's own folder are taken in (a tree file may come from anyone),
+      // and none before a tree file has given that folder.
+      if (modTree::TreeFolder.empty()) continue;
       std::optional<std::string> file = modMedia::FileBelow(modTree::TreeFolder + "/", URLDecode(NodeText(child)));
       if (!file) continue;
       const std::string& path = *file;
@@ -227,7 +225,18 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
       }
       filesBeingRead.erase(path);
     } else {
-      item->props_.Add(BaseNameOf(child), URLDecode(NodeText(child)));
+      pugi::xml_node first = child.first_child();
+      value.clear();
+      if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) AppendURLDecoded(value, first.value());
+      else AppendURLDecoded(value, NodeText(child));
+      size_t position = item->props_.Count();
+      if (position >= seen.size()) seen.resize(position + 1);
+      Seen& hint = seen[position];
+      if (!hint.name || hint.element != name) {
+        bool image = name.substr(0, 3) == "img";
+        hint = {name, PropName::Of(image ? name.substr(3) : name), image};
+      }
+      item->props_.Add(hint.name, hint.image, value);
     }
   }
 }

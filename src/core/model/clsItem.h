@@ -49,6 +49,7 @@ public:
   const std::vector<ItemPtr>& SubItems() const { return items_.Items(); }
   clsItemSet& ItemSet() { return items_; }
   // Adds a sub-item built from an item XML at the end, makes it an ordinary item, returns it.
+  // ModelError, with nothing added, when the text is not an item XML holding a Type.
   ItemPtr AddItem(std::string_view itemXML);
   void RemoveItem(std::string_view key);
 

@@ -15,11 +15,20 @@ namespace {
 }
 } // namespace
 
+const std::unordered_map<std::string, clsItem*>& clsItemSet::Index() const {
+  if (!indexed_) {
+    byKey_.clear();
+    for (const ItemPtr& item : items_) byKey_[item->Key()] = item.get();
+    indexed_ = true;
+  }
+  return byKey_;
+}
+
 ItemPtr clsItemSet::Item(std::string_view key) const {
   modCommon::Key k = SafeKey(key);
   if (const int32_t* position = std::get_if<int32_t>(&k)) return Item(int(*position));
-  auto found = byKey_.find(std::get<std::string>(k));
-  if (found == byKey_.end()) Missing(key);
+  auto found = Index().find(std::get<std::string>(k));
+  if (found == Index().end()) Missing(key);
   for (const ItemPtr& item : items_)
     if (item.get() == found->second) return item;
   Missing(key);
@@ -36,7 +45,7 @@ bool clsItemSet::Exists(std::string_view key) const {
     modCommon::Key k = SafeKey(key);
     if (const int32_t* position = std::get_if<int32_t>(&k))
       return *position >= 1 && size_t(*position) <= items_.size();
-    return byKey_.count(std::get<std::string>(k)) != 0;
+    return Index().count(std::get<std::string>(k)) != 0;
   } catch (const ModelError&) {
     return false;
   }
@@ -51,17 +60,18 @@ std::string clsItemSet::Add(std::string_view itemXML) {
 }
 
 void clsItemSet::Append(ItemPtr item) {
-  byKey_[item->Key()] = item.get();
+  if (indexed_) byKey_[item->Key()] = item.get();
   items_.push_back(std::move(item));
 }
 
 void clsItemSet::Remove(std::string_view key) {
   ItemPtr item = Item(key);
-  byKey_.erase(item->Key());
+  if (indexed_) byKey_.erase(item->Key());
   items_.erase(std::find(items_.begin(), items_.end(), item));
 }
 
 std::vector<ItemPtr> clsItemSet::TakeAll() {
   byKey_.clear();
+  indexed_ = false;
   return std::exchange(items_, {});
 }

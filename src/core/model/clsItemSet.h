@@ -28,6 +28,9 @@ public:
   std::vector<ItemPtr> TakeAll();
 
 private:
+  // The key index is built at the first lookup, so reading a document costs no hashing.
+  const std::unordered_map<std::string, clsItem*>& Index() const;
   std::vector<ItemPtr> items_;
-  std::unordered_map<std::string, clsItem*> byKey_;
+  mutable std::unordered_map<std::string, clsItem*> byKey_;
+  mutable bool indexed_ = false;
 };

@@ -8,18 +8,6 @@ using namespace modCommon;
 
 namespace {
 
-// Properties that hold plain text by their name. A label or text such as "Yes" must stay text
-// when it is read back, instead of turning into a switch.
-bool IsTextProperty(std::string_view name) {
-  static const std::array<std::string_view, 15> names = {
-      "type", "label", "text", "fontfamily", "fontcolor", "fontsize", "linkurl", "linktooltip",
-      "linktarget", "left", "top", "height", "treelinecolor", "plusminuscolor", "backcolor"};
-  std::string lower = LCase(name);
-  for (auto n : names)
-    if (n == lower) return true;
-  return false;
-}
-
 } // namespace
 
 std::string ValueText(const PropValue& value) {
@@ -34,24 +22,26 @@ bool ValueBool(const PropValue& value) {
 }
 
 void clsProp::Setup(std::string_view name, std::string_view value) {
-  if (name.substr(0, 3) == "img") {
+  bool image = name.substr(0, 3) == "img";
+  Setup(PropName::Of(image ? name.substr(3) : name), image, value);
+}
+
+void clsProp::Setup(const PropName* name, bool image, std::string_view value) {
+  name_ = name;
+  text_.assign(value.data(), value.size());
+  if (image) {
     type_ = 'i';
-    name_ = std::string(name.substr(3));
-    text_ = std::string(value);
     return;
   }
-  name_ = std::string(name);
-  text_ = std::string(value);
-  if (IsTextProperty(name_)) {
+  if (name_->isText) {
     type_ = 's';
     return;
   }
-  std::string word = LCase(Trim(value));
-  if (word == "false" || word == "no") {
+  if (IsWord(value, "false") || IsWord(value, "no")) {
     type_ = 'b', flag_ = false, text_.clear();
-  } else if (word == "true" || word == "yes") {
+  } else if (IsWord(value, "true") || IsWord(value, "yes")) {
     type_ = 'b', flag_ = true, text_.clear();
-  } else if (word == "default") {
+  } else if (IsWord(value, "default")) {
     type_ = 'd';
   } else {
     type_ = 's';
@@ -59,7 +49,7 @@ void clsProp::Setup(std::string_view name, std::string_view value) {
 }
 
 std::string clsProp::Key(bool asMediaKey) const {
-  if (!asMediaKey) return name_;
+  if (!asMediaKey) return name_->name;
   std::string text = Text();
   if (text.empty()) return "none";
   return KeyText(SafeKey(text));
@@ -88,16 +78,28 @@ void clsProp::setValue(const PropValue& value) {
 }
 
 std::string clsProp::XMLText() const {
-  std::string element = (type_ == 'i' ? "img" : "") + ProperCase(name_);
-  std::string content = type_ == 'b' ? (flag_ ? "True" : "False") : URLEncode(text_);
   std::string out;
-  out.reserve(element.size() * 2 + content.size() + 5);
-  out += '<';
-  out += element;
-  out += '>';
-  out += content;
-  out += "</";
-  out += element;
-  out += '>';
+  AppendXMLText(out);
   return out;
+}
+
+void clsProp::AppendXMLText(std::string& out) const {
+  auto element = [&] {
+    if (type_ == 'i') out += "img";
+    const std::string& name = name_->name;
+    for (size_t i = 0; i < name.size(); ++i) {
+      char c = name[i];
+      if (i == 0 && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+      else if (i > 0 && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+      out += c;
+    }
+  };
+  out += '<';
+  element();
+  out += '>';
+  if (type_ == 'b') out += flag_ ? "True" : "False";
+  else AppendURLEncoded(out, text_);
+  out += "</";
+  element();
+  out += '>';
 }

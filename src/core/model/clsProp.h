@@ -1,4 +1,6 @@
 #pragma once
+#include "model/PropName.h"
+
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,8 +18,12 @@ class clsProp {
 public:
   // Fills a fresh property and infers its type letter from the name and the value text.
   void Setup(std::string_view name, std::string_view value);
+  // The same for a name already split: its entry, and whether it came with the "img" prefix.
+  void Setup(const PropName* name, bool image, std::string_view value);
 
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const { return name_->name; }
+  // SafeKey of the name, one shared object per key.
+  const std::string* NameKey() const { return name_->key; }
   // asMediaKey false: the name; true: the media key of the value ("none" for no image).
   std::string Key(bool asMediaKey = false) const;
 
@@ -32,9 +38,11 @@ public:
 
   char Cast() const { return type_; }
   std::string XMLText() const;
+  // Appends the XML text to out.
+  void AppendXMLText(std::string& out) const;
 
 private:
-  std::string name_;
+  const PropName* name_ = PropName::Empty();
   std::string text_;
   bool flag_ = false;
   char type_ = 's';

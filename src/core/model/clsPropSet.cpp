@@ -9,9 +9,10 @@ long clsPropSet::Find(std::string_view key) const {
   Key k = SafeKey(key);
   if (const int32_t* position = std::get_if<int32_t>(&k))
     return (*position >= 1 && size_t(*position) <= props_.size()) ? *position - 1 : -1;
-  const std::string& text = std::get<std::string>(k);
-  for (size_t i = 0; i < keys_.size(); ++i)
-    if (keys_[i] == text) return long(i);
+  const std::string* text = PropName::FindKey(std::get<std::string>(k));
+  if (!text) return -1;
+  for (size_t i = 0; i < props_.size(); ++i)
+    if (props_[i].NameKey() == text) return long(i);
   return -1;
 }
 
@@ -41,20 +42,23 @@ bool clsPropSet::Exists(std::string_view key) const {
 }
 
 void clsPropSet::Add(std::string_view name, std::string_view value) {
+  bool image = name.substr(0, 3) == "img";
+  Add(PropName::Of(image ? name.substr(3) : name), image, value);
+}
+
+void clsPropSet::Add(const PropName* name, bool image, std::string_view value) {
   clsProp prop;
-  prop.Setup(name, value);
-  std::string key = SafeTextKey(prop.Name());
-  if (key.empty() && !prop.Name().empty())
+  prop.Setup(name, image, value);
+  const std::string* key = prop.NameKey();
+  if (key->empty() && !prop.Name().empty())
     throw ModelError(ModelError::Kind::Invalid, "Invalid property name: " + prop.Name());
-  for (const std::string& k : keys_)
-    if (k == key) throw ModelError(ModelError::Kind::Duplicate, "This key is already associated with an element of this collection");
+  for (const clsProp& p : props_)
+    if (p.NameKey() == key) throw ModelError(ModelError::Kind::Duplicate, "This key is already associated with an element of this collection");
   props_.push_back(std::move(prop));
-  keys_.push_back(std::move(key));
 }
 
 void clsPropSet::Remove(std::string_view key) {
   long i = Find(key);
   if (i < 0) throw ModelError(ModelError::Kind::NotFound, "Invalid procedure call or argument: no property " + std::string(key));
   props_.erase(props_.begin() + i);
-  keys_.erase(keys_.begin() + i);
 }

@@ -18,11 +18,15 @@ public:
   bool Exists(std::string_view key) const;
   // Appends a property made by Setup(name, value); ModelError when its key is taken.
   void Add(std::string_view name, std::string_view value);
+  // The same for a name already split into its entry and the "img" prefix.
+  void Add(const PropName* name, bool image, std::string_view value);
   void Remove(std::string_view key);
+  void Reserve(size_t count) {
+    props_.reserve(count);
+  }
 
 private:
   // Index of the property a key names, or -1.
   long Find(std::string_view key) const;
   std::vector<clsProp> props_;
-  std::vector<std::string> keys_; // SafeKey of each property's name, parallel to props_
 };

@@ -96,9 +96,12 @@ Key SafeKey(double number) {
 
 std::string SafeTextKey(std::string_view key) {
   if (ReadsAsNumber(key)) return std::string();
-  std::string trimmed = Trim(key), out;
-  out.reserve(trimmed.size() + 8);
-  for (char c : trimmed) {
+  size_t b = 0, e = key.size();
+  while (b < e && key[b] == ' ') ++b;
+  while (e > b && key[e - 1] == ' ') --e;
+  std::string out;
+  out.reserve(e - b);
+  for (char c : key.substr(b, e - b)) {
     if (const char* code = PunctuationCode(c)) out += code;
     else out += Lower(c);
   }
@@ -117,9 +120,14 @@ std::string KeyText(const Key& key) {
 }
 
 std::string URLEncode(std::string_view text) {
-  static const char hex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() + text.size() / 4);
+  AppendURLEncoded(out, text);
+  return out;
+}
+
+void AppendURLEncoded(std::string& out, std::string_view text) {
+  static const char hex[] = "0123456789ABCDEF";
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
@@ -132,12 +140,20 @@ std::string URLEncode(std::string_view text) {
       out += hex[c & 15];
     }
   }
-  return out;
 }
 
 std::string URLDecode(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  AppendURLDecoded(out, text);
+  return out;
+}
+
+void AppendURLDecoded(std::string& out, std::string_view text) {
+  if (text.find_first_of("%+") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out.reserve(out.size() + text.size());
   for (size_t i = 0; i < text.size();) {
     char c = text[i];
     if (c == '+') {
@@ -158,7 +174,6 @@ std::string URLDecode(std::string_view text) {
       ++i;
     }
   }
-  return out;
 }
 
 std::string ProperCase(std::string_view text) {
@@ -184,6 +199,13 @@ std::string UCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = Upper(c);
   return out;
+}
+
+bool IsWord(std::string_view text, std::string_view word) {
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  return EqualsNoCase(text.substr(b, e - b), word);
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {

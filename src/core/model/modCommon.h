@@ -23,6 +23,9 @@ bool ReadsAsNumber(std::string_view text, double* value = nullptr);
 
 std::string URLEncode(std::string_view text);
 std::string URLDecode(std::string_view text);
+// The same, appending to out (the writers and readers use these to spare copies).
+void AppendURLEncoded(std::string& out, std::string_view text);
+void AppendURLDecoded(std::string& out, std::string_view text);
 std::string ProperCase(std::string_view text);
 
 std::string Trim(std::string_view text);
@@ -30,6 +33,8 @@ std::string LCase(std::string_view text);
 std::string UCase(std::string_view text);
 // Case-insensitive comparison of two byte texts (ASCII letters only fold).
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// Whether the text, with spaces at both ends removed, equals word without regard to case.
+bool IsWord(std::string_view text, std::string_view word);
 
 // Returns the part before the first separator, trimmed, and leaves the rest, trimmed, in text.
 std::string SplitFirst(std::string& text, std::string_view separator);

@@ -27,14 +27,20 @@ namespace {
 
 enum Role { FileNameRole = Qt::UserRole, DimensionsRole, KeyRole };
 
-// Rows compare their texts without regard to case, as names are compared everywhere else.
+// Rows compare their texts without regard to case, as names are compared everywhere else. Rows
+// equal in the sort column (arrow.gif and arrow.png) follow the other column, so that reversing
+// the order reverses the whole list.
 class MediaRow : public QTreeWidgetItem {
 public:
   using QTreeWidgetItem::QTreeWidgetItem;
   bool operator<(const QTreeWidgetItem& other) const override {
     int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    int order = text(column).compare(other.text(column), Qt::CaseInsensitive);
-    return order != 0 ? order < 0 : text(column) < other.text(column);
+    for (int c : {column, 1 - column}) {
+      int order = text(c).compare(other.text(c), Qt::CaseInsensitive);
+      if (order == 0) order = text(c).compare(other.text(c));
+      if (order != 0) return order < 0;
+    }
+    return false;
   }
 };
 
@@ -79,6 +85,7 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
 
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
+  Label1->setWordWrap(true); // a long name takes a second line instead of being cut
   Picture1 = new QLabel(this);
   Picture1->setObjectName("Picture1");
   Picture1->setFixedSize(90, 22);
@@ -103,6 +110,7 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   top->addWidget(Combo1, 1);
   for (int i = 0; i < 3; ++i) top->addWidget(Command1[i]);
   auto* bottom = new QHBoxLayout;
+  for (int i = 3; i < 5; ++i) Command1[i]->setFixedWidth(72);
   bottom->addWidget(Label1, 1);
   bottom->addWidget(Picture1);
   bottom->addWidget(Command1[3]);

@@ -144,11 +144,14 @@ void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) 
   view_->setDecorations((style_ & 4) != 0, (style_ & 2) != 0);
 
   if (base) {
+    // The whole outline is built apart from the view and handed to it in one insertion.
     QTreeWidgetItem* root = AddNode(base, nullptr);
-    view_->addTopLevelItem(root);
     AddSubNodes(base, root, showTemplates);
-    // Expanded states only take once the nodes are in the view.
-    for (auto& [key, node] : nodes_) node->setExpanded(BoolOf(*items_[key], "Opened"));
+    view_->addTopLevelItem(root);
+    // Expanded states only take once the nodes are in the view; nodes start closed, and a
+    // node without children has nothing to open.
+    for (auto& [key, node] : nodes_)
+      if (node->childCount() > 0 && BoolOf(*items_[key], "Opened")) node->setExpanded(true);
   }
   view_->setUpdatesEnabled(true);
   building_ = false;

@@ -9,22 +9,22 @@
 #include <stdexcept>
 #include <string>
 
-class ScratchMedia {
+class ScratchLibrary {
 public:
-  ScratchMedia() : savedMedia_(modMain::MediaPath) {
+  ScratchLibrary() : savedMedia_(modMain::MediaPath) {
     std::string pattern = (std::filesystem::temp_directory_path() / "bw-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
     root_ = pattern + "/";
     std::filesystem::create_directories(root_ + "Media");
     modMain::MediaPath = root_ + "Media/";
   }
-  ~ScratchMedia() {
+  ~ScratchLibrary() {
     modMain::MediaPath = savedMedia_;
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
-  ScratchMedia(const ScratchMedia&) = delete;
-  ScratchMedia& operator=(const ScratchMedia&) = delete;
+  ScratchLibrary(const ScratchLibrary&) = delete;
+  ScratchLibrary& operator=(const ScratchLibrary&) = delete;
 
   // The scratch folder, ending with "/".
   const std::string& Root() const { return root_; }

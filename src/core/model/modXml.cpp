@@ -1,0 +1,45 @@
+#include "model/modXml.h"
+
+namespace modXml {
+
+std::string Load(pugi::xml_document& doc, std::string_view text) {
+  // As a fragment the parser keeps stray text at the top level, so it can be refused here.
+  constexpr unsigned options = pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_fragment;
+  pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  if (!result) return std::string(result.description()) + " at offset " + std::to_string(result.offset);
+  int elements = 0;
+  for (pugi::xml_node node : doc.children()) {
+    if (node.type() == pugi::node_element) ++elements;
+    else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+      return "Invalid at the top level of the document";
+  }
+  if (elements == 0) return "The document has no root element";
+  if (elements > 1) return "Only one top level element is allowed in a document";
+  return std::string();
+}
+
+std::string_view BaseNameOf(const pugi::xml_node& node) {
+  std::string_view name = node.name();
+  size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+std::string NodeText(const pugi::xml_node& node) {
+  pugi::xml_node first = node.first_child();
+  if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+    return first.value();
+  std::string text;
+  for (pugi::xml_node n = first; n;) {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && n != node && !n.next_sibling()) n = n.parent();
+    if (!n || n == node) break;
+    n = n.next_sibling();
+  }
+  return text;
+}
+
+} // namespace modXml

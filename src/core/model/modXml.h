@@ -1,0 +1,17 @@
+#pragma once
+#include <pugixml.hpp>
+
+#include <string>
+#include <string_view>
+
+// The XML parser as the document readers use it.
+namespace modXml {
+// Parses a whole document: it must be well formed with exactly one root element and no text
+// outside it; white space between elements is dropped and texts are trimmed. Bytes are kept as
+// they are (one character per byte). Returns the empty text on success, else the reason.
+std::string Load(pugi::xml_document& doc, std::string_view text);
+// The base name of an element: its name without a namespace prefix.
+std::string_view BaseNameOf(const pugi::xml_node& node);
+// All the text inside an element, as a DOM gives a node's text.
+std::string NodeText(const pugi::xml_node& node);
+} // namespace modXml

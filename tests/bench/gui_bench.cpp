@@ -1,0 +1,137 @@
+// One edit's refresh in the editor for a document of 5,000 items: the outline rebuilt and the
+// four preview files written, each beside the least an outline can cost (5,000 plain text nodes
+// put into an empty tree view), measured in the same run. The browser's own rendering is not
+// part of it: the pane's load is asynchronous and only requested here.
+#include "app/frmMain.h"
+#include "app/modMain.h"
+#include "files/modTree.h"
+#include "model/modCommon.h"
+#include "model/modPaths.h"
+#include "ui/ctlNav.h"
+#include "web/modPage.h"
+#include "support/FakePrompts.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kItems = 5000;
+constexpr int kRuns = 15;
+
+// The median of several runs, in milliseconds.
+double Median(const std::function<void()>& run) {
+  std::vector<double> times;
+  run(); // warm up
+  for (int i = 0; i < kRuns; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    run();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// 100 top-level items with 49 sub-items each, every tenth open, bullets from the library.
+ItemPtr MakeDocument(const std::string& templates) {
+  FakePrompts quiet;
+  ItemPtr base;
+  if (!modTree::OpenTreeFile(templates + "Blank Tree.tree", base, quiet)) std::exit(1);
+  for (const ItemPtr& sub : std::vector<ItemPtr>(base->SubItems())) base->RemoveItem(sub->Key());
+  std::string blank = modCommon::ReadFileText(templates + "Blank.item");
+  int made = 0;
+  for (int top = 0; made < kItems; ++top) {
+    ItemPtr parent = base->AddItem(blank);
+    parent->setValue("Label", std::string_view("Group " + std::to_string(top)));
+    parent->setValue("Opened", top % 10 == 0);
+    ++made;
+    for (int i = 0; i < 49 && made < kItems; ++i, ++made) {
+      ItemPtr item = parent->AddItem(blank);
+      item->setValue("Label", std::string_view("Item " + std::to_string(made)));
+    }
+  }
+  return base;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  if (qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+
+  // The installed content, with the preview written into a scratch engine folder.
+  const std::string installed = std::string(BW_APP_DIR) + "/Engine/";
+  const fs::path scratch = fs::temp_directory_path() / ("bw_bench_" + std::to_string(::getpid()));
+  fs::create_directories(scratch / "Media");
+  fs::copy_file(installed + "Media/202.gif", scratch / "Media/202.gif");
+  fs::copy_file(installed + "Media/404.gif", scratch / "Media/404.gif");
+  modMain::InitPaths();
+  modMain::EnginePath = scratch.string() + "/";
+  modMain::MediaPath = installed + "Media/";
+  ItemPtr base = MakeDocument(installed + "Templates/");
+
+  double baseline = Median([] {
+    QTreeWidget view;
+    QList<QTreeWidgetItem*> nodes;
+    for (int i = 0; i < kItems; ++i) nodes.push_back(new QTreeWidgetItem(QStringList(QString::number(i))));
+    view.addTopLevelItems(nodes);
+  });
+
+  ctlNav nav;
+  nav.resize(400, 600);
+  nav.show();
+  double outlineText = Median([&] { nav.Refresh(base, false, false); });
+  double outlineGraphical = Median([&] { nav.Refresh(base, false, true); });
+  double pageText = Median([&] { (void)modPage::TreePageText(*base, false, false); });
+  double display = Median([&] {
+    std::vector<const clsItem*> stack{base.get()};
+    size_t total = 0;
+    while (!stack.empty()) {
+      const clsItem* item = stack.back();
+      stack.pop_back();
+      total += item->Display().size() + item->BulletKey(false).size();
+      for (const ItemPtr& sub : item->SubItems()) stack.push_back(sub.get());
+    }
+    if (total == 0) std::puts("");
+  });
+  double preview = Median([&] { modPage::WriteTreePage(*base, modMain::EnginePath, false, false); });
+
+  FakePrompts prompts;
+  frmMain window(prompts, (scratch / "Branchwork.ini").string());
+  window.Settings().setSetting("PromptForTemplate", false);
+  modMain::BlankTreeFile = scratch.string() + "/doc.tree";
+  modTree::SaveTreeFile(modMain::BlankTreeFile, *base, prompts);
+  window.nForm().NewFile();
+  window.show();
+  window.nForm().setChanged(true);
+  double refresh = Median([&] { window.RefreshForm(); });
+
+  std::printf("items: %d, median of %d runs\n", kItems, kRuns);
+  std::printf("%-44s %9.2f ms\n", "baseline: plain nodes into an empty view", baseline);
+  auto row = [&](const char* name, double ms) {
+    std::printf("%-44s %9.2f ms  %6.2fx baseline\n", name, ms, ms / baseline);
+  };
+  row("outline rebuild, text", outlineText);
+  row("outline rebuild, graphical", outlineGraphical);
+  row("  of it: display texts and bullet keys", display);
+  row("preview files (four)", preview);
+  row("  of it: the page text alone", pageText);
+  row("whole refresh of the window (no rendering)", refresh);
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+  return 0;
+}

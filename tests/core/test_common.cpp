@@ -1,0 +1,178 @@
+#include "model/ModelError.h"
+#include "model/modCommon.h"
+#include "model/modGUID.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace modCommon;
+
+TEST(SafeKey, TextKeysAreTrimmedCodedAndLowerCased) {
+  struct Case {
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {" A/B C ", "a47b32c"},
+      {"Bullets\\Arrow Blue.gif", "bullets92arrow32blue46gif"},
+      {"UseTreeLines", "usetreelines"},
+      {"|[]&%$,.-_+=!@#^*`~<>'\"", "124919338373644464595436133643594429612660623934"},
+      {"(x)", "(x)"},
+      {"", ""},
+      {"12abc", "12abc"},
+      {"1e", "1e"},
+  };
+  for (const Case& c : cases) {
+    Key k = SafeKey(c.key);
+    ASSERT_TRUE(std::holds_alternative<std::string>(k)) << c.key;
+    EXPECT_EQ(std::get<std::string>(k), c.expected) << c.key;
+    // A second application changes nothing (unless only digits are left, which read as a number).
+    if (std::get<std::string>(k).find_first_not_of("0123456789") != std::string::npos) {
+      EXPECT_EQ(KeyText(SafeKey(std::get<std::string>(k))), std::get<std::string>(k));
+    }
+  }
+}
+
+TEST(SafeKey, NumbersArePositionsRoundedHalfToEven) {
+  struct Case {
+    const char* key;
+    int32_t expected;
+  } cases[] = {{"2", 2},   {" 2 ", 2},  {"+3", 3},      {"-1", -1},   {"2.5", 2},  {"3.5", 4},
+               {"0.5", 0}, {"1e2", 100}, {"1.5E+1", 15}, {"2D1", 20},  {".5", 0},   {"7.", 7}};
+  for (const Case& c : cases) {
+    Key k = SafeKey(c.key);
+    ASSERT_TRUE(std::holds_alternative<int32_t>(k)) << c.key;
+    EXPECT_EQ(std::get<int32_t>(k), c.expected) << c.key;
+  }
+  EXPECT_EQ(std::get<int32_t>(SafeKey(2.0)), 2);
+}
+
+TEST(SafeKey, NumbersOutsideThe32BitRangeOverflow) {
+  for (const char* key : {"2147483648", "-2147483649", "1e300"}) {
+    try {
+      SafeKey(key);
+      ADD_FAILURE() << key;
+    } catch (const ModelError& e) {
+      EXPECT_EQ(e.kind(), ModelError::Kind::Overflow);
+    }
+  }
+  EXPECT_EQ(std::get<int32_t>(SafeKey("2147483647")), 2147483647);
+}
+
+TEST(URLEscaping, EncodesAllButLettersAndDigitsAndDecodesBack) {
+  struct Case {
+    std::string plain, encoded;
+  } cases[] = {
+      {"a b+c", "a+b%2Bc"},
+      {"index.html", "index%2Ehtml"},
+      {"\t\\", "%09%5C"},
+      {"Bullet Icons\\arrow.gif", "Bullet+Icons%5Carrow%2Egif"},
+      {std::string("\xE9\x80\x00", 3), "%E9%80%00"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(URLEncode(c.plain), c.encoded);
+    EXPECT_EQ(URLDecode(c.encoded), c.plain);
+  }
+  // Every byte survives the round trip.
+  std::string all;
+  for (int i = 0; i < 256; ++i) all += char(i);
+  EXPECT_EQ(URLDecode(URLEncode(all)), all);
+}
+
+TEST(URLEscaping, DecodingIsLenientWithBrokenEscapes) {
+  struct Case {
+    std::string encoded, plain;
+  } cases[] = {
+      {"%4a", "J"},                       // lower-case digits
+      {"%4", std::string("\x04", 1)},     // runs off the end
+      {"%G1x", std::string("\0x", 2)},   // no digit reads as 0 and still skips three characters
+      {"%4Gz", std::string("\x04z", 2)}, // reads up to the first non-digit
+      {"%", std::string("\0", 1)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(URLDecode(c.encoded), c.plain) << c.encoded;
+}
+
+TEST(TextHelpers, ProperCaseAndSplitFirst) {
+  EXPECT_EQ(ProperCase("UseTreeLines"), "Usetreelines");
+  EXPECT_EQ(ProperCase("x"), "X");
+  EXPECT_EQ(ProperCase(""), "");
+
+  std::string text = " key = value = more ";
+  EXPECT_EQ(SplitFirst(text, "="), "key");
+  EXPECT_EQ(text, "value = more");
+  std::string none = "  alone ";
+  EXPECT_EQ(SplitFirst(none, "="), "alone");
+  EXPECT_EQ(none, "");
+}
+
+TEST(PathPieces, FolderFileBaseAndExtension) {
+  struct Case {
+    const char *path, *folder, *file, *base, *ext;
+  } cases[] = {
+      {"C:\\Trees\\Menu.tree", "C:\\Trees", "Menu.tree", "Menu", ".tree"},
+      {"/home/u/My Trees/site.menu.TREE", "/home/u/My Trees", "site.menu.TREE", "site", ".tree"},
+      {"/x.gif", "/", "x.gif", "x", ".gif"},
+      {"Menu", "", "Menu", "Menu", ""},
+      {"Bullet Icons\\arrow.gif", "Bullet Icons", "arrow.gif", "arrow", ".gif"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(FileNameOf(c.path), c.file) << c.path;
+    EXPECT_EQ(BaseName(c.path), c.base) << c.path;
+    EXPECT_EQ(ExtensionOf(c.path), c.ext) << c.path;
+  }
+  EXPECT_EQ(ExtensionOf("a/b.GIF", false, 1), "GIF");
+}
+
+class FileHelpers : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("bw-files-" + modGUID::NewGUID(false));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+TEST_F(FileHelpers, ReadWriteAndExistence) {
+  std::string path = (dir / "a.txt").string();
+  EXPECT_EQ(ReadFileText(path), "");
+  EXPECT_FALSE(FileExists(path));
+  std::string bytes("x\0\xFF\r\n", 5);
+  WriteFileText(path, bytes);
+  EXPECT_EQ(ReadFileText(path), bytes);
+  EXPECT_TRUE(FileExists(path, true));
+  EXPECT_TRUE(FileExists(dir.string(), false));
+  EXPECT_FALSE(FileExists(dir.string(), true));
+  EXPECT_FALSE(FileExists("a.txt")); // no folder part
+  EXPECT_EQ(ReadFileText(dir.string()), "");
+  // Writing again replaces the whole content, and leaves no temporary file behind.
+  WriteFileText(path, "short");
+  EXPECT_EQ(ReadFileText(path), "short");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(FileHelpers, FailedWriteKeepsThePreviousFile) {
+  std::string path = (dir / "keep.txt").string();
+  WriteFileText(path, "previous");
+  // A target that is a folder, and a folder that does not exist, both fail without harm.
+  std::filesystem::create_directory(dir / "sub");
+  EXPECT_THROW(WriteFileText((dir / "sub").string(), "x"), std::runtime_error);
+  EXPECT_THROW(WriteFileText((dir / "missing" / "x.txt").string(), "x"), std::runtime_error);
+  EXPECT_EQ(ReadFileText(path), "previous");
+}
+
+TEST(GUID, FormatAndFreshness) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) {
+    std::string g = modGUID::NewGUID(true);
+    ASSERT_EQ(g.size(), 36u);
+    for (int dash : {8, 13, 18, 23}) EXPECT_EQ(g[dash], '-');
+    for (char c : g) EXPECT_TRUE(c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << g;
+    EXPECT_TRUE(seen.insert(g).second);
+    EXPECT_EQ(modGUID::NewGUID(false).size(), 32u);
+  }
+}

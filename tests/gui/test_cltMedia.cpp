@@ -1,0 +1,149 @@
+#include "gui/MediaLibraryFixture.h"
+#include "media/frmMedia.h"
+#include "ui/cltMedia.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+namespace {
+
+class MediaField : public MediaLibraryFixture {
+protected:
+  void SetUp() override {
+    MediaLibraryFixture::SetUp();
+    GifHeader(Category("Bullet Icons") + "arrow.gif", 16, 16);
+    GifHeader(Category("Bullet Icons") + "wide.gif", 16, 20); // 20 high, 16 wide
+    GifHeader(Category("Menu Pictures") + "logo.gif", 30, 40);
+  }
+  void Click(QWidget* image) { QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(5, 5)); }
+};
+
+} // namespace
+
+TEST_F(MediaField, ValueRules) {
+  struct {
+    const char *assigned, *text, *read;
+  } cases[] = {
+      {"", "(Blank)", ""},
+      {"Bullet Icons\\arrow.gif", "arrow (GIF, 16x16)", "Bullet Icons\\arrow.gif"},
+      // The category part always comes from the field's own category.
+      {"Menu Pictures\\logo.gif", "logo (GIF, 40x30)", "Bullet Icons\\logo.gif"},
+      {"Bullet Icons\\gone.gif", "gone (Image Not Found)", "Bullet Icons\\gone.gif"},
+      {"..\\..\\outside.gif", "outside (Image Not Found)", "Bullet Icons\\outside.gif"},
+  };
+  for (const auto& c : cases) {
+    cltMedia field(prompts);
+    field.Inititialize("Bullet Icons", "16x16");
+    field.setValue("Bullet Icons\\arrow.gif");
+    field.setValue(c.assigned);
+    EXPECT_EQ(field.Text1->text().toStdString(), c.text) << c.assigned;
+    EXPECT_EQ(field.Value(), c.read) << c.assigned;
+  }
+
+  // A file deleted after it was assigned keeps its value.
+  cltMedia field(prompts);
+  field.Inititialize("Bullet Icons", "0x0");
+  field.setValue("Bullet Icons\\arrow.gif");
+  std::filesystem::remove(Category("Bullet Icons") + "arrow.gif");
+  field.setValue(field.Value());
+  EXPECT_EQ(field.Text1->text(), "arrow (Image Not Found)");
+  EXPECT_EQ(field.Value(), "Bullet Icons\\arrow.gif");
+}
+
+TEST_F(MediaField, ClearAsksAndOnlyYesBlanks) {
+  cltMedia field(prompts);
+  field.Inititialize("Bullet Icons", "0x0");
+  field.setValue("Bullet Icons\\arrow.gif");
+  field.show();
+  prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
+  Click(field.Image2);
+  EXPECT_EQ(field.Value(), "Bullet Icons\\arrow.gif");
+  Click(field.Image2);
+  EXPECT_EQ(field.Value(), "");
+  EXPECT_EQ(field.Text1->text(), "(Blank)");
+  ASSERT_EQ(prompts.shown.size(), 2u);
+  EXPECT_EQ(prompts.shown[0].text, "Are you sure you want to clear this image field?");
+  EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Question);
+  EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::YesNo);
+}
+
+TEST_F(MediaField, DisabledFieldIgnoresBothImages) {
+  cltMedia field(prompts);
+  field.Inititialize("Bullet Icons", "0x0");
+  field.setValue("Bullet Icons\\arrow.gif");
+  field.setEnabled(false);
+  field.setBackColor(14737632);
+  field.show();
+  EXPECT_FALSE(field.Enabled());
+  EXPECT_FALSE(field.Text1->isEnabled());
+  EXPECT_EQ(field.Text1->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
+  // Should a library window open anyway, close it so the failure shows instead of a hang.
+  bool opened = false;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = true;
+      modal->close();
+    }
+  });
+  guard.start(10);
+  Click(field.Image1);
+  Click(field.Image2);
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(prompts.shown.empty()); // FakePrompts also fails on an unexpected question
+  EXPECT_EQ(field.Value(), "Bullet Icons\\arrow.gif");
+}
+
+TEST_F(MediaField, BrowseOpensTheLibraryOnTheFieldsCategory) {
+  cltMedia field(prompts, true);
+  field.Inititialize("Bullet Icons", "20x0");
+  field.setValue("Bullet Icons\\arrow.gif");
+  field.show();
+
+  // Cancel leaves the field as it was.
+  WhenModal([](QWidget* modal) {
+    auto* dialog = qobject_cast<frmMedia*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Value(), "Bullet Icons\\arrow.gif"); // the current value is preselected
+    EXPECT_EQ(dialog->ForcedDimensions(), "20x0");
+    EXPECT_FALSE(dialog->Combo1->isEnabled());
+    dialog->Command1[4]->click();
+  });
+  Click(field.Image1);
+  EXPECT_EQ(field.Value(), "Bullet Icons\\arrow.gif");
+
+  // The size check holds with the setting on: arrow is refused, wide is taken.
+  WhenModal([](QWidget* modal) {
+    auto* dialog = qobject_cast<frmMedia*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Command1[3]->click(); // arrow, 16 high
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->ListView1->setCurrentItem(dialog->ListView1->findItems("wide", Qt::MatchExactly).value(0));
+    dialog->Command1[3]->click();
+  });
+  Click(field.Image1);
+  EXPECT_EQ(field.Value(), "Bullet Icons\\wide.gif");
+  EXPECT_EQ(field.Text1->text(), "wide (GIF, 20x16)");
+  ASSERT_EQ(prompts.Messages().size(), 1u);
+  EXPECT_EQ(prompts.Messages()[0].rfind("The height of the image you whish to select must be 20 pixels", 0), 0u);
+}
+
+TEST_F(MediaField, ImagesStayAtTheRightEdge) {
+  cltMedia field(prompts);
+  field.resize(200, 50);
+  field.show();
+  EXPECT_EQ(field.Image2->geometry(), QRect(180, 0, 20, 19));
+  EXPECT_EQ(field.Image1->geometry(), QRect(160, 0, 20, 19));
+  EXPECT_EQ(field.Text1->geometry().topLeft(), QPoint(0, 0));
+  EXPECT_EQ(field.Text1->width(), 160);
+  EXPECT_EQ(field.height(), field.Text1->height()); // the field is as high as its text box
+  field.resize(120, 50);
+  EXPECT_EQ(field.Image2->x(), 100);
+  EXPECT_EQ(field.Text1->width(), 80);
+}
