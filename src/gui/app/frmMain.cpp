@@ -58,19 +58,6 @@ void WritePreviewFiles(const clsItem& base, const std::string& folder) {
   modPage::WriteTreePage(base, folder, false, false);
 }
 
-// The tree templates: every file with the tree extension in the templates folder, by name.
-std::vector<std::string> TreeTemplates() {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(modMain::TemplatePath, ec)) {
-    std::string name = entry.path().filename().string();
-    if (entry.is_regular_file(ec) && modCommon::ExtensionOf(name) == modCommon::LCase(modMain::TreeExt))
-      names.push_back(name.substr(0, name.size() - modMain::TreeExt.size()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Every occurrence of what removed from text, compared exactly.
 std::string RemoveAll(std::string text, const std::string& what) {
   if (what.empty()) return text;
@@ -232,15 +219,9 @@ void frmMain::ToggleSetting(const char* name, bool defaultValue) {
 // ---- The controller's events.
 
 void frmMain::NewFile(bool& cancel) {
-  std::string file = modMain::BlankTreeFile;
-  if (Option("PromptForTemplate", true)) {
-    std::vector<std::string> templates = TreeTemplates();
-    if (templates.size() == 1) file = modMain::TemplatePath + templates.front() + modMain::TreeExt;
-    // With several templates the New dialog offers them; until it is there the blank tree is
-    // used.
-  }
+  std::string file = commands_.ChooseTreeFile(Option("PromptForTemplate", true));
   // A template that cannot be read keeps the open document as it was.
-  if (!LoadBase(file)) cancel = true;
+  if (file.empty() || !LoadBase(file)) cancel = true;
 }
 
 bool frmMain::OpenFile() { return LoadBase(form_.FileName(1)); }
@@ -450,15 +431,33 @@ void frmMain::OnTreeMouseUp(int button, int, float x, float y) {
   mnuItem->popup(tree_->nView()->viewport()->mapToGlobal(QPoint(int(x), int(y))));
 }
 
-// ---- Entries whose commands and dialogs are built elsewhere: each keeps its enabling rule and
-// ---- does nothing yet.
+// ---- The Item menu's commands do their work in clsItemCommands; the window refreshes after them.
+// ---- Tree Properties and Export keep their enabling rules and do nothing yet.
 
-void frmMain::AddItem() {}
-void frmMain::CutItem() {}
-void frmMain::CopyItem() {}
-void frmMain::PasteItem() {}
-void frmMain::MoveItem(int) {}
-void frmMain::RemoveItem() {}
+void frmMain::AddItem() {
+  if (ItemPtr item = tree_->SelectedItem()) Apply(commands_.Add(base_, *item, Option("PromptForTemplate", true)));
+}
+void frmMain::CutItem() {
+  ItemPtr item = tree_->SelectedItem(), parent = tree_->SelectedItem(true);
+  if (item && parent) Apply(commands_.Cut(*parent, *item));
+}
+void frmMain::CopyItem() {
+  if (ItemPtr item = tree_->SelectedItem()) commands_.Copy(*item);
+}
+void frmMain::PasteItem() {
+  if (ItemPtr item = tree_->SelectedItem()) Apply(commands_.Paste(*item));
+}
+void frmMain::MoveItem(int index) { Apply(commands_.Move(*tree_, index)); }
+void frmMain::RemoveItem() {
+  ItemPtr item = tree_->SelectedItem(), parent = tree_->SelectedItem(true);
+  if (item && parent) Apply(commands_.Remove(*parent, *item, tree_->SelectedNode()->childCount() > 0));
+}
+void frmMain::Apply(const clsItemCommands::Result& result) {
+  if (!result.changed) return;
+  form_.setChanged(true);
+  RefreshForm(result.selectKey);
+}
+
 void frmMain::ItemProperties() {
   ItemPtr item = base_ ? tree_->SelectedItem() : nullptr;
   if (!item) return;
@@ -469,8 +468,7 @@ void frmMain::ItemProperties() {
   dialog.exec();
   if (!dialog.IsOk()) return;
   item->setXMLText(dialog.XMLText());
-  form_.setChanged(true);
-  RefreshForm(item->Key());
+  Apply({true, item->Key()});
 }
 
 void frmMain::TreeProperties() {
@@ -480,8 +478,7 @@ void frmMain::TreeProperties() {
   dialog.exec();
   if (!dialog.IsOk()) return;
   base_->setXMLText(dialog.XMLText());
-  form_.setChanged(true);
-  RefreshForm(base_->Key());
+  Apply({true, base_->Key()});
 }
 
 void frmMain::ExportTree() {

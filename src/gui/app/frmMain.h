@@ -1,5 +1,6 @@
 #pragma once
 #include "app/clsFileForm.h"
+#include "app/clsItemCommands.h"
 #include "app/clsIniFile.h"
 #include "model/clsItem.h"
 
@@ -92,6 +93,8 @@ private:
   void MoveItem(int index);
   void RemoveItem();
   void ItemProperties();
+  // Marks the document changed and refreshes when an item command changed it.
+  void Apply(const clsItemCommands::Result& result);
   void TreeProperties();
   void ExportTree();
   void MediaLibrary();
@@ -107,4 +110,5 @@ private:
   std::string loadedPage_;
   std::string lastPreviewFailure_;
   bool unloaded_ = false;
+  clsItemCommands commands_{prompts_, this};
 };

@@ -1,0 +1,114 @@
+#include "app/modItems.h"
+
+#include "files/modScramble.h"
+#include "model/ModelError.h"
+#include "model/modCommon.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace modItems {
+
+std::string ClipboardText(const clsItem& item) {
+  return std::string(kClipboardPrefix) + modCommon::Scramble(item.XMLText());
+}
+
+bool IsClipboardText(std::string_view text) { return text.substr(0, kClipboardPrefix.size()) == kClipboardPrefix; }
+
+std::string ItemXMLOf(std::string_view clipboardText, std::string& reason) {
+  if (!IsClipboardText(clipboardText)) {
+    reason = "The clipboard holds no item.";
+    return {};
+  }
+  try {
+    return modCommon::Unscramble(clipboardText.substr(kClipboardPrefix.size()));
+  } catch (const std::exception&) {
+    reason = "The item on the clipboard is damaged.";
+    return {};
+  }
+}
+
+ItemPtr AddItemXML(clsItem& parent, std::string_view itemXML, bool open, std::string& reason) {
+  // The item is built aside and joins the parent only when complete: an item without a Type
+  // could never be made an ordinary item, and a half-read one must not reach the document.
+  ItemPtr item = NewItem();
+  try {
+    item->setXMLText(itemXML);
+    if (!item->Props().Exists("Type")) {
+      reason = "The text is not an item.";
+      return nullptr;
+    }
+    item->setValue("Type", "Item");
+    if (open) {
+      if (item->Props().Exists("Opened"))
+        item->setValue("Opened", true);
+      else
+        item->Props().Add("Opened", "True");
+    }
+  } catch (const std::exception& e) {
+    reason = e.what();
+    return nullptr;
+  }
+  parent.ItemSet().Append(item);
+  return item;
+}
+
+void SwapItems(clsItem& first, clsItem& second) {
+  std::string firstXML = first.XMLText();
+  std::string secondXML = second.XMLText();
+  first.setXMLText(secondXML);
+  second.setXMLText(firstXML);
+}
+
+std::vector<ItemPtr> ItemTemplates(const clsItem& base) {
+  std::vector<ItemPtr> out;
+  for (const ItemPtr& sub : base.SubItems()) {
+    try {
+      if (sub->IsTemplate()) out.push_back(sub);
+    } catch (const ModelError&) {
+      // An item without a Type is no template.
+    }
+  }
+  return out;
+}
+
+namespace {
+// text with every occurrence of what removed, compared without regard to case.
+std::string RemoveAllNoCase(const std::string& text, const std::string& what) {
+  if (what.empty()) return text;
+  const std::string lowerWhat = modCommon::LCase(what);
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    if (modCommon::LCase(text.substr(i, what.size())) == lowerWhat) {
+      i += what.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+} // namespace
+
+std::vector<TreeTemplate> TreeTemplates(const std::string& folder, const std::string& ext, bool* folderMissing) {
+  std::vector<TreeTemplate> out;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (folderMissing) *folderMissing = bool(ec);
+  if (ec) return out;
+  const std::string lowerExt = modCommon::LCase(ext);
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::string name = it->path().filename().string();
+    if (!it->is_regular_file(ec) || name.size() < ext.size()) continue;
+    if (modCommon::LCase(name.substr(name.size() - ext.size())) != lowerExt) continue;
+    out.push_back({RemoveAllNoCase(name, ext), it->path().string()});
+  }
+  std::sort(out.begin(), out.end(), [](const TreeTemplate& a, const TreeTemplate& b) {
+    std::string la = modCommon::LCase(a.name), lb = modCommon::LCase(b.name);
+    return la != lb ? la < lb : a.name < b.name;
+  });
+  return out;
+}
+
+} // namespace modItems

@@ -1,0 +1,45 @@
+#pragma once
+#include "model/clsItem.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The item editing work that needs no window: the clipboard form of an item, adding an item from
+// its XML text, swapping two items' contents, and the item and tree templates.
+namespace modItems {
+
+// Clipboard texts of items begin with this, compared with case.
+inline constexpr std::string_view kClipboardPrefix = "Branchwork:";
+
+// The prefix followed by the scrambled item XML of item and all its descendants.
+std::string ClipboardText(const clsItem& item);
+// Whether a clipboard text is offered for pasting: it begins with the prefix.
+bool IsClipboardText(std::string_view text);
+// The item XML carried by a clipboard text. Empty, with reason set, when the text lacks the
+// prefix or does not unscramble.
+std::string ItemXMLOf(std::string_view clipboardText, std::string& reason);
+
+// Adds an item built from itemXML as the last sub-item of parent and makes it an ordinary item;
+// with open it is shown expanded. A text that builds no item with a Type adds nothing: the result
+// is empty, reason says why and parent is untouched.
+ItemPtr AddItemXML(clsItem& parent, std::string_view itemXML, bool open, std::string& reason);
+
+// Exchanges the whole contents (properties and sub-items) of two items; each keeps its key.
+void SwapItems(clsItem& first, clsItem& second);
+
+// The document's item templates: the base item's direct sub-items whose Type contains "template",
+// in their order.
+std::vector<ItemPtr> ItemTemplates(const clsItem& base);
+
+// One tree template: the name offered (the file name with every occurrence of the extension
+// removed, in any case) and the file it came from.
+struct TreeTemplate {
+  std::string name;
+  std::string file;
+};
+// The tree templates in folder: its files whose names end in ext (any case), sorted by name
+// without regard to case. A missing or unreadable folder gives none and sets folderMissing.
+std::vector<TreeTemplate> TreeTemplates(const std::string& folder, const std::string& ext, bool* folderMissing = nullptr);
+
+} // namespace modItems

@@ -1,0 +1,140 @@
+#include "app/clsItemCommands.h"
+
+#include "app/Codec.h"
+#include "app/Prompts.h"
+#include "app/frmNew.h"
+#include "app/modItems.h"
+#include "model/modCommon.h"
+#include "model/modPaths.h"
+#include "ui/ctlNav.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+
+namespace {
+
+void SetClipboard(const clsItem& item) {
+  QGuiApplication::clipboard()->setText(Codec::ToQString(modItems::ClipboardText(item)));
+}
+
+std::string ClipboardText() { return Codec::FromQString(QGuiApplication::clipboard()->text()); }
+
+} // namespace
+
+clsItemCommands::clsItemCommands(Prompts& prompts, QWidget* owner) : prompts_(prompts), owner_(owner) {}
+
+bool clsItemCommands::Pasteable() { return modItems::IsClipboardText(ClipboardText()); }
+
+clsItemCommands::Result clsItemCommands::AddXML(clsItem& selected, const std::string& xml, bool open,
+                                                const char* what) {
+  std::string reason;
+  ItemPtr added = modItems::AddItemXML(selected, xml, open, reason);
+  if (!added) {
+    prompts_.Message(std::string("Unable to ") + what + ".\r\nReason: " + reason, PromptIcon::Information);
+    return {};
+  }
+  return {true, added->Key()};
+}
+
+namespace {
+void TellMissing(Prompts& prompts, const std::string& operation, const std::string& what, const std::string& file) {
+  prompts.Message("Unable to " + operation + ": the " + what + " [" + file +
+                      "] is missing.\r\nThe installation is incomplete; please install Branchwork again.",
+                  PromptIcon::Information);
+}
+} // namespace
+
+std::string clsItemCommands::ChooseTreeFile(bool promptForTemplate) {
+  if (promptForTemplate) {
+    frmNew dialog(prompts_, owner_);
+    int count = dialog.SetupTree();
+    if (count > 1) {
+      dialog.exec();
+      if (!dialog.IsOk()) return {};
+    }
+    if (count > 0) return dialog.TemplateFile();
+  }
+  // Without templates, even without a template folder, New starts from the blank tree.
+  if (!modCommon::FileExists(modMain::BlankTreeFile, true)) {
+    TellMissing(prompts_, "start a new tree", "blank tree file", modMain::BlankTreeFile);
+    return {};
+  }
+  return modMain::BlankTreeFile;
+}
+
+clsItemCommands::Result clsItemCommands::Add(const ItemPtr& base, clsItem& selected, bool promptForTemplate) {
+  std::string xml;
+  bool useBlank = true;
+  if (promptForTemplate && base) {
+    frmNew dialog(prompts_, owner_);
+    int count = dialog.SetupItem(base);
+    if (count > 1) {
+      dialog.exec();
+      if (!dialog.IsOk()) return {};
+    }
+    if (count > 0) {
+      std::string key = dialog.Template();
+      if (key.empty()) return {};
+      xml = base->SubItem(key)->XMLText();
+      useBlank = false;
+    }
+  }
+  if (useBlank) {
+    const std::string& file = modMain::BlankItemFile;
+    if (!modCommon::FileExists(file, true)) {
+      TellMissing(prompts_, "add an item", "blank item file", file);
+      return {};
+    }
+    xml = modCommon::ReadFileText(file);
+    return AddXML(selected, xml, true, ("add an item from the blank item file [" + file + "]").c_str());
+  }
+  return AddXML(selected, xml, true, "add an item from the template");
+}
+
+void clsItemCommands::Copy(const clsItem& selected) { SetClipboard(selected); }
+
+clsItemCommands::Result clsItemCommands::Cut(clsItem& parent, const clsItem& selected) {
+  SetClipboard(selected);
+  parent.RemoveItem(selected.Key());
+  return {true, {}};
+}
+
+clsItemCommands::Result clsItemCommands::Paste(clsItem& selected) {
+  std::string reason;
+  std::string xml = modItems::ItemXMLOf(ClipboardText(), reason);
+  if (xml.empty() && !reason.empty()) {
+    prompts_.Message("Unable to paste the item.\r\nReason: " + reason, PromptIcon::Information);
+    return {};
+  }
+  // A pasted item keeps the Opened state it was copied with.
+  return AddXML(selected, xml, false, "paste the item");
+}
+
+clsItemCommands::Result clsItemCommands::Move(const ctlNav& nav, int index) {
+  // Siblings are the outline's nodes, so hidden items are stepped over.
+  QTreeWidgetItem* node = nav.SelectedNode();
+  ItemPtr item = nav.SelectedItem();
+  if (!node || !item || item->IsBase()) return {};
+  QTreeWidgetItem* parent = node->parent();
+  const QTreeWidget* view = node->treeWidget();
+  int at = parent ? parent->indexOfChild(node) : view->indexOfTopLevelItem(node);
+  int count = parent ? parent->childCount() : view->topLevelItemCount();
+  int other = index == 0 ? at - 1 : at + 1;
+  if (other < 0 || other >= count) return {};
+  QTreeWidgetItem* otherNode = parent ? parent->child(other) : view->topLevelItem(other);
+  ItemPtr second = nav.ItemOf(otherNode);
+  if (!second) return {};
+  modItems::SwapItems(*item, *second);
+  return {true, second->Key()};
+}
+
+clsItemCommands::Result clsItemCommands::Remove(clsItem& parent, const clsItem& selected, bool hasChildNodes) {
+  std::string text = "Are you sure you want to remove the selected item?";
+  if (hasChildNodes) text = "WARNING!!! All sub items under this item will be removed if you continue.\r\n\r\n" + text;
+  if (prompts_.Question(text, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) return {};
+  parent.RemoveItem(selected.Key());
+  return {true, {}};
+}

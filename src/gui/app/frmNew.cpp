@@ -1,0 +1,182 @@
+#include "app/frmNew.h"
+
+#include "app/Codec.h"
+#include "app/modItems.h"
+#include "app/modMain.h"
+#include "files/modTree.h"
+#include "model/ModelError.h"
+#include "ui/ctlNav.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// Sizes are given in twips: 15 to a pixel at 96 dots per inch.
+constexpr int Px(int twips) { return twips / 15; }
+constexpr int kWidth = 4800;
+constexpr int kHeight = 4080;
+constexpr int kFrameHeight = 3270;
+constexpr int kButtonTop = 3300;
+constexpr int kButtonWidth = 1215;
+constexpr int kButtonHeight = 375;
+constexpr int kMargin = 120;
+constexpr int kListHeight = 1215;
+
+enum Role { ValueRole = Qt::UserRole, FileRole };
+
+const QString kNewTree = QStringLiteral("New Tree");
+const QString kNewItem = QStringLiteral("New Item");
+
+std::string Bytes(const QVariant& v) { return v.toByteArray().toStdString(); }
+QVariant Data(const std::string& bytes) { return QByteArray::fromStdString(bytes); }
+
+void MakeWhite(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, Qt::white);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+frmNew::frmNew(Prompts& prompts, QWidget* owner) : QDialog(owner), prompts_(prompts) {
+  setObjectName("frmNew");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  MakeWhite(this);
+
+  Frame1 = new QFrame(this);
+  Frame1->setObjectName("Frame1");
+  MakeWhite(Frame1);
+  Frame1->setGeometry(0, 0, Px(kWidth), Px(kFrameHeight));
+
+  ListView1 = new QTreeWidget(Frame1);
+  ListView1->setObjectName("ListView1");
+  ListView1->setColumnCount(1);
+  ListView1->header()->hide();
+  ListView1->setRootIsDecorated(false);
+  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView1->setGeometry(Px(kMargin), Px(kMargin), Px(kWidth - 2 * kMargin), Px(kListHeight));
+
+  ctlNav1 = new ctlNav(Frame1);
+  ctlNav1->setObjectName("ctlNav1");
+  const int navTop = kMargin + kListHeight + kMargin;
+  ctlNav1->setGeometry(Px(kMargin), Px(navTop), Px(kWidth - 2 * kMargin), Px(kFrameHeight - navTop - kMargin));
+  ctlNav1->setVisible(true);
+
+  cmdOK = new QPushButton("&OK", this);
+  cmdOK->setObjectName("cmdOK");
+  cmdCancel = new QPushButton("&Cancel", this);
+  cmdCancel->setObjectName("cmdCancel");
+  cmdCancel->setAutoDefault(false);
+  cmdOK->setDefault(true);
+  const int cancelLeft = kWidth - kMargin - kButtonWidth;
+  cmdCancel->setGeometry(Px(cancelLeft), Px(kButtonTop), Px(kButtonWidth), Px(kButtonHeight));
+  cmdOK->setGeometry(Px(cancelLeft - kMargin - kButtonWidth), Px(kButtonTop), Px(kButtonWidth), Px(kButtonHeight));
+  setFixedSize(Px(kWidth), Px(kHeight));
+
+  connect(cmdOK, &QPushButton::clicked, this, &frmNew::accept);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmNew::reject);
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
+  connect(ListView1, &QTreeWidget::currentItemChanged, this, [this] { Preview(); });
+}
+
+frmNew::~frmNew() = default;
+
+void frmNew::Clear(const QString& caption) {
+  setWindowTitle(caption);
+  previewed_ = nullptr;
+  base_.reset();
+  ListView1->clear();
+  ctlNav1->Refresh(nullptr, true, true);
+}
+
+void frmNew::SelectFirst() {
+  if (ListView1->topLevelItemCount() > 0) ListView1->setCurrentItem(ListView1->topLevelItem(0));
+}
+
+int frmNew::SetupTree() {
+  Clear(kNewTree);
+  for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modMain::TemplatePath, modMain::TreeExt, &folderMissing_)) {
+    auto* entry = new QTreeWidgetItem(ListView1, {Codec::ToQString(t.name)});
+    entry->setData(0, ValueRole, Data(t.name));
+    entry->setData(0, FileRole, Data(t.file));
+  }
+  SelectFirst();
+  return ListView1->topLevelItemCount();
+}
+
+int frmNew::SetupItem(const ItemPtr& base) {
+  Clear(kNewItem);
+  folderMissing_ = false;
+  base_ = base;
+  if (base_) {
+    for (const ItemPtr& t : modItems::ItemTemplates(*base_)) {
+      std::string label;
+      try {
+        label = t->Text("Label");
+      } catch (const ModelError&) {
+      }
+      auto* entry = new QTreeWidgetItem(ListView1, {Codec::ToQString(label)});
+      entry->setData(0, ValueRole, Data(t->Key()));
+    }
+  }
+  SelectFirst();
+  return ListView1->topLevelItemCount();
+}
+
+std::string frmNew::Template() const {
+  const QTreeWidgetItem* entry = ListView1->currentItem();
+  if (!entry || (windowTitle() != kNewTree && windowTitle() != kNewItem)) return {};
+  return Bytes(entry->data(0, ValueRole));
+}
+
+std::string frmNew::TemplateFile() const {
+  const QTreeWidgetItem* entry = ListView1->currentItem();
+  if (!entry || windowTitle() != kNewTree) return {};
+  return Bytes(entry->data(0, FileRole));
+}
+
+void frmNew::accept() {
+  isOk_ = true;
+  QDialog::accept();
+}
+
+void frmNew::reject() {
+  // Cancel, Escape and the close box: the dialog only hides; its caller deletes it.
+  isOk_ = false;
+  QDialog::reject();
+}
+
+void frmNew::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (QWidget* owner = parentWidget()) move(owner->frameGeometry().center() - rect().center());
+  Preview();
+}
+
+void frmNew::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Preview();
+}
+
+void frmNew::Preview() {
+  const QTreeWidgetItem* entry = ListView1->currentItem();
+  if (!entry || entry == previewed_) return;
+  previewed_ = entry;
+  ItemPtr shown = NewItem();
+  try {
+    if (windowTitle() == kNewTree) {
+      // The reader reports a template it cannot read; the preview then stays empty.
+      if (!modTree::OpenTreeFile(Bytes(entry->data(0, FileRole)), shown, prompts_)) shown.reset();
+    } else if (base_) {
+      shown->setXMLText(base_->SubItem(Bytes(entry->data(0, ValueRole)))->XMLText());
+    }
+    ctlNav1->Refresh(shown, true, true);
+  } catch (const std::exception&) {
+    ctlNav1->Refresh(nullptr, true, true);
+  }
+}

@@ -1,0 +1,150 @@
+#include "app/modItems.h"
+#include "files/modScramble.h"
+#include "model/modState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace modItems;
+
+namespace {
+
+ItemPtr Item(const std::string& type, const std::string& label, bool opened = false) {
+  ItemPtr item = NewItem();
+  item->Props().Add("Type", type);
+  item->Props().Add("Label", label);
+  item->Props().Add("Opened", opened ? "True" : "False");
+  return item;
+}
+
+std::vector<std::string> Labels(const clsItem& parent) {
+  std::vector<std::string> out;
+  for (const ItemPtr& sub : parent.SubItems()) out.push_back(sub->Text("Label"));
+  return out;
+}
+
+} // namespace
+
+TEST(ItemClipboard, OnlyTextsBeginningWithThePrefixInItsCaseArePasteable) {
+  struct Case {
+    const char* text;
+    bool pasteable;
+  } cases[] = {{"Branchwork:0011", true}, {"Branchwork:", true},  {"branchwork:0011", false},
+               {" Branchwork:0011", false}, {"Branchwork", false}, {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsClipboardText(c.text), c.pasteable) << c.text;
+}
+
+TEST(ItemClipboard, CopiedBranchPastesWholeWithFreshKeysAndItsOpenedState) {
+  ItemPtr branch = Item("Item", "Branch", true);
+  branch->ItemSet().Append(Item("Item", "Leaf \xE9 & <x>"));
+  std::string text = ClipboardText(*branch);
+  ASSERT_TRUE(IsClipboardText(text));
+
+  ItemPtr target = Item("Item", "Target");
+  std::string reason;
+  for (int i = 0; i < 2; ++i) {
+    ItemPtr pasted = AddItemXML(*target, ItemXMLOf(text, reason), false, reason);
+    ASSERT_TRUE(pasted) << reason;
+    EXPECT_NE(pasted->Key(), branch->Key());
+    EXPECT_TRUE(pasted->Bool("Opened"));
+    EXPECT_EQ(Labels(*pasted), std::vector<std::string>{"Leaf \xE9 & <x>"});
+  }
+  // Pasting twice gives two independent items.
+  ASSERT_EQ(target->SubItems().size(), 2u);
+  EXPECT_NE(target->SubItem(1)->Key(), target->SubItem(2)->Key());
+  target->SubItem(1)->setValue("Label", "changed");
+  EXPECT_EQ(target->SubItem(2)->Text("Label"), "Branch");
+}
+
+TEST(ItemClipboard, TextsThatCarryNoItemAddNothing) {
+  const std::string prefix(kClipboardPrefix);
+  const std::string cases[] = {
+      prefix,                                                                   // nothing after the prefix
+      prefix + "not scrambled at all",                                          // no digits
+      prefix + modCommon::Scramble("plain words"),                              // no XML
+      prefix + modCommon::Scramble("<Tree><Item><Type>Item</Type></Item></Tree>"), // no Item root
+      prefix + modCommon::Scramble("<Item><Label>x</Label></Item>"),            // no Type
+      prefix + modCommon::Scramble("<Item><Type>a</Type><Type>b</Type></Item>"), // a property twice
+      prefix + modCommon::Scramble("<Item><Type>Item</Type>"),                  // cut short
+  };
+  for (const std::string& text : cases) {
+    ItemPtr parent = Item("Item", "Parent");
+    std::string reason;
+    std::string xml = ItemXMLOf(text, reason);
+    ItemPtr added = AddItemXML(*parent, xml, false, reason);
+    EXPECT_FALSE(added) << text;
+    EXPECT_FALSE(reason.empty()) << text;
+    EXPECT_TRUE(parent->SubItems().empty()) << text;
+  }
+}
+
+TEST(ItemAdd, TemplateBecomesAnOrdinaryOpenedItemAtTheEnd) {
+  ItemPtr parent = Item("Item", "Parent");
+  parent->ItemSet().Append(Item("Item", "First"));
+  ItemPtr tmpl = Item("Item Template", "Template");
+  std::string reason;
+  ItemPtr added = AddItemXML(*parent, tmpl->XMLText(), true, reason);
+  ASSERT_TRUE(added) << reason;
+  EXPECT_EQ(added->Text("Type"), "Item");
+  EXPECT_TRUE(added->Bool("Opened"));
+  EXPECT_EQ(Labels(*parent), (std::vector<std::string>{"First", "Template"}));
+
+  // An item text without Opened still opens.
+  added = AddItemXML(*parent, "<Item><Type>Item</Type><Label>Bare</Label></Item>", true, reason);
+  ASSERT_TRUE(added) << reason;
+  EXPECT_TRUE(added->Bool("Opened"));
+}
+
+TEST(ItemMove, SwapExchangesContentsAndKeepsKeys) {
+  ItemPtr a = Item("Item", "A");
+  a->ItemSet().Append(Item("Item", "A1"));
+  ItemPtr b = Item("Item", "B", true);
+  const std::string keyA = a->Key(), keyB = b->Key();
+  SwapItems(*a, *b);
+  EXPECT_EQ(a->Key(), keyA);
+  EXPECT_EQ(b->Key(), keyB);
+  EXPECT_EQ(a->Text("Label"), "B");
+  EXPECT_TRUE(a->Bool("Opened"));
+  EXPECT_TRUE(a->SubItems().empty());
+  EXPECT_EQ(b->Text("Label"), "A");
+  EXPECT_EQ(Labels(*b), std::vector<std::string>{"A1"});
+}
+
+TEST(ItemTemplatesOfBase, OnlyDirectSubItemsWhoseTypeSaysTemplateInOrder) {
+  ItemPtr base = Item("Base", "Doc");
+  ItemPtr deep = Item("Item", "Holder");
+  deep->ItemSet().Append(Item("Template", "Deep"));
+  for (ItemPtr sub : {Item("Item", "Plain"), Item("Item TEMPLATE", "One"), deep, Item("template", "Two")})
+    base->ItemSet().Append(sub);
+  ItemPtr untyped = NewItem();
+  base->ItemSet().Append(untyped);
+  std::vector<std::string> labels;
+  for (const ItemPtr& t : ItemTemplates(*base)) labels.push_back(t->Text("Label"));
+  EXPECT_EQ(labels, (std::vector<std::string>{"One", "Two"}));
+}
+
+TEST(TreeTemplateList, NamesDropTheExtensionInAnyCaseAndKeepTheirFiles) {
+  fs::path dir = fs::temp_directory_path() / ("bw_templates_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "Folder.tree");
+  for (const char* f : {"Simple.TREE", "corporate.tree", "notes.txt", "Double.tree.Tree", "tree"})
+    std::ofstream(dir / f) << "x";
+  bool missing = true;
+  std::vector<TreeTemplate> list = TreeTemplates(dir.string() + "/", ".tree", &missing);
+  EXPECT_FALSE(missing);
+  std::vector<std::string> names, files;
+  for (const TreeTemplate& t : list) {
+    names.push_back(t.name);
+    files.push_back(fs::path(t.file).filename().string());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"corporate", "Double", "Simple"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"corporate.tree", "Double.tree.Tree", "Simple.TREE"}));
+
+  fs::remove_all(dir);
+  EXPECT_TRUE(TreeTemplates(dir.string() + "/", ".tree", &missing).empty());
+  EXPECT_TRUE(missing);
+}

@@ -1,0 +1,244 @@
+#include "DialogDriver.h"
+#include "MainFixture.h"
+
+#include "app/frmNew.h"
+#include "ui/ctlNav.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+using namespace guitest;
+
+namespace {
+
+std::vector<std::string> Entries(const frmNew& dialog) {
+  std::vector<std::string> out;
+  for (int i = 0; i < dialog.ListView1->topLevelItemCount(); ++i)
+    out.push_back(dialog.ListView1->topLevelItem(i)->text(0).toStdString());
+  return out;
+}
+
+std::vector<std::string> Labels(const ItemPtr& parent) {
+  std::vector<std::string> out;
+  for (const ItemPtr& sub : parent->SubItems()) out.push_back(sub->Text("Label"));
+  return out;
+}
+
+// The installed blank tree without the templates it brings.
+ItemPtr BareBase() {
+  ItemPtr base = MakeBase();
+  while (!base->SubItems().empty()) base->RemoveItem(base->SubItems().front()->Key());
+  return base;
+}
+
+class NewDialog : public MainFixture {
+public:
+  // A tree template whose only item is labelled with the template's own name.
+  void Template(const std::string& fileName, const std::string& itemLabel) {
+    ItemPtr base = BareBase();
+    AddChild(base, MakeItem("Item", itemLabel));
+    Write(modMain::TemplatePath + fileName, *base);
+  }
+  // Leaves the templates folder without tree templates and the blank tree beside it.
+  void NoTemplates() {
+    modMain::BlankTreeFile = modMain::EnginePath + "Blank Tree.tree";
+    fs::rename(modMain::TemplatePath + "Blank Tree.tree", modMain::BlankTreeFile);
+  }
+};
+
+} // namespace
+
+TEST_F(NewDialog, TreeTemplatesAreListedByNameWithTheirFilesAndPreviewed) {
+  Write(modMain::BlankTreeFile, *BareBase());
+  Template("Corporate.tree", "corporate item");
+  Template("Simple.TREE", "simple item");
+  std::ofstream(modMain::TemplatePath + "readme.txt") << "not a template";
+  frmNew dialog(prompts);
+  EXPECT_EQ(dialog.Template(), "") << "no mode yet";
+  EXPECT_EQ(dialog.SetupTree(), 3);
+  EXPECT_EQ(dialog.windowTitle(), "New Tree");
+  EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"Blank Tree", "Corporate", "Simple"}));
+  EXPECT_EQ(dialog.Template(), "Blank Tree");
+
+  dialog.show();
+  ASSERT_EQ(dialog.ctlNav1->nView()->topLevelItemCount(), 1);
+  EXPECT_EQ(dialog.ctlNav1->nView()->topLevelItem(0)->childCount(), 0) << "the blank tree has no items";
+
+  dialog.ListView1->setCurrentItem(dialog.ListView1->topLevelItem(2));
+  EXPECT_EQ(dialog.Template(), "Simple");
+  EXPECT_EQ(dialog.TemplateFile(), modMain::TemplatePath + "Simple.TREE");
+  QTreeWidgetItem* root = dialog.ctlNav1->nView()->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), 1);
+  EXPECT_NE(root->child(0)->text(0).toStdString().find("simple item"), std::string::npos);
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(NewDialog, ItemTemplatesAreTheBasesOwnInOrderWithTheirKeys) {
+  ItemPtr base = BareBase();
+  ItemPtr holder = MakeItem("Item", "Holder");
+  AddChild(holder, MakeItem("Template", "Deep"));
+  ItemPtr first = MakeItem("Item Template", "First");
+  ItemPtr second = MakeItem("TEMPLATE", "Second");
+  for (const ItemPtr& sub : {MakeItem("Item", "Plain"), first, holder, second}) AddChild(base, sub);
+
+  frmNew dialog(prompts);
+  EXPECT_EQ(dialog.SetupItem(base), 2);
+  EXPECT_EQ(dialog.windowTitle(), "New Item");
+  EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"First", "Second"}));
+  EXPECT_EQ(dialog.Template(), first->Key());
+  EXPECT_EQ(dialog.TemplateFile(), "");
+  dialog.ListView1->setCurrentItem(dialog.ListView1->topLevelItem(1));
+  EXPECT_EQ(dialog.Template(), second->Key());
+  dialog.show();
+  ASSERT_EQ(dialog.ctlNav1->nView()->topLevelItemCount(), 1);
+  EXPECT_NE(dialog.ctlNav1->nView()->topLevelItem(0)->text(0).toStdString().find("Second"), std::string::npos);
+
+  EXPECT_EQ(dialog.SetupItem(BareBase()), 0);
+  EXPECT_EQ(dialog.Template(), "");
+}
+
+TEST_F(NewDialog, EveryWayOfClosingSetsIsOkAndOnlyHides) {
+  Template("Corporate.tree", "corporate item");
+  struct Case {
+    const char* how;
+    std::function<void(frmNew&)> close;
+    bool ok;
+  } cases[] = {
+      {"OK", [](frmNew& d) { d.cmdOK->click(); }, true},
+      {"Cancel", [](frmNew& d) { d.cmdCancel->click(); }, false},
+      {"close box", [](frmNew& d) { d.close(); }, false},
+      {"Escape", [](frmNew& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
+      {"Enter", [](frmNew& d) { QTest::keyClick(d.ListView1, Qt::Key_Return); }, true},
+      {"double click",
+       [](frmNew& d) {
+         QTreeWidgetItem* entry = d.ListView1->topLevelItem(1);
+         QRect at = d.ListView1->visualItemRect(entry);
+         QTest::mouseClick(d.ListView1->viewport(), Qt::LeftButton, {}, at.center());
+         QTest::mouseDClick(d.ListView1->viewport(), Qt::LeftButton, {}, at.center());
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    frmNew dialog(prompts);
+    dialog.SetupTree();
+    WhenShown<frmNew>(c.close);
+    dialog.exec();
+    EXPECT_EQ(dialog.IsOk(), c.ok) << c.how;
+    EXPECT_FALSE(dialog.isVisible()) << c.how;
+    EXPECT_FALSE(dialog.Template().empty()) << c.how << ": the choice stays readable";
+  }
+}
+
+TEST_F(NewDialog, LaysOutWhiteWithFixedSizesCentredOnItsOwner) {
+  frmMain& w = Window();
+  w.show();
+  frmNew dialog(prompts, &w);
+  dialog.SetupTree();
+  dialog.show();
+  EXPECT_EQ(dialog.size(), QSize(320, 272)); // 4800 by 4080 twips
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  EXPECT_EQ(dialog.Frame1->height(), 218); // 3270 twips
+  EXPECT_EQ(dialog.cmdOK->y(), 220);       // 3300 twips
+  EXPECT_EQ(dialog.cmdCancel->y(), 220);
+  EXPECT_LT(dialog.cmdOK->x(), dialog.cmdCancel->x());
+  EXPECT_TRUE(dialog.cmdOK->isDefault());
+  EXPECT_EQ(dialog.cmdOK->text(), "&OK");
+  EXPECT_EQ(dialog.cmdCancel->text(), "&Cancel");
+  EXPECT_TRUE(dialog.ctlNav1->isVisible());
+  EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_EQ(dialog.Frame1->palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinMaxButtonsHint);
+  EXPECT_LE((dialog.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 8);
+}
+
+TEST_F(NewDialog, NewOffersTemplatesOnlyWhenThereIsAChoice) {
+  struct Case {
+    const char* name;
+    std::function<void(NewDialog&)> arrange;
+    const char* pick; // entry to choose when the dialog shows; nullptr: no dialog expected
+    std::vector<std::string> items;
+  };
+  std::vector<Case> cases = {
+      {"no templates", [](NewDialog& t) { t.NoTemplates(); }, nullptr, {}},
+      {"no template folder",
+       [](NewDialog& t) {
+         t.NoTemplates();
+         fs::remove_all(modMain::TemplatePath);
+       },
+       nullptr, {}},
+      {"only the blank tree", [](NewDialog&) {}, nullptr, {}},
+      {"one other template",
+       [](NewDialog& t) {
+         t.NoTemplates();
+         t.Template("Corporate.tree", "corporate item");
+       },
+       nullptr, std::vector<std::string>{"corporate item"}},
+      {"several, spelt in another case",
+       [](NewDialog& t) {
+         t.Template("Corporate.tree", "corporate item");
+         t.Template("Simple.TREE", "simple item");
+       },
+       "Simple", std::vector<std::string>{"simple item"}},
+  };
+  for (Case& c : cases) {
+    TearDown();
+    SetUp();
+    prompts.shown.clear();
+    Write(modMain::BlankTreeFile, *BareBase());
+    c.arrange(*this);
+    frmMain& w = Window();
+    w.Settings().setSetting("PromptForTemplate", true);
+    bool shown = false;
+    if (c.pick)
+      WhenShown<frmNew>([&](frmNew& d) {
+        shown = true;
+        for (int i = 0; i < d.ListView1->topLevelItemCount(); ++i)
+          if (d.ListView1->topLevelItem(i)->text(0) == c.pick) d.ListView1->setCurrentItem(d.ListView1->topLevelItem(i));
+        d.cmdOK->click();
+      });
+    w.mnuNew->trigger();
+    EXPECT_EQ(shown, c.pick != nullptr) << c.name;
+    ASSERT_TRUE(w.nBase()) << c.name;
+    EXPECT_EQ(Labels(w.nBase()), c.items) << c.name;
+    EXPECT_EQ(Caption(), "Branchwork - [Untitled]") << c.name;
+    EXPECT_TRUE(prompts.shown.empty()) << c.name;
+  }
+}
+
+TEST_F(NewDialog, CancelledNewKeepsTheOpenDocument) {
+  Template("Corporate.tree", "corporate item");
+  Write(Trees("Mine.tree"), *BareBase());
+  frmMain& w = Window();
+  w.nForm().OpenFile(Trees("Mine.tree"));
+  ItemPtr before = w.nBase();
+  ASSERT_TRUE(before);
+  for (auto close : {std::function<void(frmNew&)>([](frmNew& d) { d.cmdCancel->click(); }),
+                     std::function<void(frmNew&)>([](frmNew& d) { d.close(); })}) {
+    WhenShown<frmNew>(close);
+    w.mnuNew->trigger();
+    EXPECT_EQ(w.nBase(), before);
+    EXPECT_EQ(Caption(), "Branchwork - [Mine]");
+    EXPECT_EQ(w.nForm().FileName(1), Trees("Mine.tree"));
+  }
+}
+
+TEST_F(NewDialog, NewWithoutAnyBlankTreeNamesTheBrokenInstallationOnce) {
+  fs::remove_all(modMain::TemplatePath);
+  frmMain& w = Window();
+  for (bool templates : {true, false}) {
+    prompts.shown.clear();
+    w.Settings().setSetting("PromptForTemplate", templates);
+    w.mnuNew->trigger();
+    EXPECT_FALSE(w.nBase());
+    EXPECT_FALSE(w.nForm().Loaded());
+    EXPECT_EQ(Caption(), "Branchwork");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
+    EXPECT_EQ(prompts.shown[0].text, "Unable to start a new tree: the blank tree file [" + modMain::BlankTreeFile +
+                                         "] is missing.\r\nThe installation is incomplete; please install Branchwork again.");
+  }
+}
