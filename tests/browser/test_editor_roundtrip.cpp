@@ -97,14 +97,16 @@ TEST_F(EditorRoundTrip, NewEditSaveReopenExportAndRun) {
     w.mnuNew->trigger();
     ASSERT_TRUE(w.nBase());
 
-    // Two items, the second inside the first.
-    // Added to the document directly: the Item menu's Add is not wired yet.
-    const std::string blank = modCommon::ReadFileText(modMain::BlankItemFile);
-    ItemPtr top = w.nBase()->AddItem(blank);
-    ItemPtr child = top->AddItem(blank);
+    // Two items through the Item menu's Add, the second inside the first.
+    w.mnuNewSubItem->trigger();
+    ItemPtr top = w.nTree()->SelectedItem();
+    ASSERT_TRUE(top && !top->IsBase());
+    w.mnuNewSubItem->trigger();
+    ItemPtr child = w.nTree()->SelectedItem();
+    ASSERT_TRUE(child && child != top);
+    ASSERT_EQ(top->SubItems().size(), 1u);
     child->setValue("Text", "Widgets");
     child->setValue("Label", "Widgets");
-    w.nForm().setChanged(true);
     w.RefreshForm(top->Key());
 
     ASSERT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) {
@@ -156,10 +158,12 @@ TEST_F(EditorRoundTrip, NewEditSaveReopenExportAndRun) {
     return MenuPage::JsText(
         "var t = []; for (var i = 0; i < itemsPtr.length; i++) t.push(bwText(i).textContent); t.join()");
   };
-  EXPECT_EQ(texts(), "Products");
+  EXPECT_EQ(texts(), "Products,Widgets"); // Add leaves its new item open
   const std::string images = MenuPage::JsText("bwImages()");
   EXPECT_NE(images.find("arrow_20.gif"), std::string::npos) << images;
   EXPECT_NE(MenuPage::JsText("bwPic(0).parentNode.parentNode.innerHTML").find("PlusMinus/Red/"), std::string::npos);
+  MenuPage::Js("bwText(0).click()");
+  EXPECT_EQ(texts(), "Products");
   MenuPage::Js("bwText(0).click()");
   EXPECT_EQ(texts(), "Products,Widgets");
 }

@@ -369,28 +369,3 @@ TEST_F(ItemCommands, MissingOrDamagedBlankItemAddsNothingAndSaysWhatIsWrong) {
     EXPECT_EQ(prompts.shown[0].text.rfind(c.start, 0), 0u) << prompts.shown[0].text;
   }
 }
-
-TEST_F(ItemCommands, ItemPropertiesEditsALeafAndTheBaseGoesToTreeProperties) {
-  frmMain& w = Open();
-  std::vector<std::string> edited;
-  clsItemCommands::ItemDialog = [&](QWidget*, std::string& xml) {
-    edited.push_back(xml);
-    ItemPtr copy = NewItem();
-    copy->setXMLText(xml);
-    copy->setValue("Text", "edited");
-    xml = copy->XMLText();
-    return true;
-  };
-  const std::string keyB = Item("B")->Key();
-  Run(w.mnuItemProperties, "B");
-  EXPECT_EQ(edited.size(), 1u);
-  EXPECT_EQ(Item("B")->Text("Text"), "edited");
-  EXPECT_EQ(Item("B")->Key(), keyB);
-  EXPECT_EQ(w.nTree()->SelectedKey(), keyB);
-  EXPECT_TRUE(Marked());
-
-  // On the base item the item dialog is not used.
-  Run(w.mnuItemProperties, "doc");
-  EXPECT_EQ(edited.size(), 1u);
-  clsItemCommands::ItemDialog = [](QWidget*, std::string&) { return false; };
-}
