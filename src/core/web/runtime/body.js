@@ -6,7 +6,9 @@
 // H high, in normal flow) and, after the row of an open item, a group block with the rows of
 // its sub-items. Every box of a row is positioned absolutely inside the row, so a row's markup
 // depends only on its item and its item number, and opening or closing an item touches only
-// that item's row, the group below it and the numbers of the rows after it.
+// that item's row, the group below it and the numbers of the rows after it. Closing an item
+// takes its group out of the page but keeps it with the item, so that opening it again puts
+// the same rows back instead of building them; a redraw of the whole menu starts afresh.
 
 // Item number -> item object, for the items drawn by the last redraw or click.
 var itemsPtr = new Array();
@@ -19,6 +21,12 @@ var menuL = 0;
 var menuRowsBound = false;
 var menuListening = false;
 var menuResizeState = 0;
+// Positions as classes of the menu's style sheet: "left,top" -> class (see menuPos).
+var menuPosClass = new Object();
+var menuPosCount = 0;
+var menuSheet = null;
+// Counts the full redraws; a group kept from before the last one is not used again.
+var menuRedraws = 0;
 
 // Whether an image object stands for "no image".
 function menuBlank(image) {
@@ -35,17 +43,38 @@ function menuSrc(image) {
   return image.bwSrc;
 }
 
-// An image positioned inside its box. Sizes go into attributes, which the browser lays out
+// The class text that places a box at (left, top) inside its row. Every position in use is one
+// rule of the menu's style sheet, so boxes carry a short class instead of a style of their
+// own, which the browser reads and lays out faster. A browser that cannot add rules gets the
+// position as a style: the returned text then closes the class attribute and opens a style.
+function menuPos(left, top) {
+  if (left == 0 && top == 0) return "";
+  var key = left + "," + top;
+  var c = menuPosClass[key];
+  if (c != null) return c;
+  if (menuSheet == null) {
+    var style = document.getElementById ? document.getElementById("bwstyle") : null;
+    menuSheet = (style != null && style.sheet && style.sheet.insertRule) ? style.sheet : false;
+  }
+  if (menuSheet) {
+    c = " bp" + menuPosCount++;
+    menuSheet.insertRule("#tree ." + c.substring(1) + "{left:" + left + "px;top:" + top + "px}", menuSheet.cssRules.length);
+  } else {
+    c = '" style="left:' + left + 'px;top:' + top + 'px';
+  }
+  menuPosClass[key] = c;
+  return c;
+}
+
+// An image positioned inside its row. Sizes go into attributes, which the browser lays out
 // faster than the same sizes in a style.
 function menuImg(image, left, top, width, height) {
-  var s = '<img class="bwi" src="' + menuSrc(image) + '" width="' + width + '" height="' + height + '"';
-  if (left != 0 || top != 0) s += ' style="left:' + left + 'px;top:' + top + 'px"';
-  return s + '>';
+  return '<img class="bwi' + menuPos(left, top) + '" src="' + menuSrc(image) + '" width="' + width + '" height="' + height + '">';
 }
 
 // The picture image of item number n, at its own size.
 function menuPicture(image, n, left) {
-  var s = '<img class="bwi" name="imageNum' + n + '" src="' + menuSrc(image) + '" style="left:' + left + 'px"';
+  var s = '<img class="bwi' + menuPos(left, 0) + '" name="imageNum' + n + '" src="' + menuSrc(image) + '"';
   if (image.width > 0 && image.height > 0) s += ' width="' + image.width + '" height="' + image.height + '"';
   return s + '>';
 }
@@ -112,9 +141,8 @@ function menuRowInner(item, n) {
   if (single) s += toggle;
   s += menuPicture(item.menuPic, n, X);
   if (item.menuText != "") {
-    s += '<font class="bwx" style="left:' + X + 'px;height:' + H + 'px';
-    if (item.menuTextFont != "") s += ';font-family:' + menuAttr(item.menuTextFont);
-    s += '"';
+    s += '<font class="bwx' + menuPos(X, 0) + '"';
+    if (item.menuTextFont != "") s += ' style="font-family:' + menuAttr(item.menuTextFont) + '"';
     if (item.menuTextSize != "") s += ' size="' + menuAttr(item.menuTextSize) + '"';
     if (item.menuTextColor != "") s += ' color="' + menuAttr(item.menuTextColor) + '"';
     s += '>' + item.menuText + '</font>';
@@ -141,6 +169,7 @@ function menuDraw(items, depth, anc, drawn) {
     item.bwAnc = anc;
     item.bwLink = menuLinkAttrs(item);
     item.bwRow = null;
+    item.bwGroup = null;
     if (document.layers) item.picPtr = "null";
     var n = menuItemNum++;
     item.bwNum = n;
@@ -172,6 +201,7 @@ function menuPaint(markup) {
 
 // Redraws the whole menu as one text put into the page at once.
 function refreshTree() {
+  menuRedraws++;
   menuItemNum = 0;
   menuMarkup = "";
   menuSizes();
@@ -217,6 +247,64 @@ function menuBind() {
   menuRowsBound = true;
 }
 
+// The group block of an item's sub-items, when it has been drawn: the block after its row.
+function menuGroupOf(row) {
+  var group = row.nextSibling;
+  return (group != null && group.className.indexOf("bwg") == 0) ? group : null;
+}
+
+// Lists, in drawing order, the sub-items of item that show while it is open.
+function menuShownBelow(item, list) {
+  for (var i = 0; i < item.subMenu.length; i++) {
+    var sub = item.subMenu[i];
+    list[list.length] = sub;
+    if (sub.expanded && sub.subMenu.length > 0) menuShownBelow(sub, list);
+  }
+  return list;
+}
+
+// Whether the rows of a kept group still show the items' open states (a script may have
+// changed them while the group was out of the page).
+function menuGroupCurrent(shown) {
+  for (var i = 0; i < shown.length; i++) {
+    var sub = shown[i];
+    if (sub.bwRow == null || sub.bwPic == null) return false;
+    if ((sub.expanded && sub.subMenu.length > 0) != (menuGroupOf(sub.bwRow) != null)) return false;
+  }
+  return true;
+}
+
+// Makes the children of old what the children of now are, keeping every element whose tag and
+// attribute names stay the same: only changed attributes and texts are written, and the
+// elements themselves (the anchor that has the focus, the picture under the pointer) stay.
+function menuMorph(old, now) {
+  var a = old.firstChild, b = now.firstChild;
+  while (a != null || b != null) {
+    var nextA = a == null ? null : a.nextSibling, nextB = b == null ? null : b.nextSibling;
+    if (b == null) old.removeChild(a);
+    else if (a == null) old.appendChild(b);
+    else if (!menuSameShape(a, b)) old.replaceChild(b, a);
+    else if (a.nodeType == 1) {
+      for (var i = 0; i < b.attributes.length; i++) {
+        var attr = b.attributes[i];
+        if (a.getAttribute(attr.name) != attr.value) a.setAttribute(attr.name, attr.value);
+      }
+      menuMorph(a, b);
+    } else if (a.nodeValue != b.nodeValue) a.nodeValue = b.nodeValue;
+    a = nextA;
+    b = nextB;
+  }
+}
+
+function menuSameShape(a, b) {
+  if (a.nodeType != b.nodeType || a.nodeName != b.nodeName) return false;
+  if (a.nodeType != 1) return true;
+  if (a.attributes.length != b.attributes.length) return false;
+  for (var i = 0; i < a.attributes.length; i++)
+    if (a.attributes[i].name != b.attributes[i].name) return false;
+  return true;
+}
+
 // Opens or closes the item with item number n.
 function menuItemClick(n) {
   var item = itemsPtr[n];
@@ -230,32 +318,48 @@ function menuItemClick(n) {
   menuSizes();
   var row = item.bwRow;
   var from = n + 1;
-  var group = row.nextSibling;
-  if (group != null && group.className == "bwg") {
+  var group = menuGroupOf(row);
+  if (group != null) {
+    // Closing: the group leaves the page and stays with the item.
     var end = from;
     while (end < itemsPtr.length && itemsPtr[end].bwDepth > item.bwDepth) end++;
-    group.parentNode.removeChild(group);
     itemsPtr.splice(from, end - from);
+    group.parentNode.removeChild(group);
+    group.bwRedraw = menuRedraws;
+    item.bwGroup = group;
   }
   if (item.expanded && item.subMenu.length > 0) {
-    var drawn = new Array();
-    menuItemNum = from;
-    menuMarkup = "";
-    menuDraw(item.subMenu, item.bwDepth + 1, menuConnectors() ? item.bwAnc + menuColumn(item) : item.bwAnc, drawn);
-    row.insertAdjacentHTML("afterend", '<div class="bwg">' + menuMarkup + '</div>');
-    menuBindRows(row.nextSibling.getElementsByClassName("bwr"), drawn);
-    itemsPtr.splice.apply(itemsPtr, [from, 0].concat(drawn));
-    menuItemNum = 0;
-    menuMarkup = "";
+    var shown = null;
+    group = item.bwGroup;
+    item.bwGroup = null;
+    if (group != null && group.bwRedraw == menuRedraws) {
+      shown = menuShownBelow(item, new Array());
+      if (!menuGroupCurrent(shown)) shown = null;
+    }
+    if (shown == null) {
+      shown = new Array();
+      menuItemNum = from;
+      menuMarkup = "";
+      menuDraw(item.subMenu, item.bwDepth + 1, menuConnectors() ? item.bwAnc + menuColumn(item) : item.bwAnc, shown);
+      row.insertAdjacentHTML("afterend", '<div class="bwg">' + menuMarkup + '</div>');
+      menuBindRows(row.nextSibling.getElementsByClassName("bwr"), shown);
+      menuItemNum = 0;
+      menuMarkup = "";
+    } else {
+      row.parentNode.insertBefore(group, row.nextSibling);
+    }
+    itemsPtr.splice.apply(itemsPtr, [from, 0].concat(shown));
   }
   // The rows after the change keep their markup; only their numbers move.
   for (var i = from; i < itemsPtr.length; i++) {
     var next = itemsPtr[i];
     if (next.bwNum == i) continue;
     next.bwNum = i;
-    if (next.bwPic != null) next.bwPic.name = "imageNum" + i;
+    next.bwPic.name = "imageNum" + i;
   }
-  row.innerHTML = menuRowInner(item, n);
+  var redrawn = document.createElement("div");
+  redrawn.innerHTML = menuRowInner(item, n);
+  menuMorph(row, redrawn);
   item.bwPic = menuPicOf(row);
   return false;
 }
@@ -353,12 +457,12 @@ function menuStaticLines(items, indent) {
 }
 
 if (bVersion > 3 && !menuBase.staticTree) {
-  document.write('<style type="text/css">' +
+  document.write('<style id="bwstyle" type="text/css">' +
                  '#tree .bws{position:relative;margin:0;padding:0}' +
                  '#tree .bwr{position:relative;height:' + menuBase.itemHeight + 'px;margin:0;padding:0}' +
                  '#tree .bwg{margin:0;padding:0}' +
                  '#tree .bwb{position:absolute;left:0;top:0;width:0;height:0;margin:0;padding:0}' +
-                 '#tree .bwx{position:absolute;top:0;white-space:nowrap;margin:0;padding:0}' +
+                 '#tree .bwx{position:absolute;left:0;top:0;height:' + menuBase.itemHeight + 'px;white-space:nowrap;margin:0;padding:0}' +
                  '#tree .bwi{position:absolute;left:0;top:0;border:0;margin:0;padding:0}' +
                  '</style>');
   document.write('<div id="tree" style="position:absolute;left:' + menuBase.treeLeft + 'px;top:' +
