@@ -13,6 +13,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -226,16 +227,29 @@ int main(int argc, char** argv) {
     auto draw = time("clearTree();", "refreshTree();", runs);
     line(what.c_str(), draw, time("clearTree();", "literalRefresh();", runs));
     if (count != 1000) continue;
-    // Branch 1 holds a fifth of the items; close and open it by a click on its plus/minus sign.
+    // Branch 1 holds a fifth of the items; close and open it by a click on its plus/minus sign,
+    // and by keyboard (Left closes the focused branch, Right opens it). Each run starts from
+    // the other state, reached untimed the same way.
     QString click = "var n = itemsPtr.indexOf(menuBase.menuItems[1]);"
                     "document.images['imageNum' + n].parentNode.parentNode.getElementsByTagName('a')[0].click();";
+    QString key = "menuFocus(menuBase.menuItems[1]);"
+                  "document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {key: menuBase.menuItems[1].expanded ? "
+                  "'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true}));";
     Js(*view, "refreshTree()");
-    auto toggle = time("", click, runs * 2);
     int inside = Js(*view, "(function (b) { var c = 0; (function f(a) { for (var i = 0; i < a.length; i++) { c++; f(a[i].subMenu); } })(b.subMenu); return c; })(menuBase.menuItems[1])").toInt();
     Js(*view, "menuBase.menuItems[1].expanded = true; literalRefresh();");
     auto literalToggle = time("", "literalClick(literalItems.indexOf(menuBase.menuItems[1]));", runs * 2);
-    what = "toggle of a branch holding " + std::to_string(inside) + ", by click";
-    line(what.c_str(), toggle, literalToggle);
+    Js(*view, "menuBase.menuItems[1].expanded = true; refreshTree();");
+    std::pair<double, double> toggle{0, 0};
+    for (bool byKey : {false, true}) {
+      const QString& act = byKey ? key : click;
+      auto closing = time(QString("if (!menuBase.menuItems[1].expanded) { %1 }").arg(act), act, runs);
+      auto opening = time(QString("if (menuBase.menuItems[1].expanded) { %1 }").arg(act), act, runs);
+      what = "closing a branch holding " + std::to_string(inside) + (byKey ? ", by key" : ", by click");
+      line(what.c_str(), closing, literalToggle);
+      line(byKey ? "opening it again, by key" : "opening it again, by click", opening, literalToggle);
+      toggle.first = std::max({toggle.first, closing.first, opening.first});
+    }
     // The first opening of a branch that has not been drawn since the last full redraw.
     line("first opening of that branch since the draw", time("menuBase.menuItems[1].expanded = false; refreshTree();", click, runs),
          literalToggle);
