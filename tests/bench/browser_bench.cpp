@@ -13,9 +13,11 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 
 using namespace TreeBuilder;
 
@@ -163,7 +165,9 @@ function literalClick(n) {
 }
 function layout() { return document.getElementById('tree').offsetHeight + document.body.offsetHeight; }
 function median(a) { a.sort(function (x, y) { return x - y; }); return a[a.length >> 1]; }
-// Milliseconds of f followed by a forced layout, median of runs, each after prepare.
+// Milliseconds of f followed by a forced layout, median of runs, each after prepare. The
+// fastest run is kept in timeMin: on a shared machine it shows the cost without waiting.
+var timeMin = 0;
 function timeIt(prepare, f, runs) {
   var t = [];
   for (var i = 0; i < runs; i++) {
@@ -174,6 +178,7 @@ function timeIt(prepare, f, runs) {
     layout();
     t.push(performance.now() - t0);
   }
+  timeMin = Math.min.apply(null, t);
   return median(t);
 }
 function clearTree() { document.getElementById('tree').innerHTML = ''; }
@@ -209,23 +214,46 @@ int main(int argc, char** argv) {
       std::printf("%s\n", Js(*view, QString::fromLocal8Bit(qgetenv("BW_BENCH_JS"))).toString().toStdString().c_str());
       continue;
     }
-    double draw = Js(*view, QString("timeIt(clearTree, refreshTree, %1)").arg(runs)).toDouble();
-    double literalDraw = Js(*view, QString("timeIt(clearTree, literalRefresh, %1)").arg(runs)).toDouble();
-    std::printf("first draw, %5d items:   %8.2f ms   literal full rebuild %8.2f ms   ratio %5.1fx faster\n", items, draw,
-                literalDraw, literalDraw / draw);
+    // Median and fastest run of f, each run after prepare.
+    auto time = [&](const QString& prepare, const QString& f, int n) {
+      double median = Js(*view, QString("timeIt(function () { %1 }, function () { %2 }, %3)").arg(prepare, f).arg(n)).toDouble();
+      return std::pair<double, double>{median, Js(*view, "timeMin").toDouble()};
+    };
+    auto line = [](const char* what, std::pair<double, double> ours, std::pair<double, double> literal) {
+      std::printf("%-46s %8.2f ms (fastest %7.2f)   literal full rebuild %8.2f ms (fastest %7.2f)   ratio %5.1fx faster\n", what,
+                  ours.first, ours.second, literal.first, literal.second, literal.first / ours.first);
+    };
+    std::string what = "first draw, " + std::to_string(items) + " items";
+    auto draw = time("clearTree();", "refreshTree();", runs);
+    line(what.c_str(), draw, time("clearTree();", "literalRefresh();", runs));
     if (count != 1000) continue;
-    // Branch 1 holds a fifth of the items; close and open it by a click on its plus/minus sign.
-    QString branch = "var n = itemsPtr.indexOf(menuBase.menuItems[1]); var row = document.images['imageNum' + n].parentNode.parentNode;";
+    // Branch 1 holds a fifth of the items; close and open it by a click on its plus/minus sign,
+    // and by keyboard (Left closes the focused branch, Right opens it). Each run starts from
+    // the other state, reached untimed the same way.
+    QString click = "var n = itemsPtr.indexOf(menuBase.menuItems[1]);"
+                    "document.images['imageNum' + n].parentNode.parentNode.getElementsByTagName('a')[0].click();";
+    QString key = "menuFocus(menuBase.menuItems[1]);"
+                  "document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {key: menuBase.menuItems[1].expanded ? "
+                  "'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true}));";
     Js(*view, "refreshTree()");
-    double toggle = Js(*view, QString("timeIt(function () {}, function () { %1 row.getElementsByTagName('a')[0].click(); }, %2)")
-                                  .arg(branch).arg(runs * 2)).toDouble();
     int inside = Js(*view, "(function (b) { var c = 0; (function f(a) { for (var i = 0; i < a.length; i++) { c++; f(a[i].subMenu); } })(b.subMenu); return c; })(menuBase.menuItems[1])").toInt();
     Js(*view, "menuBase.menuItems[1].expanded = true; literalRefresh();");
-    double literalToggle = Js(*view, QString("timeIt(function () {}, function () { literalClick(literalItems.indexOf(menuBase.menuItems[1])); }, %1)")
-                                         .arg(runs * 2)).toDouble();
-    std::printf("toggle of a branch of %d items holding %d: %8.2f ms   literal full rebuild %8.2f ms   ratio %5.1fx faster\n",
-                items, inside, toggle, literalToggle, literalToggle / toggle);
-    if (toggle > 16) status = 2;
+    auto literalToggle = time("", "literalClick(literalItems.indexOf(menuBase.menuItems[1]));", runs * 2);
+    Js(*view, "menuBase.menuItems[1].expanded = true; refreshTree();");
+    std::pair<double, double> toggle{0, 0};
+    for (bool byKey : {false, true}) {
+      const QString& act = byKey ? key : click;
+      auto closing = time(QString("if (!menuBase.menuItems[1].expanded) { %1 }").arg(act), act, runs);
+      auto opening = time(QString("if (menuBase.menuItems[1].expanded) { %1 }").arg(act), act, runs);
+      what = "closing a branch holding " + std::to_string(inside) + (byKey ? ", by key" : ", by click");
+      line(what.c_str(), closing, literalToggle);
+      line(byKey ? "opening it again, by key" : "opening it again, by click", opening, literalToggle);
+      toggle.first = std::max({toggle.first, closing.first, opening.first});
+    }
+    // The first opening of a branch that has not been drawn since the last full redraw.
+    line("first opening of that branch since the draw", time("menuBase.menuItems[1].expanded = false; refreshTree();", click, runs),
+         literalToggle);
+    if (toggle.first > 16) status = 2;
   }
   delete view;
   return status;

@@ -102,6 +102,29 @@ TEST(MenuClicks, ItemNumbersFollowEveryClick) {
   EXPECT_EQ(DiffersFromFullRedraw(), "");
 }
 
+// A branch closed and opened again shows its own rows again, with their numbers of now, unless
+// a script changed the open state of an item inside it meanwhile.
+TEST(MenuClicks, ReopenedBranchShowsTheSameRows) {
+  ExportedMenu menu;
+  ASSERT_TRUE(menu.Show(*ThreeLevels()));
+  J::Js("bwToggle(0).click(); window.startRow = bwPic(2).parentNode.parentNode;"); // Docs open: Start is item 2
+  J::Js("bwToggle(0).click(); bwToggle(0).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Home");
+  EXPECT_EQ(J::Js("bwPic(2).parentNode.parentNode === startRow").toBool(), true);
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+  // Closed above it, the branch's numbers move; opened, they move back.
+  J::Js("bwToggle(0).click(); bwToggle(1).click(); bwToggle(0).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Hammer,Home");
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+  // Guide closed by a script while its branch was shut: the rows are drawn anew.
+  J::Js("bwToggle(0).click(); menuBase.menuItems[0].subMenu[0].expanded = false; bwToggle(0).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Tools,Hammer,Home");
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+  J::Js("bwToggle(1).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Hammer,Home");
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+}
+
 TEST(MenuPictures, SwapUnderThePointer) {
   struct Case {
     const char* name;

@@ -6,7 +6,16 @@
 // H high, in normal flow) and, after the row of an open item, a group block with the rows of
 // its sub-items. Every box of a row is positioned absolutely inside the row, so a row's markup
 // depends only on its item and its item number, and opening or closing an item touches only
-// that item's row, the group below it and the numbers of the rows after it.
+// that item's row, the group below it and the numbers of the rows after it. Closing an item
+// takes its group out of the page but keeps it with the item, so that opening it again puts
+// the same rows back instead of building them; a redraw of the whole menu starts afresh.
+//
+// For the keyboard and assistive technology the container is a tree and each row's last anchor
+// (the one that follows the item's link) its tree item, with level, position, open state and
+// the current-page mark. One tree item at a time is in the tab order (the focus item); the
+// arrow keys, Home, End and letters move between visible items and open or close them, and
+// Enter is the anchor's own: it follows the link or, like a click, opens or closes the item.
+// Every other image is decoration with an empty alternative text.
 
 // Item number -> item object, for the items drawn by the last redraw or click.
 var itemsPtr = new Array();
@@ -19,6 +28,15 @@ var menuL = 0;
 var menuRowsBound = false;
 var menuListening = false;
 var menuResizeState = 0;
+// Positions as classes of the menu's style sheet: "left,top" -> class (see menuPos).
+var menuPosClass = new Object();
+var menuPosCount = 0;
+var menuSheet = null;
+// Counts the full redraws; a group kept from before the last one is not used again.
+var menuRedraws = 0;
+// The item that holds the menu's one tab stop, and the item that links to this page.
+var menuFocusItem = null;
+var menuCurrentItem = null;
 
 // Whether an image object stands for "no image".
 function menuBlank(image) {
@@ -35,19 +53,55 @@ function menuSrc(image) {
   return image.bwSrc;
 }
 
-// An image positioned inside its box. Sizes go into attributes, which the browser lays out
-// faster than the same sizes in a style.
-function menuImg(image, left, top, width, height) {
-  var s = '<img class="bwi" src="' + menuSrc(image) + '" width="' + width + '" height="' + height + '"';
-  if (left != 0 || top != 0) s += ' style="left:' + left + 'px;top:' + top + 'px"';
-  return s + '>';
+// The class text that places a box at (left, top) inside its row. Every position in use is one
+// rule of the menu's style sheet, so boxes carry a short class instead of a style of their
+// own, which the browser reads and lays out faster. A browser that cannot add rules gets the
+// position as a style: the returned text then closes the class attribute and opens a style.
+function menuPos(left, top) {
+  if (left == 0 && top == 0) return "";
+  var key = left + "," + top;
+  var c = menuPosClass[key];
+  if (c != null) return c;
+  if (menuSheet == null) {
+    var style = document.getElementById ? document.getElementById("bwstyle") : null;
+    menuSheet = (style != null && style.sheet && style.sheet.insertRule) ? style.sheet : false;
+  }
+  if (menuSheet) {
+    c = " bp" + menuPosCount++;
+    menuSheet.insertRule("#tree ." + c.substring(1) + "{left:" + left + "px;top:" + top + "px}", menuSheet.cssRules.length);
+  } else {
+    c = '" style="left:' + left + 'px;top:' + top + 'px';
+  }
+  menuPosClass[key] = c;
+  return c;
 }
 
-// The picture image of item number n, at its own size.
-function menuPicture(image, n, left) {
-  var s = '<img class="bwi" name="imageNum' + n + '" src="' + menuSrc(image) + '" style="left:' + left + 'px"';
+// An image positioned inside its row. Sizes go into attributes, which the browser lays out
+// faster than the same sizes in a style.
+function menuImg(image, left, top, width, height) {
+  return '<img class="bwi' + menuPos(left, top) + '" src="' + menuSrc(image) + '" width="' + width + '" height="' + height + '" alt="">';
+}
+
+// The picture image of item number n, at its own size. It names the item when the item has no
+// text: by its tool tip, else by the picture's file name without extension.
+function menuPicture(item, n, left) {
+  var image = item.menuPic;
+  var s = '<img class="bwi' + menuPos(left, 0) + '" name="imageNum' + n + '" src="' + menuSrc(image) + '"';
   if (image.width > 0 && image.height > 0) s += ' width="' + image.width + '" height="' + image.height + '"';
-  return s + '>';
+  var alt = "";
+  if (item.menuText == "" && !menuBlank(image)) alt = item.menuDescription != "" ? item.menuDescription : menuFileTitle(image.src);
+  return s + ' alt="' + menuAttr(alt) + '">';
+}
+
+// The file name of an image address without folder and extension.
+function menuFileTitle(src) {
+  var name = src.substring(src.lastIndexOf("/") + 1);
+  try {
+    name = decodeURIComponent(name);
+  } catch (e) {
+  }
+  var dot = name.lastIndexOf(".");
+  return dot > 0 ? name.substring(0, dot) : name;
 }
 
 // The start tag of an item's anchor. An anchor is a box without size at the row's corner;
@@ -56,7 +110,12 @@ function menuPicture(image, n, left) {
 // bullet); an item that behaves the same from every part (a leaf, or an item without a
 // link) has a single anchor of kind "bwa" for all its parts.
 function menuAnchor(item, kind) {
-  return '<a class="bwb ' + kind + '"' + item.bwLink + '>';
+  if (kind == "bwt") return '<a class="bwb bwt"' + item.bwLink + ' tabindex="-1" aria-hidden="true">';
+  var s = '<a class="bwb ' + kind + '"' + item.bwLink + ' role="treeitem" aria-level="' + (item.bwDepth + 1) +
+          '" aria-setsize="' + item.bwSize + '" aria-posinset="' + item.bwPos + '"';
+  if (item.subMenu.length > 0) s += ' aria-expanded="' + (item.expanded ? "true" : "false") + '"';
+  if (item === menuCurrentItem) s += ' aria-current="page"';
+  return s + ' tabindex="' + (item === menuFocusItem ? "0" : "-1") + '">';
 }
 
 // href, target and title of an item's anchors.
@@ -110,11 +169,10 @@ function menuRowInner(item, n) {
   if (toggle != "" && !single) s += menuAnchor(item, "bwt") + toggle + '</a>';
   s += menuAnchor(item, single ? "bwa" : "bwl");
   if (single) s += toggle;
-  s += menuPicture(item.menuPic, n, X);
+  s += menuPicture(item, n, X);
   if (item.menuText != "") {
-    s += '<font class="bwx" style="left:' + X + 'px;height:' + H + 'px';
-    if (item.menuTextFont != "") s += ';font-family:' + menuAttr(item.menuTextFont);
-    s += '"';
+    s += '<font class="bwx' + menuPos(X, 0) + '"';
+    if (item.menuTextFont != "") s += ' style="font-family:' + menuAttr(item.menuTextFont) + '"';
     if (item.menuTextSize != "") s += ' size="' + menuAttr(item.menuTextSize) + '"';
     if (item.menuTextColor != "") s += ' color="' + menuAttr(item.menuTextColor) + '"';
     s += '>' + item.menuText + '</font>';
@@ -137,10 +195,14 @@ function menuDraw(items, depth, anc, drawn) {
     var item = items[i];
     item.bwDepth = depth;
     item.bwFirst = (depth == 0 && i == 0);
+    item.bwPos = i + 1;
+    item.bwSize = last + 1;
     item.bwLast = (i == last);
     item.bwAnc = anc;
     item.bwLink = menuLinkAttrs(item);
     item.bwRow = null;
+    item.bwPic = null;
+    item.bwGroup = null;
     if (document.layers) item.picPtr = "null";
     var n = menuItemNum++;
     item.bwNum = n;
@@ -172,9 +234,12 @@ function menuPaint(markup) {
 
 // Redraws the whole menu as one text put into the page at once.
 function refreshTree() {
+  menuRedraws++;
   menuItemNum = 0;
   menuMarkup = "";
   menuSizes();
+  var hadFocus = menuHasFocus();
+  menuCurrentItem = menuFindLink(menuBase.menuItems, menuPageTarget());
   itemsPtr = new Array();
   menuDraw(menuBase.menuItems, 0, "", itemsPtr);
   if (menuMarkup != "") menuMarkup = '<div class="bws" style="top:' + menuBase.treeTop + 'px">' + menuMarkup + '</div>';
@@ -182,8 +247,71 @@ function refreshTree() {
   menuItemNum = 0;
   menuMarkup = "";
   menuRowsBound = false;
+  // The tab stop stays with its item while that shows; else it goes to the current page's
+  // entry, else to the first item.
+  if (!menuShows(menuFocusItem)) menuSetTabStop(menuShows(menuCurrentItem) ? menuCurrentItem : itemsPtr[0]);
+  if (hadFocus) menuFocus(menuFocusItem);
   menuListen();
   return true;
+}
+
+// The link that marks an entry as this page: the name expandTreeItem found, else this page's
+// own file name, followed by ".html" as expandTreeItem compares.
+function menuPageTarget() {
+  if (menuPageName != null) return menuPageName + ".html";
+  var path = "" + location.pathname;
+  var name = path.substring(path.lastIndexOf("/") + 1);
+  try {
+    name = decodeURIComponent(name);
+  } catch (e) {
+  }
+  return /\.html$/.test(name) ? name : null;
+}
+
+// The first item, depth first, that links to target.
+function menuFindLink(items, target) {
+  if (target == null) return null;
+  for (var i = 0; i < items.length; i++) {
+    if (items[i].menuLink == target) return items[i];
+    var found = menuFindLink(items[i].subMenu, target);
+    if (found != null) return found;
+  }
+  return null;
+}
+
+// Whether item is drawn now, as the item of its item number.
+function menuShows(item) {
+  return item != null && itemsPtr[item.bwNum] === item;
+}
+
+// The tree item (the anchor that follows the link) of an item's row, also of a row that a
+// closed group keeps; null when the item has no row.
+function menuTreeItemOf(item) {
+  if (item == null) return null;
+  var pic = item.bwPic;
+  if (pic == null && menuShows(item) && document.images) pic = document.images["imageNum" + item.bwNum];
+  return pic == null ? null : pic.parentNode;
+}
+
+// Gives the menu's one tab stop to item.
+function menuSetTabStop(item) {
+  var anchor = menuTreeItemOf(menuFocusItem);
+  if (menuFocusItem !== item && anchor != null) anchor.setAttribute("tabindex", "-1");
+  menuFocusItem = item == null ? null : item;
+  anchor = menuTreeItemOf(item);
+  if (anchor != null) anchor.setAttribute("tabindex", "0");
+}
+
+function menuFocus(item) {
+  menuSetTabStop(item);
+  var anchor = menuTreeItemOf(item);
+  if (anchor != null && anchor.focus) anchor.focus();
+}
+
+function menuHasFocus() {
+  var tree = document.getElementById ? document.getElementById("tree") : null;
+  var active = document.activeElement;
+  return tree != null && active != null && active !== tree && tree.contains != null && tree.contains(active);
 }
 
 // Whether the browser can change parts of the drawn menu; otherwise clicks redraw it whole.
@@ -217,6 +345,64 @@ function menuBind() {
   menuRowsBound = true;
 }
 
+// The group block of an item's sub-items, when it has been drawn: the block after its row.
+function menuGroupOf(row) {
+  var group = row.nextSibling;
+  return (group != null && group.className.indexOf("bwg") == 0) ? group : null;
+}
+
+// Lists, in drawing order, the sub-items of item that show while it is open.
+function menuShownBelow(item, list) {
+  for (var i = 0; i < item.subMenu.length; i++) {
+    var sub = item.subMenu[i];
+    list[list.length] = sub;
+    if (sub.expanded && sub.subMenu.length > 0) menuShownBelow(sub, list);
+  }
+  return list;
+}
+
+// Whether the rows of a kept group still show the items' open states (a script may have
+// changed them while the group was out of the page).
+function menuGroupCurrent(shown) {
+  for (var i = 0; i < shown.length; i++) {
+    var sub = shown[i];
+    if (sub.bwRow == null || sub.bwPic == null) return false;
+    if ((sub.expanded && sub.subMenu.length > 0) != (menuGroupOf(sub.bwRow) != null)) return false;
+  }
+  return true;
+}
+
+// Makes the children of old what the children of now are, keeping every element whose tag and
+// attribute names stay the same: only changed attributes and texts are written, and the
+// elements themselves (the anchor that has the focus, the picture under the pointer) stay.
+function menuMorph(old, now) {
+  var a = old.firstChild, b = now.firstChild;
+  while (a != null || b != null) {
+    var nextA = a == null ? null : a.nextSibling, nextB = b == null ? null : b.nextSibling;
+    if (b == null) old.removeChild(a);
+    else if (a == null) old.appendChild(b);
+    else if (!menuSameShape(a, b)) old.replaceChild(b, a);
+    else if (a.nodeType == 1) {
+      for (var i = 0; i < b.attributes.length; i++) {
+        var attr = b.attributes[i];
+        if (a.getAttribute(attr.name) != attr.value) a.setAttribute(attr.name, attr.value);
+      }
+      menuMorph(a, b);
+    } else if (a.nodeValue != b.nodeValue) a.nodeValue = b.nodeValue;
+    a = nextA;
+    b = nextB;
+  }
+}
+
+function menuSameShape(a, b) {
+  if (a.nodeType != b.nodeType || a.nodeName != b.nodeName) return false;
+  if (a.nodeType != 1) return true;
+  if (a.attributes.length != b.attributes.length) return false;
+  for (var i = 0; i < a.attributes.length; i++)
+    if (a.attributes[i].name != b.attributes[i].name) return false;
+  return true;
+}
+
 // Opens or closes the item with item number n.
 function menuItemClick(n) {
   var item = itemsPtr[n];
@@ -228,35 +414,55 @@ function menuItemClick(n) {
   }
   menuBind();
   menuSizes();
+  var hadFocus = menuHasFocus();
   var row = item.bwRow;
   var from = n + 1;
-  var group = row.nextSibling;
-  if (group != null && group.className == "bwg") {
+  var group = menuGroupOf(row);
+  if (group != null) {
+    // Closing: the group leaves the page and stays with the item; the tab stop, when it was
+    // inside, comes to the item.
     var end = from;
     while (end < itemsPtr.length && itemsPtr[end].bwDepth > item.bwDepth) end++;
-    group.parentNode.removeChild(group);
+    if (menuShows(menuFocusItem) && menuFocusItem.bwNum >= from && menuFocusItem.bwNum < end) menuSetTabStop(item);
     itemsPtr.splice(from, end - from);
+    group.parentNode.removeChild(group);
+    group.bwRedraw = menuRedraws;
+    item.bwGroup = group;
   }
   if (item.expanded && item.subMenu.length > 0) {
-    var drawn = new Array();
-    menuItemNum = from;
-    menuMarkup = "";
-    menuDraw(item.subMenu, item.bwDepth + 1, menuConnectors() ? item.bwAnc + menuColumn(item) : item.bwAnc, drawn);
-    row.insertAdjacentHTML("afterend", '<div class="bwg">' + menuMarkup + '</div>');
-    menuBindRows(row.nextSibling.getElementsByClassName("bwr"), drawn);
-    itemsPtr.splice.apply(itemsPtr, [from, 0].concat(drawn));
-    menuItemNum = 0;
-    menuMarkup = "";
+    var shown = null;
+    group = item.bwGroup;
+    item.bwGroup = null;
+    if (group != null && group.bwRedraw == menuRedraws) {
+      shown = menuShownBelow(item, new Array());
+      if (!menuGroupCurrent(shown)) shown = null;
+    }
+    if (shown == null) {
+      shown = new Array();
+      menuItemNum = from;
+      menuMarkup = "";
+      menuDraw(item.subMenu, item.bwDepth + 1, menuConnectors() ? item.bwAnc + menuColumn(item) : item.bwAnc, shown);
+      row.insertAdjacentHTML("afterend", '<div class="bwg">' + menuMarkup + '</div>');
+      menuBindRows(row.nextSibling.getElementsByClassName("bwr"), shown);
+      menuItemNum = 0;
+      menuMarkup = "";
+    } else {
+      row.parentNode.insertBefore(group, row.nextSibling);
+    }
+    itemsPtr.splice.apply(itemsPtr, [from, 0].concat(shown));
   }
   // The rows after the change keep their markup; only their numbers move.
   for (var i = from; i < itemsPtr.length; i++) {
     var next = itemsPtr[i];
     if (next.bwNum == i) continue;
     next.bwNum = i;
-    if (next.bwPic != null) next.bwPic.name = "imageNum" + i;
+    next.bwPic.name = "imageNum" + i;
   }
-  row.innerHTML = menuRowInner(item, n);
+  var redrawn = document.createElement("div");
+  redrawn.innerHTML = menuRowInner(item, n);
+  menuMorph(row, redrawn);
   item.bwPic = menuPicOf(row);
+  if (hadFocus && !menuHasFocus()) menuFocus(menuFocusItem);
   return false;
 }
 
@@ -296,6 +502,9 @@ function menuOnClick(e) {
   var anchor = menuAnchorOf(e.target || e.srcElement);
   if (anchor == null) return true;
   var item = anchor.parentNode.bwItem;
+  // A clicked item takes the tab stop, and the focus when the click gave it to its sign.
+  if (item !== menuFocusItem) menuSetTabStop(item);
+  if (document.activeElement === anchor && anchor.className == "bwb bwt") menuFocus(item);
   if (item.subMenu.length > 0 && (anchor.className == "bwb bwt" || item.menuLink == "")) {
     menuItemClick(item.bwNum);
     if (e.preventDefault) e.preventDefault();
@@ -317,12 +526,56 @@ function menuOnHover(e, over) {
   return true;
 }
 
+// The keys of a tree: Up and Down to the previous and next visible item, Home and End to the
+// first and the last, Right opens a closed item or goes to the first sub-item of an open one,
+// Left closes an open item or goes to the parent, and a letter goes to the next visible item
+// whose text starts with it. Enter is left to the anchor.
+function menuOnKey(e) {
+  e = e || window.event;
+  if (e.ctrlKey || e.altKey || e.metaKey) return true;
+  var anchor = menuAnchorOf(e.target || e.srcElement);
+  if (anchor == null) return true;
+  var item = anchor.parentNode.bwItem, n = item.bwNum, next = null;
+  var key = e.key != null ? e.key : ({35: "End", 36: "Home", 37: "Left", 38: "Up", 39: "Right", 40: "Down"})[e.keyCode];
+  if (key == null) return true;
+  if (key == "ArrowDown" || key == "Down") next = itemsPtr[n + 1];
+  else if (key == "ArrowUp" || key == "Up") next = itemsPtr[n - 1];
+  else if (key == "Home") next = itemsPtr[0];
+  else if (key == "End") next = itemsPtr[itemsPtr.length - 1];
+  else if (key == "ArrowRight" || key == "Right") {
+    if (item.subMenu.length > 0 && !item.expanded) menuItemClick(n);
+    else if (item.subMenu.length > 0) next = itemsPtr[n + 1];
+  } else if (key == "ArrowLeft" || key == "Left") {
+    if (item.subMenu.length > 0 && item.expanded) menuItemClick(n);
+    else for (var i = n - 1; i >= 0 && next == null; i--) if (itemsPtr[i].bwDepth < item.bwDepth) next = itemsPtr[i];
+  } else if (key.length == 1 && key != " ") {
+    next = menuItemByLetter(n, key.toLowerCase());
+  } else return true;
+  if (next != null) menuFocus(next);
+  if (e.preventDefault) e.preventDefault();
+  e.returnValue = false;
+  return false;
+}
+
+// The next visible item after item number n, wrapping round, whose name starts with letter.
+function menuItemByLetter(n, letter) {
+  for (var k = 1; k <= itemsPtr.length; k++) {
+    var item = itemsPtr[(n + k) % itemsPtr.length], anchor = menuTreeItemOf(item);
+    if (anchor == null) continue;
+    var name = anchor.textContent || anchor.innerText || "";
+    if (name.replace(/^\s+/, "") == "" && item.bwPic != null) name = item.bwPic.alt;
+    if (name.replace(/^\s+/, "").substring(0, 1).toLowerCase() == letter) return item;
+  }
+  return null;
+}
+
 // One set of handlers on the container serves every anchor of the menu.
 function menuListen() {
   if (menuListening || document.layers || !document.getElementById) return;
   var tree = document.getElementById("tree");
   if (tree == null) return;
   tree.onclick = menuOnClick;
+  tree.onkeydown = menuOnKey;
   tree.onmouseover = function (e) { return menuOnHover(e, true); };
   tree.onmouseout = function (e) { return menuOnHover(e, false); };
   menuListening = true;
@@ -353,15 +606,22 @@ function menuStaticLines(items, indent) {
 }
 
 if (bVersion > 3 && !menuBase.staticTree) {
-  document.write('<style type="text/css">' +
+  document.write('<style id="bwstyle" type="text/css">' +
                  '#tree .bws{position:relative;margin:0;padding:0}' +
                  '#tree .bwr{position:relative;height:' + menuBase.itemHeight + 'px;margin:0;padding:0}' +
                  '#tree .bwg{margin:0;padding:0}' +
                  '#tree .bwb{position:absolute;left:0;top:0;width:0;height:0;margin:0;padding:0}' +
-                 '#tree .bwx{position:absolute;top:0;white-space:nowrap;margin:0;padding:0}' +
+                 '#tree .bwx{position:absolute;left:0;top:0;height:' + menuBase.itemHeight + 'px;white-space:nowrap;margin:0;padding:0}' +
                  '#tree .bwi{position:absolute;left:0;top:0;border:0;margin:0;padding:0}' +
+                 // The focus item shows a frame round its text, or round its picture when it
+                 // has no text; where the browser tells keyboard focus apart, only that.
+                 '#tree .bwb{outline:none}' +
+                 '#tree a:focus>.bwx,#tree a:focus>img:last-child{outline:1px dotted}' +
+                 '</style><style type="text/css">' +
+                 '#tree a:focus:not(:focus-visible)>.bwx,#tree a:focus:not(:focus-visible)>img:last-child{outline:none}' +
+                 '#tree a:focus-visible>.bwx,#tree a:focus-visible>img:last-child{outline:2px solid Highlight;outline-offset:1px}' +
                  '</style>');
-  document.write('<div id="tree" style="position:absolute;left:' + menuBase.treeLeft + 'px;top:' +
+  document.write('<div id="tree" role="tree" aria-label="Menu" style="position:absolute;left:' + menuBase.treeLeft + 'px;top:' +
                  menuBase.treeTop + 'px;width:100%;height:100%"> </div>');
   if (window.addEventListener) window.addEventListener("load", refreshTree, false);
   else window.onload = refreshTree;

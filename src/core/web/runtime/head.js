@@ -77,11 +77,18 @@ function menuItemObject(bulletIconSrc, expandedBulletSrc, menuPicSrc, menuPicOve
 // Opens the way to the first item, depth first, that links to tItem + ".html": every item on
 // the path to it, the item itself excepted, is opened. Lets a page open the menu at its own
 // entry before the menu is drawn.
+// The base name of the page the menu stands in, once expandTreeItem has found its entry; the
+// menu marks that entry as the current page.
+var menuPageName = null;
+
 function expandTreeItem(menuItems, tItem) {
   var target = tItem + ".html";
   for (var i = 0; i < menuItems.length; i++) {
     var item = menuItems[i];
-    if (item.menuLink == target) return true;
+    if (item.menuLink == target) {
+      menuPageName = tItem;
+      return true;
+    }
     if (expandTreeItem(item.subMenu, tItem)) {
       item.expanded = true;
       return true;
