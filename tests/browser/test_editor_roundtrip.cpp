@@ -1,6 +1,7 @@
 // The editor from a new document to a menu running in the browser engine: items edited through
 // Item Properties with a bullet picked in the media library, the tree through Tree Properties,
 // saved, opened again, exported through the Export dialog and loaded.
+#include "support/WithDialog.h"
 #include "MenuPage.h"
 
 #include "app/frmMain.h"
@@ -27,23 +28,10 @@
 
 namespace fs = std::filesystem;
 
+using guitest::WithDialog;
+
 namespace {
 
-// Runs the command and, once the modal dialog of type D is up, f on it; whether it came up.
-template <class D>
-bool WithDialog(const std::function<void()>& command, const std::function<void(D&)>& f) {
-  bool seen = false;
-  QObject context;
-  QTimer::singleShot(0, &context, [&] {
-    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-    seen = d != nullptr;
-    if (d) f(*d);
-    else if (QWidget* other = QApplication::activeModalWidget()) other->close();
-  });
-  command();
-  QCoreApplication::processEvents();
-  return seen;
-}
 
 // Highlights the library row of a file and selects it.
 void PickInLibrary(frmMedia& library, const QString& fileName) {

@@ -1,4 +1,5 @@
 // The main window's commands that open the property and export dialogs.
+#include "support/WithDialog.h"
 #include "MainFixture.h"
 
 #include "ui/cltMedia.h"
@@ -22,22 +23,6 @@ using namespace guitest;
 
 namespace {
 
-// Runs the command and, once the modal dialog of type D is up, f on it. Returns whether the
-// dialog came up; the script never outlives the call.
-template <class D>
-bool WithDialog(const std::function<void()>& command, const std::function<void(D&)>& f) {
-  bool seen = false;
-  QObject context;
-  QTimer::singleShot(0, &context, [&] {
-    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-    seen = d != nullptr;
-    if (d) f(*d);
-    else if (QWidget* other = QApplication::activeModalWidget()) other->close();
-  });
-  command();
-  QCoreApplication::processEvents(); // a command that showed nothing still runs the script now
-  return seen;
-}
 
 class DialogCommands : public MainFixture {
 protected:

@@ -3,6 +3,7 @@
 #include "app/Prompts.h"
 #include "model/modCommon.h"
 #include "ui/cltMedia.h"
+#include "ui/modLayout.h"
 #include "ui/modProps.h"
 #include "ui/modValues.h"
 
@@ -14,51 +15,13 @@
 #include <QPushButton>
 
 using namespace modProps;
+using namespace modLayout;
 
 namespace {
 
 const char* const kMediaProps[4] = {"Collapsed", "Expanded", "MouseOut", "MouseOver"};
 const char* const kUseProps[4] = {"UseCollapsed", "UseExpanded", "UseMouseOut", "UseMouseOver"};
 const char* const kFontProps[3] = {"FontFamily", "FontColor", "FontSize"};
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w = 0, int h = 0) {
-  auto* label = new QLabel(text, parent);
-  if (w) {
-    label->setGeometry(x, y, w, h);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  } else {
-    label->move(x, y);
-  }
-  return label;
-}
-
-QGroupBox* Frame(QWidget* parent, const QString& title, int x, int y, int w, int h) {
-  auto* frame = new QGroupBox(title, parent);
-  frame->setGeometry(x, y, w, h);
-  return frame;
-}
-
-QCheckBox* Check(QWidget* parent, const QString& text, int x, int y, int w = 150) {
-  auto* box = new QCheckBox(text, parent);
-  box->setGeometry(x, y, w, 20);
-  return box;
-}
-
-QLineEdit* Box(QWidget* parent, int x, int y, int w) {
-  auto* box = new QLineEdit(parent);
-  box->setGeometry(x, y, w, 21);
-  return box;
-}
-
-QComboBox* Combo(QWidget* parent, int x, int y, int w) {
-  auto* combo = new QComboBox(parent);
-  combo->setEditable(true);
-  combo->setInsertPolicy(QComboBox::NoInsert);
-  combo->setCompleter(nullptr); // typed text is taken as typed
-  combo->setGeometry(x, y, w, 22);
-  return combo;
-}
 
 } // namespace
 
@@ -108,7 +71,7 @@ frmItem::frmItem(Prompts& prompts, const std::string& height, bool forceDimensio
   const char* const fontCaptions[3] = {"Family:", "Color:", "Size:"};
   for (int i = 0; i < 3; ++i) {
     Caption(text, fontCaptions[i], 10, 110 + i * 25);
-    Combo1[i] = Combo(text, 60, 107 + i * 25, 145);
+    Combo1[i] = Combo(text, 60, 107 + i * 25, 145, true);
   }
 
   QGroupBox* anchor = Frame(this, "Anchor", 230, 228, 215, 186);

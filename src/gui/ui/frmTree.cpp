@@ -2,6 +2,7 @@
 
 #include "ui/cltMedia.h"
 #include "ui/modList.h"
+#include "ui/modLayout.h"
 #include "ui/modProps.h"
 #include "ui/modValues.h"
 
@@ -14,43 +15,9 @@
 #include <QPushButton>
 
 using namespace modProps;
+using namespace modLayout;
 
 namespace {
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w = 0, int h = 0) {
-  auto* label = new QLabel(text, parent);
-  if (w) {
-    label->setGeometry(x, y, w, h);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  } else {
-    label->move(x, y);
-  }
-  return label;
-}
-
-QLineEdit* Box(QWidget* parent, int x, int y, int w) {
-  auto* box = new QLineEdit(parent);
-  box->setGeometry(x, y, w, 21);
-  return box;
-}
-
-QCheckBox* Check(QWidget* parent, const QString& text, int x, int y, int w) {
-  auto* box = new QCheckBox(text, parent);
-  box->setGeometry(x, y, w, 20);
-  return box;
-}
-
-QComboBox* Combo(QWidget* parent, int x, int y, int w, bool editable) {
-  auto* combo = new QComboBox(parent);
-  combo->setEditable(editable);
-  if (editable) {
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr); // typed text is taken as typed
-  }
-  combo->setGeometry(x, y, w, 22);
-  return combo;
-}
 
 // A small picture of an opened branch: bullets, tree lines and item bars.
 QPixmap Illustration() {
