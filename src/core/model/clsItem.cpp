@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include <cassert>
 #include <set>
 #include <sys/stat.h>
 
@@ -124,12 +125,26 @@ std::vector<std::string> clsItem::Images() const {
 
 std::string clsItem::XMLText() const {
   // Written depth first with an explicit stack, so that depth costs no call stack.
-  std::string out;
   struct Frame {
     const clsItem* item;
     size_t next;
   };
   std::vector<Frame> stack;
+  // The exact size is counted first: a large document then costs one allocation instead of a
+  // series of ever larger copies.
+  size_t size = 0;
+  {
+    std::vector<std::pair<const clsItem*, size_t>> pending{{this, modTree::Indent.size()}};
+    while (!pending.empty()) {
+      auto [item, indent] = pending.back();
+      pending.pop_back();
+      size += 2 * indent + 17; // "<Item>" and "</Item>" lines
+      for (const clsProp& prop : item->props_.Items()) size += indent + 3 + prop.XMLSize();
+      for (const ItemPtr& sub : item->items_.Items()) pending.push_back({sub.get(), indent + 1});
+    }
+  }
+  std::string out;
+  out.reserve(size);
   auto open = [&](const clsItem* item) {
     out += modTree::Indent;
     out += "<Item>\r\n";
@@ -154,6 +169,7 @@ std::string clsItem::XMLText() const {
     out += "</Item>\r\n";
     stack.pop_back();
   }
+  assert(out.size() == size); // the count above must match what was written
   return out;
 }
 
@@ -200,11 +216,11 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     if (child.type() != pugi::node_element) continue;
     clsItem* item = top.item;
     std::string_view name = BaseNameOf(child);
-    if (IsWord(name, "item")) {
+    if (EqualsNoCase(name, "item")) {
       ItemPtr sub = NewItem();
       clsItem* raw = sub.get();
       stack.push_back({raw, std::move(sub), child.first_child()});
-    } else if (IsWord(name, "file")) {
+    } else if (EqualsNoCase(name, "file")) {
       // Only files below the tree's own folder are taken in (a tree file may come from anyone),
       // and none before a tree file has given that folder.
       if (modTree::TreeFolder.empty()) continue;

@@ -28,24 +28,22 @@ void clsProp::Setup(std::string_view name, std::string_view value) {
 
 void clsProp::Setup(const PropName* name, bool image, std::string_view value) {
   name_ = name;
-  text_.assign(value.data(), value.size());
-  if (image) {
-    type_ = 'i';
-    return;
+  type_ = image ? 'i' : 's';
+  if (!image && !name_->isText) {
+    // A switch word, spaces around it allowed, in any case.
+    std::string_view word = value;
+    while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
+    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    if (EqualsNoCase(word, "false") || EqualsNoCase(word, "no")) {
+      type_ = 'b', flag_ = false;
+    } else if (EqualsNoCase(word, "true") || EqualsNoCase(word, "yes")) {
+      type_ = 'b', flag_ = true;
+    } else if (EqualsNoCase(word, "default")) {
+      type_ = 'd';
+    }
   }
-  if (name_->isText) {
-    type_ = 's';
-    return;
-  }
-  if (IsWord(value, "false") || IsWord(value, "no")) {
-    type_ = 'b', flag_ = false, text_.clear();
-  } else if (IsWord(value, "true") || IsWord(value, "yes")) {
-    type_ = 'b', flag_ = true, text_.clear();
-  } else if (IsWord(value, "default")) {
-    type_ = 'd';
-  } else {
-    type_ = 's';
-  }
+  if (type_ == 'b') text_.clear();
+  else text_.assign(value.data(), value.size());
 }
 
 std::string clsProp::Key(bool asMediaKey) const {
@@ -81,6 +79,21 @@ std::string clsProp::XMLText() const {
   std::string out;
   AppendXMLText(out);
   return out;
+}
+
+size_t clsProp::XMLSize() const {
+  size_t element = name_->name.size() + (type_ == 'i' ? 3 : 0);
+  size_t content = 0;
+  if (type_ == 'b') {
+    content = flag_ ? 4 : 5;
+  } else {
+    for (char ch : text_) {
+      unsigned char c = static_cast<unsigned char>(ch);
+      bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
+      content += plain ? 1 : 3;
+    }
+  }
+  return 2 * element + 5 + content;
 }
 
 void clsProp::AppendXMLText(std::string& out) const {

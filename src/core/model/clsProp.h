@@ -40,6 +40,8 @@ public:
   std::string XMLText() const;
   // Appends the XML text to out.
   void AppendXMLText(std::string& out) const;
+  // The length of the XML text.
+  size_t XMLSize() const;
 
 private:
   const PropName* name_ = PropName::Empty();
