@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -53,6 +54,20 @@ inline ItemPtr MakeBase(bool plusMinus = true, bool treeLines = true) {
   base->setValue("UsePlusMinus", plusMinus);
   base->setValue("UseTreelines", treeLines);
   base->setValue("Opened", true);
+  return base;
+}
+
+// The labels of an item's sub-items, in order.
+inline std::vector<std::string> Labels(const ItemPtr& parent) {
+  std::vector<std::string> out;
+  for (const ItemPtr& sub : parent->SubItems()) out.push_back(sub->Text("Label"));
+  return out;
+}
+
+// The installed blank tree without the templates it brings.
+inline ItemPtr BareBase() {
+  ItemPtr base = MakeBase();
+  while (!base->SubItems().empty()) base->RemoveItem(base->SubItems().front()->Key());
   return base;
 }
 

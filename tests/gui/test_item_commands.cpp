@@ -29,19 +29,6 @@ ItemPtr Find(const ItemPtr& from, const std::string& label) {
   return nullptr;
 }
 
-std::vector<std::string> Labels(const ItemPtr& parent) {
-  std::vector<std::string> out;
-  for (const ItemPtr& sub : parent->SubItems()) out.push_back(sub->Text("Label"));
-  return out;
-}
-
-// The installed blank tree without the templates it brings.
-ItemPtr BareBase() {
-  ItemPtr base = MakeBase();
-  while (!base->SubItems().empty()) base->RemoveItem(base->SubItems().front()->Key());
-  return base;
-}
-
 std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
 
 // A document whose top level holds A (with A1 and A2), a template, B, a blank item and C, so that

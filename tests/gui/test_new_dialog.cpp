@@ -21,19 +21,6 @@ std::vector<std::string> Entries(const frmNew& dialog) {
   return out;
 }
 
-std::vector<std::string> Labels(const ItemPtr& parent) {
-  std::vector<std::string> out;
-  for (const ItemPtr& sub : parent->SubItems()) out.push_back(sub->Text("Label"));
-  return out;
-}
-
-// The installed blank tree without the templates it brings.
-ItemPtr BareBase() {
-  ItemPtr base = MakeBase();
-  while (!base->SubItems().empty()) base->RemoveItem(base->SubItems().front()->Key());
-  return base;
-}
-
 class NewDialog : public MainFixture {
 public:
   // A tree template whose only item is labelled with the template's own name.
