@@ -29,8 +29,6 @@
 #include <QUrl>
 #include <QWebEngineView>
 
-#include <algorithm>
-#include <filesystem>
 
 using modCommon::FileNameOf;
 using modCommon::FolderOf;
