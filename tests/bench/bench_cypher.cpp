@@ -4,6 +4,8 @@
 #include "files/modScramble.h"
 #include "support/ReferenceCypher.h"
 
+#include "bench/ThreadClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,15 +15,7 @@
 
 namespace {
 
-// CPU time of this thread: the machine is shared, and wall time would count other work.
-struct Clock {
-  using time_point = std::chrono::duration<double>;
-  static time_point now() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return time_point(static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9);
-  }
-};
+using Clock = ThreadClock;
 
 std::string RandomBytes(size_t n) {
   std::mt19937 gen(42);

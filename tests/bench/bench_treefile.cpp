@@ -6,6 +6,8 @@
 #include "model/modCommon.h"
 #include "model/modPaths.h"
 
+#include "bench/ThreadClock.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -18,15 +20,7 @@
 
 namespace {
 
-// CPU time of this thread: the machine is shared, and wall time would count other work.
-struct Clock {
-  using time_point = std::chrono::duration<double>;
-  static time_point now() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return time_point(static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9);
-  }
-};
+using Clock = ThreadClock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return (b - a).count(); }
 
 class SilentPrompts : public Prompts {

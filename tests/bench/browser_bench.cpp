@@ -2,6 +2,7 @@
 // 1,000-item menu, and the first draw of 1,000 and 5,000 items. Each figure is printed beside
 // a literal full rebuild of the same menu's markup (about 20 elements and 11 images per item,
 // rebuilt whole on every click), measured in the same run, as a ratio.
+#include "support/QtEnvironment.h"
 #include "support/MediaLibrary.h"
 #include "support/TreeBuilder.h"
 #include "web/modExport.h"
@@ -188,9 +189,7 @@ true;
 } // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  if (qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PrepareQtEnvironment();
   QApplication app(argc, argv);
   auto* view = new QWebEngineView;
   view->resize(1024, 768);

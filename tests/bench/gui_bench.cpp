@@ -2,6 +2,7 @@
 // four preview files written, each beside the least an outline can cost (5,000 plain text nodes
 // put into an empty tree view), measured in the same run. The browser's own rendering is not
 // part of it: the pane's load is asynchronous and only requested here.
+#include "support/QtEnvironment.h"
 #include "app/frmMain.h"
 #include "app/modMain.h"
 #include "files/modTree.h"
@@ -68,9 +69,7 @@ ItemPtr MakeDocument(const std::string& templates) {
 } // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  if (qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PrepareQtEnvironment();
   QApplication app(argc, argv);
 
   // The installed content, with the preview written into a scratch engine folder.

@@ -1,5 +1,6 @@
 // Entry of the test binaries that need Qt: one application object for every test, on the
 // offscreen platform unless the caller chose another.
+#include "support/QtEnvironment.h"
 #include <QApplication>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
@@ -8,9 +9,7 @@
 #include "app/modMain.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  if (qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PrepareQtEnvironment();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Branchwork");
   testing::InitGoogleTest(&argc, argv);
