@@ -1,5 +1,7 @@
 #include "app/frmNew.h"
 
+#include "ui/modLayout.h"
+
 #include "app/Codec.h"
 #include "app/modItems.h"
 #include "app/modMain.h"
@@ -45,7 +47,7 @@ void MakeWhite(QWidget* w) {
 
 frmNew::frmNew(Prompts& prompts, QWidget* owner) : QDialog(owner), prompts_(prompts) {
   setObjectName("frmNew");
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  modLayout::FixedDialog(this);
   MakeWhite(this);
 
   Frame1 = new QFrame(this);

@@ -1,5 +1,7 @@
 #include "media/frmMedia.h"
 
+#include "ui/modLayout.h"
+
 #include "app/Prompts.h"
 #include "app/modMain.h"
 #include "media/frmView.h"
@@ -54,7 +56,7 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
     : QDialog(parent), prompts_(prompts), forceDimensions_(forceDimensions) {
   setObjectName("frmMedia");
   setWindowTitle("Media Library");
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  modLayout::FixedDialog(this);
 
   Combo1 = new QComboBox(this);
   Combo1->setObjectName("Combo1");

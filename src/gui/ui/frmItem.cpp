@@ -29,8 +29,7 @@ frmItem::frmItem(Prompts& prompts, const std::string& height, bool forceDimensio
     : QDialog(parent), prompts_(prompts), item_(NewItem()) {
   setObjectName("frmItem");
   setWindowTitle("Item Properties");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  modLayout::FixedDialog(this);
   setFixedSize(453, 452);
   modValues::SetBackColor(this, modValues::kEnabledColor);
   setAutoFillBackground(true);

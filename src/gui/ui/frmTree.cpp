@@ -46,8 +46,7 @@ frmTree::frmTree(Prompts& prompts, bool forceDimensions, QWidget* parent)
     : QDialog(parent), prompts_(prompts), item_(NewItem()) {
   setObjectName("frmTree");
   setWindowTitle("Tree Properties");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  modLayout::FixedDialog(this);
   setFixedSize(431, 402);
   modValues::SetBackColor(this, modValues::kEnabledColor);
   setAutoFillBackground(true);

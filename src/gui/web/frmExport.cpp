@@ -1,5 +1,7 @@
 #include "web/frmExport.h"
 
+#include "ui/modLayout.h"
+
 #include "app/Codec.h"
 #include "app/clsIniFile.h"
 #include "model/modPaths.h"
@@ -25,8 +27,7 @@ frmExport::frmExport(Prompts& prompts, clsIniFile& settings, QWidget* parent)
     : QDialog(parent), prompts_(prompts), settings_(settings) {
   setObjectName("frmExport");
   setWindowTitle("Export Tree");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  modLayout::FixedDialog(this);
   setFixedSize(Twips(0, 0, 5940, 1965).size());
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);
