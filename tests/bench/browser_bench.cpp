@@ -19,6 +19,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace TreeBuilder;
 
@@ -165,26 +166,78 @@ function literalClick(n) {
   literalRefresh();
 }
 function layout() { return document.getElementById('tree').offsetHeight + document.body.offsetHeight; }
-function median(a) { a.sort(function (x, y) { return x - y; }); return a[a.length >> 1]; }
-// Milliseconds of f followed by a forced layout, median of runs, each after prepare. The
-// fastest run is kept in timeMin: on a shared machine it shows the cost without waiting.
-var timeMin = 0;
-function timeIt(prepare, f, runs) {
-  var t = [];
-  for (var i = 0; i < runs; i++) {
-    prepare();
-    layout();
-    var t0 = performance.now();
-    f();
-    layout();
-    t.push(performance.now() - t0);
-  }
-  timeMin = Math.min.apply(null, t);
-  return median(t);
+// Times f until the page shows its result: the script with a forced layout, then the rendering
+// of the next frame (the work the browser leaves for the frame, such as the rows that come
+// into the window, counted from the frame's start, so that waiting for it is not). The parts
+// go to window.shown as [script and layout, frame]; the caller waits for it.
+window.shown = null;
+function timeShown(prepare, f) {
+  window.shown = null;
+  prepare();
+  layout();
+  var t0 = performance.now();
+  f();
+  layout();
+  var t1 = performance.now();
+  requestAnimationFrame(function () {
+    var t2 = performance.now(), channel = new MessageChannel();
+    channel.port1.onmessage = function () { window.shown = [t1 - t0, performance.now() - t2]; };
+    channel.port2.postMessage(0);
+  });
+}
+// Scrolls the window so that the row of item is at its top, as a user would before a click.
+function scrollToRow(item) {
+  var row = item.bwRow || document.images['imageNum' + itemsPtr.indexOf(item)].parentNode.parentNode;
+  window.scrollTo(0, row.getBoundingClientRect().top + window.pageYOffset);
 }
 function clearTree() { document.getElementById('tree').innerHTML = ''; }
 true;
 )JS";
+
+// Waits until the page's expression is true, up to the given time.
+bool WaitFor(QWebEngineView& view, const QString& condition, int ms) {
+  for (int waited = 0; waited < ms; waited += 2) {
+    if (Js(view, condition).toBool()) return true;
+    QEventLoop loop;
+    QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return false;
+}
+
+// One timing of f until shown (see timeShown): script with layout, and the next frame.
+struct Shown {
+  double script = 0, frame = 0;
+};
+
+// Median (by the script's time) of runs, each prepared by prepare, then, when given, by waiting for ready.
+Shown TimeShown(QWebEngineView& view, const QString& prepare, const QString& f, int runs, const QString& ready = {}) {
+  std::vector<Shown> all;
+  for (int i = 0; i < runs; ++i) {
+    if (!ready.isEmpty()) {
+      Js(view, prepare);
+      if (!WaitFor(view, ready, 20000)) std::fprintf(stderr, "not ready: %s\n", ready.toStdString().c_str());
+      Js(view, QString("timeShown(function () {}, function () { %1 })").arg(f));
+    } else {
+      Js(view, QString("timeShown(function () { %1 }, function () { %2 })").arg(prepare, f));
+    }
+    if (!WaitFor(view, "window.shown != null", 20000)) {
+      std::fprintf(stderr, "no frame came\n");
+      continue;
+    }
+    QVariantList parts = Js(view, "window.shown").toList();
+    all.push_back({parts.value(0).toDouble(), parts.value(1).toDouble()});
+  }
+  std::sort(all.begin(), all.end(), [](const Shown& a, const Shown& b) { return a.script < b.script; });
+  return all.empty() ? Shown{} : all[all.size() / 2];
+}
+
+// The figure of the goal is the script with its forced layout; the next frame's rendering is
+// shown beside it.
+void Line(const std::string& what, const Shown& ours, const Shown& literal) {
+  std::printf("%-48s %8.2f ms (next frame %6.2f)   literal full rebuild %8.2f ms (next frame %6.2f)   ratio %5.1fx faster\n",
+              what.c_str(), ours.script, ours.frame, literal.script, literal.frame, literal.script / ours.script);
+}
 
 } // namespace
 
@@ -201,8 +254,8 @@ int main(int argc, char** argv) {
   TempFolder out;
   ErrPrompts prompts;
   const int runs = 9;
-  std::printf("Menu runtime in the browser engine (median of %d runs, forced layout included)\n", runs);
-  int status = 0;
+  std::printf("Menu runtime in the browser engine, window 1024 x 768, median of %d runs: the script with a forced\n"
+              "layout, and beside it the rendering of the frame that shows the result\n", runs);
   for (int count : {1000, 5000}) {
     std::string folder = out.Path() + "menu" + std::to_string(count) + "/";
     ItemPtr base = Menu(count);
@@ -213,47 +266,41 @@ int main(int argc, char** argv) {
       std::printf("%s\n", Js(*view, QString::fromLocal8Bit(qgetenv("BW_BENCH_JS"))).toString().toStdString().c_str());
       continue;
     }
-    // Median and fastest run of f, each run after prepare.
-    auto time = [&](const QString& prepare, const QString& f, int n) {
-      double median = Js(*view, QString("timeIt(function () { %1 }, function () { %2 }, %3)").arg(prepare, f).arg(n)).toDouble();
-      return std::pair<double, double>{median, Js(*view, "timeMin").toDouble()};
-    };
-    auto line = [](const char* what, std::pair<double, double> ours, std::pair<double, double> literal) {
-      std::printf("%-46s %8.2f ms (fastest %7.2f)   literal full rebuild %8.2f ms (fastest %7.2f)   ratio %5.1fx faster\n", what,
-                  ours.first, ours.second, literal.first, literal.second, literal.first / ours.first);
-    };
-    std::string what = "first draw, " + std::to_string(items) + " items";
-    auto draw = time("clearTree();", "refreshTree();", runs);
-    line(what.c_str(), draw, time("clearTree();", "literalRefresh();", runs));
+    Line("first draw, " + std::to_string(items) + " items", TimeShown(*view, "clearTree();", "refreshTree();", runs),
+         TimeShown(*view, "clearTree();", "literalRefresh();", runs));
     if (count != 1000) continue;
-    // Branch 1 holds a fifth of the items; close and open it by a click on its plus/minus sign,
-    // and by keyboard (Left closes the focused branch, Right opens it). Each run starts from
-    // the other state, reached untimed the same way.
+    // Branch 1 holds a fifth of the items. Its row is scrolled to the top of the window, as a
+    // user would see it before clicking; it is closed and opened by a click on its plus/minus
+    // sign and by keyboard (Left closes the focused branch, Right opens it). Each run starts
+    // from the other state, reached untimed the same way.
     QString click = "var n = itemsPtr.indexOf(menuBase.menuItems[1]);"
                     "document.images['imageNum' + n].parentNode.parentNode.getElementsByTagName('a')[0].click();";
     QString key = "menuFocus(menuBase.menuItems[1]);"
                   "document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {key: menuBase.menuItems[1].expanded ? "
                   "'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true}));";
-    Js(*view, "refreshTree()");
     int inside = Js(*view, "(function (b) { var c = 0; (function f(a) { for (var i = 0; i < a.length; i++) { c++; f(a[i].subMenu); } })(b.subMenu); return c; })(menuBase.menuItems[1])").toInt();
     Js(*view, "menuBase.menuItems[1].expanded = true; literalRefresh();");
-    auto literalToggle = time("", "literalClick(literalItems.indexOf(menuBase.menuItems[1]));", runs * 2);
-    Js(*view, "menuBase.menuItems[1].expanded = true; refreshTree();");
-    std::pair<double, double> toggle{0, 0};
+    Shown literalToggle = TimeShown(*view, "", "literalClick(literalItems.indexOf(menuBase.menuItems[1]));", runs * 2);
+    Js(*view, "menuBase.menuItems[1].expanded = true; refreshTree(); scrollToRow(menuBase.menuItems[1]);");
+    double slowest = 0;
     for (bool byKey : {false, true}) {
       const QString& act = byKey ? key : click;
-      auto closing = time(QString("if (!menuBase.menuItems[1].expanded) { %1 }").arg(act), act, runs);
-      auto opening = time(QString("if (menuBase.menuItems[1].expanded) { %1 }").arg(act), act, runs);
-      what = "closing a branch holding " + std::to_string(inside) + (byKey ? ", by key" : ", by click");
-      line(what.c_str(), closing, literalToggle);
-      line(byKey ? "opening it again, by key" : "opening it again, by click", opening, literalToggle);
-      toggle.first = std::max({toggle.first, closing.first, opening.first});
+      Shown closing = TimeShown(*view, QString("if (!menuBase.menuItems[1].expanded) { %1 }").arg(act), act, runs);
+      Shown opening = TimeShown(*view, QString("if (menuBase.menuItems[1].expanded) { %1 }").arg(act), act, runs);
+      Line("closing a branch holding " + std::to_string(inside) + (byKey ? ", by key" : ", by click"), closing, literalToggle);
+      Line(byKey ? "opening it again, by key" : "opening it again, by click", opening, literalToggle);
+      slowest = std::max({slowest, closing.script, opening.script});
     }
-    // The first opening of a branch that has not been drawn since the last full redraw.
-    line("first opening of that branch since the draw", time("menuBase.menuItems[1].expanded = false; refreshTree();", click, runs),
-         literalToggle);
-    std::printf("slowest toggle %.1f ms against one 16 ms frame\n", toggle.first);
+    // The first opening of the branch after a full redraw: once the page has been idle (its
+    // groups are built in advance then), and at once, in the task of the redraw itself.
+    QString redrawClosed = "menuBase.menuItems[1].expanded = false; refreshTree(); scrollToRow(menuBase.menuItems[1]);";
+    Shown settled = TimeShown(*view, redrawClosed, click, runs,
+                              "menuKeepsGroup(menuBase.menuItems[1]) && menuBase.menuItems[1].bwGroup.bwLaidOut");
+    Line("first opening after the redraw, page idle since", settled, literalToggle);
+    slowest = std::max(slowest, settled.script);
+    Line("first opening in the task of the redraw", TimeShown(*view, redrawClosed, click, runs), literalToggle);
+    std::printf("slowest toggle of an idle page %.1f ms against one 16 ms frame\n", slowest);
   }
   delete view;
-  return status;
+  return 0;
 }

@@ -114,12 +114,14 @@ public:
       return [Math.round(r.left - t.left), Math.round(r.top - t.top), Math.round(r.width), Math.round(r.height)];
     };
     window.bwFile = function (src) { return src.substring(src.lastIndexOf('/') + 1); };
-    // Every image of the menu: file name, its name when it has one, and its box; by rows,
-    // then from left to right.
+    // Whether an element lies in a closed group, which the menu keeps hidden in the page.
+    window.bwHidden = function (el) { return el.closest('.bwc') != null; };
+    // Every image that the menu shows: file name, its name when it has one, and its box; by
+    // rows, then from left to right.
     window.bwImages = function () {
       var out = [], imgs = document.getElementById('tree').getElementsByTagName('img');
       for (var i = 0; i < imgs.length; i++)
-        out.push([bwFile(imgs[i].src) + (imgs[i].name ? ' ' + imgs[i].name : '')].concat(bwRect(imgs[i])));
+        if (!bwHidden(imgs[i])) out.push([bwFile(imgs[i].src) + (imgs[i].name ? ' ' + imgs[i].name : '')].concat(bwRect(imgs[i])));
       out.sort(function (a, b) { return a[2] - b[2] || a[1] - b[1] || (a[0] < b[0] ? -1 : 1); });
       return JSON.stringify(out);
     };

@@ -8,13 +8,15 @@ using J = MenuPage;
 
 namespace {
 
-// Every tree item of the page as text:level/position/set size, then "+" when open, "-" when
-// closed, "*" when marked as the current page; in the order the page holds them.
+// Every tree item that the page shows (closed groups stay in it hidden from assistive
+// technology) as text:level/position/set size, then "+" when open, "-" when closed, "*" when
+// marked as the current page; in the order the page holds them.
 std::string TreeItems() {
   return J::JsText(R"JS(
     var out = [], items = document.querySelectorAll('#tree [role=treeitem]');
     for (var i = 0; i < items.length; i++) {
       var a = items[i], open = a.getAttribute('aria-expanded');
+      if (a.closest('[aria-hidden=true]') != null) continue;
       out.push(a.textContent + ':' + a.getAttribute('aria-level') + '/' + a.getAttribute('aria-posinset') + '/' +
                a.getAttribute('aria-setsize') + (open == 'true' ? '+' : open == 'false' ? '-' : '') +
                (a.getAttribute('aria-current') == 'page' ? '*' : ''));

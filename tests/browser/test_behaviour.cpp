@@ -27,10 +27,13 @@ std::string Texts() {
   return J::JsText("var s = []; for (var i = 0; i < itemsPtr.length; i++) s.push(bwText(i).textContent); s.join()");
 }
 
-// Whether the drawn menu is exactly what a full redraw draws now.
+// Whether the menu shows exactly what a full redraw draws now (closed groups, which the menu
+// keeps hidden in the page, left out).
 std::string DiffersFromFullRedraw() {
   return J::JsText(R"JS(
-    var tree = document.getElementById('tree'), before = tree.innerHTML, names = [];
+    var tree = document.getElementById('tree'), shown = tree.cloneNode(true), hidden = shown.querySelectorAll('.bwc');
+    for (var i = 0; i < hidden.length; i++) hidden[i].parentNode.removeChild(hidden[i]);
+    var before = shown.innerHTML, names = [];
     for (var i = 0; i < itemsPtr.length; i++) names.push(bwPic(i) && bwPic(i).parentNode.parentNode.bwItem === itemsPtr[i]);
     var order = itemsPtr.slice();
     refreshTree();
@@ -122,6 +125,42 @@ TEST(MenuClicks, ReopenedBranchShowsTheSameRows) {
   EXPECT_EQ(DiffersFromFullRedraw(), "");
   J::Js("bwToggle(1).click()");
   EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Hammer,Home");
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+}
+
+// While the page is idle, the groups of closed items are built and laid out, hidden; opening
+// one shows those rows, and until then they answer to no item number and take no focus.
+TEST(MenuClicks, ClosedBranchesAreMadeReadyWhileIdle) {
+  ExportedMenu menu;
+  ASSERT_TRUE(menu.Show(*ThreeLevels()));
+  auto ready = [] {
+    for (int waited = 0; waited < 10000; waited += 20) {
+      if (J::Js("menuKeepsGroup(menuBase.menuItems[0]) && menuBase.menuItems[0].bwGroup.bwLaidOut && "
+                "menuKeepsGroup(menuBase.menuItems[1]) && menuBase.menuItems[1].bwGroup.bwLaidOut").toBool())
+        return true;
+      J::Wait(20);
+    }
+    return false;
+  };
+  ASSERT_TRUE(ready());
+  EXPECT_EQ(Texts(), "Docs,Tools,Home");
+  // The hidden rows take no room and show nothing.
+  EXPECT_EQ(J::JsText("JSON.stringify([bwRect(bwPic(1))[1], bwRect(bwPic(2))[1], menuBase.menuItems[0].bwGroup.offsetHeight])"),
+            "[20,40,0]");
+  EXPECT_EQ(J::Js("var r = menuBase.menuItems[0].bwGroup.firstChild.getBoundingClientRect(); "
+                  "bwHidden(document.elementFromPoint(r.left + 30, r.top + 10) || document.body)").toBool(), false);
+  EXPECT_EQ(J::JsText("bwImages()").find("imageNum3"), std::string::npos);
+  EXPECT_EQ(J::Js("document.getElementsByName('imageNum1').length").toInt(), 1);
+  J::Js("window.readyRow = menuBase.menuItems[0].bwGroup.firstChild; bwToggle(0).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Home");
+  EXPECT_EQ(J::Js("bwPic(1).parentNode.parentNode === readyRow").toBool(), true);
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+  // The focus inside a group that closes comes to the item that closes it.
+  J::Js("menuFocus(itemsPtr[2]); bwToggle(0).click()");
+  EXPECT_EQ(Texts(), "Docs,Tools,Home");
+  EXPECT_EQ(J::Js("document.activeElement === bwPic(0).parentNode").toBool(), true);
+  EXPECT_EQ(J::Js("bwHidden(document.activeElement)").toBool(), false);
+  EXPECT_EQ(J::Js("bwRect(bwPic(2))[1]").toInt(), 40);
   EXPECT_EQ(DiffersFromFullRedraw(), "");
 }
 

@@ -7,8 +7,9 @@
 // its sub-items. Every box of a row is positioned absolutely inside the row, so a row's markup
 // depends only on its item and its item number, and opening or closing an item touches only
 // that item's row, the group below it and the numbers of the rows after it. Closing an item
-// takes its group out of the page but keeps it with the item, so that opening it again puts
-// the same rows back instead of building them; a redraw of the whole menu starts afresh.
+// hides its group where it stands and keeps it with the item, so that opening it again shows
+// the same rows, already laid out, instead of building them; while the page is idle, the
+// groups of closed items are made ready the same way. A redraw of the whole menu starts afresh.
 //
 // For the keyboard and assistive technology the container is a tree and each row's last anchor
 // (the one that follows the item's link) its tree item, with level, position, open state and
@@ -252,6 +253,7 @@ function refreshTree() {
   if (!menuShows(menuFocusItem)) menuSetTabStop(menuShows(menuCurrentItem) ? menuCurrentItem : itemsPtr[0]);
   if (hadFocus) menuFocus(menuFocusItem);
   menuListen();
+  menuSchedulePrepare();
   return true;
 }
 
@@ -345,10 +347,34 @@ function menuBind() {
   menuRowsBound = true;
 }
 
-// The group block of an item's sub-items, when it has been drawn: the block after its row.
+// The group block of an item's sub-items, when it has been drawn: the block after its row,
+// open or closed.
 function menuGroupOf(row) {
   var group = row.nextSibling;
   return (group != null && group.className.indexOf("bwg") == 0) ? group : null;
+}
+
+// The group block after a row when it shows.
+function menuOpenGroupOf(row) {
+  var group = menuGroupOf(row);
+  return (group != null && group.className == "bwg") ? group : null;
+}
+
+// Closes or opens a group in place. A closed group stays in the page, hidden: the browser
+// keeps its layout, so that opening it again costs next to nothing. Its pictures answer to
+// no item number while it is closed.
+function menuHideGroup(group, items) {
+  group.className = "bwg bwc";
+  group.setAttribute("aria-hidden", "true");
+  for (var i = 0; i < items.length; i++) {
+    items[i].bwNum = -1;
+    if (items[i].bwPic != null) items[i].bwPic.name = "";
+  }
+}
+
+function menuShowGroup(group) {
+  group.className = "bwg";
+  group.removeAttribute("aria-hidden");
 }
 
 // Lists, in drawing order, the sub-items of item that show while it is open.
@@ -367,7 +393,7 @@ function menuGroupCurrent(shown) {
   for (var i = 0; i < shown.length; i++) {
     var sub = shown[i];
     if (sub.bwRow == null || sub.bwPic == null) return false;
-    if ((sub.expanded && sub.subMenu.length > 0) != (menuGroupOf(sub.bwRow) != null)) return false;
+    if ((sub.expanded && sub.subMenu.length > 0) != (menuOpenGroupOf(sub.bwRow) != null)) return false;
   }
   return true;
 }
@@ -403,6 +429,77 @@ function menuSameShape(a, b) {
   return true;
 }
 
+// Builds, outside the page, the group block of the sub-items that show below item while it is
+// open, numbering them from n and listing them in shown, and joins its rows to their items.
+function menuBuildGroup(item, n, shown) {
+  menuItemNum = n;
+  menuMarkup = "";
+  menuDraw(item.subMenu, item.bwDepth + 1, menuConnectors() ? item.bwAnc + menuColumn(item) : item.bwAnc, shown);
+  var box = document.createElement("div");
+  box.innerHTML = '<div class="bwg">' + menuMarkup + '</div>';
+  var group = box.firstChild;
+  box.removeChild(group);
+  menuBindRows(group.getElementsByClassName("bwr"), shown);
+  menuItemNum = 0;
+  menuMarkup = "";
+  return group;
+}
+
+// Whether the closed item keeps, after its row, a group that opening it can show as it is.
+function menuKeepsGroup(item) {
+  var group = item.bwGroup;
+  return group != null && group.bwRedraw == menuRedraws && item.bwRow != null && menuGroupOf(item.bwRow) === group &&
+         menuGroupCurrent(menuShownBelow(item, new Array()));
+}
+
+// While the page is idle, the groups of the closed items that show are built in advance,
+// closed, and laid out, so that opening one only shows it. A group larger than
+// menuPrepareLimit rows is left to the click that opens it.
+var menuPrepareLimit = 400;
+var menuPreparing = false;
+
+function menuSchedulePrepare() {
+  if (menuPreparing || !menuCanUpdate()) return;
+  menuPreparing = true;
+  if (window.requestIdleCallback) window.requestIdleCallback(menuPrepare);
+  else setTimeout(function () { menuPrepare(null); }, 100);
+}
+
+function menuPrepare(deadline) {
+  menuPreparing = false;
+  menuBind();
+  var start = new Date().getTime();
+  var left = function () { return deadline != null ? deadline.timeRemaining() : 10 - (new Date().getTime() - start); };
+  var more = false; // a group built now is laid out in a later turn
+  for (var i = 0; i < itemsPtr.length; i++) {
+    var item = itemsPtr[i];
+    if (item.expanded || item.subMenu.length == 0 || item.bwRow == null) continue;
+    var group = menuKeepsGroup(item) ? item.bwGroup : null;
+    if (group != null && group.bwLaidOut) continue;
+    if (left() < 4) {
+      menuSchedulePrepare();
+      return;
+    }
+    if (group == null) {
+      if (menuShownBelow(item, new Array()).length > menuPrepareLimit) continue;
+      var stale = menuGroupOf(item.bwRow);
+      if (stale != null) stale.parentNode.removeChild(stale);
+      var shown = new Array();
+      group = menuBuildGroup(item, item.bwNum + 1, shown);
+      menuHideGroup(group, shown);
+      group.bwRedraw = menuRedraws;
+      item.bwRow.parentNode.insertBefore(group, item.bwRow.nextSibling);
+      item.bwGroup = group;
+      more = true;
+    } else {
+      // Asking where a row of the closed group lies makes the browser lay it out now.
+      if (group.lastChild != null) group.lastChild.getBoundingClientRect();
+      group.bwLaidOut = true;
+    }
+  }
+  if (more) menuSchedulePrepare();
+}
+
 // Opens or closes the item with item number n.
 function menuItemClick(n) {
   var item = itemsPtr[n];
@@ -417,38 +514,34 @@ function menuItemClick(n) {
   var hadFocus = menuHasFocus();
   var row = item.bwRow;
   var from = n + 1;
-  var group = menuGroupOf(row);
+  var group = menuOpenGroupOf(row), focusLost = false;
   if (group != null) {
-    // Closing: the group leaves the page and stays with the item; the tab stop, when it was
-    // inside, comes to the item.
+    // Closing: the group stays after the row, hidden, and with the item; the tab stop, when it
+    // was inside, comes to the item.
     var end = from;
     while (end < itemsPtr.length && itemsPtr[end].bwDepth > item.bwDepth) end++;
     if (menuShows(menuFocusItem) && menuFocusItem.bwNum >= from && menuFocusItem.bwNum < end) menuSetTabStop(item);
-    itemsPtr.splice(from, end - from);
-    group.parentNode.removeChild(group);
+    focusLost = hadFocus && group.contains(document.activeElement);
+    menuHideGroup(group, itemsPtr.splice(from, end - from));
     group.bwRedraw = menuRedraws;
+    group.bwLaidOut = true;
     item.bwGroup = group;
   }
   if (item.expanded && item.subMenu.length > 0) {
     var shown = null;
-    group = item.bwGroup;
-    item.bwGroup = null;
-    if (group != null && group.bwRedraw == menuRedraws) {
+    if (menuKeepsGroup(item)) {
+      group = item.bwGroup;
       shown = menuShownBelow(item, new Array());
-      if (!menuGroupCurrent(shown)) shown = null;
-    }
-    if (shown == null) {
-      shown = new Array();
-      menuItemNum = from;
-      menuMarkup = "";
-      menuDraw(item.subMenu, item.bwDepth + 1, menuConnectors() ? item.bwAnc + menuColumn(item) : item.bwAnc, shown);
-      row.insertAdjacentHTML("afterend", '<div class="bwg">' + menuMarkup + '</div>');
-      menuBindRows(row.nextSibling.getElementsByClassName("bwr"), shown);
-      menuItemNum = 0;
-      menuMarkup = "";
+      menuShowGroup(group);
     } else {
+      // A group kept from before a change that a script made is drawn afresh.
+      group = menuGroupOf(row);
+      if (group != null) group.parentNode.removeChild(group);
+      shown = new Array();
+      group = menuBuildGroup(item, from, shown);
       row.parentNode.insertBefore(group, row.nextSibling);
     }
+    item.bwGroup = null;
     itemsPtr.splice.apply(itemsPtr, [from, 0].concat(shown));
   }
   // The rows after the change keep their markup; only their numbers move.
@@ -462,7 +555,8 @@ function menuItemClick(n) {
   redrawn.innerHTML = menuRowInner(item, n);
   menuMorph(row, redrawn);
   item.bwPic = menuPicOf(row);
-  if (hadFocus && !menuHasFocus()) menuFocus(menuFocusItem);
+  if (hadFocus && (focusLost || !menuHasFocus())) menuFocus(menuFocusItem);
+  menuSchedulePrepare();
   return false;
 }
 
@@ -610,6 +704,10 @@ if (bVersion > 3 && !menuBase.staticTree) {
                  '#tree .bws{position:relative;margin:0;padding:0}' +
                  '#tree .bwr{position:relative;height:' + menuBase.itemHeight + 'px;margin:0;padding:0}' +
                  '#tree .bwg{margin:0;padding:0}' +
+                 // A closed group that the menu keeps: hidden with its layout kept where the
+                 // browser can, else simply not displayed.
+                 '#tree .bwc{display:none}' +
+                 '@supports (content-visibility:hidden){#tree .bwc{display:block;content-visibility:hidden}}' +
                  '#tree .bwb{position:absolute;left:0;top:0;width:0;height:0;margin:0;padding:0}' +
                  '#tree .bwx{position:absolute;left:0;top:0;height:' + menuBase.itemHeight + 'px;white-space:nowrap;margin:0;padding:0}' +
                  '#tree .bwi{position:absolute;left:0;top:0;border:0;margin:0;padding:0}' +
