@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 
 using namespace modCommon;
@@ -155,6 +157,30 @@ TEST_F(FileHelpers, ReadWriteAndExistence) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
+TEST_F(FileHelpers, ReadFileBytesMatchesReadFileText) {
+  std::string path = (dir / "b.bin").string();
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string content; // written first unless the path is the folder or missing
+    bool write;
+  } cases[] = {
+      {"missing", path + ".none", "", false},
+      {"folder", dir.string(), "", false},
+      {"empty", path, "", true},
+      {"bytes", path, std::string("x\0\xFF\r\n\t", 6), true},
+      {"large", path, std::string(300000, '\x9C') + "end", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.write) WriteFileText(c.path, c.content);
+    FileBytes bytes = ReadFileBytes(c.path);
+    ASSERT_NE(bytes.data, nullptr);
+    EXPECT_EQ(std::string(bytes.data.get(), bytes.size), c.content);
+    EXPECT_EQ(std::string(bytes.data.get(), bytes.size), ReadFileText(c.path));
+  }
+}
+
 TEST_F(FileHelpers, FailedWriteKeepsThePreviousFile) {
   std::string path = (dir / "keep.txt").string();
   WriteFileText(path, "previous");
@@ -163,6 +189,52 @@ TEST_F(FileHelpers, FailedWriteKeepsThePreviousFile) {
   EXPECT_THROW(WriteFileText((dir / "sub").string(), "x"), std::runtime_error);
   EXPECT_THROW(WriteFileText((dir / "missing" / "x.txt").string(), "x"), std::runtime_error);
   EXPECT_EQ(ReadFileText(path), "previous");
+}
+
+// Removing tabs and line breaks in place, a block at a time, must give exactly what removing
+// every such byte one by one gives: on texts of every short length (the blocks' edges), with
+// the three bytes dense, sparse or absent, and at any offset into the buffer.
+TEST(RemoveTabsAndBreaks, MatchesTheSimpleRule) {
+  std::mt19937 gen(7);
+  auto check = [](std::string text, size_t offset) {
+    std::string expected = text.substr(offset);
+    expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                  [](char c) { return c == '\t' || c == '\r' || c == '\n'; }),
+                   expected.end());
+    std::string fast = text, bytewise = text;
+    size_t n = RemoveTabsAndBreaks(fast.data() + offset, fast.size() - offset);
+    size_t m = RemoveTabsAndBreaksByByte(bytewise.data() + offset, bytewise.size() - offset);
+    ASSERT_EQ(std::string(fast.data() + offset, n), expected) << text.size() << " at " << offset;
+    ASSERT_EQ(std::string(bytewise.data() + offset, m), expected) << text.size() << " at " << offset;
+    // The bytes before the text are never touched.
+    EXPECT_EQ(fast.substr(0, offset), text.substr(0, offset));
+  };
+  const std::string alphabet[] = {
+      std::string("\t\r\n"),                  // nothing but the three
+      std::string("\t\r\nab<>", 8),            // dense
+      std::string("0123456789ABCDEF\n"),       // sparse, as image data lines
+      std::string("abc\x89\x8D\x8A\0 \x0B\x0C"), // none of the three, but their neighbours and high bytes
+  };
+  for (const std::string& letters : alphabet) {
+    for (size_t length = 0; length <= 70; ++length) {
+      for (int round = 0; round < 4; ++round) {
+        std::string text(length, ' ');
+        for (char& c : text) c = letters[gen() % letters.size()];
+        check(text, 0);
+        if (length > 0) check(text, gen() % length);
+      }
+    }
+  }
+  // Long texts: lines of data between line breaks, and a break that runs over a block edge.
+  for (int round = 0; round < 20; ++round) {
+    std::string text;
+    while (text.size() < 5000) {
+      text.append(gen() % 90, 'F');
+      text += (gen() % 2) ? "\r\n\t\t" : "\n";
+    }
+    check(text, 0);
+    check(text, 1 + gen() % 15);
+  }
 }
 
 TEST(GUID, FormatAndFreshness) {

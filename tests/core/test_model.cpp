@@ -4,8 +4,10 @@
 #include "model/modGUID.h"
 #include "model/modPaths.h"
 #include "model/modState.h"
+#include "model/modXml.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -321,6 +323,37 @@ TEST(ItemXML, TextsThatAreNotItemsLeaveTheItemUnchanged) {
                            "<?xml version='1.0'?>\r\n<Item><Type>y</Type></Item>"}) {
     ItemPtr item = ItemFrom(text);
     EXPECT_EQ(item->Text("Type"), "y") << text;
+  }
+}
+
+// Parsing in place keeps every refusal of the copying parse, with the same reason.
+TEST(ItemXML, ParsingInPlaceRefusesWhatParsingACopyRefuses) {
+  struct Case {
+    std::string text;
+    bool ok;
+  } cases[] = {
+      {"<Item><Type>x</Type></Item>", true},
+      {"<?xml version='1.0'?><!-- a --><Item/>", true},
+      {"", false},
+      {"   ", false},
+      {"<!-- only a comment -->", false},
+      {"text<Item/>", false},
+      {"<Item/>text", false},
+      {"<Item/><Item/>", false},
+      {"<![CDATA[x]]><Item/>", false},
+      {"<Item><a></b></Item>", false},
+      {"<Item>", false},
+      {std::string("<Item>\0</Item>", 15), false},
+  };
+  for (const Case& c : cases) {
+    pugi::xml_document copied, inPlace;
+    std::string buffer = c.text;
+    std::string expected = modXml::Load(copied, c.text);
+    EXPECT_EQ(modXml::LoadInPlace(inPlace, buffer.data(), buffer.size()), expected) << c.text;
+    EXPECT_EQ(expected.empty(), c.ok) << c.text << ": " << expected;
+    if (c.ok) {
+      EXPECT_STREQ(inPlace.document_element().name(), "Item");
+    }
   }
 }
 

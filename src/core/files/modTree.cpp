@@ -9,7 +9,6 @@
 
 #include <pugixml.hpp>
 
-#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -129,14 +128,22 @@ bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts) {
   TreeFolder = FolderOfTree(path);
   if (!base) base = NewItem();
   try {
-    std::string text = ReadFileText(path);
-    if (text.size() >= 2 && UCase(std::string_view(text).substr(0, 2)) == "QZ")
-      text = Unscramble(std::string_view(text).substr(2));
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }),
-               text.end());
+    // One buffer from the file to the parser: tabs and line breaks are removed in place and the
+    // parser works in the same bytes. A scrambled file is unscrambled into a buffer of its own.
+    FileBytes file = ReadFileBytes(path);
+    char* text = file.data.get();
+    size_t size = file.size;
+    std::string plain;
+    if (size >= 2 && UCase(std::string_view(text, 2)) == "QZ") {
+      plain = Unscramble(std::string_view(text + 2, size - 2));
+      file = FileBytes();
+      text = plain.data();
+      size = plain.size();
+    }
+    size = RemoveTabsAndBreaks(text, size);
 
     pugi::xml_document doc;
-    std::string problem = modXml::Load(doc, text);
+    std::string problem = modXml::LoadInPlace(doc, text, size);
     if (!problem.empty()) {
       prompts.Message(OpenFailure(path, problem), PromptIcon::Critical);
       return false;

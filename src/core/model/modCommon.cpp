@@ -8,12 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace modCommon {
 namespace {
@@ -243,6 +247,77 @@ std::string ReadFileText(const std::string& path) {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<size_t>(in.gcount()));
   return text;
+}
+
+FileBytes ReadFileBytes(const std::string& path) {
+  FileBytes bytes;
+  struct stat st {};
+  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    bytes.data.reset(new char[1]);
+    return bytes;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    bytes.data.reset(new char[1]);
+    return bytes;
+  }
+  size_t capacity = static_cast<size_t>(st.st_size);
+  bytes.data.reset(new char[capacity + 1]); // left uninitialised: the read fills it
+  while (bytes.size < capacity) {
+    ssize_t n = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break; // the file shrank, or a read error: keep what was read
+    bytes.size += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+size_t RemoveTabsAndBreaksByByte(char* text, size_t size) {
+  size_t out = 0;
+  for (size_t i = 0; i < size; ++i) {
+    char c = text[i];
+    text[out] = c;
+    out += (c != '\t' && c != '\r' && c != '\n');
+  }
+  return out;
+}
+
+size_t RemoveTabsAndBreaks(char* text, size_t size) {
+#ifdef __SSE2__
+  // Sixteen bytes at a time: most blocks of a document (long lines of image data) hold none of
+  // the three bytes, and such a block is only moved down, or left where it is while nothing
+  // was removed yet. The write position never passes the read position, so a block is always
+  // loaded before anything is stored over it.
+  const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  size_t in = 0, out = 0;
+  for (; in + 16 <= size; in += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + in));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, cr)),
+                               _mm_cmpeq_epi8(block, lf));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (mask == 0) {
+      if (out != in) _mm_storeu_si128(reinterpret_cast<__m128i*>(text + out), block);
+      out += 16;
+      continue;
+    }
+    alignas(16) char bytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), block);
+    for (int i = 0; i < 16; ++i) {
+      text[out] = bytes[i];
+      out += ((mask >> i) & 1) ^ 1;
+    }
+  }
+  for (; in < size; ++in) {
+    char c = text[in];
+    text[out] = c;
+    out += (c != '\t' && c != '\r' && c != '\n');
+  }
+  return out;
+#else
+  return RemoveTabsAndBreaksByByte(text, size);
+#endif
 }
 
 void WriteFileText(const std::string& path, std::string_view text, bool durable) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -41,6 +43,18 @@ std::string SplitFirst(std::string& text, std::string_view separator);
 
 // The whole file as bytes; the empty text when path is not an existing file.
 std::string ReadFileText(const std::string& path);
+// The same into a bare buffer: no zero fill, no copy. data is never null (it holds at least one
+// byte); size is 0 when path is not an existing file.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+};
+FileBytes ReadFileBytes(const std::string& path);
+
+// Removes every tab, CR and LF byte from the text in place and returns its new length.
+size_t RemoveTabsAndBreaks(char* text, size_t size);
+// The same a byte at a time (the fast form above is checked against it).
+size_t RemoveTabsAndBreaksByByte(char* text, size_t size);
 // Writes the bytes to a temporary file beside path and renames it over path, so a failed write
 // leaves the previous file as it was. Throws std::runtime_error with the reason on failure.
 // durable also flushes the data to the disk before the rename: files that hold the user's work

@@ -2,10 +2,12 @@
 
 namespace modXml {
 
-std::string Load(pugi::xml_document& doc, std::string_view text) {
-  // As a fragment the parser keeps stray text at the top level, so it can be refused here.
-  constexpr unsigned options = pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_fragment;
-  pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+namespace {
+
+// As a fragment the parser keeps stray text at the top level, so it can be refused here.
+constexpr unsigned kOptions = pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_fragment;
+
+std::string Check(const pugi::xml_document& doc, const pugi::xml_parse_result& result) {
   if (!result) return result.description();
   int elements = 0;
   for (pugi::xml_node node : doc.children()) {
@@ -16,6 +18,16 @@ std::string Load(pugi::xml_document& doc, std::string_view text) {
   if (elements == 0) return "No document element found";
   if (elements > 1) return "Only one top level element is allowed in a document";
   return std::string();
+}
+
+} // namespace
+
+std::string Load(pugi::xml_document& doc, std::string_view text) {
+  return Check(doc, doc.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_utf8));
+}
+
+std::string LoadInPlace(pugi::xml_document& doc, char* text, size_t size) {
+  return Check(doc, doc.load_buffer_inplace(text, size, kOptions, pugi::encoding_utf8));
 }
 
 std::string_view BaseNameOf(const pugi::xml_node& node) {

@@ -10,6 +10,9 @@ namespace modXml {
 // outside it; white space between elements is dropped and texts are trimmed. Bytes are kept as
 // they are (one character per byte). Returns the empty text on success, else the reason.
 std::string Load(pugi::xml_document& doc, std::string_view text);
+// The same, parsing the caller's buffer in place: no copy of a large document is made. The
+// buffer is changed and must outlive doc.
+std::string LoadInPlace(pugi::xml_document& doc, char* text, size_t size);
 // The base name of an element: its name without a namespace prefix.
 std::string_view BaseNameOf(const pugi::xml_node& node);
 // All the text inside an element, as a DOM gives a node's text.
