@@ -181,6 +181,39 @@ TEST_F(FileHelpers, ReadFileBytesMatchesReadFileText) {
   }
 }
 
+// A filter sees the file in whole pieces at their offsets, and what it keeps of each piece
+// follows what it kept of the pieces before.
+TEST_F(FileHelpers, ReadFileBytesFiltersEachPiece) {
+  std::string path = (dir / "c.txt").string();
+  std::string content;
+  for (int i = 0; i < 300; ++i) content += "\t\t<Data>" + std::string(size_t(i % 37), 'A') + "</Data>\r\n";
+  WriteFileText(path, content);
+  std::string expected = content;
+  expected.resize(RemoveTabsAndBreaksByByte(expected.data(), expected.size()));
+  for (size_t pieceSize : {1, 2, 15, 16, 17, 4096, 1 << 20}) {
+    SCOPED_TRACE(pieceSize);
+    size_t next = 0;
+    FileBytes bytes = ReadFileBytes(
+        path,
+        [&](char* piece, size_t size, size_t offset) {
+          EXPECT_EQ(offset, next);
+          EXPECT_EQ(std::string(piece, size), content.substr(offset, size));
+          EXPECT_TRUE(size == pieceSize || offset + size == content.size());
+          next = offset + size;
+          return RemoveTabsAndBreaks(piece, size);
+        },
+        pieceSize);
+    EXPECT_EQ(next, content.size());
+    EXPECT_EQ(std::string(bytes.data.get(), bytes.size), expected);
+  }
+  // A filter is never called for an empty or missing file.
+  WriteFileText(path, "");
+  for (const std::string& p : {path, path + ".none"}) {
+    FileBytes bytes = ReadFileBytes(p, [](char*, size_t, size_t) -> size_t { throw std::logic_error("called"); });
+    EXPECT_EQ(bytes.size, 0u);
+  }
+}
+
 TEST_F(FileHelpers, FailedWriteKeepsThePreviousFile) {
   std::string path = (dir / "keep.txt").string();
   WriteFileText(path, "previous");

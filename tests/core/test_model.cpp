@@ -357,6 +357,33 @@ TEST(ItemXML, ParsingInPlaceRefusesWhatParsingACopyRefuses) {
   }
 }
 
+// A property's value is all the text inside its element, in document order, whatever shape
+// the text takes: one text, split by comments or CDATA sections, or around elements within.
+TEST(ItemXML, ValuesAreAllTheTextInsideInDocumentOrder) {
+  struct Case {
+    const char* element;
+    const char* value;
+  } cases[] = {
+      {"<Label>plain</Label>", "plain"},
+      {"<Label></Label>", ""},
+      {"<Label/>", ""},
+      {"<Label>  padded%20  </Label>", "padded "},
+      {"<Label><![CDATA[a<b]]></Label>", "a<b"},
+      {"<Label>a<![CDATA[b]]>c</Label>", "abc"},
+      {"<Label><![CDATA[a]]>b</Label>", "ab"},
+      {"<Label>a<!-- note -->b</Label>", "ab"},
+      {"<Label><!-- note -->a</Label>", "a"},
+      {"<Label>a<x>b<y>c</y>d</x>e</Label>", "abcde"},
+      {"<Label><x>b</x>c</Label>", "bc"},
+      {"<Label>%41<x>%42</x>%43</Label>", "ABC"},
+      {"<Label>&lt;&amp;&#65;</Label>", "<&A"},
+  };
+  for (const Case& c : cases) {
+    ItemPtr item = ItemFrom(std::string("<Item><Type>Item</Type>") + c.element + "</Item>");
+    EXPECT_EQ(item->Text("Label"), c.value) << c.element;
+  }
+}
+
 TEST(ItemXML, ReadingReplacesContentButKeepsTheKey) {
   ItemPtr item = ItemFrom(ItemXML("<Type>a</Type><Item><Type>old</Type></Item>"));
   std::string key = item->Key();

@@ -157,12 +157,17 @@ TEST_F(TreeFile, RestoresMissingImagesAndKeepsTheLibrarysOwn) {
   auto entry = [](const std::string& name, const std::string& data) {
     return "<Image><Name>" + URLEncode(name) + "</Name><Data>" + Scramble(data) + "</Data></Image>";
   };
+  const std::string split = Scramble("SPLIT");
   media.Put("in.tree", "<Tree>\r\n<Item><Type>Base</Type><Label>x</Label></Item>\r\n" +
                            entry("New Category\\Deeper\\new.gif", "NEW") +         // folders are made
                            entry("  Bullet Icons\\arrow.gif  ", "OTHER BYTES") +   // present: kept
                            entry("Bullet Icons\\OPEN.GIF", "OTHER BYTES") +        // present in another case
                            entry("Bullet Icons\\was-missing.gif", "") +            // nothing to restore
                            "<Image><Data>" + Scramble("ORPHAN") + "</Data><Name>orphan.gif</Name></Image>" +
+                           // names and data split by comments and CDATA sections read whole
+                           "<Image><Name>Split<!-- c -->%20Name\\<![CDATA[split.gif]]></Name><Data><![CDATA[" +
+                           split.substr(0, 6) + "]]><!-- c -->" + split.substr(6) +
+                           "</Data></Image>" +
                            "</Tree>");
   ItemPtr base;
   ASSERT_TRUE(modTree::OpenTreeFile(Path("in.tree"), base, prompts));
@@ -172,6 +177,7 @@ TEST_F(TreeFile, RestoresMissingImagesAndKeepsTheLibrarysOwn) {
   EXPECT_FALSE(std::filesystem::exists(media.Media() + "Bullet Icons/OPEN.GIF"));
   EXPECT_FALSE(std::filesystem::exists(media.Media() + "Bullet Icons/was-missing.gif"));
   EXPECT_FALSE(std::filesystem::exists(media.Media() + "orphan.gif"));
+  EXPECT_EQ(media.Get("Media/Split Name/split.gif"), "SPLIT");
   EXPECT_EQ(base->Text("Label"), "x");
 }
 

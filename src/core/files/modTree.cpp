@@ -13,19 +13,13 @@
 #include <stdexcept>
 
 using namespace modCommon;
+using modXml::ElementText;
 
 namespace modTree {
 namespace {
 
 std::string ElementKey(const pugi::xml_node& node) { return SafeTextKey(modXml::BaseNameOf(node)); }
 
-// The text directly inside an element (names and data hold nothing else).
-std::string ElementText(const pugi::xml_node& node) {
-  std::string text;
-  for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
-  return text;
-}
 
 // Relative paths are taken from the working folder, so File elements and messages agree on
 // where the tree lies even when the caller passed a bare file name.
@@ -128,19 +122,23 @@ bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts) {
   TreeFolder = FolderOfTree(path);
   if (!base) base = NewItem();
   try {
-    // One buffer from the file to the parser: tabs and line breaks are removed in place and the
-    // parser works in the same bytes. A scrambled file is unscrambled into a buffer of its own.
-    FileBytes file = ReadFileBytes(path);
+    // One buffer from the file to the parser: tabs and line breaks are removed in place from each
+    // piece as it is read, and the parser works in the same bytes. A scrambled file is read as it
+    // is and unscrambled into a buffer of its own.
+    bool scrambled = false;
+    FileBytes file = ReadFileBytes(path, [&scrambled](char* piece, size_t size, size_t offset) {
+      if (offset == 0) scrambled = size >= 2 && UCase(std::string_view(piece, 2)) == "QZ";
+      return scrambled ? size : RemoveTabsAndBreaks(piece, size);
+    });
     char* text = file.data.get();
     size_t size = file.size;
     std::string plain;
-    if (size >= 2 && UCase(std::string_view(text, 2)) == "QZ") {
+    if (scrambled) {
       plain = Unscramble(std::string_view(text + 2, size - 2));
       file = FileBytes();
       text = plain.data();
-      size = plain.size();
+      size = RemoveTabsAndBreaks(plain.data(), plain.size());
     }
-    size = RemoveTabsAndBreaks(text, size);
 
     pugi::xml_document doc;
     std::string problem = modXml::LoadInPlace(doc, text, size);

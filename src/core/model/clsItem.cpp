@@ -21,12 +21,18 @@ namespace {
 
 // A fresh item key. A key that reads as a number would be taken as a position, so draw again.
 std::string NewKey() {
+  static const char hex[] = "0123456789abcdef";
   for (;;) {
-    // The hexadecimal digits of a GUID need no other normalising than lower case.
-    std::string key = modGUID::NewGUID(false);
-    for (char& c : key)
-      if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
-    if (!key.empty() && !ReadsAsNumber(key)) return key;
+    // The hexadecimal digits of a GUID need no other normalising than lower case, so they are
+    // written lower-case straight into the key.
+    unsigned char bytes[16];
+    if (!modGUID::NewGUIDBytes(bytes)) continue;
+    std::string key(32, '0');
+    for (int i = 0; i < 16; ++i) {
+      key[size_t(2 * i)] = hex[bytes[i] >> 4];
+      key[size_t(2 * i + 1)] = hex[bytes[i] & 15];
+    }
+    if (!ReadsAsNumber(key)) return key;
   }
 }
 
@@ -237,9 +243,8 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
       }
       filesBeingRead.erase(path);
     } else {
-      pugi::xml_node first = child.first_child();
       value.clear();
-      if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) AppendURLDecoded(value, first.value());
+      if (const char* single = modXml::SingleText(child)) AppendURLDecoded(value, single);
       else AppendURLDecoded(value, NodeText(child));
       size_t position = item->props_.Count();
       if (position == 0) item->props_.Reserve(seen.size()); // as many as the last item had

@@ -2,6 +2,7 @@
 
 #include "model/ModelError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
@@ -249,30 +250,45 @@ std::string ReadFileText(const std::string& path) {
   return text;
 }
 
-FileBytes ReadFileBytes(const std::string& path) {
+FileBytes ReadFileBytes(const std::string& path, const std::function<size_t(char*, size_t, size_t)>& filter,
+                        size_t pieceSize) {
   FileBytes bytes;
   struct stat st {};
   int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+  }
   if (fd < 0) {
     bytes.data.reset(new char[1]);
     return bytes;
   }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    bytes.data.reset(new char[1]);
-    return bytes;
-  }
   size_t capacity = static_cast<size_t>(st.st_size);
-  bytes.data.reset(new char[capacity + 1]); // left uninitialised: the read fills it
-  while (bytes.size < capacity) {
-    ssize_t n = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break; // the file shrank, or a read error: keep what was read
-    bytes.size += static_cast<size_t>(n);
+  bytes.data.reset(new char[capacity + 1]); // left uninitialised: the reads fill it
+  if (pieceSize == 0 || !filter) pieceSize = capacity;
+  // Each piece is read at the end of what was kept so far, which never runs past what was read.
+  size_t offset = 0;
+  bool more = true;
+  while (more && offset < capacity) {
+    char* piece = bytes.data.get() + bytes.size;
+    size_t wanted = std::min(pieceSize, capacity - offset), got = 0;
+    while (got < wanted) {
+      ssize_t n = ::read(fd, piece + got, wanted - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) { // the file shrank, or a read error: keep what was read
+        more = false;
+        break;
+      }
+      got += static_cast<size_t>(n);
+    }
+    bytes.size += filter ? filter(piece, got, offset) : got;
+    offset += got;
   }
   ::close(fd);
   return bytes;
 }
+
+FileBytes ReadFileBytes(const std::string& path) { return ReadFileBytes(path, nullptr); }
 
 size_t RemoveTabsAndBreaksByByte(char* text, size_t size) {
   size_t out = 0;

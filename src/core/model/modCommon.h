@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ struct FileBytes {
   size_t size = 0;
 };
 FileBytes ReadFileBytes(const std::string& path);
+// The same, handing each piece to filter as soon as it is read, while it is still in the cache:
+// filter(piece, size, offset) may shorten the piece in place and returns its new length (offset is
+// where the piece starts in the file). Every piece but the last holds exactly pieceSize bytes.
+FileBytes ReadFileBytes(const std::string& path, const std::function<size_t(char*, size_t, size_t)>& filter,
+                        size_t pieceSize = 128 * 1024);
 
 // Removes every tab, CR and LF byte from the text in place and returns its new length.
 size_t RemoveTabsAndBreaks(char* text, size_t size);
