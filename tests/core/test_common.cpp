@@ -63,6 +63,18 @@ TEST(SafeKey, NumbersOutsideThe32BitRangeOverflow) {
   EXPECT_EQ(std::get<int32_t>(SafeKey("2147483647")), 2147483647);
 }
 
+namespace {
+// Decodes onto a text already there, through both forms of the appending decoder (the zero
+// ended form gets the text as the XML parser gives it), which must agree.
+std::string DecodedOnto(const std::string& start, const std::string& encoded) {
+  std::string viewed = start, terminated = start;
+  AppendURLDecoded(viewed, std::string_view(encoded));
+  AppendURLDecoded(terminated, encoded.c_str());
+  EXPECT_EQ(viewed, terminated) << encoded;
+  return viewed;
+}
+} // namespace
+
 TEST(URLEscaping, EncodesAllButLettersAndDigitsAndDecodesBack) {
   struct Case {
     std::string plain, encoded;
@@ -77,6 +89,7 @@ TEST(URLEscaping, EncodesAllButLettersAndDigitsAndDecodesBack) {
   for (const Case& c : cases) {
     EXPECT_EQ(URLEncode(c.plain), c.encoded);
     EXPECT_EQ(URLDecode(c.encoded), c.plain);
+    EXPECT_EQ(DecodedOnto("kept", c.encoded), "kept" + c.plain) << c.encoded;
   }
   // Every byte survives the round trip.
   std::string all;
@@ -93,8 +106,14 @@ TEST(URLEscaping, DecodingIsLenientWithBrokenEscapes) {
       {"%G1x", std::string("\0x", 2)},   // no digit reads as 0 and still skips three characters
       {"%4Gz", std::string("\x04z", 2)}, // reads up to the first non-digit
       {"%", std::string("\0", 1)},
+      {"ab+%", std::string("ab \0", 4)},
+      {"plain text, long enough to leave the short string buffer", "plain text, long enough to leave the short string buffer"},
+      {"%41%42%43%44%45%46%47%48%49%4A%4B%4C%4D%4E%4F%50%51%52", "ABCDEFGHIJKLMNOPQR"},
   };
-  for (const Case& c : cases) EXPECT_EQ(URLDecode(c.encoded), c.plain) << c.encoded;
+  for (const Case& c : cases) {
+    EXPECT_EQ(URLDecode(c.encoded), c.plain) << c.encoded;
+    EXPECT_EQ(DecodedOnto("kept", c.encoded), "kept" + c.plain) << c.encoded;
+  }
 }
 
 TEST(TextHelpers, ProperCaseAndSplitFirst) {

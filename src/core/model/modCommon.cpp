@@ -153,38 +153,55 @@ std::string URLDecode(std::string_view text) {
   return out;
 }
 
-void AppendURLDecoded(std::string& out, std::string_view text) {
-  bool plain = true;
-  for (char c : text)
-    if (c == '%' || c == '+') {
-      plain = false;
-      break;
-    }
-  if (plain) {
-    out += text;
-    return;
-  }
-  out.reserve(out.size() + text.size());
-  for (size_t i = 0; i < text.size();) {
+namespace {
+
+bool IsEscape(char c) { return c == '%' || c == '+'; }
+
+// Decodes text onto the end of out, writing straight into the string: the decoded text is
+// never longer than the encoded one.
+void DecodeOnto(std::string& out, const char* text, size_t size) {
+  size_t at = out.size();
+  out.resize(at + size);
+  char* w = out.data() + at;
+  for (size_t i = 0; i < size;) {
     char c = text[i];
     if (c == '+') {
-      out += ' ';
+      *w++ = ' ';
       ++i;
     } else if (c == '%') {
       // The two characters after the sign, read as hexadecimal up to the first non-digit.
       int code = 0;
-      for (size_t j = i + 1; j < i + 3 && j < text.size(); ++j) {
+      for (size_t j = i + 1; j < i + 3 && j < size; ++j) {
         int d = HexDigit(text[j]);
         if (d < 0) break;
         code = code * 16 + d;
       }
-      out += static_cast<char>(code);
+      *w++ = static_cast<char>(code);
       i += 3;
     } else {
-      out += c;
+      *w++ = c;
       ++i;
     }
   }
+  out.resize(static_cast<size_t>(w - out.data()));
+}
+
+} // namespace
+
+void AppendURLDecoded(std::string& out, std::string_view text) {
+  // Most values hold no escape at all: they are found with one look at each byte.
+  size_t plain = 0;
+  while (plain < text.size() && !IsEscape(text[plain])) ++plain;
+  out.append(text.data(), plain);
+  if (plain < text.size()) DecodeOnto(out, text.data() + plain, text.size() - plain);
+}
+
+void AppendURLDecoded(std::string& out, const char* text) {
+  // The length is only measured past the first escape, so a plain value is read once.
+  const char* p = text;
+  while (*p && !IsEscape(*p)) ++p;
+  out.append(text, static_cast<size_t>(p - text));
+  if (*p) DecodeOnto(out, p, std::strlen(p));
 }
 
 std::string ProperCase(std::string_view text) {

@@ -29,6 +29,8 @@ std::string URLDecode(std::string_view text);
 // The same, appending to out (the writers and readers use these to spare copies).
 void AppendURLEncoded(std::string& out, std::string_view text);
 void AppendURLDecoded(std::string& out, std::string_view text);
+// The same for a text that ends at its first zero byte, as the XML parser gives texts.
+void AppendURLDecoded(std::string& out, const char* text);
 std::string ProperCase(std::string_view text);
 
 std::string Trim(std::string_view text);
