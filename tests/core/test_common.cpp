@@ -268,7 +268,7 @@ TEST(RemoveTabsAndBreaks, MatchesTheSimpleRule) {
       std::string("abc\x89\x8D\x8A\0 \x0B\x0C"), // none of the three, but their neighbours and high bytes
   };
   for (const std::string& letters : alphabet) {
-    for (size_t length = 0; length <= 70; ++length) {
+    for (size_t length = 0; length <= 150; ++length) {
       for (int round = 0; round < 4; ++round) {
         std::string text(length, ' ');
         for (char& c : text) c = letters[gen() % letters.size()];

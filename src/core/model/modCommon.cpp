@@ -319,29 +319,43 @@ size_t RemoveTabsAndBreaksByByte(char* text, size_t size) {
 
 size_t RemoveTabsAndBreaks(char* text, size_t size) {
 #ifdef __SSE2__
-  // Sixteen bytes at a time: most blocks of a document (long lines of image data) hold none of
-  // the three bytes, and such a block is only moved down, or left where it is while nothing
-  // was removed yet. The write position never passes the read position, so a block is always
-  // loaded before anything is stored over it.
+  // Most of a document (long lines of image data) holds none of the three bytes. Sixty-four
+  // bytes at a time are first tested for any byte up to 13 (tab, LF and CR are 9, 10 and 13),
+  // which takes one comparison per sixteen bytes; such a stretch is only moved down. Only a
+  // stretch with a low byte is looked at exactly, sixteen bytes at a time. The write position
+  // never passes the read position and every block is loaded before anything is stored, so
+  // nothing is overwritten before it was read.
   const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i thirteen = _mm_set1_epi8(13), zero = _mm_setzero_si128();
   size_t in = 0, out = 0;
-  for (; in + 16 <= size; in += 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + in));
+  auto low = [&](__m128i block) { return _mm_cmpeq_epi8(_mm_subs_epu8(block, thirteen), zero); };
+  auto store = [&](__m128i block) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(text + out), block);
+    out += 16;
+  };
+  auto exact = [&](__m128i block) {
     __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, cr)),
                                _mm_cmpeq_epi8(block, lf));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    if (mask == 0) {
-      if (out != in) _mm_storeu_si128(reinterpret_cast<__m128i*>(text + out), block);
-      out += 16;
-      continue;
-    }
+    if (mask == 0) return store(block);
     alignas(16) char bytes[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(bytes), block);
     for (int i = 0; i < 16; ++i) {
       text[out] = bytes[i];
       out += ((mask >> i) & 1) ^ 1;
     }
+  };
+  auto load = [&](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)); };
+  for (; in + 64 <= size; in += 64) {
+    __m128i a = load(in), b = load(in + 16), c = load(in + 32), d = load(in + 48);
+    __m128i any = _mm_or_si128(_mm_or_si128(low(a), low(b)), _mm_or_si128(low(c), low(d)));
+    if (_mm_movemask_epi8(any) == 0) {
+      store(a), store(b), store(c), store(d);
+    } else {
+      exact(a), exact(b), exact(c), exact(d);
+    }
   }
+  for (; in + 16 <= size; in += 16) exact(load(in));
   for (; in < size; ++in) {
     char c = text[in];
     text[out] = c;
