@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <cassert>
+#include <cstring>
 #include <set>
 #include <sys/stat.h>
 
@@ -34,6 +35,18 @@ std::string NewKey() {
     }
     if (!ReadsAsNumber(key)) return key;
   }
+}
+
+// Whether a zero-ended name is exactly text.
+bool SameText(const char* name, std::string_view text) {
+  return std::strncmp(name, text.data(), text.size()) == 0 && name[text.size()] == '\0';
+}
+
+// A zero-ended element name without its namespace prefix.
+std::string_view BaseName(const char* name) {
+  std::string_view full = name;
+  size_t colon = full.find(':');
+  return colon == std::string_view::npos ? full : full.substr(colon + 1);
 }
 
 // Item files taken in by File elements, so that a file that takes itself in ends.
@@ -221,12 +234,19 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     top.next = child.next_sibling();
     if (child.type() != pugi::node_element) continue;
     clsItem* item = top.item;
-    std::string_view name = BaseNameOf(child);
-    if (EqualsNoCase(name, "item")) {
+    const char* element = child.name();
+    size_t position = item->props_.Count();
+    // An element named exactly as the property at the same position of the last item is that
+    // property again: its name needs no measuring, no namespace split and no comparing.
+    bool known = position < seen.size() && seen[position].name && SameText(element, seen[position].element);
+    std::string_view name = known ? seen[position].element : BaseName(element);
+    if (!known && EqualsNoCase(name, "item")) {
       ItemPtr sub = NewItem();
       clsItem* raw = sub.get();
       stack.push_back({raw, std::move(sub), child.first_child()});
-    } else if (EqualsNoCase(name, "file")) {
+      continue;
+    }
+    if (!known && EqualsNoCase(name, "file")) {
       // Only files below the tree's own folder are taken in (a tree file may come from anyone),
       // and none before a tree file has given that folder.
       if (modTree::TreeFolder.empty()) continue;
@@ -242,19 +262,18 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
         throw;
       }
       filesBeingRead.erase(path);
-    } else {
-      value.clear();
-      if (const char* single = modXml::SingleText(child)) AppendURLDecoded(value, single);
-      else AppendURLDecoded(value, NodeText(child));
-      size_t position = item->props_.Count();
-      if (position == 0) item->props_.Reserve(seen.size()); // as many as the last item had
-      if (position >= seen.size()) seen.resize(position + 1);
-      Seen& hint = seen[position];
-      if (!hint.name || hint.element != name) {
-        bool image = name.substr(0, 3) == "img";
-        hint = {name, PropName::Of(image ? name.substr(3) : name), image};
-      }
-      item->props_.Add(hint.name, hint.image, value);
+      continue;
     }
+    value.clear();
+    if (const char* single = modXml::SingleText(child)) AppendURLDecoded(value, single);
+    else AppendURLDecoded(value, NodeText(child));
+    if (position == 0) item->props_.Reserve(seen.size()); // as many as the last item had
+    if (position >= seen.size()) seen.resize(position + 1);
+    Seen& hint = seen[position];
+    if (!known) {
+      bool image = name.substr(0, 3) == "img";
+      hint = {name, PropName::Of(image ? name.substr(3) : name), image};
+    }
+    item->props_.Add(hint.name, hint.image, value);
   }
 }

@@ -51,6 +51,11 @@ bool IsSafeMediaValue(std::string_view value) {
 
 std::optional<std::string> FileBelow(const std::string& root, std::string_view value) {
   if (!IsSafeMediaValue(value)) return std::nullopt;
+  // The usual case: the value names an entry as it is spelt, so every part matches itself and
+  // one look at the whole path does.
+  std::string exact = root;
+  for (char c : value) exact += c == '\\' ? '/' : c;
+  if (Exists(exact)) return exact;
   std::vector<std::string> parts = Segments(value);
   std::string path = root;
   for (size_t i = 0; i < parts.size(); ++i) {
