@@ -10,7 +10,6 @@
 #include <pugixml.hpp>
 
 #include <cassert>
-#include <cstring>
 #include <set>
 #include <sys/stat.h>
 
@@ -39,7 +38,10 @@ std::string NewKey() {
 
 // Whether a zero-ended name is exactly text.
 bool SameText(const char* name, std::string_view text) {
-  return std::strncmp(name, text.data(), text.size()) == 0 && name[text.size()] == '\0';
+  // A name holds no zero byte, so a shorter name differs at its end before anything past it is read.
+  for (char c : text)
+    if (*name++ != c) return false;
+  return *name == '\0';
 }
 
 // A zero-ended element name without its namespace prefix.
