@@ -85,8 +85,9 @@ void ReadImage(const pugi::xml_node& image) {
     } else if (key == "data") {
       if (name.empty() || modMain::MediaPath.empty()) continue; // no name, or no library to restore into
       // Names come from the file, so from anyone: one that would leave the library is skipped.
-      std::optional<std::string> file = modMedia::MediaFile(name);
-      if (!file || FileExists(*file)) continue; // the library's own copy always wins
+      bool exists = false;
+      std::optional<std::string> file = modMedia::MediaFile(name, &exists);
+      if (!file || exists) continue; // the library's own copy always wins
       std::string data = Unscramble(ElementText(child));
       // The image was missing when the file was written: there is nothing to restore.
       if (data.empty()) continue;
