@@ -57,7 +57,7 @@ FileBytes ReadFileBytes(const std::string& path);
 // filter(piece, size, offset) may shorten the piece in place and returns its new length (offset is
 // where the piece starts in the file). Every piece but the last holds exactly pieceSize bytes.
 FileBytes ReadFileBytes(const std::string& path, const std::function<size_t(char*, size_t, size_t)>& filter,
-                        size_t pieceSize = 128 * 1024);
+                        size_t pieceSize = 512 * 1024);
 
 // Removes every tab, CR and LF byte from the text in place and returns its new length.
 size_t RemoveTabsAndBreaks(char* text, size_t size);
