@@ -20,7 +20,6 @@ namespace {
 
 std::string ElementKey(const pugi::xml_node& node) { return SafeTextKey(modXml::BaseNameOf(node)); }
 
-
 // Relative paths are taken from the working folder, so File elements and messages agree on
 // where the tree lies even when the caller passed a bare file name.
 std::string FolderOfTree(const std::string& path) {
