@@ -3,6 +3,7 @@
 #include "model/ModelError.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
@@ -44,7 +45,7 @@ const char* PunctuationCode(char c) {
   }
 }
 
-int HexDigit(char c) {
+constexpr int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -157,6 +158,13 @@ namespace {
 
 bool IsEscape(char c) { return c == '%' || c == '+'; }
 
+// The value of each byte as a hexadecimal digit, -1 for any other byte.
+constexpr std::array<signed char, 256> kHexValue = [] {
+  std::array<signed char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[size_t(c)] = static_cast<signed char>(HexDigit(static_cast<char>(c)));
+  return table;
+}();
+
 // Decodes text onto the end of out, writing straight into the string: the decoded text is
 // never longer than the encoded one.
 void DecodeOnto(std::string& out, const char* text, size_t size) {
@@ -171,10 +179,10 @@ void DecodeOnto(std::string& out, const char* text, size_t size) {
     } else if (c == '%') {
       // The two characters after the sign, read as hexadecimal up to the first non-digit.
       int code = 0;
-      for (size_t j = i + 1; j < i + 3 && j < size; ++j) {
-        int d = HexDigit(text[j]);
-        if (d < 0) break;
-        code = code * 16 + d;
+      int high = i + 1 < size ? kHexValue[static_cast<unsigned char>(text[i + 1])] : -1;
+      if (high >= 0) {
+        int low = i + 2 < size ? kHexValue[static_cast<unsigned char>(text[i + 2])] : -1;
+        code = low >= 0 ? high * 16 + low : high;
       }
       *w++ = static_cast<char>(code);
       i += 3;
