@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 
 using namespace modCommon;
@@ -61,6 +63,18 @@ TEST(SafeKey, NumbersOutsideThe32BitRangeOverflow) {
   EXPECT_EQ(std::get<int32_t>(SafeKey("2147483647")), 2147483647);
 }
 
+namespace {
+// Decodes onto a text already there, through both forms of the appending decoder (the zero
+// ended form gets the text as the XML parser gives it), which must agree.
+std::string DecodedOnto(const std::string& start, const std::string& encoded) {
+  std::string viewed = start, terminated = start;
+  AppendURLDecoded(viewed, std::string_view(encoded));
+  AppendURLDecoded(terminated, encoded.c_str());
+  EXPECT_EQ(viewed, terminated) << encoded;
+  return viewed;
+}
+} // namespace
+
 TEST(URLEscaping, EncodesAllButLettersAndDigitsAndDecodesBack) {
   struct Case {
     std::string plain, encoded;
@@ -75,6 +89,7 @@ TEST(URLEscaping, EncodesAllButLettersAndDigitsAndDecodesBack) {
   for (const Case& c : cases) {
     EXPECT_EQ(URLEncode(c.plain), c.encoded);
     EXPECT_EQ(URLDecode(c.encoded), c.plain);
+    EXPECT_EQ(DecodedOnto("kept", c.encoded), "kept" + c.plain) << c.encoded;
   }
   // Every byte survives the round trip.
   std::string all;
@@ -91,8 +106,14 @@ TEST(URLEscaping, DecodingIsLenientWithBrokenEscapes) {
       {"%G1x", std::string("\0x", 2)},   // no digit reads as 0 and still skips three characters
       {"%4Gz", std::string("\x04z", 2)}, // reads up to the first non-digit
       {"%", std::string("\0", 1)},
+      {"ab+%", std::string("ab \0", 4)},
+      {"plain text, long enough to leave the short string buffer", "plain text, long enough to leave the short string buffer"},
+      {"%41%42%43%44%45%46%47%48%49%4A%4B%4C%4D%4E%4F%50%51%52", "ABCDEFGHIJKLMNOPQR"},
   };
-  for (const Case& c : cases) EXPECT_EQ(URLDecode(c.encoded), c.plain) << c.encoded;
+  for (const Case& c : cases) {
+    EXPECT_EQ(URLDecode(c.encoded), c.plain) << c.encoded;
+    EXPECT_EQ(DecodedOnto("kept", c.encoded), "kept" + c.plain) << c.encoded;
+  }
 }
 
 TEST(TextHelpers, ProperCaseAndSplitFirst) {
@@ -155,6 +176,63 @@ TEST_F(FileHelpers, ReadWriteAndExistence) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
+TEST_F(FileHelpers, ReadFileBytesMatchesReadFileText) {
+  std::string path = (dir / "b.bin").string();
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string content; // written first unless the path is the folder or missing
+    bool write;
+  } cases[] = {
+      {"missing", path + ".none", "", false},
+      {"folder", dir.string(), "", false},
+      {"empty", path, "", true},
+      {"bytes", path, std::string("x\0\xFF\r\n\t", 6), true},
+      {"large", path, std::string(300000, '\x9C') + "end", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.write) WriteFileText(c.path, c.content);
+    FileBytes bytes = ReadFileBytes(c.path);
+    ASSERT_NE(bytes.data, nullptr);
+    EXPECT_EQ(std::string(bytes.data.get(), bytes.size), c.content);
+    EXPECT_EQ(std::string(bytes.data.get(), bytes.size), ReadFileText(c.path));
+  }
+}
+
+// A filter sees the file in whole pieces at their offsets, and what it keeps of each piece
+// follows what it kept of the pieces before.
+TEST_F(FileHelpers, ReadFileBytesFiltersEachPiece) {
+  std::string path = (dir / "c.txt").string();
+  std::string content;
+  for (int i = 0; i < 300; ++i) content += "\t\t<Data>" + std::string(size_t(i % 37), 'A') + "</Data>\r\n";
+  WriteFileText(path, content);
+  std::string expected = content;
+  expected.resize(RemoveTabsAndBreaksByByte(expected.data(), expected.size()));
+  for (size_t pieceSize : {1, 2, 15, 16, 17, 4096, 1 << 20}) {
+    SCOPED_TRACE(pieceSize);
+    size_t next = 0;
+    FileBytes bytes = ReadFileBytes(
+        path,
+        [&](char* piece, size_t size, size_t offset) {
+          EXPECT_EQ(offset, next);
+          EXPECT_EQ(std::string(piece, size), content.substr(offset, size));
+          EXPECT_TRUE(size == pieceSize || offset + size == content.size());
+          next = offset + size;
+          return RemoveTabsAndBreaks(piece, size);
+        },
+        pieceSize);
+    EXPECT_EQ(next, content.size());
+    EXPECT_EQ(std::string(bytes.data.get(), bytes.size), expected);
+  }
+  // A filter is never called for an empty or missing file.
+  WriteFileText(path, "");
+  for (const std::string& p : {path, path + ".none"}) {
+    FileBytes bytes = ReadFileBytes(p, [](char*, size_t, size_t) -> size_t { throw std::logic_error("called"); });
+    EXPECT_EQ(bytes.size, 0u);
+  }
+}
+
 TEST_F(FileHelpers, FailedWriteKeepsThePreviousFile) {
   std::string path = (dir / "keep.txt").string();
   WriteFileText(path, "previous");
@@ -163,6 +241,52 @@ TEST_F(FileHelpers, FailedWriteKeepsThePreviousFile) {
   EXPECT_THROW(WriteFileText((dir / "sub").string(), "x"), std::runtime_error);
   EXPECT_THROW(WriteFileText((dir / "missing" / "x.txt").string(), "x"), std::runtime_error);
   EXPECT_EQ(ReadFileText(path), "previous");
+}
+
+// Removing tabs and line breaks in place, a block at a time, must give exactly what removing
+// every such byte one by one gives: on texts of every short length (the blocks' edges), with
+// the three bytes dense, sparse or absent, and at any offset into the buffer.
+TEST(RemoveTabsAndBreaks, MatchesTheSimpleRule) {
+  std::mt19937 gen(7);
+  auto check = [](std::string text, size_t offset) {
+    std::string expected = text.substr(offset);
+    expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                  [](char c) { return c == '\t' || c == '\r' || c == '\n'; }),
+                   expected.end());
+    std::string fast = text, bytewise = text;
+    size_t n = RemoveTabsAndBreaks(fast.data() + offset, fast.size() - offset);
+    size_t m = RemoveTabsAndBreaksByByte(bytewise.data() + offset, bytewise.size() - offset);
+    ASSERT_EQ(std::string(fast.data() + offset, n), expected) << text.size() << " at " << offset;
+    ASSERT_EQ(std::string(bytewise.data() + offset, m), expected) << text.size() << " at " << offset;
+    // The bytes before the text are never touched.
+    EXPECT_EQ(fast.substr(0, offset), text.substr(0, offset));
+  };
+  const std::string alphabet[] = {
+      std::string("\t\r\n"),                  // nothing but the three
+      std::string("\t\r\nab<>", 8),            // dense
+      std::string("0123456789ABCDEF\n"),       // sparse, as image data lines
+      std::string("abc\x89\x8D\x8A\0 \x0B\x0C"), // none of the three, but their neighbours and high bytes
+  };
+  for (const std::string& letters : alphabet) {
+    for (size_t length = 0; length <= 150; ++length) {
+      for (int round = 0; round < 4; ++round) {
+        std::string text(length, ' ');
+        for (char& c : text) c = letters[gen() % letters.size()];
+        check(text, 0);
+        if (length > 0) check(text, gen() % length);
+      }
+    }
+  }
+  // Long texts: lines of data between line breaks, and a break that runs over a block edge.
+  for (int round = 0; round < 20; ++round) {
+    std::string text;
+    while (text.size() < 5000) {
+      text.append(gen() % 90, 'F');
+      text += (gen() % 2) ? "\r\n\t\t" : "\n";
+    }
+    check(text, 0);
+    check(text, 1 + gen() % 15);
+  }
 }
 
 TEST(GUID, FormatAndFreshness) {

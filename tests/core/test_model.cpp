@@ -4,8 +4,10 @@
 #include "model/modGUID.h"
 #include "model/modPaths.h"
 #include "model/modState.h"
+#include "model/modXml.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -321,6 +323,64 @@ TEST(ItemXML, TextsThatAreNotItemsLeaveTheItemUnchanged) {
                            "<?xml version='1.0'?>\r\n<Item><Type>y</Type></Item>"}) {
     ItemPtr item = ItemFrom(text);
     EXPECT_EQ(item->Text("Type"), "y") << text;
+  }
+}
+
+// Parsing in place keeps every refusal of the copying parse, with the same reason.
+TEST(ItemXML, ParsingInPlaceRefusesWhatParsingACopyRefuses) {
+  struct Case {
+    std::string text;
+    bool ok;
+  } cases[] = {
+      {"<Item><Type>x</Type></Item>", true},
+      {"<?xml version='1.0'?><!-- a --><Item/>", true},
+      {"", false},
+      {"   ", false},
+      {"<!-- only a comment -->", false},
+      {"text<Item/>", false},
+      {"<Item/>text", false},
+      {"<Item/><Item/>", false},
+      {"<![CDATA[x]]><Item/>", false},
+      {"<Item><a></b></Item>", false},
+      {"<Item>", false},
+      {std::string("<Item>\0</Item>", 15), false},
+  };
+  for (const Case& c : cases) {
+    pugi::xml_document copied, inPlace;
+    std::string buffer = c.text;
+    std::string expected = modXml::Load(copied, c.text);
+    EXPECT_EQ(modXml::LoadInPlace(inPlace, buffer.data(), buffer.size()), expected) << c.text;
+    EXPECT_EQ(expected.empty(), c.ok) << c.text << ": " << expected;
+    if (c.ok) {
+      EXPECT_STREQ(inPlace.document_element().name(), "Item");
+    }
+  }
+}
+
+// A property's value is all the text inside its element, in document order, whatever shape
+// the text takes: one text, split by comments or CDATA sections, or around elements within.
+TEST(ItemXML, ValuesAreAllTheTextInsideInDocumentOrder) {
+  struct Case {
+    const char* element;
+    const char* value;
+  } cases[] = {
+      {"<Label>plain</Label>", "plain"},
+      {"<Label></Label>", ""},
+      {"<Label/>", ""},
+      {"<Label>  padded%20  </Label>", "padded "},
+      {"<Label><![CDATA[a<b]]></Label>", "a<b"},
+      {"<Label>a<![CDATA[b]]>c</Label>", "abc"},
+      {"<Label><![CDATA[a]]>b</Label>", "ab"},
+      {"<Label>a<!-- note -->b</Label>", "ab"},
+      {"<Label><!-- note -->a</Label>", "a"},
+      {"<Label>a<x>b<y>c</y>d</x>e</Label>", "abcde"},
+      {"<Label><x>b</x>c</Label>", "bc"},
+      {"<Label>%41<x>%42</x>%43</Label>", "ABC"},
+      {"<Label>&lt;&amp;&#65;</Label>", "<&A"},
+  };
+  for (const Case& c : cases) {
+    ItemPtr item = ItemFrom(std::string("<Item><Type>Item</Type>") + c.element + "</Item>");
+    EXPECT_EQ(item->Text("Label"), c.value) << c.element;
   }
 }
 

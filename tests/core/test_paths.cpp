@@ -1,4 +1,6 @@
 #include "app/modMain.h"
+#include "model/modPaths.h"
+#include "support/ScratchLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +43,41 @@ TEST(InitPaths, GlobalsDerivedFromTheExecutableFolder) {
   EXPECT_EQ(modMain::DefaultIniText,
             "ViewPreviewPane = True\r\nViewGraphicalEdit = False\r\nForceDimensions = False\r\n"
             "PromptForTemplate = True\r\nIncludeCustom = False\r\nIncludeCode = True\r\n");
+}
+
+// A media value maps to the file spelt as the value, else to the entry that matches each part
+// without regard to case; parts that match nothing stay as written. The existence flag agrees
+// with the file system either way.
+TEST(MediaFile, ExactSpellingFirstThenAnyCaseAndWhetherItExists) {
+  ScratchLibrary media;
+  media.Put("Media/Bullet Icons/arrow.gif", "a");
+  media.Put("Media/Bullet Icons/Other.GIF", "b");
+  struct Case {
+    const char* value;
+    const char* file; // below the library; null: refused
+    bool exists;
+  } cases[] = {
+      {"Bullet Icons\\arrow.gif", "Bullet Icons/arrow.gif", true},
+      {"Bullet Icons/arrow.gif", "Bullet Icons/arrow.gif", true},
+      {"bullet icons\\ARROW.GIF", "Bullet Icons/arrow.gif", true},
+      {"Bullet Icons\\other.gif", "Bullet Icons/Other.GIF", true},
+      {"Bullet Icons", "Bullet Icons", true},
+      {"Bullet Icons\\new.gif", "Bullet Icons/new.gif", false},
+      {"NEW\\Arrow.gif", "NEW/Arrow.gif", false},
+      {"..\\arrow.gif", nullptr, false},
+      {"", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    bool exists = !c.exists;
+    std::optional<std::string> file = modMedia::MediaFile(c.value, &exists);
+    EXPECT_EQ(modMedia::MediaFile(c.value), file);
+    if (!c.file) {
+      EXPECT_FALSE(file);
+      continue;
+    }
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file, media.Media() + c.file);
+    EXPECT_EQ(exists, c.exists);
+  }
 }

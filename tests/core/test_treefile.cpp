@@ -153,16 +153,51 @@ TEST_F(TreeFile, ScrambledFormIsReadWithTheMarkerInAnyCase) {
   EXPECT_TRUE(prompts.Messages().empty());
 }
 
+// A file larger than the pieces it is read in, with tabs and line breaks anywhere (inside names,
+// between the digits of image data, across the pieces' edges): they are all removed before the
+// text is read, in the plain and in the scrambled form.
+TEST_F(TreeFile, LargeFilesReadWholeWithBreaksAnywhere) {
+  std::string image(700000, '\0');
+  unsigned state = 1;
+  for (char& c : image) c = char((state = state * 1103515245u + 12345u) >> 16);
+  media.Put("Media/Bullet Icons/big.gif", image);
+  ItemPtr written = Document("<Item><Type>Base</Type><Label>Big</Label><imgBackImage>Bullet%20Icons\\big.gif"
+                             "</imgBackImage><Item><Type>Item</Type><Label>Sub</Label></Item></Item>");
+  ASSERT_TRUE(modTree::SaveTreeFile(Path("big.tree"), *written, prompts));
+  std::string text = media.Get("big.tree");
+  ASSERT_GT(text.size(), 1000000u);
+  std::string broken;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i % 997 == 0) broken += "\t\r\n"[i % 3];
+    broken += text[i];
+  }
+  for (bool scrambled : {false, true}) {
+    SCOPED_TRACE(scrambled ? "scrambled" : "plain");
+    media.Put("big.tree", scrambled ? "QZ" + Scramble(broken) : broken);
+    std::filesystem::remove(media.Media() + "Bullet Icons/big.gif");
+    ItemPtr read;
+    ASSERT_TRUE(modTree::OpenTreeFile(Path("big.tree"), read, prompts));
+    ExpectSameItem(*written, *read, "big");
+    EXPECT_EQ(media.Get("Media/Bullet Icons/big.gif"), image); // restored whole
+  }
+  EXPECT_TRUE(prompts.Messages().empty());
+}
+
 TEST_F(TreeFile, RestoresMissingImagesAndKeepsTheLibrarysOwn) {
   auto entry = [](const std::string& name, const std::string& data) {
     return "<Image><Name>" + URLEncode(name) + "</Name><Data>" + Scramble(data) + "</Data></Image>";
   };
+  const std::string split = Scramble("SPLIT");
   media.Put("in.tree", "<Tree>\r\n<Item><Type>Base</Type><Label>x</Label></Item>\r\n" +
                            entry("New Category\\Deeper\\new.gif", "NEW") +         // folders are made
                            entry("  Bullet Icons\\arrow.gif  ", "OTHER BYTES") +   // present: kept
                            entry("Bullet Icons\\OPEN.GIF", "OTHER BYTES") +        // present in another case
                            entry("Bullet Icons\\was-missing.gif", "") +            // nothing to restore
                            "<Image><Data>" + Scramble("ORPHAN") + "</Data><Name>orphan.gif</Name></Image>" +
+                           // names and data split by comments and CDATA sections read whole
+                           "<Image><Name>Split<!-- c -->%20Name\\<![CDATA[split.gif]]></Name><Data><![CDATA[" +
+                           split.substr(0, 6) + "]]><!-- c -->" + split.substr(6) +
+                           "</Data></Image>" +
                            "</Tree>");
   ItemPtr base;
   ASSERT_TRUE(modTree::OpenTreeFile(Path("in.tree"), base, prompts));
@@ -172,6 +207,7 @@ TEST_F(TreeFile, RestoresMissingImagesAndKeepsTheLibrarysOwn) {
   EXPECT_FALSE(std::filesystem::exists(media.Media() + "Bullet Icons/OPEN.GIF"));
   EXPECT_FALSE(std::filesystem::exists(media.Media() + "Bullet Icons/was-missing.gif"));
   EXPECT_FALSE(std::filesystem::exists(media.Media() + "orphan.gif"));
+  EXPECT_EQ(media.Get("Media/Split Name/split.gif"), "SPLIT");
   EXPECT_EQ(base->Text("Label"), "x");
 }
 

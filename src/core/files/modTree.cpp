@@ -9,24 +9,16 @@
 
 #include <pugixml.hpp>
 
-#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 using namespace modCommon;
+using modXml::ElementText;
 
 namespace modTree {
 namespace {
 
 std::string ElementKey(const pugi::xml_node& node) { return SafeTextKey(modXml::BaseNameOf(node)); }
-
-// The text directly inside an element (names and data hold nothing else).
-std::string ElementText(const pugi::xml_node& node) {
-  std::string text;
-  for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
-  return text;
-}
 
 // Relative paths are taken from the working folder, so File elements and messages agree on
 // where the tree lies even when the caller passed a bare file name.
@@ -92,8 +84,9 @@ void ReadImage(const pugi::xml_node& image) {
     } else if (key == "data") {
       if (name.empty() || modMain::MediaPath.empty()) continue; // no name, or no library to restore into
       // Names come from the file, so from anyone: one that would leave the library is skipped.
-      std::optional<std::string> file = modMedia::MediaFile(name);
-      if (!file || FileExists(*file)) continue; // the library's own copy always wins
+      bool exists = false;
+      std::optional<std::string> file = modMedia::MediaFile(name, &exists);
+      if (!file || exists) continue; // the library's own copy always wins
       std::string data = Unscramble(ElementText(child));
       // The image was missing when the file was written: there is nothing to restore.
       if (data.empty()) continue;
@@ -129,14 +122,26 @@ bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts) {
   TreeFolder = FolderOfTree(path);
   if (!base) base = NewItem();
   try {
-    std::string text = ReadFileText(path);
-    if (text.size() >= 2 && UCase(std::string_view(text).substr(0, 2)) == "QZ")
-      text = Unscramble(std::string_view(text).substr(2));
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }),
-               text.end());
+    // One buffer from the file to the parser: tabs and line breaks are removed in place from each
+    // piece as it is read, and the parser works in the same bytes. A scrambled file is read as it
+    // is and unscrambled into a buffer of its own.
+    bool scrambled = false;
+    FileBytes file = ReadFileBytes(path, [&scrambled](char* piece, size_t size, size_t offset) {
+      if (offset == 0) scrambled = size >= 2 && UCase(std::string_view(piece, 2)) == "QZ";
+      return scrambled ? size : RemoveTabsAndBreaks(piece, size);
+    });
+    char* text = file.data.get();
+    size_t size = file.size;
+    std::string plain;
+    if (scrambled) {
+      plain = Unscramble(std::string_view(text + 2, size - 2));
+      file = FileBytes();
+      text = plain.data();
+      size = RemoveTabsAndBreaks(plain.data(), plain.size());
+    }
 
     pugi::xml_document doc;
-    std::string problem = modXml::Load(doc, text);
+    std::string problem = modXml::LoadInPlace(doc, text, size);
     if (!problem.empty()) {
       prompts.Message(OpenFailure(path, problem), PromptIcon::Critical);
       return false;

@@ -21,13 +21,34 @@ namespace {
 
 // A fresh item key. A key that reads as a number would be taken as a position, so draw again.
 std::string NewKey() {
+  static const char hex[] = "0123456789abcdef";
   for (;;) {
-    // The hexadecimal digits of a GUID need no other normalising than lower case.
-    std::string key = modGUID::NewGUID(false);
-    for (char& c : key)
-      if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
-    if (!key.empty() && !ReadsAsNumber(key)) return key;
+    // The hexadecimal digits of a GUID need no other normalising than lower case, so they are
+    // written lower-case straight into the key.
+    unsigned char bytes[16];
+    if (!modGUID::NewGUIDBytes(bytes)) continue;
+    std::string key(32, '0');
+    for (int i = 0; i < 16; ++i) {
+      key[size_t(2 * i)] = hex[bytes[i] >> 4];
+      key[size_t(2 * i + 1)] = hex[bytes[i] & 15];
+    }
+    if (!ReadsAsNumber(key)) return key;
   }
+}
+
+// Whether a zero-ended name is exactly text.
+bool SameText(const char* name, std::string_view text) {
+  // A name holds no zero byte, so a shorter name differs at its end before anything past it is read.
+  for (char c : text)
+    if (*name++ != c) return false;
+  return *name == '\0';
+}
+
+// A zero-ended element name without its namespace prefix.
+std::string_view BaseName(const char* name) {
+  std::string_view full = name;
+  size_t colon = full.find(':');
+  return colon == std::string_view::npos ? full : full.substr(colon + 1);
 }
 
 // Item files taken in by File elements, so that a file that takes itself in ends.
@@ -215,12 +236,19 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     top.next = child.next_sibling();
     if (child.type() != pugi::node_element) continue;
     clsItem* item = top.item;
-    std::string_view name = BaseNameOf(child);
-    if (EqualsNoCase(name, "item")) {
+    const char* element = child.name();
+    size_t position = item->props_.Count();
+    // An element named exactly as the property at the same position of the last item is that
+    // property again: its name needs no measuring, no namespace split and no comparing.
+    bool known = position < seen.size() && seen[position].name && SameText(element, seen[position].element);
+    std::string_view name = known ? seen[position].element : BaseName(element);
+    if (!known && EqualsNoCase(name, "item")) {
       ItemPtr sub = NewItem();
       clsItem* raw = sub.get();
       stack.push_back({raw, std::move(sub), child.first_child()});
-    } else if (EqualsNoCase(name, "file")) {
+      continue;
+    }
+    if (!known && EqualsNoCase(name, "file")) {
       // Only files below the tree's own folder are taken in (a tree file may come from anyone),
       // and none before a tree file has given that folder.
       if (modTree::TreeFolder.empty()) continue;
@@ -236,20 +264,18 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
         throw;
       }
       filesBeingRead.erase(path);
-    } else {
-      pugi::xml_node first = child.first_child();
-      value.clear();
-      if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) AppendURLDecoded(value, first.value());
-      else AppendURLDecoded(value, NodeText(child));
-      size_t position = item->props_.Count();
-      if (position == 0) item->props_.Reserve(seen.size()); // as many as the last item had
-      if (position >= seen.size()) seen.resize(position + 1);
-      Seen& hint = seen[position];
-      if (!hint.name || hint.element != name) {
-        bool image = name.substr(0, 3) == "img";
-        hint = {name, PropName::Of(image ? name.substr(3) : name), image};
-      }
-      item->props_.Add(hint.name, hint.image, value);
+      continue;
     }
+    value.clear();
+    if (const char* single = modXml::SingleText(child)) AppendURLDecoded(value, single);
+    else AppendURLDecoded(value, NodeText(child));
+    if (position == 0) item->props_.Reserve(seen.size()); // as many as the last item had
+    if (position >= seen.size()) seen.resize(position + 1);
+    Seen& hint = seen[position];
+    if (!known) {
+      bool image = name.substr(0, 3) == "img";
+      hint = {name, PropName::Of(image ? name.substr(3) : name), image};
+    }
+    item->props_.Add(hint.name, hint.image, value);
   }
 }

@@ -47,14 +47,19 @@ void clsPropSet::Add(std::string_view name, std::string_view value) {
 }
 
 void clsPropSet::Add(const PropName* name, bool image, std::string_view value) {
-  clsProp prop;
-  prop.Setup(name, image, value);
-  const std::string* key = prop.NameKey();
-  if (key->empty() && !prop.Name().empty())
-    throw ModelError(ModelError::Kind::Invalid, "Invalid property name: " + prop.Name());
+  // The checks need only the name's entry, so the property is made in its place afterwards.
+  const std::string* key = name->key;
+  if (key->empty() && !name->name.empty())
+    throw ModelError(ModelError::Kind::Invalid, "Invalid property name: " + name->name);
   for (const clsProp& p : props_)
     if (p.NameKey() == key) throw ModelError(ModelError::Kind::Duplicate, "This key is already associated with an element of this collection");
-  props_.push_back(std::move(prop));
+  clsProp& prop = props_.emplace_back();
+  try {
+    prop.Setup(name, image, value);
+  } catch (...) {
+    props_.pop_back();
+    throw;
+  }
 }
 
 void clsPropSet::Remove(std::string_view key) {

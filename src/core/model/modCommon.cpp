@@ -2,18 +2,24 @@
 
 #include "model/ModelError.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace modCommon {
 namespace {
@@ -39,7 +45,7 @@ const char* PunctuationCode(char c) {
   }
 }
 
-int HexDigit(char c) {
+constexpr int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -148,38 +154,62 @@ std::string URLDecode(std::string_view text) {
   return out;
 }
 
-void AppendURLDecoded(std::string& out, std::string_view text) {
-  bool plain = true;
-  for (char c : text)
-    if (c == '%' || c == '+') {
-      plain = false;
-      break;
-    }
-  if (plain) {
-    out += text;
-    return;
-  }
-  out.reserve(out.size() + text.size());
-  for (size_t i = 0; i < text.size();) {
+namespace {
+
+bool IsEscape(char c) { return c == '%' || c == '+'; }
+
+// The value of each byte as a hexadecimal digit, -1 for any other byte.
+constexpr std::array<signed char, 256> kHexValue = [] {
+  std::array<signed char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[size_t(c)] = static_cast<signed char>(HexDigit(static_cast<char>(c)));
+  return table;
+}();
+
+// Decodes text onto the end of out, writing straight into the string: the decoded text is
+// never longer than the encoded one.
+void DecodeOnto(std::string& out, const char* text, size_t size) {
+  size_t at = out.size();
+  out.resize(at + size);
+  char* w = out.data() + at;
+  for (size_t i = 0; i < size;) {
     char c = text[i];
     if (c == '+') {
-      out += ' ';
+      *w++ = ' ';
       ++i;
     } else if (c == '%') {
       // The two characters after the sign, read as hexadecimal up to the first non-digit.
       int code = 0;
-      for (size_t j = i + 1; j < i + 3 && j < text.size(); ++j) {
-        int d = HexDigit(text[j]);
-        if (d < 0) break;
-        code = code * 16 + d;
+      int high = i + 1 < size ? kHexValue[static_cast<unsigned char>(text[i + 1])] : -1;
+      if (high >= 0) {
+        int low = i + 2 < size ? kHexValue[static_cast<unsigned char>(text[i + 2])] : -1;
+        code = low >= 0 ? high * 16 + low : high;
       }
-      out += static_cast<char>(code);
+      *w++ = static_cast<char>(code);
       i += 3;
     } else {
-      out += c;
+      *w++ = c;
       ++i;
     }
   }
+  out.resize(static_cast<size_t>(w - out.data()));
+}
+
+} // namespace
+
+void AppendURLDecoded(std::string& out, std::string_view text) {
+  // Most values hold no escape at all: they are found with one look at each byte.
+  size_t plain = 0;
+  while (plain < text.size() && !IsEscape(text[plain])) ++plain;
+  out.append(text.data(), plain);
+  if (plain < text.size()) DecodeOnto(out, text.data() + plain, text.size() - plain);
+}
+
+void AppendURLDecoded(std::string& out, const char* text) {
+  // The length is only measured past the first escape, so a plain value is read once.
+  const char* p = text;
+  while (*p && !IsEscape(*p)) ++p;
+  out.append(text, static_cast<size_t>(p - text));
+  if (*p) DecodeOnto(out, p, std::strlen(p));
 }
 
 std::string ProperCase(std::string_view text) {
@@ -243,6 +273,106 @@ std::string ReadFileText(const std::string& path) {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<size_t>(in.gcount()));
   return text;
+}
+
+FileBytes ReadFileBytes(const std::string& path, const std::function<size_t(char*, size_t, size_t)>& filter,
+                        size_t pieceSize) {
+  FileBytes bytes;
+  struct stat st {};
+  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0) {
+    bytes.data.reset(new char[1]);
+    return bytes;
+  }
+  size_t capacity = static_cast<size_t>(st.st_size);
+  bytes.data.reset(new char[capacity + 1]); // left uninitialised: the reads fill it
+  if (pieceSize == 0 || !filter) pieceSize = capacity;
+  // Each piece is read at the end of what was kept so far, which never runs past what was read.
+  size_t offset = 0;
+  bool more = true;
+  while (more && offset < capacity) {
+    char* piece = bytes.data.get() + bytes.size;
+    size_t wanted = std::min(pieceSize, capacity - offset), got = 0;
+    while (got < wanted) {
+      ssize_t n = ::read(fd, piece + got, wanted - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) { // the file shrank, or a read error: keep what was read
+        more = false;
+        break;
+      }
+      got += static_cast<size_t>(n);
+    }
+    bytes.size += filter ? filter(piece, got, offset) : got;
+    offset += got;
+  }
+  ::close(fd);
+  return bytes;
+}
+
+FileBytes ReadFileBytes(const std::string& path) { return ReadFileBytes(path, nullptr); }
+
+size_t RemoveTabsAndBreaksByByte(char* text, size_t size) {
+  size_t out = 0;
+  for (size_t i = 0; i < size; ++i) {
+    char c = text[i];
+    text[out] = c;
+    out += (c != '\t' && c != '\r' && c != '\n');
+  }
+  return out;
+}
+
+size_t RemoveTabsAndBreaks(char* text, size_t size) {
+#ifdef __SSE2__
+  // Most of a document (long lines of image data) holds none of the three bytes. Sixty-four
+  // bytes at a time are first tested for any byte up to 13 (tab, LF and CR are 9, 10 and 13),
+  // which takes one comparison per sixteen bytes; such a stretch is only moved down. Only a
+  // stretch with a low byte is looked at exactly, sixteen bytes at a time. The write position
+  // never passes the read position and every block is loaded before anything is stored, so
+  // nothing is overwritten before it was read.
+  const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i thirteen = _mm_set1_epi8(13), zero = _mm_setzero_si128();
+  size_t in = 0, out = 0;
+  auto low = [&](__m128i block) { return _mm_cmpeq_epi8(_mm_subs_epu8(block, thirteen), zero); };
+  auto store = [&](__m128i block) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(text + out), block);
+    out += 16;
+  };
+  auto exact = [&](__m128i block) {
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, cr)),
+                               _mm_cmpeq_epi8(block, lf));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (mask == 0) return store(block);
+    alignas(16) char bytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), block);
+    for (int i = 0; i < 16; ++i) {
+      text[out] = bytes[i];
+      out += ((mask >> i) & 1) ^ 1;
+    }
+  };
+  auto load = [&](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)); };
+  for (; in + 64 <= size; in += 64) {
+    __m128i a = load(in), b = load(in + 16), c = load(in + 32), d = load(in + 48);
+    __m128i any = _mm_or_si128(_mm_or_si128(low(a), low(b)), _mm_or_si128(low(c), low(d)));
+    if (_mm_movemask_epi8(any) == 0) {
+      store(a), store(b), store(c), store(d);
+    } else {
+      exact(a), exact(b), exact(c), exact(d);
+    }
+  }
+  for (; in + 16 <= size; in += 16) exact(load(in));
+  for (; in < size; ++in) {
+    char c = text[in];
+    text[out] = c;
+    out += (c != '\t' && c != '\r' && c != '\n');
+  }
+  return out;
+#else
+  return RemoveTabsAndBreaksByByte(text, size);
+#endif
 }
 
 void WriteFileText(const std::string& path, std::string_view text, bool durable) {

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,6 +29,8 @@ std::string URLDecode(std::string_view text);
 // The same, appending to out (the writers and readers use these to spare copies).
 void AppendURLEncoded(std::string& out, std::string_view text);
 void AppendURLDecoded(std::string& out, std::string_view text);
+// The same for a text that ends at its first zero byte, as the XML parser gives texts.
+void AppendURLDecoded(std::string& out, const char* text);
 std::string ProperCase(std::string_view text);
 
 std::string Trim(std::string_view text);
@@ -41,6 +46,23 @@ std::string SplitFirst(std::string& text, std::string_view separator);
 
 // The whole file as bytes; the empty text when path is not an existing file.
 std::string ReadFileText(const std::string& path);
+// The same into a bare buffer: no zero fill, no copy. data is never null (it holds at least one
+// byte); size is 0 when path is not an existing file.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+};
+FileBytes ReadFileBytes(const std::string& path);
+// The same, handing each piece to filter as soon as it is read, while it is still in the cache:
+// filter(piece, size, offset) may shorten the piece in place and returns its new length (offset is
+// where the piece starts in the file). Every piece but the last holds exactly pieceSize bytes.
+FileBytes ReadFileBytes(const std::string& path, const std::function<size_t(char*, size_t, size_t)>& filter,
+                        size_t pieceSize = 512 * 1024);
+
+// Removes every tab, CR and LF byte from the text in place and returns its new length.
+size_t RemoveTabsAndBreaks(char* text, size_t size);
+// The same a byte at a time (the fast form above is checked against it).
+size_t RemoveTabsAndBreaksByByte(char* text, size_t size);
 // Writes the bytes to a temporary file beside path and renames it over path, so a failed write
 // leaves the previous file as it was. Throws std::runtime_error with the reason on failure.
 // durable also flushes the data to the disk before the rename: files that hold the user's work

@@ -5,7 +5,7 @@
 
 namespace modGUID {
 
-std::string NewGUID(bool withDashes) {
+bool NewGUIDBytes(unsigned char (&bytes)[16]) {
   // The system's random bytes are fetched a block at a time: a document of many items would
   // otherwise make one system call per item.
   thread_local unsigned char pool[4096];
@@ -14,19 +14,25 @@ std::string NewGUID(bool withDashes) {
     size_t got = 0;
     while (got < sizeof pool) {
       ssize_t n = ::getrandom(pool + got, sizeof pool - got, 0);
-      if (n <= 0) return std::string();
+      if (n <= 0) return false;
       got += size_t(n);
     }
     used = 0;
   }
-  unsigned char bytes[16];
   std::memcpy(bytes, pool + used, sizeof bytes);
   std::memset(pool + used, 0, sizeof bytes); // each value is handed out once
   used += sizeof bytes;
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4, random
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // the standard variant
+  return true;
+}
+
+std::string NewGUID(bool withDashes) {
+  unsigned char bytes[16];
+  if (!NewGUIDBytes(bytes)) return std::string();
   static const char hex[] = "0123456789ABCDEF";
   std::string out;
+  out.reserve(36);
   for (int i = 0; i < 16; ++i) {
     if (withDashes && (i == 4 || i == 6 || i == 8 || i == 10)) out += '-';
     out += hex[bytes[i] >> 4];

@@ -49,19 +49,28 @@ bool IsSafeMediaValue(std::string_view value) {
   return true;
 }
 
-std::optional<std::string> FileBelow(const std::string& root, std::string_view value) {
+std::optional<std::string> FileBelow(const std::string& root, std::string_view value, bool* exists) {
   if (!IsSafeMediaValue(value)) return std::nullopt;
+  // The usual case: the value names an entry as it is spelt, so every part matches itself and
+  // one look at the whole path does.
+  std::string exact = root;
+  for (char c : value) exact += c == '\\' ? '/' : c;
+  if (Exists(exact)) {
+    if (exists) *exists = true;
+    return exact;
+  }
   std::vector<std::string> parts = Segments(value);
   std::string path = root;
   for (size_t i = 0; i < parts.size(); ++i) {
     path += MatchEntry(path, parts[i]);
     if (i + 1 < parts.size()) path += '/';
   }
+  if (exists) *exists = Exists(path);
   return path;
 }
 
-std::optional<std::string> MediaFile(std::string_view value) {
-  return FileBelow(modMain::MediaPath, value);
+std::optional<std::string> MediaFile(std::string_view value, bool* exists) {
+  return FileBelow(modMain::MediaPath, value, exists);
 }
 
 } // namespace modMedia

@@ -28,7 +28,8 @@ bool IsSafeMediaValue(std::string_view value);
 // a value that names no file exactly is matched without regard to case, segment by segment (the
 // exact spelling wins). Segments that match nothing stay as written, so the result also serves
 // as the target of a write.
-std::optional<std::string> MediaFile(std::string_view value);
+// With exists, also tells whether anything is there (which the lookup mostly learns anyway).
+std::optional<std::string> MediaFile(std::string_view value, bool* exists = nullptr);
 // Like MediaFile, below any other root folder (ending with a separator).
-std::optional<std::string> FileBelow(const std::string& root, std::string_view value);
+std::optional<std::string> FileBelow(const std::string& root, std::string_view value, bool* exists = nullptr);
 } // namespace modMedia

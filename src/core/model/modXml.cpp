@@ -2,10 +2,17 @@
 
 namespace modXml {
 
-std::string Load(pugi::xml_document& doc, std::string_view text) {
-  // As a fragment the parser keeps stray text at the top level, so it can be refused here.
-  constexpr unsigned options = pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_fragment;
-  pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+namespace {
+
+// As a fragment the parser keeps stray text at the top level, so it can be refused here.
+constexpr unsigned kOptions =
+    pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_fragment | pugi::parse_embed_pcdata;
+
+bool IsText(const pugi::xml_node& node) {
+  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+std::string Check(const pugi::xml_document& doc, const pugi::xml_parse_result& result) {
   if (!result) return result.description();
   int elements = 0;
   for (pugi::xml_node node : doc.children()) {
@@ -18,6 +25,16 @@ std::string Load(pugi::xml_document& doc, std::string_view text) {
   return std::string();
 }
 
+} // namespace
+
+std::string Load(pugi::xml_document& doc, std::string_view text) {
+  return Check(doc, doc.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_utf8));
+}
+
+std::string LoadInPlace(pugi::xml_document& doc, char* text, size_t size) {
+  return Check(doc, doc.load_buffer_inplace(text, size, kOptions, pugi::encoding_utf8));
+}
+
 std::string_view BaseNameOf(const pugi::xml_node& node) {
   std::string_view name = node.name();
   size_t colon = name.find(':');
@@ -25,12 +42,11 @@ std::string_view BaseNameOf(const pugi::xml_node& node) {
 }
 
 std::string NodeText(const pugi::xml_node& node) {
-  pugi::xml_node first = node.first_child();
-  if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-    return first.value();
-  std::string text;
-  for (pugi::xml_node n = first; n;) {
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+  if (const char* single = SingleText(node)) return single;
+  // In document order: an element's own value is its first text, before anything inside it.
+  std::string text = node.value();
+  for (pugi::xml_node n = node.first_child(); n;) {
+    if (IsText(n) || n.type() == pugi::node_element) text += n.value();
     if (n.first_child()) {
       n = n.first_child();
       continue;
@@ -40,6 +56,21 @@ std::string NodeText(const pugi::xml_node& node) {
     n = n.next_sibling();
   }
   return text;
+}
+
+std::string ElementText(const pugi::xml_node& node) {
+  if (const char* single = SingleText(node)) return single;
+  std::string text = node.value();
+  for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
+    if (IsText(n)) text += n.value();
+  return text;
+}
+
+const char* SingleText(const pugi::xml_node& node) {
+  pugi::xml_node first = node.first_child();
+  if (!first) return node.value();
+  if (*node.value() || first.next_sibling() || !IsText(first)) return nullptr;
+  return first.value();
 }
 
 } // namespace modXml
