@@ -305,6 +305,29 @@ TEST(ItemXML, RoundTripKeepsPropertiesTypesOrderAndStructure) {
   EXPECT_EQ(names, (std::vector<std::string>{"Type", "Label", "Text", "Usefont", "Usetext", "Collapsed", "Custom"}));
 }
 
+// Element names that could not be written back as they were read are skipped, so what is read
+// always writes back to a text that reads the same; a prefix is dropped as always.
+TEST(ItemXML, NamesWithoutABaseNameAreSkipped) {
+  IndentGuard guard;
+  struct Case {
+    const char* xml;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"<Item><Ite:/><Label>a</Label></Item>", {"Label"}},
+      {"<Item><a:b:c>v</a:b:c><x:Text>t</x:Text></Item>", {"Text"}},
+      {"<Item><Type>Item</Type><:Label>x</:Label></Item>", {"Type", "Label"}},
+      {"<Item><a:-x>1</a:-x><b:9>2</b:9><c:_ok>3</c:_ok></Item>", {"_ok"}},
+  };
+  for (const Case& c : cases) {
+    ItemPtr first = ItemFrom(c.xml);
+    std::vector<std::string> names;
+    for (const clsProp& p : first->Props().Items()) names.push_back(p.Name());
+    EXPECT_EQ(names, c.names) << c.xml;
+    ItemPtr second = ItemFrom(first->XMLText());
+    EXPECT_EQ(second->XMLText(), first->XMLText()) << c.xml;
+  }
+}
+
 TEST(ItemXML, TextsThatAreNotItemsLeaveTheItemUnchanged) {
   IndentGuard guard;
   const char* texts[] = {"", "not xml", "<Tree><Type>x</Type></Tree>", "<Item><Type>x</Type>",

@@ -51,6 +51,16 @@ std::string_view BaseName(const char* name) {
   return colon == std::string_view::npos ? full : full.substr(colon + 1);
 }
 
+// Whether a name without its prefix can be written back as an element name. The parser takes
+// any prefix, so what follows it may be empty, hold another colon or start with a character
+// that no name starts with; such an element is skipped, or the item would write a text that
+// does not read back.
+bool WritableName(std::string_view name) {
+  if (name.empty() || name.find(':') != std::string_view::npos) return false;
+  unsigned char first = static_cast<unsigned char>(name[0]);
+  return first >= 0x80 || first == '_' || (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+}
+
 // Item files taken in by File elements, so that a file that takes itself in ends.
 thread_local std::set<std::string> filesBeingRead;
 
@@ -242,6 +252,7 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     // property again: its name needs no measuring, no namespace split and no comparing.
     bool known = position < seen.size() && seen[position].name && SameText(element, seen[position].element);
     std::string_view name = known ? seen[position].element : BaseName(element);
+    if (!known && !WritableName(name)) continue;
     if (!known && EqualsNoCase(name, "item")) {
       ItemPtr sub = NewItem();
       clsItem* raw = sub.get();
