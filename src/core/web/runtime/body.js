@@ -445,11 +445,12 @@ function menuBuildGroup(item, n, shown) {
   return group;
 }
 
-// Whether the closed item keeps, after its row, a group that opening it can show as it is.
-function menuKeepsGroup(item) {
+// Whether the closed item keeps, after its row, a group that opening it can show as it is;
+// shown, when given, lists what shows below the item once open.
+function menuKeepsGroup(item, shown) {
   var group = item.bwGroup;
   return group != null && group.bwRedraw == menuRedraws && item.bwRow != null && menuGroupOf(item.bwRow) === group &&
-         menuGroupCurrent(menuShownBelow(item, new Array()));
+         menuGroupCurrent(shown != null ? shown : menuShownBelow(item, new Array()));
 }
 
 // While the page is idle, the groups of the closed items that show are built in advance,
@@ -474,19 +475,20 @@ function menuPrepare(deadline) {
   for (var i = 0; i < itemsPtr.length; i++) {
     var item = itemsPtr[i];
     if (item.expanded || item.subMenu.length == 0 || item.bwRow == null) continue;
-    var group = menuKeepsGroup(item) ? item.bwGroup : null;
+    var shown = menuShownBelow(item, new Array());
+    var group = menuKeepsGroup(item, shown) ? item.bwGroup : null;
     if (group != null && group.bwLaidOut) continue;
     if (left() < 4) {
       menuSchedulePrepare();
       return;
     }
     if (group == null) {
-      if (menuShownBelow(item, new Array()).length > menuPrepareLimit) continue;
+      if (shown.length > menuPrepareLimit) continue;
       var stale = menuGroupOf(item.bwRow);
       if (stale != null) stale.parentNode.removeChild(stale);
-      var shown = new Array();
-      group = menuBuildGroup(item, item.bwNum + 1, shown);
-      menuHideGroup(group, shown);
+      var built = new Array();
+      group = menuBuildGroup(item, item.bwNum + 1, built);
+      menuHideGroup(group, built);
       group.bwRedraw = menuRedraws;
       item.bwRow.parentNode.insertBefore(group, item.bwRow.nextSibling);
       item.bwGroup = group;
@@ -528,10 +530,9 @@ function menuItemClick(n) {
     item.bwGroup = group;
   }
   if (item.expanded && item.subMenu.length > 0) {
-    var shown = null;
-    if (menuKeepsGroup(item)) {
+    var shown = menuShownBelow(item, new Array());
+    if (menuKeepsGroup(item, shown)) {
       group = item.bwGroup;
-      shown = menuShownBelow(item, new Array());
       menuShowGroup(group);
     } else {
       // A group kept from before a change that a script made is drawn afresh.
