@@ -40,22 +40,25 @@ std::string TreeText(int n) {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The baseline: a bare parse of the same text, in seconds.
+double BareParse(const std::string& text) {
+  auto t0 = Clock::now();
+  pugi::xml_document doc;
+  benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
+  return Seconds(Clock::now() - t0);
+}
+
 void ReadItemXML(benchmark::State& state) {
   const std::string text = TreeText(int(state.range(0)));
   double read = 0, parse = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    {
-      pugi::xml_document doc;
-      benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
-    }
+    parse += BareParse(text);
     auto t1 = Clock::now();
     ItemPtr item = NewItem();
     item->setXMLText(text);
     auto t2 = Clock::now();
     benchmark::DoNotOptimize(item);
     item.reset(); // releasing the document is not part of reading it
-    parse += Seconds(t1 - t0);
     read += Seconds(t2 - t1);
     state.SetIterationTime(Seconds(t2 - t1));
   }
@@ -70,16 +73,11 @@ void WriteItemXML(benchmark::State& state) {
   item->setXMLText(text);
   double write = 0, parse = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    {
-      pugi::xml_document doc;
-      benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
-    }
+    parse += BareParse(text);
     auto t1 = Clock::now();
     modTree::Indent = "\t";
     benchmark::DoNotOptimize(item->XMLText());
     auto t2 = Clock::now();
-    parse += Seconds(t1 - t0);
     write += Seconds(t2 - t1);
     state.SetIterationTime(Seconds(t2 - t1));
   }
