@@ -315,15 +315,21 @@ FileBytes ReadFileBytes(const std::string& path, const std::function<size_t(char
 
 FileBytes ReadFileBytes(const std::string& path) { return ReadFileBytes(path, nullptr); }
 
-size_t RemoveTabsAndBreaksByByte(char* text, size_t size) {
-  size_t out = 0;
-  for (size_t i = 0; i < size; ++i) {
-    char c = text[i];
+namespace {
+
+// Moves the bytes from in on down to out, leaving out tabs and line breaks; the new size.
+size_t RemoveByByte(char* text, size_t in, size_t out, size_t size) {
+  for (; in < size; ++in) {
+    char c = text[in];
     text[out] = c;
     out += (c != '\t' && c != '\r' && c != '\n');
   }
   return out;
 }
+
+} // namespace
+
+size_t RemoveTabsAndBreaksByByte(char* text, size_t size) { return RemoveByByte(text, 0, 0, size); }
 
 size_t RemoveTabsAndBreaks(char* text, size_t size) {
 #ifdef __SSE2__
@@ -364,12 +370,7 @@ size_t RemoveTabsAndBreaks(char* text, size_t size) {
     }
   }
   for (; in + 16 <= size; in += 16) exact(load(in));
-  for (; in < size; ++in) {
-    char c = text[in];
-    text[out] = c;
-    out += (c != '\t' && c != '\r' && c != '\n');
-  }
-  return out;
+  return RemoveByByte(text, in, out, size);
 #else
   return RemoveTabsAndBreaksByByte(text, size);
 #endif
