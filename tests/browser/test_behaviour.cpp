@@ -135,8 +135,8 @@ TEST(MenuClicks, ClosedBranchesAreMadeReadyWhileIdle) {
   ASSERT_TRUE(menu.Show(*ThreeLevels()));
   auto ready = [] {
     for (int waited = 0; waited < 10000; waited += 20) {
-      if (J::Js("menuKeepsGroup(menuBase.menuItems[0]) && menuBase.menuItems[0].bwGroup.bwLaidOut && "
-                "menuKeepsGroup(menuBase.menuItems[1]) && menuBase.menuItems[1].bwGroup.bwLaidOut").toBool())
+      if (J::Js("var b = menuBase.menuItems; b[0].bwGroup && b[0].bwGroup.bwLaidOut && b[1].bwGroup && b[1].bwGroup.bwLaidOut")
+              .toBool())
         return true;
       J::Wait(20);
     }
@@ -156,7 +156,7 @@ TEST(MenuClicks, ClosedBranchesAreMadeReadyWhileIdle) {
   EXPECT_EQ(J::Js("bwPic(1).parentNode.parentNode === readyRow").toBool(), true);
   EXPECT_EQ(DiffersFromFullRedraw(), "");
   // The focus inside a group that closes comes to the item that closes it.
-  J::Js("menuFocus(itemsPtr[2]); bwToggle(0).click()");
+  J::Js("bwPic(2).parentNode.focus(); bwToggle(0).click()");
   EXPECT_EQ(Texts(), "Docs,Tools,Home");
   EXPECT_EQ(J::Js("document.activeElement === bwPic(0).parentNode").toBool(), true);
   EXPECT_EQ(J::Js("bwHidden(document.activeElement)").toBool(), false);
@@ -245,4 +245,38 @@ TEST(MenuTexts, PositionsTypedAsTextKeepThePageWorking) {
   Add(base, Item({{"Text", "Still here"}}));
   ASSERT_TRUE(menu.Show(*base));
   EXPECT_EQ(J::JsText("[menuBase.treeTop, menuBase.treeLeft, bwText(0).textContent].join()"), "0,12,Still here");
+}
+
+// The menu adds to the page's global names only those that the page and the tree's script data
+// use; a page whose own script uses any name the menu uses inside keeps its values, and the
+// menu still draws and toggles.
+TEST(MenuHostPage, KeepsOutOfThePagesNames) {
+  const char* inner[] = {
+      "menuNumber", "menuAttr", "menuImage", "menuItemNum", "menuMarkup", "menuP", "menuL", "menuRowsBound",
+      "menuListening", "menuResizeState", "menuPosClass", "menuPosCount", "menuSheet", "menuRedraws", "menuFocusItem",
+      "menuCurrentItem", "menuBlank", "menuSrc", "menuPos", "menuImg", "menuPicture", "menuFileTitle", "menuAnchor",
+      "menuLinkAttrs", "menuSizes", "menuConnectors", "menuRowInner", "menuColumn", "menuDraw", "menuPaint",
+      "menuPageTarget", "menuFindLink", "menuShows", "menuTreeItemOf", "menuSetTabStop", "menuFocus", "menuHasFocus",
+      "menuCanUpdate", "menuPicOf", "menuBindRows", "menuBind", "menuGroupOf", "menuOpenGroupOf", "menuHideGroup",
+      "menuShowGroup", "menuShownBelow", "menuGroupCurrent", "menuMorph", "menuSameShape", "menuBuildGroup",
+      "menuKeepsGroup", "menuPrepareLimit", "menuPreparing", "menuSchedulePrepare", "menuPrepare", "menuLayerImage",
+      "menuAnchorOf", "menuOnClick", "menuOnHover", "menuOnKey", "menuItemByLetter", "menuListen", "menuStaticLines"};
+  std::string host = "var bwBefore = Object.getOwnPropertyNames(window);";
+  for (const char* name : inner) host += std::string("var ") + name + " = 'page';";
+  ExportedMenu menu;
+  ASSERT_TRUE(menu.ShowInHost(*ThreeLevels(), host));
+  EXPECT_EQ(J::JsText("Object.getOwnPropertyNames(window).filter(function (n) { return bwBefore.indexOf(n) < 0; }).sort().join()"),
+            "bVersion,expandTreeItem,itemsPtr,menuBase,menuItemChange,menuItemClick,menuItemObject,menuObject,"
+            "menuPageName,pmPercent,refreshTree,trans2x2");
+  ExportedMenu::Probe();
+  EXPECT_EQ(Texts(), "Docs,Tools,Home");
+  J::Js("bwToggle(0).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Home");
+  J::Js("bwText(1).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Tools,Home");
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+  std::string changed;
+  for (const char* name : inner)
+    if (J::JsText(QString("String(window.%1)").arg(name)) != "page") changed += std::string(name) + " ";
+  EXPECT_EQ(changed, "");
 }

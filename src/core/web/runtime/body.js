@@ -20,6 +20,11 @@
 
 // Item number -> item object, for the items drawn by the last redraw or click.
 var itemsPtr = new Array();
+
+// Everything else lives in this closure, so that the page's own names and the menu's do not
+// meet. The functions that the page may call are handed to it at the end.
+(function () {
+var menuAttr = menuObject.attr;
 // Drawing state.
 var menuItemNum = 0;
 var menuMarkup = "";
@@ -739,3 +744,8 @@ if (bVersion > 3 && !menuBase.staticTree) {
 } else {
   document.write(menuStaticLines(menuBase.menuItems, ""));
 }
+
+window.menuItemClick = menuItemClick;
+window.menuItemChange = menuItemChange;
+window.refreshTree = refreshTree;
+})();
