@@ -91,6 +91,7 @@ public:
     media.Image("Bullet Icons/open.gif", 12, 6);
     media.Image("Menu Pictures/home.gif", 40, 20);
     media.Image("Menu Pictures/over.gif", 40, 20, 0xFF0000);
+    media.Image("Menu Pictures/wide.gif", 70, 22, 0x0000FF);
   }
 
   // Exports the tree and loads its page; false (with a test failure) when either fails.

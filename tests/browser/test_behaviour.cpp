@@ -164,40 +164,58 @@ TEST(MenuClicks, ClosedBranchesAreMadeReadyWhileIdle) {
   EXPECT_EQ(DiffersFromFullRedraw(), "");
 }
 
+// The picture under the pointer shows at its own size, whatever the size of the picture it
+// replaces, and the item's picture comes back at its size.
 TEST(MenuPictures, SwapUnderThePointer) {
   struct Case {
     const char* name;
     Values values;
-    const char* out;
+    const char* out; // file and size shown without and with the pointer over the item
     const char* over;
   } cases[] = {
       {"picture and mouse-over picture",
        {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}, {"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\over.gif"}},
-       "home.gif", "over.gif"},
+       "home.gif 40x20", "over.gif 40x20"},
+      {"mouse-over picture of another size",
+       {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}, {"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\wide.gif"}},
+       "home.gif 40x20", "wide.gif 70x22"},
       {"picture without a mouse-over picture",
-       {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}, "home.gif", "home.gif"},
+       {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}, "home.gif 40x20", "home.gif 40x20"},
+      {"only a mouse-over picture", {{"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\wide.gif"}}, "202.gif 2x2", "wide.gif 70x22"},
       {"text with only a mouse-over picture",
-       {{"Text", "Over me"}, {"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\over.gif"}}, "202.gif", "over.gif"},
+       {{"Text", "Over me"}, {"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\over.gif"}}, "202.gif 2x2", "over.gif 40x20"},
   };
+  const QString shown = "var r = bwRect(bwPic(0)); bwFile(bwPic(0).src) + ' ' + r[2] + 'x' + r[3]";
   for (const Case& c : cases) {
     ExportedMenu menu;
     ItemPtr base = Base({{"UsePlusMinus", "True"}});
     Add(base, Item(c.values));
     ASSERT_TRUE(menu.Show(*base));
     auto hover = [](const char* type, const char* anchor) {
-      J::Js(QString("%2.dispatchEvent(new MouseEvent('%1', {bubbles: true})); bwFile(bwPic(0).src)").arg(type, anchor));
+      J::Js(QString("%2.dispatchEvent(new MouseEvent('%1', {bubbles: true})); true").arg(type, anchor));
     };
-    EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.out) << c.name;
+    EXPECT_EQ(J::JsText(shown), c.out) << c.name;
     hover("mouseover", "bwPic(0).parentNode");
-    EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.over) << c.name;
+    EXPECT_EQ(J::JsText(shown), c.over) << c.name;
     hover("mouseout", "bwPic(0).parentNode");
-    EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.out) << c.name;
+    EXPECT_EQ(J::JsText(shown), c.out) << c.name;
     if (J::Js("bwText(0) != null").toBool()) { // the text lies over the picture and swaps it too
       hover("mouseover", "bwText(0)");
-      EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.over) << c.name;
+      EXPECT_EQ(J::JsText(shown), c.over) << c.name;
       EXPECT_EQ(J::JsText("var r = bwRect(bwText(0)), p = bwRect(bwPic(0)); [r[0] == p[0], r[1] == p[1]].join()"), "true,true");
     }
   }
+  // A script may show any image, also one that has not loaded yet; it shows at its own size.
+  ExportedMenu menu;
+  ItemPtr base = Base();
+  Add(base, Item({{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}));
+  ASSERT_TRUE(menu.Show(*base));
+  menu.out.Write("menu/Media/big.gif", MakeGif(50, 30));
+  J::Js("var image = new Image(); image.src = 'Media/big.gif'; menuItemChange(0, image)");
+  for (int i = 0; i < 100 && J::JsText(shown) != "big.gif 50x30"; ++i) J::Wait(10);
+  EXPECT_EQ(J::JsText(shown), "big.gif 50x30");
+  J::Js("menuItemChange(0, menuBase.menuItems[0].menuPic)");
+  EXPECT_EQ(J::JsText(shown), "home.gif 40x20");
 }
 
 TEST(MenuOpening, ExpandTreeItemOpensTheWayToAPage) {
