@@ -11,12 +11,13 @@
 // the same rows, already laid out, instead of building them; while the page is idle, the
 // groups of closed items are made ready the same way. A redraw of the whole menu starts afresh.
 //
-// For the keyboard and assistive technology the container is a tree and each row's last anchor
-// (the one that follows the item's link) its tree item, with level, position, open state and
-// the current-page mark. One tree item at a time is in the tab order (the focus item); the
-// arrow keys, Home, End and letters move between visible items and open or close them, and
-// Enter is the anchor's own: it follows the link or, like a click, opens or closes the item.
-// Every other image is decoration with an empty alternative text.
+// For the keyboard and assistive technology the container is a tree, named by the page's
+// title, and each row's last anchor (the one that follows the item's link) its tree item, with
+// its name, level, position, open state and the current-page mark. One tree item at a time is
+// in the tab order (the focus item); the arrow keys, Home, End and typed names move between
+// visible items and open or close them, and Enter is the anchor's own: it follows the link or,
+// like a click, opens or closes the item; Space does the same. A picture that stands for its
+// item carries the item's name; every other image is decoration with an empty alternative text.
 
 // Item number -> item object, for the items drawn by the last redraw or click.
 var itemsPtr = new Array();
@@ -169,9 +170,9 @@ function menuFileTitle(src) {
 
 // The start tag of an item's anchor. An anchor is a box without width at the row's corner
 // (the tree item's as high as the row); the images and the text inside it are boxes
-// positioned in the row, so only they take clicks. kind "bwt" marks the anchor whose link preference is off (plus/minus sign and
-// bullet); an item that behaves the same from every part (a leaf, or an item without a
-// link) has a single anchor of kind "bwa" for all its parts.
+// positioned in the row, so only they take clicks. kind "bwt" marks the anchor whose link
+// preference is off (plus/minus sign and bullet); an item that behaves the same from every
+// part (a leaf, or an item without a link) has a single anchor of kind "bwa" for all its parts.
 function menuAnchor(item, kind) {
   if (kind == "bwt") return '<a class="bwb bwt"' + item.bwLink + ' tabindex="-1" aria-hidden="true">';
   var s = '<a class="bwb ' + kind + '"' + item.bwLink + ' role="treeitem" aria-level="' + (item.bwDepth + 1) +
@@ -188,8 +189,8 @@ function menuLinkAttrs(item) {
   return s + menuTitleAttr(item);
 }
 
-// The tool tip as the title, which describes the item; left out where it only repeats the
-// item's name, which the title then gives (an item named by its tool tip) or would repeat.
+// The tool tip as the title: it describes the item, or names an item named by its tool tip.
+// A tool tip that only repeats the item's name is left out, so as not to be read twice.
 function menuTitleAttr(item) {
   if (item.menuDescription == "") return "";
   if (item.bwNameFrom != "tip" && menuTrim(item.menuDescription).toLowerCase() == item.bwName.toLowerCase()) return "";
@@ -587,6 +588,7 @@ function menuSchedulePrepare() {
 function menuPrepare(deadline) {
   menuPreparing = false;
   menuBind();
+  menuWarmNames();
   var start = new Date().getTime();
   var left = function () { return deadline != null ? deadline.timeRemaining() : 10 - (new Date().getTime() - start); };
   var more = false; // a group built now is laid out in a later turn
@@ -618,6 +620,20 @@ function menuPrepare(deadline) {
     }
   }
   if (more) menuSchedulePrepare();
+}
+
+// The browser makes the first renaming of pictures after a page is built slow: about 1 ms a
+// picture in that task, so that the first opening after the page loaded took hundreds of
+// milliseconds to renumber the rows below. One picture renamed and named back while the page
+// is idle, once per redraw, spares the first click that.
+var menuNamesWarm = -1;
+
+function menuWarmNames() {
+  if (menuNamesWarm == menuRedraws || itemsPtr.length == 0 || itemsPtr[0].bwPic == null) return;
+  var pic = itemsPtr[0].bwPic, name = pic.name;
+  pic.name = "";
+  pic.name = name;
+  menuNamesWarm = menuRedraws;
 }
 
 // Opens or closes the item with item number n.
