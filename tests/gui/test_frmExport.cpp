@@ -67,7 +67,8 @@ TEST_F(ExportDialog, ShowFormFillsTheFolderTheNoteAndTheOptions) {
   frmExport d(prompts, settings);
   d.ShowForm(base);
   EXPECT_EQ(d.windowTitle(), "Export Tree");
-  EXPECT_EQ(d.size(), QSize(396, 131)); // 5940 by 1965 twips
+  EXPECT_GE(d.width(), 396); // 5940 by 1965 twips at least, more where the texts need it
+  EXPECT_GE(d.height(), 131);
   EXPECT_EQ(d.Text1->text().toStdString(), root.string() + "/Exports");
   EXPECT_TRUE(d.Text1->isReadOnly());
   EXPECT_EQ(d.Label1->text(), "Folder '\\My Menu' will be created under the above folder.");

@@ -12,6 +12,7 @@
 #include "media/frmMedia.h"
 #include "ui/frmItem.h"
 #include "ui/frmTree.h"
+#include "ui/modLayout.h"
 #include "web/frmExport.h"
 #include "web/modPage.h"
 
@@ -35,8 +36,7 @@ using modCommon::FolderOf;
 
 namespace {
 
-// Window sizes are given in twips: 15 to a pixel at 96 dots per inch.
-constexpr int TwipsToPixels(int twips) { return twips / 15; }
+using modLayout::TwipsToPixels;
 
 // ---- Calls into the tree files and the page writer. Each is one small function, so that the
 // ---- modules behind them can be swapped in with one line.
