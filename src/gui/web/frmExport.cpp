@@ -9,6 +9,7 @@
 #include "web/modExport.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -85,7 +86,9 @@ void frmExport::ShowForm(ItemPtr tBase) {
   Text1->setText(Codec::PathToQString(folder));
   Text1->setCursorPosition(0);
   Text1->setToolTip(Text1->text());
-  Label1->setText("Folder '\\" + Codec::ToQString(base_->Text("Label")) + "' will be created under the above folder.");
+  // The note names the new folder as this system writes paths.
+  Label1->setText(QStringLiteral("Folder '") + QDir::separator() + Codec::ToQString(base_->Text("Label")) +
+                  "' will be created under the above folder.");
   Check1->setChecked(settings_.SettingBool("IncludeCustom", false));
   Check2->setChecked(settings_.SettingBool("IncludeCode", true));
 }
