@@ -117,6 +117,7 @@ void frmMain::BuildMenus() {
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
     connect(a, &QAction::triggered, this, [this, a, action] {
       if (MayRun(a)) action();
+      FocusOutline();
     });
     return a;
   };
@@ -206,6 +207,12 @@ bool frmMain::MayRun(QAction* entry) {
   EnableTreeMenu();
   EnableItemMenu();
   return entry->isEnabled();
+}
+
+void frmMain::FocusOutline() {
+  // The keyboard goes back to the outline after every command, also from the preview, which
+  // holds it while it is all the window shows.
+  if (tree_->isVisibleTo(this)) tree_->nView()->setFocus(Qt::OtherFocusReason);
 }
 
 QString frmMain::AboutFlag() const { return mnuAbout->property("Tag").toString(); }
