@@ -401,3 +401,21 @@ TEST_F(MainFixture, NewOpenAndCloseLeaveTheKeyboardInTheOutline) {
     EXPECT_EQ(QApplication::focusWidget(), outline) << name;
   }
 }
+
+// With no folder of its own (a new or a closed document) the file dialogs start in the user's
+// trees, and Open offers the file last saved whole.
+TEST_F(MainFixture, FileDialogsStartInMyTreesWithoutADocumentFolder) {
+  frmMain& w = NewDocument();
+  prompts.fileResults.push_back(Chosen(Trees("walk")));
+  w.mnuSave->trigger();
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
+  w.mnuClose->trigger();
+  prompts.fileResults.push_back({});
+  w.mnuOpen->trigger();
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().fileName, Trees("walk.tree"));
+  w.mnuNew->trigger();
+  prompts.fileResults.push_back({});
+  w.mnuSaveAs->trigger();
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
+}

@@ -96,6 +96,7 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   form_.setFileExt(modMain::TreeExt);
   form_.setFilter("Branchwork (*" + modMain::TreeExt + ")|*" + modMain::TreeExt + "|" + form_.Filter());
   form_.setFilePath(modMain::TreesPath);
+  form_.setDefaultPath(modMain::TreesPath);
   form_.setFileExt(modMain::TreeExt);
   form_.setCaption("Tree");
   mnuAbout->setProperty("Tag", "False");
