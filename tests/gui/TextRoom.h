@@ -58,8 +58,8 @@ private:
   void Check(QWidget* w) {
     bool text = true;
     if (auto* label = qobject_cast<QLabel*>(w)) CheckLabel(label, text);
-    else if (auto* box = qobject_cast<QCheckBox*>(w)) CheckBox(box);
-    else if (auto* button = qobject_cast<QPushButton*>(w)) CheckButton(button);
+    else if (auto* box = qobject_cast<QCheckBox*>(w)) CheckButton(box, QStyle::SE_CheckBoxContents);
+    else if (auto* button = qobject_cast<QPushButton*>(w)) CheckButton(button, QStyle::SE_PushButtonContents);
     else if (auto* frame = qobject_cast<QGroupBox*>(w)) CheckFrame(frame);
     else if (auto* combo = qobject_cast<QComboBox*>(w)) CheckCombo(combo);
     else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -84,21 +84,15 @@ private:
       Need(label, label->text(), fm.size(0, label->text()), r.size());
   }
 
-  void CheckBox(QCheckBox* box) {
-    QStyleOptionButton opt;
-    opt.initFrom(box);
-    opt.text = box->text();
-    opt.iconSize = box->iconSize();
-    const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box);
-    Need(box, box->text(), box->fontMetrics().size(Qt::TextShowMnemonic, box->text()), r.size());
-  }
-
-  void CheckButton(QPushButton* button) {
+  // A check box or button draws its text within the contents the style gives it.
+  void CheckButton(QAbstractButton* button, QStyle::SubElement contents) {
     QStyleOptionButton opt;
     opt.initFrom(button);
     opt.text = button->text();
-    if (button->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
-    const QRect r = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+    opt.iconSize = button->iconSize();
+    if (auto* push = qobject_cast<QPushButton*>(button); push && push->isDefault())
+      opt.features |= QStyleOptionButton::DefaultButton;
+    const QRect r = button->style()->subElementRect(contents, &opt, button);
     Need(button, button->text(), button->fontMetrics().size(Qt::TextShowMnemonic, button->text()), r.size());
   }
 
