@@ -53,6 +53,7 @@ protected:
     form.setFileExt(".tree");
     form.setFilter("Branchwork (*.tree)|*.tree|" + form.Filter());
     form.setFilePath(modMain::TreesPath);
+    form.setDefaultPath(modMain::TreesPath);
     form.setCaption("Tree");
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -144,7 +145,7 @@ TEST_F(FileFormTest, SaveAsNaming) {
     EXPECT_EQ(owner.savedAs[0], c.saved);
     const FileDialogRequest& request = prompts.fileRequests.back();
     EXPECT_EQ(request.title, "Save Tree");
-    EXPECT_EQ(request.initialDir, ""); // the untitled document has no folder
+    EXPECT_EQ(request.initialDir, modMain::TreesPath); // the untitled document has no folder of its own
     EXPECT_EQ(request.filter, "Branchwork (*.tree)|*.tree|All Files (*.*)|*.*");
   }
   EXPECT_EQ(prompts.shown.back().kind, "save");
@@ -185,12 +186,25 @@ TEST_F(FileFormTest, OpenDialogStartsInFilePathAndTakesTheChosenFile) {
   EXPECT_EQ(form.FilePath(), dir.string() + "/");
   EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "refresh"}));
 
-  // Close, then Open: the dialog starts in its own default folder, and offers the last name.
+  // Close, then Open: the dialog starts in the default folder and offers the last file whole.
   form.CloseFile();
   prompts.fileResults.push_back(Cancelled());
   form.OpenFile();
-  EXPECT_EQ(prompts.fileRequests.back().initialDir, "");
-  EXPECT_EQ(prompts.fileRequests.back().fileName, "Menu.tree");
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().fileName, existing);
+}
+
+// A name saved without its extension is offered again as the file that was written.
+TEST_F(FileFormTest, OpenAfterCloseOffersTheSavedFileWithItsExtension) {
+  form.NewFile();
+  const std::string typed = (dir / "walk").string();
+  prompts.fileResults.push_back(Chosen(typed));
+  ASSERT_TRUE(form.SaveFile(false));
+  form.CloseFile();
+  prompts.fileResults.push_back(Cancelled());
+  form.OpenFile();
+  EXPECT_EQ(prompts.fileRequests.back().fileName, typed + ".tree");
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
 }
 
 // The save prompt's three answers in front of Open.

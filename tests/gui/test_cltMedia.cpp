@@ -56,6 +56,24 @@ TEST_F(MediaField, ValueRules) {
   EXPECT_EQ(field.Value(), "Bullet Icons\\arrow.gif");
 }
 
+// A field too narrow for its text shows where the text starts, the image's name, not its size.
+TEST_F(MediaField, ANarrowFieldShowsTheStartOfItsTextAndAllOfItAsATip) {
+  GifHeader(Category("Bullet Icons") + "triangle_closed_long_name.gif", 16, 16);
+  cltMedia field(prompts);
+  field.Inititialize("Bullet Icons", "0x0");
+  field.resize(90, 21);
+  field.show();
+  field.setValue("Bullet Icons\\triangle_closed_long_name.gif");
+  const QString text = "triangle_closed_long_name (GIF, 16x16)";
+  EXPECT_EQ(field.Text1->text(), text);
+  EXPECT_EQ(field.Text1->cursorPosition(), 0);
+  EXPECT_LT(field.Text1->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8)
+      << "the text is scrolled away from its start";
+  EXPECT_EQ(field.Text1->toolTip(), text);
+  // Wide enough for the whole text beside its two images when there is room.
+  EXPECT_GE(field.sizeHint().width(), field.Text1->fontMetrics().horizontalAdvance(text) + 40);
+}
+
 TEST_F(MediaField, ClearAsksAndOnlyYesBlanks) {
   cltMedia field(prompts);
   field.Inititialize("Bullet Icons", "0x0");

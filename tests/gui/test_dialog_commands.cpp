@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,7 +100,7 @@ TEST_F(DialogCommands, TheBaseItemsPropertiesAreTheTreeProperties) {
 TEST_F(DialogCommands, ExportOpensTheExportDialogForTheDocument) {
   frmMain& w = NewDocument();
   EXPECT_TRUE(WithDialog<frmExport>([&] { w.mnuExport->trigger(); }, [](frmExport& d) {
-    EXPECT_EQ(d.Label1->text(), "Folder '\\Untitled' will be created under the above folder.");
+    EXPECT_EQ(d.Label1->text(), QString("Folder '%1Untitled' will be created under the above folder.").arg(QDir::separator()));
     d.Command1[1]->click();
   }));
   EXPECT_EQ(Caption(), "Branchwork - [Untitled]");

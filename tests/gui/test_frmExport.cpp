@@ -5,6 +5,7 @@
 #include "web/frmExport.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,10 +68,12 @@ TEST_F(ExportDialog, ShowFormFillsTheFolderTheNoteAndTheOptions) {
   frmExport d(prompts, settings);
   d.ShowForm(base);
   EXPECT_EQ(d.windowTitle(), "Export Tree");
-  EXPECT_EQ(d.size(), QSize(396, 131)); // 5940 by 1965 twips
+  EXPECT_GE(d.width(), 396); // 5940 by 1965 twips at least, more where the texts need it
+  EXPECT_GE(d.height(), 131);
   EXPECT_EQ(d.Text1->text().toStdString(), root.string() + "/Exports");
   EXPECT_TRUE(d.Text1->isReadOnly());
-  EXPECT_EQ(d.Label1->text(), "Folder '\\My Menu' will be created under the above folder.");
+  // The folder is named with this system's separator.
+  EXPECT_EQ(d.Label1->text(), QString("Folder '%1My Menu' will be created under the above folder.").arg(QDir::separator()));
   EXPECT_EQ(d.Check1->text(), "Include custimization in html file.");
   EXPECT_FALSE(d.Check1->isChecked());
   EXPECT_TRUE(d.Check2->isChecked());

@@ -48,7 +48,8 @@ std::string FullItem(const std::string& useFont, const std::string& useTarget, c
 TEST_F(ItemDialog, BlankItemOpensAsDesignedAndComesBackUnchanged) {
   frmItem& d = Open(BlankItem());
   EXPECT_EQ(d.windowTitle(), "Item Properties");
-  EXPECT_EQ(d.size(), QSize(453, 452));
+  EXPECT_GE(d.width(), 453); // the designed size at least, more where the texts need it
+  EXPECT_GE(d.height(), 452);
   EXPECT_EQ(d.Text3->text(), "New Item");
   EXPECT_TRUE(d.Check2->isChecked());
   EXPECT_EQ(d.Text1->text(), "New Item");

@@ -40,7 +40,8 @@ TEST_F(TreeDialog, BlankTreeOpensAsDesignedAndComesBackUnchanged) {
   const std::string xml = BlankBase()->XMLText();
   frmTree& d = Open(xml);
   EXPECT_EQ(d.windowTitle(), "Tree Properties");
-  EXPECT_EQ(d.size(), QSize(431, 402));
+  EXPECT_GE(d.width(), 431); // the designed size at least, more where the texts need it
+  EXPECT_GE(d.height(), 402);
   EXPECT_EQ(d.Text1[1]->text(), "10");
   EXPECT_EQ(d.Text1[0]->text(), "10");
   EXPECT_EQ(d.Combo2->currentText(), "20");

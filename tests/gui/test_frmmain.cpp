@@ -10,6 +10,8 @@
 #include <QTreeWidgetItem>
 #include <QWebEngineView>
 
+#include <functional>
+
 using namespace guitest;
 
 namespace {
@@ -361,4 +363,59 @@ TEST_F(MainFixture, ShortcutOfADisabledEntryDoesNothingButAnEnabledOneActs) {
   w.Settings().setSetting("PromptForTemplate", false);
   QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
+}
+
+// New and Open leave the keyboard in the outline, also when the preview (all the window shows
+// while no document is open) had it; after Close the next New brings it back.
+TEST_F(MainFixture, NewOpenAndCloseLeaveTheKeyboardInTheOutline) {
+  frmMain& w = Window();
+  w.Settings().setSetting("PromptForTemplate", false);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  Write(Trees("Menu.tree"), *MakeBase());
+  QWidget* outline = w.nTree()->nView();
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"New", [&] { w.mnuNew->trigger(); }},
+      {"Open",
+       [&] {
+         prompts.fileResults.push_back(Chosen(Trees("Menu.tree")));
+         w.mnuOpen->trigger();
+       }},
+      {"Example", [&] { w.mnuExplorerStyleTree->trigger(); }},
+      {"Close, then New",
+       [&] {
+         w.mnuClose->trigger();
+         EXPECT_FALSE(outline->isVisible());
+         w.WebBrowser1()->setFocus();
+         w.mnuNew->trigger();
+       }},
+  };
+  fs::copy_file(InstalledTemplate("../../My Trees/Examples/Explorer Style.tree"),
+                modMain::ExamplesPath + "Explorer Style.tree");
+  for (const auto& [name, step] : steps) {
+    w.WebBrowser1()->setFocus();
+    step();
+    QTest::qWait(50); // the preview loads in the meantime
+    EXPECT_TRUE(outline->isVisible()) << name;
+    EXPECT_EQ(QApplication::focusWidget(), outline) << name;
+  }
+}
+
+// With no folder of its own (a new or a closed document) the file dialogs start in the user's
+// trees, and Open offers the file last saved whole.
+TEST_F(MainFixture, FileDialogsStartInMyTreesWithoutADocumentFolder) {
+  frmMain& w = NewDocument();
+  prompts.fileResults.push_back(Chosen(Trees("walk")));
+  w.mnuSave->trigger();
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
+  w.mnuClose->trigger();
+  prompts.fileResults.push_back({});
+  w.mnuOpen->trigger();
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().fileName, Trees("walk.tree"));
+  w.mnuNew->trigger();
+  prompts.fileResults.push_back({});
+  w.mnuSaveAs->trigger();
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
 }

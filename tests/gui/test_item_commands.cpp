@@ -5,9 +5,13 @@
 #include "app/frmNew.h"
 #include "app/modItems.h"
 #include "files/modScramble.h"
+#include "support/WithDialog.h"
 #include "ui/ctlNav.h"
+#include "ui/frmItem.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QWebEngineView>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -243,6 +247,35 @@ TEST_F(ItemCommands, ShiftArrowsInTheNavigatorMoveTheItem) {
   QTest::keyClick(w.nTree()->nView(), Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_EQ(Labels(Base()), (std::vector<std::string>{"A", "T0", "B", "Z", "C"}));
   EXPECT_EQ(Selected(), "C");
+}
+
+// Whatever had the keyboard before (the preview, say), each command leaves it in the outline.
+TEST_F(ItemCommands, EveryCommandLeavesTheKeyboardInTheOutline) {
+  frmMain& w = Open();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  SetTemplates(false);
+  prompts.answers = {PromptAnswer::Yes};
+  struct Case {
+    QAction* entry;
+    const char* selected;
+  } cases[] = {
+      {w.mnuNewSubItem, "B"}, {w.mnuCopyItem, "B"}, {w.mnuPasteItem, "A"}, {w.mnuCutItem, "C"},
+      {w.mnuMove[0], "B"},    {w.mnuMove[1], "B"},  {w.mnuRemoveItem, "A1"},
+  };
+  for (const Case& c : cases) {
+    Select(c.selected);
+    w.WebBrowser1()->setFocus();
+    c.entry->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), w.nTree()->nView()) << c.entry->text().toStdString();
+  }
+  // Properties, closed with Cancel.
+  Select("B");
+  w.WebBrowser1()->setFocus();
+  EXPECT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) { d.reject(); }));
+  // The window gets the keyboard back when it is active again, in the outline.
+  EXPECT_EQ(w.focusWidget(), w.nTree()->nView()) << "Properties";
 }
 
 TEST_F(ItemCommands, AddWithoutTemplatesUsesTheBlankItemOpenedAndSelected) {

@@ -34,6 +34,8 @@ void clsFileForm::setFilePath(const std::string& path) {
   path_ = p;
 }
 
+std::string clsFileForm::DialogFolder() const { return path_.empty() ? defaultPath_ : path_; }
+
 void clsFileForm::Refresh() {
   if (owner_) owner_->Refresh();
 }
@@ -72,8 +74,8 @@ void clsFileForm::OpenFile(const std::string& openFile) {
     FileDialogRequest request;
     request.title = "Open " + Trim(caption_);
     request.filter = filter_;
-    request.initialDir = path_;
-    request.fileName = FileNameOf(lastChosenPath);
+    request.initialDir = DialogFolder();
+    request.fileName = lastChosenPath;
     request.multiSelect = (flags_ & kAllowMultiSelect) != 0;
     FileDialogResult result = prompts_.OpenFileDialog(request);
     if (!result.ok || result.files.empty()) return;
@@ -114,14 +116,15 @@ bool clsFileForm::SaveFile(bool forcePrompt) {
     FileDialogRequest request;
     request.title = "Save " + Trim(caption_);
     request.filter = filter_;
-    request.initialDir = path_;
+    request.initialDir = DialogFolder();
     FileDialogResult result = prompts_.SaveFileDialog(request);
     if (!result.ok || result.files.empty()) return false;
     const std::string& chosen = result.files.front();
-    lastChosenPath = chosen;
     // Only a path without any dot gets the extension; a name the user typed with one is kept.
     setFileTitle(FileNameOf(chosen) + (chosen.find('.') == std::string::npos ? ext_ : std::string()));
     setFilePath(FolderOf(chosen));
+    // The file as written, extension and all, is what the open dialog offers next.
+    lastChosenPath = FileName(1);
   }
   changed_ = false;
   bool written = false;

@@ -58,6 +58,9 @@ public:
   const std::string& FilePath() const { return path_; }
   void setFilePath(const std::string& path);
   std::string FileName(int index = 1) const { return path_ + FileTitle(index); }
+  // The folder the file dialogs start in while the document has none (new or closed).
+  const std::string& DefaultPath() const { return defaultPath_; }
+  void setDefaultPath(const std::string& path) { defaultPath_ = path; }
   const std::string& FileExt() const { return ext_; }
   void setFileExt(const std::string& ext) { ext_ = ext; }
 
@@ -76,6 +79,7 @@ public:
 
 private:
   void Refresh();
+  std::string DialogFolder() const;
 
   Prompts& prompts_;
   Owner* owner_;
@@ -86,5 +90,6 @@ private:
   std::string caption_;
   std::vector<std::string> titles_{"Untitled"};
   std::string path_;
+  std::string defaultPath_;
   std::string ext_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Codec.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -76,7 +77,12 @@ FileDialogResult QtPrompts::Run(const FileDialogRequest& request, bool save) {
     if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
   }
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Codec::ToQString(request.defaultExt));
-  if (!request.fileName.empty()) dialog.selectFile(QFileInfo(Codec::PathToQString(request.fileName)).fileName());
+  if (!request.fileName.empty()) {
+    // A file in the starting folder is offered by its name; one elsewhere by its whole path.
+    const QFileInfo file(Codec::PathToQString(request.fileName));
+    const bool here = file.isRelative() || QDir(file.absolutePath()) == QDir(Codec::PathToQString(request.initialDir));
+    dialog.selectFile(here ? file.fileName() : file.absoluteFilePath());
+  }
 
   FileDialogResult result;
   if (dialog.exec() != QDialog::Accepted) return result;

@@ -12,6 +12,7 @@
 #include "media/frmMedia.h"
 #include "ui/frmItem.h"
 #include "ui/frmTree.h"
+#include "ui/modLayout.h"
 #include "web/frmExport.h"
 #include "web/modPage.h"
 
@@ -35,8 +36,7 @@ using modCommon::FolderOf;
 
 namespace {
 
-// Window sizes are given in twips: 15 to a pixel at 96 dots per inch.
-constexpr int TwipsToPixels(int twips) { return twips / 15; }
+using modLayout::TwipsToPixels;
 
 // ---- Calls into the tree files and the page writer. Each is one small function, so that the
 // ---- modules behind them can be swapped in with one line.
@@ -96,6 +96,7 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   form_.setFileExt(modMain::TreeExt);
   form_.setFilter("Branchwork (*" + modMain::TreeExt + ")|*" + modMain::TreeExt + "|" + form_.Filter());
   form_.setFilePath(modMain::TreesPath);
+  form_.setDefaultPath(modMain::TreesPath);
   form_.setFileExt(modMain::TreeExt);
   form_.setCaption("Tree");
   mnuAbout->setProperty("Tag", "False");
@@ -117,6 +118,7 @@ void frmMain::BuildMenus() {
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
     connect(a, &QAction::triggered, this, [this, a, action] {
       if (MayRun(a)) action();
+      FocusOutline();
     });
     return a;
   };
@@ -206,6 +208,12 @@ bool frmMain::MayRun(QAction* entry) {
   EnableTreeMenu();
   EnableItemMenu();
   return entry->isEnabled();
+}
+
+void frmMain::FocusOutline() {
+  // The keyboard goes back to the outline after every command, also from the preview, which
+  // holds it while it is all the window shows.
+  if (tree_->isVisibleTo(this)) tree_->nView()->setFocus(Qt::OtherFocusReason);
 }
 
 QString frmMain::AboutFlag() const { return mnuAbout->property("Tag").toString(); }

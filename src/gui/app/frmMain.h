@@ -82,6 +82,7 @@ private:
   // Whether an entry may run now: its state is recomputed first, so that a shortcut never runs
   // a command that its menu would show disabled.
   bool MayRun(QAction* entry);
+  void FocusOutline();
   void OnTreeKeyDown(int& keyCode, int& shift);
   void OnTreeMouseUp(int button, int shift, float x, float y);
 

@@ -14,11 +14,11 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
-// Sizes are given in twips: 15 to a pixel at 96 dots per inch.
-constexpr int Px(int twips) { return twips / 15; }
+using modLayout::TwipsToPixels;
 constexpr int kWidth = 4800;
 constexpr int kHeight = 4080;
 constexpr int kFrameHeight = 3270;
@@ -53,7 +53,7 @@ frmNew::frmNew(Prompts& prompts, QWidget* owner) : QDialog(owner), prompts_(prom
   Frame1 = new QFrame(this);
   Frame1->setObjectName("Frame1");
   MakeWhite(Frame1);
-  Frame1->setGeometry(0, 0, Px(kWidth), Px(kFrameHeight));
+  modLayout::AtLeast(Frame1, TwipsToPixels(kWidth, kFrameHeight));
 
   ListView1 = new QTreeWidget(Frame1);
   ListView1->setObjectName("ListView1");
@@ -62,24 +62,32 @@ frmNew::frmNew(Prompts& prompts, QWidget* owner) : QDialog(owner), prompts_(prom
   ListView1->setRootIsDecorated(false);
   ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView1->setGeometry(Px(kMargin), Px(kMargin), Px(kWidth - 2 * kMargin), Px(kListHeight));
+  modLayout::AtLeast(ListView1, TwipsToPixels(kWidth - 2 * kMargin, kListHeight));
 
   ctlNav1 = new ctlNav(Frame1);
   ctlNav1->setObjectName("ctlNav1");
   const int navTop = kMargin + kListHeight + kMargin;
-  ctlNav1->setGeometry(Px(kMargin), Px(navTop), Px(kWidth - 2 * kMargin), Px(kFrameHeight - navTop - kMargin));
+  modLayout::AtLeast(ctlNav1, TwipsToPixels(kWidth - 2 * kMargin, kFrameHeight - navTop - kMargin));
   ctlNav1->setVisible(true);
+  auto* frameRows = modLayout::Tight(new QVBoxLayout(Frame1), TwipsToPixels(kMargin), TwipsToPixels(kMargin));
+  frameRows->addWidget(ListView1);
+  frameRows->addWidget(ctlNav1, 1);
 
-  cmdOK = new QPushButton("&OK", this);
+  const QSize buttonSize = TwipsToPixels(kButtonWidth, kButtonHeight);
+  cmdOK = modLayout::Button(this, "&OK", buttonSize);
   cmdOK->setObjectName("cmdOK");
-  cmdCancel = new QPushButton("&Cancel", this);
+  cmdCancel = modLayout::Button(this, "&Cancel", buttonSize);
   cmdCancel->setObjectName("cmdCancel");
   cmdCancel->setAutoDefault(false);
   cmdOK->setDefault(true);
-  const int cancelLeft = kWidth - kMargin - kButtonWidth;
-  cmdCancel->setGeometry(Px(cancelLeft), Px(kButtonTop), Px(kButtonWidth), Px(kButtonHeight));
-  cmdOK->setGeometry(Px(cancelLeft - kMargin - kButtonWidth), Px(kButtonTop), Px(kButtonWidth), Px(kButtonHeight));
-  setFixedSize(Px(kWidth), Px(kHeight));
+  QBoxLayout* buttons = modLayout::ButtonRow(cmdOK, cmdCancel);
+  buttons->setSpacing(TwipsToPixels(kMargin));
+  buttons->setContentsMargins(0, 0, TwipsToPixels(kMargin), 0);
+  auto* rows = modLayout::Tight(new QVBoxLayout(this), 0, TwipsToPixels(kButtonTop - kFrameHeight));
+  rows->addWidget(Frame1);
+  rows->addLayout(buttons);
+  rows->addStretch(1);
+  modLayout::FitDialog(this, TwipsToPixels(kWidth, kHeight));
 
   connect(cmdOK, &QPushButton::clicked, this, &frmNew::accept);
   connect(cmdCancel, &QPushButton::clicked, this, &frmNew::reject);
@@ -155,6 +163,7 @@ void frmNew::reject() {
 }
 
 void frmNew::showEvent(QShowEvent* event) {
+  modLayout::FitDialog(this, TwipsToPixels(kWidth, kHeight));
   QDialog::showEvent(event);
   if (QWidget* owner = parentWidget()) move(owner->frameGeometry().center() - rect().center());
   Preview();

@@ -46,6 +46,10 @@ public:
   }
 };
 
+// The size the dialog is designed at, and never smaller than.
+constexpr QSize kDesign(384, 305);
+constexpr int kNameWidth = 170;
+
 std::string Bytes(const QVariant& v) { return v.toByteArray().toStdString(); }
 // File names are shown as the file system spells them.
 QString Shown(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
@@ -61,6 +65,7 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   Combo1 = new QComboBox(this);
   Combo1->setObjectName("Combo1");
   Combo1->setEditable(false);
+  Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents); // every category name shows whole
   for (const std::string& c : modLibrary::Categories()) Combo1->addItem(QString::fromStdString(c));
 
   static const char* captions[5] = {"Import", "View", "Delete", "&Select", "&Close"};
@@ -79,7 +84,7 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   ListView1->setUniformRowHeights(true);
   ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView1->setColumnWidth(0, 170);
+  ListView1->setColumnWidth(0, kNameWidth);
   ListView1->header()->setSectionsClickable(true);
   ListView1->header()->setSortIndicatorShown(true);
   ListView1->header()->setSortIndicator(0, Qt::AscendingOrder);
@@ -112,7 +117,7 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   top->addWidget(Combo1, 1);
   for (int i = 0; i < 3; ++i) top->addWidget(Command1[i]);
   auto* bottom = new QHBoxLayout;
-  for (int i = 3; i < 5; ++i) Command1[i]->setFixedWidth(72);
+  for (int i = 3; i < 5; ++i) modLayout::AtLeast(Command1[i], {72, 0});
   bottom->addWidget(Label1, 1);
   bottom->addWidget(Picture1);
   bottom->addWidget(Command1[3]);
@@ -121,8 +126,7 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(ListView1, 1);
   layout->addLayout(bottom);
-  setFixedSize(384, 305);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+  modLayout::FitDialog(this, kDesign);
 
   connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { RefreshList(); });
   connect(Command1[0], &QPushButton::clicked, this, &frmMedia::Import);
@@ -208,6 +212,9 @@ void frmMedia::Refresh(bool keepHighlight) {
     if (!keepFile.empty() && !kept && image.Info.FileName == keepFile) kept = row;
   }
   modList::ApplySort(ListView1);
+  // Long names widen their column rather than being cut.
+  ListView1->resizeColumnToContents(0);
+  ListView1->setColumnWidth(0, std::max(kNameWidth, ListView1->columnWidth(0)));
   QTreeWidgetItem* highlight = kept ? kept : byFile ? byFile : byKey ? byKey : first;
   if (highlight) {
     ListView1->setCurrentItem(highlight);
@@ -304,6 +311,8 @@ bool frmMedia::event(QEvent* e) {
 }
 
 void frmMedia::showEvent(QShowEvent* e) {
+  modLayout::FitDialog(this, kDesign); // the current value's line may need more room
+  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
   QDialog::showEvent(e);
   RefreshList();
 }

@@ -10,11 +10,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace {
 constexpr char kBlank[] = "(Blank)";
 constexpr int kImageWidth = 20;
 constexpr int kImageHeight = 19;
+// The margin a line edit keeps on either side of its text.
+constexpr int kTextMargin = 2;
 
 QLabel* MakeImage(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* tip) {
   auto* image = new QLabel(parent);
@@ -56,12 +59,34 @@ std::string cltMedia::Value() const {
 
 void cltMedia::setValue(const std::string& value) {
   if (value.empty()) {
-    Text1->setText(kBlank);
+    Show(kBlank);
     return;
   }
   info_ = modLibrary::ValueInfo(value);
-  Text1->setText(QFile::decodeName(QByteArray::fromStdString(info_.Name)) + " " +
-                 QString::fromStdString(info_.Description));
+  Show(QFile::decodeName(QByteArray::fromStdString(info_.Name)) + " " + QString::fromStdString(info_.Description));
+}
+
+void cltMedia::Show(const QString& text) {
+  Text1->setText(text);
+  // The name comes first: a text too long for the box shows its start, and whole as a tip.
+  Text1->setCursorPosition(0);
+  Text1->setToolTip(text);
+  updateGeometry();
+}
+
+QSize cltMedia::sizeHint() const { return minimumSizeHint(); }
+
+QSize cltMedia::minimumSizeHint() const {
+  // Room for the whole text beside the two images: the text, the box's frame and the margins
+  // the box keeps around its text.
+  QStyleOptionFrame opt;
+  opt.initFrom(Text1);
+  opt.rect = QRect(0, 0, 1000, Text1->sizeHint().height());
+  opt.lineWidth = Text1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, Text1);
+  const int contents = Text1->style()->subElementRect(QStyle::SE_LineEditContents, &opt, Text1).width();
+  const int chrome = opt.rect.width() - contents + 2 * kTextMargin + 1; // and the cursor
+  const int text = Text1->fontMetrics().horizontalAdvance(Text1->text());
+  return {text + chrome + 2 * kImageWidth, Text1->sizeHint().height()};
 }
 
 bool cltMedia::Enabled() const { return Text1->isEnabled(); }
@@ -92,7 +117,7 @@ void cltMedia::Clear() {
   if (!Enabled()) return;
   if (prompts_.Question("Are you sure you want to clear this image field?", PromptButtons::YesNo,
                         PromptIcon::Question) == PromptAnswer::Yes)
-    Text1->setText(kBlank);
+    Show(kBlank);
 }
 
 void cltMedia::Layout() {

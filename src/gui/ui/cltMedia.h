@@ -42,6 +42,9 @@ public:
   void Browse();
   void Clear();
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   QLineEdit* Text1;
   QLabel* Image1; // browse
   QLabel* Image2; // clear
@@ -52,6 +55,7 @@ protected:
 
 private:
   void Layout();
+  void Show(const QString& text);
 
   Prompts& prompts_;
   bool forceDimensions_;

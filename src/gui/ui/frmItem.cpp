@@ -9,10 +9,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace modProps;
 using namespace modLayout;
@@ -22,6 +25,8 @@ namespace {
 const char* const kMediaProps[4] = {"Collapsed", "Expanded", "MouseOut", "MouseOver"};
 const char* const kUseProps[4] = {"UseCollapsed", "UseExpanded", "UseMouseOut", "UseMouseOver"};
 const char* const kFontProps[3] = {"FontFamily", "FontColor", "FontSize"};
+// The size the dialog is designed at, and never smaller than.
+constexpr QSize kDesign(453, 452);
 
 } // namespace
 
@@ -30,63 +35,104 @@ frmItem::frmItem(Prompts& prompts, const std::string& height, bool forceDimensio
   setObjectName("frmItem");
   setWindowTitle("Item Properties");
   modLayout::FixedDialog(this);
-  setFixedSize(453, 452);
   modValues::SetBackColor(this, modValues::kEnabledColor);
   setAutoFillBackground(true);
 
-  Caption(this, "Label:", 10, 13);
-  Text3 = Box(this, 55, 10, 225);
+  auto* top = Tight(new QHBoxLayout, 0, 6);
+  top->addWidget(Caption(this, "Label:"));
+  Text3 = Box(this, 225);
   Text3->setText("(None Specifyed)");
-  Caption(this, "(Not used in actual tree)", 290, 13);
+  top->addWidget(Text3, 1);
+  top->addWidget(Caption(this, "(Not used in actual tree)"));
 
-  auto mediaFrame = [&](const QString& title, int x, const QString& first, const QString& second,
-                        const QString& note, int index, cltMedia*& one, cltMedia*& two) {
-    QGroupBox* frame = Frame(this, title, x, 40, 215, 182);
-    Check1[index] = Check(frame, first, 10, 20);
+  // A frame of two image fields, each under its check box, and a note below them.
+  auto mediaFrame = [&](const QString& title, const QString& first, const QString& second, const QString& note,
+                        int index, cltMedia*& one, cltMedia*& two) {
+    QGroupBox* frame = Frame(this, title, 215);
+    auto* rows = Tight(new QVBoxLayout(frame), 8, 4);
+    Check1[index] = Check(frame, first);
     one = new cltMedia(prompts_, forceDimensions, frame);
-    one->setGeometry(10, 42, 195, 21);
-    Check1[index + 1] = Check(frame, second, 10, 70);
+    AtLeast(one, {195, 0});
+    Check1[index + 1] = Check(frame, second);
     two = new cltMedia(prompts_, forceDimensions, frame);
-    two->setGeometry(10, 92, 195, 21);
-    Caption(frame, note, 10, 122, 195, 56);
+    AtLeast(two, {195, 0});
+    for (QWidget* w : {static_cast<QWidget*>(Check1[index]), static_cast<QWidget*>(one),
+                       static_cast<QWidget*>(Check1[index + 1]), static_cast<QWidget*>(two)})
+      rows->addWidget(w);
+    rows->addWidget(Note(frame, note, 195));
+    rows->addStretch(1);
+    return frame;
   };
-  mediaFrame("Bullet", 8, "Collapsed Bullet", "Expanded Bullet",
-             "Note: Bullet height and width should be the same as the 'Height of Each Item' value in the "
-             "'Tree Properties'.",
-             0, ctlMedia1, ctlMedia2);
-  mediaFrame("Pictures", 230, "Mouse Out Picture", "Mouse Over Picture",
-             "Note: The height should be the same as the 'Height of Each Item' value in the 'Tree Properties'.", 2,
-             ctlMedia3, ctlMedia4);
+  QGroupBox* bullet = mediaFrame("Bullet", "Collapsed Bullet", "Expanded Bullet",
+                                 "Note: Bullet height and width should be the same as the 'Height of Each Item' "
+                                 "value in the 'Tree Properties'.",
+                                 0, ctlMedia1, ctlMedia2);
+  QGroupBox* pictures = mediaFrame(
+      "Pictures", "Mouse Out Picture", "Mouse Over Picture",
+      "Note: The height should be the same as the 'Height of Each Item' value in the 'Tree Properties'.", 2,
+      ctlMedia3, ctlMedia4);
 
   for (QCheckBox*& box : Check4) box = nullptr;
   for (QLineEdit*& box : Text2) box = nullptr;
 
-  QGroupBox* text = Frame(this, "Text", 8, 228, 215, 186);
-  Check2 = Check(text, "Text", 10, 18);
-  Text1 = Box(text, 10, 40, 195);
-  Caption(text, "(Can include some HTML tags)", 10, 64);
-  Check3 = Check(text, "Font", 10, 84, 80);
-  Check4[2] = Check(text, "Default", 110, 84, 90);
+  QGroupBox* text = Frame(this, "Text", 215);
+  auto* textRows = Tight(new QGridLayout(text), 8, 4);
+  Check2 = Check(text, "Text");
+  Text1 = Box(text, 195);
+  Check3 = Check(text, "Font");
+  Check4[2] = Check(text, "Default");
+  textRows->addWidget(Check2, 0, 0, 1, 2);
+  textRows->addWidget(Text1, 1, 0, 1, 2);
+  textRows->addWidget(Caption(text, "(Can include some HTML tags)"), 2, 0, 1, 2);
+  auto* fontRow = Tight(new QHBoxLayout, 0, 12);
+  fontRow->addWidget(Check3);
+  fontRow->addWidget(Check4[2]);
+  fontRow->addStretch(1);
+  textRows->addLayout(fontRow, 3, 0, 1, 2);
   const char* const fontCaptions[3] = {"Family:", "Color:", "Size:"};
   for (int i = 0; i < 3; ++i) {
-    Caption(text, fontCaptions[i], 10, 110 + i * 25);
-    Combo1[i] = Combo(text, 60, 107 + i * 25, 145, true);
+    textRows->addWidget(Caption(text, fontCaptions[i]), 4 + i, 0);
+    Combo1[i] = Combo(text, 145, true);
+    textRows->addWidget(Combo1[i], 4 + i, 1);
   }
+  textRows->setColumnStretch(1, 1);
+  textRows->setRowStretch(7, 1);
 
-  QGroupBox* anchor = Frame(this, "Anchor", 230, 228, 215, 186);
-  Caption(anchor, "Link URL", 10, 18);
-  Text2[4] = Box(anchor, 10, 36, 195);
-  Caption(anchor, "Link ToolTip", 10, 64);
-  Text2[6] = Box(anchor, 10, 82, 195);
-  Caption(anchor, "Link Target", 10, 112);
-  Check4[3] = Check(anchor, "Default", 110, 110, 90);
-  Text2[5] = Box(anchor, 10, 130, 195);
+  QGroupBox* anchor = Frame(this, "Anchor", 215);
+  auto* anchorRows = Tight(new QVBoxLayout(anchor), 8, 4);
+  Text2[4] = Box(anchor, 195);
+  Text2[6] = Box(anchor, 195);
+  Check4[3] = Check(anchor, "Default");
+  Text2[5] = Box(anchor, 195);
+  anchorRows->addWidget(Caption(anchor, "Link URL"));
+  anchorRows->addWidget(Text2[4]);
+  anchorRows->addWidget(Caption(anchor, "Link ToolTip"));
+  anchorRows->addWidget(Text2[6]);
+  auto* targetRow = Tight(new QHBoxLayout, 0, 12);
+  targetRow->addWidget(Caption(anchor, "Link Target"));
+  targetRow->addWidget(Check4[3]);
+  targetRow->addStretch(1);
+  anchorRows->addLayout(targetRow);
+  anchorRows->addWidget(Text2[5]);
+  anchorRows->addStretch(1);
 
-  Command1[1] = new QPushButton("&OK", this);
-  Command1[1]->setGeometry(290, 420, 75, 25);
+  Command1[1] = Button(this, "&OK", {75, 25});
   Command1[1]->setDefault(true);
-  Command1[0] = new QPushButton("&Cancel", this);
-  Command1[0]->setGeometry(370, 420, 75, 25);
+  Command1[0] = Button(this, "&Cancel", {75, 25});
+
+  auto* frames = Tight(new QGridLayout, 0, 7);
+  frames->addWidget(bullet, 0, 0);
+  frames->addWidget(pictures, 0, 1);
+  frames->addWidget(text, 1, 0);
+  frames->addWidget(anchor, 1, 1);
+  frames->setColumnStretch(0, 1);
+  frames->setColumnStretch(1, 1);
+  auto* rows = Tight(new QVBoxLayout(this), 8, 6);
+  rows->addLayout(top);
+  rows->addLayout(frames, 1);
+  rows->addLayout(ButtonRow(Command1[1], Command1[0]));
+  FitDialog(this, kDesign);
+
   connect(Command1[1], &QPushButton::clicked, this, &frmItem::Confirm);
   connect(Command1[0], &QPushButton::clicked, this, &frmItem::reject);
 
@@ -166,6 +212,12 @@ void frmItem::EnableForm() {
   for (QComboBox* combo : Combo1) modValues::EnableBox(combo, font);
   modValues::EnableBox(Text2[5], !Check4[3]->isChecked());
   for (QLineEdit* box : {Text3, Text2[4], Text2[6]}) modValues::EnableBox(box, true);
+}
+
+void frmItem::showEvent(QShowEvent* event) {
+  // The fields now hold the item's images, whose names may need more room.
+  FitDialog(this, kDesign);
+  QDialog::showEvent(event);
 }
 
 void frmItem::TextChanged() {

@@ -52,6 +52,9 @@ public:
   QLineEdit* Text2[7];   // [4] Link URL, [5] Link Target, [6] Link ToolTip
   QPushButton* Command1[2]; // [0] &Cancel, [1] &OK
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   cltMedia* Media(int index) const;
   void TextChanged();

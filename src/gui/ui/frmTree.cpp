@@ -8,11 +8,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace modProps;
 using namespace modLayout;
@@ -40,6 +43,9 @@ QPixmap Illustration() {
   return pixmap;
 }
 
+// The size the dialog is designed at, and never smaller than.
+constexpr QSize kDesign(431, 402);
+
 } // namespace
 
 frmTree::frmTree(Prompts& prompts, bool forceDimensions, QWidget* parent)
@@ -47,56 +53,80 @@ frmTree::frmTree(Prompts& prompts, bool forceDimensions, QWidget* parent)
   setObjectName("frmTree");
   setWindowTitle("Tree Properties");
   modLayout::FixedDialog(this);
-  setFixedSize(431, 402);
   modValues::SetBackColor(this, modValues::kEnabledColor);
   setAutoFillBackground(true);
   for (QLineEdit*& box : Text2) box = nullptr;
 
-  auto* base = new QGroupBox("Base", this);
-  base->setGeometry(8, 6, 250, 388);
-  Caption(base, "Note: The first tree item (the base, or root) is not visible in the exported tree.", 10, 18,
-          230, 32);
-  Check1 = Check(base, "Save Images in Tree File", 10, 52, 230);
-  Check3 = Check(base, "Auto Size Bullet Images", 10, 74, 230);
-  Caption(base, "Top Left X Pixel Position:", 10, 102);
-  Text1[1] = Box(base, 180, 99, 60);
-  Caption(base, "Top Left Y Pixel Position:", 10, 128);
-  Text1[0] = Box(base, 180, 125, 60);
-  Caption(base, "Height of each item:", 10, 155);
-  Combo2 = Combo(base, 180, 151, 60, true);
-  Check2[0] = Check(base, "Show Treelines", 10, 182, 120);
-  Combo1[0] = Combo(base, 135, 180, 105, false);
-  Check2[1] = Check(base, "Show Plus/Minus", 10, 210, 120);
-  Combo1[1] = Combo(base, 135, 208, 105, false);
-  Caption(base, "Background Color", 10, 240);
-  Text2[4] = Box(base, 10, 258, 230);
-  Caption(base, "Background Image", 10, 290);
+  QGroupBox* base = Frame(this, "Base", 250);
+  auto* grid = Tight(new QGridLayout(base), 8, 5);
+  int row = 0;
+  auto wide = [&](QWidget* w) { grid->addWidget(w, row++, 0, 1, 2); };
+  auto pair = [&](QWidget* left, QWidget* right) {
+    grid->addWidget(left, row, 0);
+    grid->addWidget(right, row++, 1);
+  };
+  wide(Note(base, "Note: The first tree item (the base, or root) is not visible in the exported tree.", 230));
+  Check1 = Check(base, "Save Images in Tree File");
+  wide(Check1);
+  Check3 = Check(base, "Auto Size Bullet Images");
+  wide(Check3);
+  Text1[1] = Box(base, 60);
+  pair(Caption(base, "Top Left X Pixel Position:"), Text1[1]);
+  Text1[0] = Box(base, 60);
+  pair(Caption(base, "Top Left Y Pixel Position:"), Text1[0]);
+  Combo2 = Combo(base, 60, true);
+  pair(Caption(base, "Height of each item:"), Combo2);
+  Check2[0] = Check(base, "Show Treelines");
+  Combo1[0] = Combo(base, 105, false);
+  pair(Check2[0], Combo1[0]);
+  Check2[1] = Check(base, "Show Plus/Minus");
+  Combo1[1] = Combo(base, 105, false);
+  pair(Check2[1], Combo1[1]);
+  wide(Caption(base, "Background Color"));
+  Text2[4] = Box(base, 230);
+  wide(Text2[4]);
+  wide(Caption(base, "Background Image"));
   ctlMedia1 = new cltMedia(prompts_, forceDimensions, base);
-  ctlMedia1->setGeometry(10, 308, 230, 21);
+  AtLeast(ctlMedia1, {230, 0});
+  wide(ctlMedia1);
+  grid->setRowStretch(row, 1);
 
   Picture1 = new QLabel(this);
-  Picture1->setGeometry(266, 12, 157, 96);
+  AtLeast(Picture1, {157, 96});
   Picture1->setFrameShape(QFrame::Box);
   Picture1->setAlignment(Qt::AlignCenter);
   Picture1->setPixmap(Illustration());
 
-  auto* defaults = new QGroupBox("Defaults", this);
-  defaults->setGeometry(266, 114, 157, 220);
-  Caption(defaults, "Default Link Target", 10, 18);
-  Text2[3] = Box(defaults, 10, 36, 137);
-  Caption(defaults, "Default Font", 10, 68);
+  QGroupBox* defaults = Frame(this, "Defaults", 157);
+  auto* fonts = Tight(new QGridLayout(defaults), 8, 5);
+  Text2[3] = Box(defaults, 137);
+  fonts->addWidget(Caption(defaults, "Default Link Target"), 0, 0, 1, 2);
+  fonts->addWidget(Text2[3], 1, 0, 1, 2);
+  fonts->addWidget(Caption(defaults, "Default Font"), 2, 0, 1, 2);
   const char* const fontCaptions[3] = {"Family:", "Color:", "Size:"};
   const int fontIndex[3] = {3, 4, 2};
   for (int i = 0; i < 3; ++i) {
-    Caption(defaults, fontCaptions[i], 10, 92 + i * 28);
-    Combo1[fontIndex[i]] = Combo(defaults, 55, 89 + i * 28, 92, true);
+    fonts->addWidget(Caption(defaults, fontCaptions[i]), 3 + i, 0);
+    Combo1[fontIndex[i]] = Combo(defaults, 92, true);
+    fonts->addWidget(Combo1[fontIndex[i]], 3 + i, 1);
   }
+  fonts->setColumnStretch(1, 1);
+  fonts->setRowStretch(6, 1);
 
-  Command1[1] = new QPushButton("&OK", this);
-  Command1[1]->setGeometry(266, 366, 75, 25);
+  Command1[1] = Button(this, "&OK", {75, 25});
   Command1[1]->setDefault(true);
-  Command1[0] = new QPushButton("&Cancel", this);
-  Command1[0]->setGeometry(348, 366, 75, 25);
+  Command1[0] = Button(this, "&Cancel", {75, 25});
+
+  auto* right = Tight(new QVBoxLayout, 0, 6);
+  right->addWidget(Picture1);
+  right->addWidget(defaults);
+  right->addStretch(1);
+  right->addLayout(ButtonRow(Command1[1], Command1[0]));
+  auto* columns = Tight(new QHBoxLayout(this), 8, 8);
+  columns->addWidget(base, 1);
+  columns->addLayout(right);
+  FitDialog(this, kDesign);
+
   connect(Command1[1], &QPushButton::clicked, this, &frmTree::accept);
   connect(Command1[0], &QPushButton::clicked, this, &frmTree::reject);
   for (QCheckBox* box : Check2) connect(box, &QCheckBox::clicked, this, &frmTree::EnableForm);
@@ -158,6 +188,12 @@ std::string frmTree::XMLText() {
 void frmTree::EnableForm() {
   modValues::EnableBox(Combo1[0], Check2[0]->isChecked());
   modValues::EnableBox(Combo1[1], Check2[1]->isChecked());
+}
+
+void frmTree::showEvent(QShowEvent* event) {
+  // The background field now holds the tree's image, whose name may need more room.
+  FitDialog(this, kDesign);
+  QDialog::showEvent(event);
 }
 
 void frmTree::accept() {

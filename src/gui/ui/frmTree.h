@@ -45,6 +45,9 @@ public:
   QLabel* Picture1;      // the illustration
   QPushButton* Command1[2]; // [0] &Cancel, [1] &OK
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   Prompts& prompts_;
   ItemPtr item_;

@@ -2,6 +2,7 @@
 
 #include "app/Codec.h"
 #include "app/QtPrompts.h"
+#include "ui/modLayout.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -17,8 +18,6 @@
 
 namespace {
 
-// Sizes are kept in twips: 15 to a pixel at 96 dots per inch.
-constexpr int kTwipsPerPixel = 15;
 // The face sits this many pixels in from the top-left corner.
 constexpr int kFaceOffset = 2;
 
@@ -77,6 +76,7 @@ BrowseButton::BrowseButton(Prompts* prompts, QWidget* parent) : QWidget(parent),
   buttonOver_->setInterval(50);
   connect(buttonOver_, &QTimer::timeout, this, &BrowseButton::Tick);
   setMouseTracking(true);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   ReadProperties({});
 }
 
@@ -93,6 +93,12 @@ void BrowseButton::setBorderStyle(int style) {
 void BrowseButton::setButtonDimension(qint16 twips) {
   buttonDimension_ = twips;
   Layout();
+  updateGeometry();
+}
+
+QSize BrowseButton::sizeHint() const {
+  const int edge = modLayout::TwipsToPixels(buttonDimension_);
+  return {edge, edge};
 }
 
 void BrowseButton::setToolTipText(const QString& text) {
@@ -238,7 +244,7 @@ void BrowseButton::mouseReleaseEvent(QMouseEvent* event) {
 
 void BrowseButton::Layout() {
   layingOut_ = true;
-  const int edge = buttonDimension_ / kTwipsPerPixel;
+  const int edge = sizeHint().width();
   resize(edge, edge);
   const int offset = kFaceOffset + (look_ == Look::Pressed ? 1 : 0);
   buttonImg->setGeometry(offset, offset, std::max(0, edge - kFaceOffset), std::max(0, edge - kFaceOffset));

@@ -64,6 +64,10 @@ public:
   // of the shell's special folder that the action names, or the empty text when there is none.
   static QString RootFolder(int browseAction);
 
+  // The square of ButtonDimension, which the button keeps in any layout.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
   Look CurrentLook() const { return look_; }
   bool TimerActive() const;
   // The four border lines: left, top, bottom, right.

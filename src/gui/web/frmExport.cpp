@@ -9,54 +9,74 @@
 #include "web/modExport.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
-
-// The dialog is laid out in twips: 15 to a pixel at 96 dots per inch.
-QRect Twips(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
 
 constexpr char kSeparator = '/';
 
 } // namespace
+
+using modLayout::TwipsToPixels;
 
 frmExport::frmExport(Prompts& prompts, clsIniFile& settings, QWidget* parent)
     : QDialog(parent), prompts_(prompts), settings_(settings) {
   setObjectName("frmExport");
   setWindowTitle("Export Tree");
   modLayout::FixedDialog(this);
-  setFixedSize(Twips(0, 0, 5940, 1965).size());
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
   setAutoFillBackground(true);
 
-  auto* folder = new QGroupBox("Folder", this);
-  folder->setGeometry(Twips(75, 30, 5805, 930));
-  Text1 = new QLineEdit(folder);
+  // The folder frame: the folder and its browse button, the note below them.
+  auto* folder = modLayout::Frame(this, "Folder", TwipsToPixels(5805));
+  Text1 = modLayout::Box(folder, TwipsToPixels(5250));
   Text1->setReadOnly(true);
-  Text1->setGeometry(Twips(120, 255, 5250, 285));
   BrowseButton1 = new BrowseButton(&prompts_, folder);
-  BrowseButton1->move(Twips(5385, 225, 0, 0).topLeft());
-  Label1 = new QLabel(folder);
-  Label1->setGeometry(Twips(120, 600, 5235, 240));
+  Label1 = modLayout::Note(folder, {}, TwipsToPixels(5235));
+  auto* folderGrid = modLayout::Tight(new QGridLayout(folder), 8, 4);
+  folderGrid->addWidget(Text1, 0, 0);
+  folderGrid->addWidget(BrowseButton1, 0, 1);
+  folderGrid->addWidget(Label1, 1, 0, 1, 2);
 
-  auto* options = new QGroupBox("Options", this);
-  options->setGeometry(Twips(75, 975, 4500, 930));
-  Check1 = new QCheckBox("Include custimization in html file.", options);
-  Check1->setGeometry(Twips(135, 255, 2715, 240));
-  Check2 = new QCheckBox("Include tree code in html file.", options);
-  Check2->setGeometry(Twips(135, 540, 2715, 240));
+  auto* options = modLayout::Frame(this, "Options", TwipsToPixels(4500));
+  Check1 = modLayout::Check(options, "Include custimization in html file.");
+  Check2 = modLayout::Check(options, "Include tree code in html file.");
+  auto* optionRows = modLayout::Tight(new QVBoxLayout(options), 8, 4);
+  optionRows->addWidget(Check1);
+  optionRows->addWidget(Check2);
 
-  Command1[0] = new QPushButton("Export", this);
-  Command1[0]->setGeometry(Twips(4650, 1095, 1170, 345));
-  Command1[1] = new QPushButton("Close", this);
-  Command1[1]->setGeometry(Twips(4650, 1485, 1170, 345));
+  const QSize buttonSize = TwipsToPixels(1170, 345);
+  Command1[0] = modLayout::Button(this, "Export", buttonSize);
+  Command1[1] = modLayout::Button(this, "Close", buttonSize);
+  auto* buttons = modLayout::Tight(new QVBoxLayout, 0, TwipsToPixels(45));
+  buttons->addSpacing(TwipsToPixels(120));
+  buttons->addWidget(Command1[0]);
+  buttons->addWidget(Command1[1]);
+  buttons->addStretch(1);
+
+  auto* grid = modLayout::Tight(new QGridLayout(this), TwipsToPixels(75), TwipsToPixels(75));
+  grid->addWidget(folder, 0, 0, 1, 2);
+  grid->addWidget(options, 1, 0);
+  grid->addLayout(buttons, 1, 1);
+  modLayout::FitDialog(this, Design());
+
   for (int i = 0; i < 2; ++i) connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
   connect(BrowseButton1, &BrowseButton::ButtonClick, this, &frmExport::BrowseButton1_ButtonClick);
+}
+
+QSize frmExport::Design() { return TwipsToPixels(5940, 1965); }
+
+void frmExport::showEvent(QShowEvent* event) {
+  modLayout::FitDialog(this, Design());
+  QDialog::showEvent(event);
 }
 
 void frmExport::ShowForm(ItemPtr tBase) {
@@ -64,7 +84,11 @@ void frmExport::ShowForm(ItemPtr tBase) {
   std::string folder = modMain::ExportPath;
   if (folder.size() > 1 && folder.back() == kSeparator) folder.pop_back();
   Text1->setText(Codec::PathToQString(folder));
-  Label1->setText("Folder '\\" + Codec::ToQString(base_->Text("Label")) + "' will be created under the above folder.");
+  Text1->setCursorPosition(0);
+  Text1->setToolTip(Text1->text());
+  // The note names the new folder as this system writes paths.
+  Label1->setText(QStringLiteral("Folder '") + QDir::separator() + Codec::ToQString(base_->Text("Label")) +
+                  "' will be created under the above folder.");
   Check1->setChecked(settings_.SettingBool("IncludeCustom", false));
   Check2->setChecked(settings_.SettingBool("IncludeCode", true));
 }
@@ -72,6 +96,8 @@ void frmExport::ShowForm(ItemPtr tBase) {
 void frmExport::BrowseButton1_ButtonClick(const QString& browseReturn) {
   if (browseReturn.isEmpty()) return;
   Text1->setText(browseReturn);
+  Text1->setCursorPosition(0);
+  Text1->setToolTip(browseReturn);
   std::string folder = Codec::PathFromQString(browseReturn);
   if (folder.back() != kSeparator) folder += kSeparator;
   modMain::ExportPath = folder;

@@ -40,6 +40,12 @@ public:
   QCheckBox* Check2; // Include tree code in html file.
   QPushButton* Command1[2];
 
+  // The size the dialog is designed at, and never smaller than.
+  static QSize Design();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   Prompts& prompts_;
   clsIniFile& settings_;
