@@ -2,22 +2,11 @@
 #include "app/frmMain.h"
 #include "app/Codec.h"
 #include "app/modMain.h"
+#include "app/modStartup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QStandardPaths>
-
-namespace {
-// The user's folders as the desktop defines them; used only by an installed copy.
-modMain::UserFolders StandardFolders() {
-  auto folder = [](QStandardPaths::StandardLocation location) {
-    return Codec::PathFromQString(QStandardPaths::writableLocation(location)) + "/";
-  };
-  return {folder(QStandardPaths::AppConfigLocation), folder(QStandardPaths::AppDataLocation),
-          folder(QStandardPaths::CacheLocation), folder(QStandardPaths::DocumentsLocation)};
-}
-} // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -35,7 +24,7 @@ int main(int argc, char* argv[]) {
   parser.addPositionalArgument("file", "A tree file to open.", "[FILE.tree]");
   parser.process(app);
 
-  std::string problem = modMain::InitPaths(StandardFolders());
+  std::string problem = modMain::InitPaths(modStartup::StandardFolders());
   QtPrompts prompts;
   frmMain window(prompts);
   prompts.setOwner(&window);

@@ -50,6 +50,7 @@ TEST(InitPaths, GlobalsDerivedFromTheExecutableFolder) {
   EXPECT_EQ(modMain::ExportPath, app + "My Trees/Export/");
   EXPECT_EQ(modMain::SettingsFile, app + "Branchwork.ini");
   EXPECT_EQ(modMain::PreviewPath, app + "Engine/");
+  EXPECT_EQ(modMain::ImportPath, app);
   EXPECT_EQ(modMain::DefaultIniText,
             "ViewPreviewPane = True\r\nViewGraphicalEdit = False\r\nForceDimensions = False\r\n"
             "PromptForTemplate = True\r\nIncludeCustom = False\r\nIncludeCode = True\r\n");
@@ -140,6 +141,7 @@ TEST_F(InstalledLayout, ReadsTheSharedContentAndWritesOnlyToTheUserFolders) {
   EXPECT_EQ(modMain::ExportPath, home + "Documents/My Trees/Export/");
   EXPECT_EQ(modMain::SettingsFile, home + "config/Branchwork/Branchwork.ini");
   EXPECT_EQ(modMain::PreviewPath, home + "cache/Branchwork/Preview/");
+  EXPECT_EQ(modMain::ImportPath, home + "Documents/");
   EXPECT_TRUE(fs::is_directory(modMain::ExportPath));
   EXPECT_TRUE(fs::is_directory(home + "config/Branchwork"));
   // The preview page finds its images through Media/ beside it.

@@ -164,6 +164,7 @@ std::string InitPathsFor(const std::string& app, const std::optional<UserFolders
     ExportPath = TreesPath + "Export/";
     SettingsFile = app + "Branchwork.ini";
     PreviewPath = EnginePath;
+    ImportPath = app;
     // The engine folder is marked hidden only where the file system has such an attribute
     // (Windows). Elsewhere hiding means a leading dot, which would move the folder, so nothing is
     // done here.
@@ -176,6 +177,7 @@ std::string InitPathsFor(const std::string& app, const std::optional<UserFolders
   ExportPath = TreesPath + "Export/";
   SettingsFile = WithSlash(folders.Config) + "Branchwork.ini";
   PreviewPath = WithSlash(folders.Cache) + "Preview/";
+  ImportPath = WithSlash(folders.Documents);
   std::string problem;
   auto attempt = [&problem](const std::string& what, const std::string& folder, auto&& step) {
     try {

@@ -20,6 +20,7 @@ inline std::string ExportPath; // the Export dialog replaces it for the rest of 
 inline std::string DefaultIniText;
 inline std::string SettingsFile; // the settings file, Branchwork.ini
 inline std::string PreviewPath;  // where the preview page and its scripts are written
+inline std::string ImportPath;   // where the media library's import dialog starts
 } // namespace modMain
 
 namespace modMedia {
