@@ -1,5 +1,6 @@
-// branchwork-cli: batch commands on the core alone, with the application folder beside the
-// executable, as the editor uses it.
+// branchwork-cli: batch commands on the core alone, with the folders the editor uses: the
+// application folder beside the executable, or, installed, the user's own folders.
+#include "CliPrompts.h"
 #include "Commands.h"
 
 #include "app/modMain.h"
@@ -44,7 +45,8 @@ int main(int argc, char* argv[]) {
         std::printf("Usage: branchwork-cli %s\n  %s\n", c->usage, c->summary);
         return 0;
       }
-    modMain::InitPaths();
+    // Folders that cannot be set up are told; commands that need them fail on their own.
+    if (std::string problem = modMain::InitPaths(); !problem.empty()) CliPrompts().Message(problem, PromptIcon::Critical);
     return c->run(args);
   }
   std::fprintf(stderr, "branchwork-cli: unknown command '%s'\n", argv[1]);

@@ -1,16 +1,36 @@
 #include "app/QtPrompts.h"
 #include "app/frmMain.h"
+#include "app/Codec.h"
 #include "app/modMain.h"
+#include "app/modStartup.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Branchwork");
-  modMain::InitPaths();
+  QApplication::setApplicationVersion(BW_VERSION);
+  QGuiApplication::setDesktopFileName(BW_APP_ID);
+  QIcon icon;
+  for (int size : {48, 128, 256}) icon.addFile(QString(":/branchwork/branchwork-%1.png").arg(size));
+  QApplication::setWindowIcon(icon);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Editor for the expandable tree menus of web pages.");
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument("file", "A tree file to open.", "[FILE.tree]");
+  parser.process(app);
+
+  std::string problem = modMain::InitPaths(modStartup::StandardFolders());
   QtPrompts prompts;
   frmMain window(prompts);
   prompts.setOwner(&window);
   window.show();
+  if (!problem.empty()) prompts.Message(problem, PromptIcon::Critical);
+  if (!parser.positionalArguments().isEmpty())
+    window.OpenAtStart(Codec::PathFromQString(parser.positionalArguments().first()));
   return QApplication::exec();
 }

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   fs::copy_file(installed + "Media/404.gif", scratch / "Media/404.gif");
   modMain::InitPaths();
   modMain::EnginePath = scratch.string() + "/";
+  modMain::PreviewPath = modMain::EnginePath;
   modMain::MediaPath = installed + "Media/";
   ItemPtr base = MakeDocument(installed + "Templates/");
 

@@ -59,6 +59,7 @@ protected:
     fs::copy(std::string(BW_APP_DIR) + "/Engine", app / "Engine", fs::copy_options::recursive);
     const std::string a = app.string() + "/";
     modMain::EnginePath = a + "Engine/";
+    modMain::PreviewPath = modMain::EnginePath;
     modMain::MediaPath = modMain::EnginePath + "Media/";
     modMain::TemplatePath = modMain::EnginePath + "Templates/";
     modMain::BlankTreeFile = modMain::TemplatePath + "Blank Tree.tree";

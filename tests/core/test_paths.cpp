@@ -1,8 +1,16 @@
 #include "app/modMain.h"
 #include "model/modPaths.h"
+#include "support/MediaLibrary.h"
 #include "support/ScratchLibrary.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+namespace fs = std::filesystem;
 
 // The application-folder rule, on the texts of both kinds of system.
 TEST(AppPath, FolderRule) {
@@ -40,9 +48,163 @@ TEST(InitPaths, GlobalsDerivedFromTheExecutableFolder) {
   EXPECT_EQ(modMain::TreesPath, app + "My Trees/");
   EXPECT_EQ(modMain::ExamplesPath, app + "My Trees/Examples/");
   EXPECT_EQ(modMain::ExportPath, app + "My Trees/Export/");
+  EXPECT_EQ(modMain::SettingsFile, app + "Branchwork.ini");
+  EXPECT_EQ(modMain::PreviewPath, app + "Engine/");
+  EXPECT_EQ(modMain::ImportPath, app);
   EXPECT_EQ(modMain::DefaultIniText,
             "ViewPreviewPane = True\r\nViewGraphicalEdit = False\r\nForceDimensions = False\r\n"
             "PromptForTemplate = True\r\nIncludeCustom = False\r\nIncludeCode = True\r\n");
+}
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back afterwards; a null value
+// unsets the variable.
+class Environment {
+public:
+  void Set(const char* name, const char* value) {
+    if (!saved_.count(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~Environment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
+  }
+
+private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// An installed copy: prefix/bin/ beside prefix/share/branchwork/ with a small shipped library,
+// and the user's folders in their own scratch folder. The path globals are put back afterwards.
+class InstalledLayout : public ::testing::Test {
+protected:
+  TempFolder scratch;
+  std::string prefix = scratch.Path() + "usr/";
+  std::string share = prefix + "share/branchwork/";
+  std::string home = scratch.Path() + "home/";
+  modMain::UserFolders user{home + "config/Branchwork/", home + "data/Branchwork/", home + "cache/Branchwork/",
+                            home + "Documents/"};
+
+  void SetUp() override {
+    fs::create_directories(prefix + "bin");
+    scratch.Write("usr/share/branchwork/Engine/Media/202.gif", "blank");
+    scratch.Write("usr/share/branchwork/Engine/Media/Bullet Icons/dot.gif", "dot");
+    scratch.Write("usr/share/branchwork/Engine/Templates/Blank Tree.tree", "<Tree/>");
+    // Installed files are read-only, as a package leaves them.
+    for (const auto& e : fs::recursive_directory_iterator(share))
+      fs::permissions(e.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+  }
+  void TearDown() override {
+    for (const auto& e : fs::recursive_directory_iterator(share))
+      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    modMain::InitPaths();
+  }
+};
+
+} // namespace
+
+TEST_F(InstalledLayout, RecognisedOnlyForABinFolderBesideTheSharedContent) {
+  scratch.Write("portable/Engine/About/About.html", "");
+  scratch.Write("portable/bin/Engine/Media/202.gif", ""); // a portable folder that happens to be named bin
+  scratch.Write("tools/x", "");
+  scratch.Write("opt/bin/x", "");
+  struct Case {
+    std::string app;
+    std::optional<std::string> share;
+  } cases[] = {
+      {prefix + "bin/", share},
+      {scratch.Path() + "portable/", std::nullopt},
+      {scratch.Path() + "portable/bin/", std::nullopt},
+      {scratch.Path() + "tools/", std::nullopt},
+      {scratch.Path() + "opt/bin/", std::nullopt}, // no shared content beside it
+  };
+  for (const Case& c : cases) EXPECT_EQ(modMain::InstalledShare(c.app), c.share) << c.app;
+}
+
+TEST_F(InstalledLayout, ReadsTheSharedContentAndWritesOnlyToTheUserFolders) {
+  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user), "");
+  EXPECT_EQ(modMain::EnginePath, share + "Engine/");
+  EXPECT_EQ(modMain::TemplatePath, share + "Engine/Templates/");
+  EXPECT_EQ(modMain::BlankTreeFile, share + "Engine/Templates/Blank Tree.tree");
+  EXPECT_EQ(modMain::BlankItemFile, share + "Engine/Templates/Blank.item");
+  EXPECT_EQ(modMain::ExamplesPath, share + "My Trees/Examples/");
+  EXPECT_EQ(modMain::MediaPath, home + "data/Branchwork/Media/");
+  EXPECT_EQ(modMain::TreesPath, home + "Documents/My Trees/");
+  EXPECT_EQ(modMain::ExportPath, home + "Documents/My Trees/Export/");
+  EXPECT_EQ(modMain::SettingsFile, home + "config/Branchwork/Branchwork.ini");
+  EXPECT_EQ(modMain::PreviewPath, home + "cache/Branchwork/Preview/");
+  EXPECT_EQ(modMain::ImportPath, home + "Documents/");
+  EXPECT_TRUE(fs::is_directory(modMain::ExportPath));
+  EXPECT_TRUE(fs::is_directory(home + "config/Branchwork"));
+  // The preview page finds its images through Media/ beside it.
+  EXPECT_EQ(modCommon::ReadFileText(modMain::PreviewPath + "Media/Bullet Icons/dot.gif"), "dot");
+}
+
+TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone) {
+  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user), "");
+  const std::string media = modMain::MediaPath;
+  EXPECT_EQ(modCommon::ReadFileText(media + "202.gif"), "blank");
+  EXPECT_EQ(modCommon::ReadFileText(media + "Bullet Icons/dot.gif"), "dot");
+  // The user imports into and deletes from the seeded copy.
+  modCommon::WriteFileText(media + "Bullet Icons/own.gif", "own");
+  fs::remove(media + "202.gif");
+  EXPECT_EQ(modCommon::ReadFileText(media + "Bullet Icons/own.gif"), "own");
+  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user), "");
+  EXPECT_FALSE(fs::exists(media + "202.gif")) << "a deleted image came back";
+  EXPECT_TRUE(fs::exists(media + "Bullet Icons/own.gif"));
+  for (const auto& e : fs::directory_iterator(home + "data/Branchwork"))
+    EXPECT_EQ(e.path().filename(), "Media") << "a seeding folder was left behind";
+}
+
+TEST_F(InstalledLayout, UserFoldersThatCannotBeMadeAreReported) {
+  scratch.Write("home/data", "a file where the data folder belongs");
+  std::string problem = modMain::InitPathsFor(prefix + "bin/", user);
+  EXPECT_EQ(problem.rfind("WARNING!! Unable to set up the media library - [" + home + "data/Branchwork/Media/]", 0), 0)
+      << problem;
+  EXPECT_EQ(modMain::MediaPath, home + "data/Branchwork/Media/") << "the shipped library must never be written to";
+}
+
+// The folders branchwork-cli finds without the editor's toolkit.
+TEST(XdgFolders, FromTheVariablesElseBelowHome) {
+  TempFolder scratch;
+  const std::string home = scratch.Path() + "h";
+  scratch.Write("cfg/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                      "XDG_DOCUMENTS_DIR=\"$HOME/Papiere\"\n");
+  scratch.Write("abs/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n");
+  const std::string cfg = scratch.Path() + "cfg", abs = scratch.Path() + "abs";
+  struct Case {
+    const char *config, *data, *cache;
+    modMain::UserFolders expected;
+  } cases[] = {
+      {nullptr, nullptr, nullptr,
+       {home + "/.config/Branchwork/", home + "/.local/share/Branchwork/", home + "/.cache/Branchwork/",
+        home + "/Documents/"}},
+      {cfg.c_str(), "/x/data", "/x/cache",
+       {cfg + "/Branchwork/", "/x/data/Branchwork/", "/x/cache/Branchwork/", home + "/Papiere/"}},
+      {abs.c_str(), "", "relative/cache",
+       {abs + "/Branchwork/", home + "/.local/share/Branchwork/", home + "/.cache/Branchwork/", "/srv/docs/"}},
+  };
+  Environment env;
+  env.Set("HOME", home.c_str());
+  for (const Case& c : cases) {
+    env.Set("XDG_CONFIG_HOME", c.config);
+    env.Set("XDG_DATA_HOME", c.data);
+    env.Set("XDG_CACHE_HOME", c.cache);
+    modMain::UserFolders got = modMain::XdgFolders();
+    SCOPED_TRACE(c.config ? c.config : "(unset)");
+    EXPECT_EQ(got.Config, c.expected.Config);
+    EXPECT_EQ(got.Data, c.expected.Data);
+    EXPECT_EQ(got.Cache, c.expected.Cache);
+    EXPECT_EQ(got.Documents, c.expected.Documents);
+  }
 }
 
 // A media value maps to the file spelt as the value, else to the entry that matches each part

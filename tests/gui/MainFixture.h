@@ -97,6 +97,7 @@ protected:
     fs::remove_all(app);
     const std::string a = app.string() + "/";
     modMain::EnginePath = a + "Engine/";
+    modMain::PreviewPath = modMain::EnginePath;
     modMain::MediaPath = modMain::EnginePath + "Media/";
     modMain::TemplatePath = modMain::EnginePath + "Templates/";
     modMain::BlankTreeFile = modMain::TemplatePath + "Blank Tree.tree";

@@ -195,8 +195,14 @@ TEST_F(MainFixture, PreviewPaneSplitsTheWindowAndWritesOnlyWhenOn) {
   frmMain& w = NewDocument();
   w.show();
   QWidget* client = w.centralWidget();
-  EXPECT_EQ(w.nTree()->width(), client->width() / 2);
-  EXPECT_EQ(w.WebBrowser1()->geometry(), QRect(client->width() / 2, 0, client->width() / 2, client->height()));
+  // Halves on either side of the splitter's handle.
+  auto halves = [&] {
+    EXPECT_LE(std::abs(w.nTree()->width() - w.WebBrowser1()->width()), 1);
+    EXPECT_EQ(w.nTree()->x(), 0);
+    EXPECT_EQ(w.WebBrowser1()->geometry().right(), client->width() - 1);
+    EXPECT_EQ(w.WebBrowser1()->height(), client->height());
+  };
+  halves();
 
   w.mnuPreviewPane->trigger();
   EXPECT_EQ(w.nTree()->geometry(), client->rect());
@@ -209,16 +215,16 @@ TEST_F(MainFixture, PreviewPaneSplitsTheWindowAndWritesOnlyWhenOn) {
   w.mnuPreviewPane->trigger();
   EXPECT_TRUE(fs::exists(modMain::EnginePath + "tree.html"));
   EXPECT_TRUE(w.WebBrowser1()->isVisible());
-  EXPECT_EQ(w.nTree()->width(), client->width() / 2);
+  halves();
 }
 
 TEST_F(MainFixture, PreviewFailureIsToldOnceAndKeepsTheLastPage) {
   frmMain& w = NewDocument();
-  std::string engine = modMain::EnginePath;
-  modMain::EnginePath = app.string() + "/missing/";
+  std::string engine = modMain::PreviewPath;
+  modMain::PreviewPath = app.string() + "/missing/";
   w.RefreshForm();
   w.RefreshForm();
-  modMain::EnginePath = engine;
+  modMain::PreviewPath = engine;
   ASSERT_EQ(prompts.Messages().size(), 1u);
   EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to write the preview\r\nReason: ", 0), 0u);
   EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);

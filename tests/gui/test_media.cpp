@@ -351,7 +351,7 @@ TEST_F(MediaDialog, ImportReportsEachProblemOnce) {
   EXPECT_EQ(r.filter, "GIF Image Format (*.GIF)|*.gif|JPG Image Format (*.JPG)|*.jpg|PNG Image Format "
                       "(*.PNG)|*.png|All Files (*.*)|*.*");
   EXPECT_TRUE(r.multiSelect);
-  EXPECT_EQ(r.initialDir, modMain::AppPath());
+  EXPECT_EQ(r.initialDir, modMain::ImportPath);
 }
 
 TEST(FindListIndex, TrimmedAndCaseBlind) {

@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-// The application's path globals, set once at start-up by InitPaths (app/modMain). Folder paths
-// use the platform's separator and end with it.
+// The application's path globals, set once at start-up by InitPaths (app/modMain), which alone
+// decides where the program reads and writes. Folder paths use the platform's separator and end
+// with it.
 namespace modMain {
 inline std::string TreeExt;
 inline std::string ItemExt;
@@ -17,6 +18,9 @@ inline std::string TreesPath;
 inline std::string ExamplesPath;
 inline std::string ExportPath; // the Export dialog replaces it for the rest of the run
 inline std::string DefaultIniText;
+inline std::string SettingsFile; // the settings file, Branchwork.ini
+inline std::string PreviewPath;  // where the preview page and its scripts are written
+inline std::string ImportPath;   // where the media library's import dialog starts
 } // namespace modMain
 
 namespace modMedia {

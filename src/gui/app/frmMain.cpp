@@ -2,6 +2,7 @@
 
 #include "app/Codec.h"
 #include "app/WaitCursor.h"
+#include "app/clsRecentFiles.h"
 #include "app/modMain.h"
 #include "model/ModelError.h"
 #include "model/modCommon.h"
@@ -21,10 +22,12 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTreeWidgetItem>
 #include <QUrl>
@@ -74,14 +77,17 @@ std::function<int(const QUrl&)> frmMain::UrlOpener = DefaultUrlOpener;
 
 frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts),
-      iniFile_(iniFile.empty() ? modMain::AppPath() + "Branchwork.ini" : iniFile), form_(prompts, this) {
+      iniFile_(iniFile.empty() ? modMain::SettingsFile : iniFile), form_(prompts, this) {
   setWindowTitle("Branchwork");
-  client_ = new QWidget(this);
-  setCentralWidget(client_);
-  tree_ = new ctlNav(client_);
+  split_ = new QSplitter(Qt::Horizontal, this);
+  split_->setChildrenCollapsible(false);
+  setCentralWidget(split_);
+  tree_ = new ctlNav(split_);
   tree_->hide();
-  browser_ = new QWebEngineView(client_);
-  client_->installEventFilter(this);
+  browser_ = new QWebEngineView(split_);
+  split_->addWidget(tree_);
+  split_->addWidget(browser_);
+  split_->installEventFilter(this);
   BuildMenus();
 
   connect(tree_, &ctlNav::KeyDown, this, &frmMain::OnTreeKeyDown);
@@ -93,6 +99,9 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
 
   // Load: settings over the defaults, the controller, the About flag, then the first refresh.
   settings_.LoadIniFile(iniFile_, modMain::DefaultIniText, false, prompts_);
+  recent_ = new clsRecentFiles(settings_, prompts_, mnuTree, mnuExit, [this](const std::string& file) {
+    form_.OpenFile(file);
+  });
   form_.setFileExt(modMain::TreeExt);
   form_.setFilter("Branchwork (*" + modMain::TreeExt + ")|*" + modMain::TreeExt + "|" + form_.Filter());
   form_.setFilePath(modMain::TreesPath);
@@ -101,12 +110,7 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   form_.setCaption("Tree");
   mnuAbout->setProperty("Tag", "False");
   RefreshForm();
-
-  resize(TwipsToPixels(8745), TwipsToPixels(6855));
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect area = screen->availableGeometry();
-    move(area.center() - rect().center());
-  }
+  RestoreLayout();
 }
 
 frmMain::~frmMain() = default;
@@ -230,12 +234,23 @@ void frmMain::NewFile(bool& cancel) {
   if (file.empty() || !LoadBase(file)) cancel = true;
 }
 
-bool frmMain::OpenFile() { return LoadBase(form_.FileName(1)); }
+bool frmMain::OpenFile() {
+  bool opened = LoadBase(form_.FileName(1));
+  if (opened) recent_->Add(form_.FileName(1));
+  return opened;
+}
 
 bool frmMain::SaveFile() {
   if (!base_) return false;
   WaitCursor wait;
-  return WriteTreeFile(form_.FileName(1), *base_, prompts_);
+  bool saved = WriteTreeFile(form_.FileName(1), *base_, prompts_);
+  if (saved) recent_->Add(form_.FileName(1));
+  return saved;
+}
+
+void frmMain::OpenAtStart(const std::string& path) {
+  if (path.empty()) return;
+  form_.OpenFile(Codec::PathFromQString(QFileInfo(Codec::PathToQString(path)).absoluteFilePath()));
 }
 
 void frmMain::CloseFile(bool&) { base_.reset(); }
@@ -289,8 +304,8 @@ void frmMain::RefreshPreview() {
     page = modMain::EnginePath + "About/About.html";
   } else if (Option("ViewPreviewPane", true)) {
     try {
-      WritePreviewFiles(*base_, modMain::EnginePath);
-      page = modMain::EnginePath + "tree.html";
+      WritePreviewFiles(*base_, modMain::PreviewPath);
+      page = modMain::PreviewPath + "tree.html";
       lastPreviewFailure_.clear();
     } catch (const std::exception& e) {
       // The last page stays in the pane; the same failure is told once, not at every edit.
@@ -359,30 +374,46 @@ void frmMain::EnableOptionMenu() {
 
 void frmMain::EnableForm() {
   EnableOptionMenu();
-  const int width = client_->width();
-  const int height = client_->height();
-  tree_->move(0, 0);
+  // The splitter gives the space of a hidden pane to the other one.
   bool loaded = form_.Loaded() && base_;
-  if (loaded && AboutFlag() == "False") {
-    tree_->show();
-    bool preview = Option("ViewPreviewPane", true);
-    browser_->setVisible(preview);
-    if (preview) {
-      tree_->resize(width / 2, height);
-      browser_->setGeometry(tree_->width(), 0, tree_->width(), height);
-    } else {
-      tree_->resize(width, height);
-    }
-  } else {
-    tree_->hide();
-    browser_->show();
-    browser_->setGeometry(0, 0, width, height);
-  }
+  bool documentView = loaded && AboutFlag() == "False";
+  bool both = documentView && Option("ViewPreviewPane", true);
+  if (bothPanes_ && !both) splitSizes_ = split_->sizes();
+  tree_->setVisible(documentView);
+  browser_->setVisible(!documentView || both);
+  if (both && !bothPanes_) split_->setSizes(splitSizes_);
+  bothPanes_ = both;
+  split_->refresh(); // at once, not at the next pass of the event loop
   if (loaded && AboutFlag() == "True") mnuAbout->setProperty("Tag", "False");
 }
 
+void frmMain::RestoreLayout() {
+  auto text = [this](const char* key) {
+    clsIniFile::Value v = settings_.Exists(key) ? settings_.Setting(key) : clsIniFile::Value(std::string());
+    const std::string* t = std::get_if<std::string>(&v);
+    return t ? QByteArray::fromStdString(*t) : QByteArray();
+  };
+  QList<QByteArray> split = text("WindowSplit").split(',');
+  if (split.size() == 2 && split[0].toInt() > 0 && split[1].toInt() > 0)
+    splitSizes_ = {split[0].toInt(), split[1].toInt()};
+  if (restoreGeometry(QByteArray::fromBase64(text("WindowGeometry")))) return;
+  // First start: the design's size, centred.
+  resize(TwipsToPixels(8745), TwipsToPixels(6855));
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+}
+
+void frmMain::StoreLayout() {
+  settings_.setSetting("WindowGeometry", saveGeometry().toBase64().toStdString());
+  QList<int> sizes = bothPanes_ ? split_->sizes() : splitSizes_;
+  if (sizes.size() == 2 && sizes[0] > 0 && sizes[1] > 0)
+    settings_.setSetting("WindowSplit", std::to_string(sizes[0]) + "," + std::to_string(sizes[1]));
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_ && event->type() == QEvent::Resize) EnableForm();
+  if (watched == split_ && event->type() == QEvent::Resize) EnableForm();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -393,6 +424,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
   }
   if (!unloaded_) {
     unloaded_ = true;
+    StoreLayout();
     settings_.SaveIniFile(iniFile_, false, prompts_);
     base_.reset();
   }

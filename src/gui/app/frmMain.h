@@ -6,11 +6,15 @@
 
 #include <QMainWindow>
 
+#include <QList>
+
 #include <functional>
 #include <string>
 
 class QAction;
 class QMenu;
+class QSplitter;
+class clsRecentFiles;
 class QUrl;
 class QWebEngineView;
 class ctlNav;
@@ -26,7 +30,7 @@ public:
   // replace it so that no browser starts.
   static std::function<int(const QUrl&)> UrlOpener;
 
-  // iniFile: the settings file; empty for the one in the application folder.
+  // iniFile: the settings file; empty for the program's own (modMain::SettingsFile).
   explicit frmMain(Prompts& prompts, const std::string& iniFile = {}, QWidget* parent = nullptr);
   ~frmMain() override;
 
@@ -49,6 +53,12 @@ public:
   QString AboutFlag() const;
   // The browser pane reported a new title of its page.
   void TitleChanged(const QString& title);
+  // Opens the tree named on the command line (relative to the current folder); one that cannot
+  // be read is reported as any failed open and leaves no document.
+  void OpenAtStart(const std::string& path);
+  clsRecentFiles& RecentFiles() { return *recent_; }
+  // The outline and the preview, side by side.
+  QSplitter* Splitter() const { return split_; }
 
   // Menus and entries, by their names.
   QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
@@ -85,6 +95,9 @@ private:
   void FocusOutline();
   void OnTreeKeyDown(int& keyCode, int& shift);
   void OnTreeMouseUp(int button, int shift, float x, float y);
+  // The window's place and size and the split between the panes, kept in the settings.
+  void RestoreLayout();
+  void StoreLayout();
 
   // Entries whose dialogs or commands are built elsewhere.
   void AddItem();
@@ -107,7 +120,11 @@ private:
   ItemPtr base_;
   ctlNav* tree_;
   QWebEngineView* browser_;
-  QWidget* client_;
+  QSplitter* split_;
+  clsRecentFiles* recent_ = nullptr;
+  // The split while both panes show; applied again when they show together next.
+  QList<int> splitSizes_{1, 1};
+  bool bothPanes_ = false;
   std::string loadedPage_;
   std::string lastPreviewFailure_;
   bool unloaded_ = false;

@@ -246,7 +246,7 @@ void frmMedia::Import() {
   request.title = "Import Images";
   request.filter = "GIF Image Format (*.GIF)|*.gif|JPG Image Format (*.JPG)|*.jpg|"
                    "PNG Image Format (*.PNG)|*.png|All Files (*.*)|*.*";
-  request.initialDir = modMain::AppPath();
+  request.initialDir = modMain::ImportPath;
   request.multiSelect = true;
   FileDialogResult result = prompts_.OpenFileDialog(request);
   if (!result.ok || result.files.empty()) return;
