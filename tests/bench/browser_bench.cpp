@@ -100,10 +100,11 @@ ItemPtr Menu(int count, bool pictures = true) {
 const char* kLiteral = R"JS(
 window.literalNum = 0;
 window.literalItems = [];
+function literalBlank(image) { return image == trans2x2 || image.src == trans2x2.src; }
 function literalAnchor(item, n, pref) {
   var s = '<a href="' + (item.menuLink == '' ? '#' : item.menuLink) + '"';
   if (item.menuLinkTarget != '') s += ' target="' + item.menuLinkTarget + '"';
-  if (!menuBlank(item.menuPicOver))
+  if (!literalBlank(item.menuPicOver))
     s += ' onmouseover="menuItemChange(' + n + ', itemsPtr[' + n + '].menuPicOver); return true"' +
          ' onmouseout="menuItemChange(' + n + ', itemsPtr[' + n + '].menuPic); return true"';
   if (item.subMenu.length > 0 && (!pref || item.menuLink == ''))
@@ -118,7 +119,7 @@ function literalBox(x, y, w, h, inner) {
          'height:' + h + 'px">' + inner + '</div>';
 }
 function literalDraw(items, state) {
-  var b = menuBase, H = b.itemHeight, P = menuP, L = menuL, conn = b.usePlusMinus || b.useTreelines;
+  var b = menuBase, H = b.itemHeight, P = Math.round(pmPercent / 100 * H), L = Math.round((H - P) / 2), conn = b.usePlusMinus || b.useTreelines;
   for (var i = 0; i < items.length; i++) {
     var item = items[i], n = window.literalNum, first = (n == 0 && state.stack.length == 0 && i == 0), last = (i == items.length - 1);
     var X = state.left, Y = state.top, s = '';
@@ -137,8 +138,8 @@ function literalDraw(items, state) {
       for (var k = 0; k < state.stack.length; k++) s += literalBox(b.treeLeft + k * H, Y, H, H, state.stack[k]);
       X += H;
     }
-    if (!menuBlank(item.menuBullet)) {
-      var bullet = (item.expanded && !menuBlank(item.expandedBullet)) ? item.expandedBullet : item.menuBullet;
+    if (!literalBlank(item.menuBullet)) {
+      var bullet = (item.expanded && !literalBlank(item.expandedBullet)) ? item.expandedBullet : item.menuBullet;
       s += literalBox(X + Math.round((H - bullet.width) / 2), Y + Math.round((H - bullet.height) / 2), H, H,
                       literalAnchor(item, n, false) + literalImg(bullet, b.stretchBullets ? H : bullet.width, b.stretchBullets ? H : bullet.height) + '</a>');
       X += H;
@@ -163,7 +164,6 @@ function literalDraw(items, state) {
   }
 }
 function literalRefresh() {
-  menuSizes();
   window.literalNum = 0;
   window.literalItems = [];
   var state = {top: menuBase.treeTop, left: menuBase.treeLeft, stack: [], markup: ''};
@@ -479,7 +479,7 @@ int main(int argc, char** argv) {
     // from the other state, reached untimed the same way.
     QString click = "var n = itemsPtr.indexOf(menuBase.menuItems[1]);"
                     "document.images['imageNum' + n].parentNode.parentNode.getElementsByTagName('a')[0].click();";
-    QString key = "menuFocus(menuBase.menuItems[1]);"
+    QString key = "document.images['imageNum' + itemsPtr.indexOf(menuBase.menuItems[1])].parentNode.focus();"
                   "document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {key: menuBase.menuItems[1].expanded ? "
                   "'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true}));";
     int inside = Js(*view, "(function (b) { var c = 0; (function f(a) { for (var i = 0; i < a.length; i++) { c++; f(a[i].subMenu); } })(b.subMenu); return c; })(menuBase.menuItems[1])").toInt();
@@ -499,7 +499,7 @@ int main(int argc, char** argv) {
     // groups are built in advance then), and at once, in the task of the redraw itself.
     QString redrawClosed = "menuBase.menuItems[1].expanded = false; refreshTree(); scrollToRow(menuBase.menuItems[1]);";
     Shown settled = TimeShown(*view, redrawClosed, click, runs,
-                              "menuKeepsGroup(menuBase.menuItems[1]) && menuBase.menuItems[1].bwGroup.bwLaidOut");
+                              "menuBase.menuItems[1].bwGroup && menuBase.menuItems[1].bwGroup.bwLaidOut");
     Line("first opening after the redraw, page idle since", settled, literalToggle);
     slowest = std::max(slowest, settled.script);
     Line("first opening in the task of the redraw", TimeShown(*view, redrawClosed, click, runs), literalToggle);

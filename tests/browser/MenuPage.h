@@ -4,6 +4,7 @@
 // tree.html and reads what the runtime drew through JavaScript.
 #include "support/FakePrompts.h"
 #include "support/MediaLibrary.h"
+#include "model/modCommon.h"
 #include "web/modExport.h"
 
 #include <QEventLoop>
@@ -90,6 +91,7 @@ public:
     media.Image("Bullet Icons/open.gif", 12, 6);
     media.Image("Menu Pictures/home.gif", 40, 20);
     media.Image("Menu Pictures/over.gif", 40, 20, 0xFF0000);
+    media.Image("Menu Pictures/wide.gif", 70, 22, 0x0000FF);
   }
 
   // Exports the tree and loads its page; false (with a test failure) when either fails.
@@ -106,6 +108,26 @@ public:
     MenuPage::Js(kProbe);
     return true;
   }
+
+  // Exports the tree and loads, instead of its page, a copy whose head starts with the host
+  // page's own script, so that the page's names meet the menu's; the helpers below are not
+  // added yet (see Probe).
+  bool ShowInHost(const clsItem& base, const std::string& hostScript) {
+    std::string folder = out.Path() + "menu/";
+    if (!modExport::ExportTree(base, folder, false, false, prompts)) {
+      ADD_FAILURE() << "export failed";
+      return false;
+    }
+    std::string page = modCommon::ReadFileText(folder + "tree.html");
+    page.insert(page.find("<HEAD>") + 6, "\r\n<SCRIPT>" + hostScript + "</SCRIPT>");
+    modCommon::WriteFileText(folder + "host.html", page, false);
+    if (!MenuPage::Load(folder + "host.html")) {
+      ADD_FAILURE() << "page did not load";
+      return false;
+    }
+    return true;
+  }
+  static void Probe() { MenuPage::Js(kProbe); }
 
   // Helpers defined in the page: positions relative to the container "tree", rounded.
   static inline const QString kProbe = QStringLiteral(R"JS(

@@ -135,8 +135,8 @@ TEST(MenuClicks, ClosedBranchesAreMadeReadyWhileIdle) {
   ASSERT_TRUE(menu.Show(*ThreeLevels()));
   auto ready = [] {
     for (int waited = 0; waited < 10000; waited += 20) {
-      if (J::Js("menuKeepsGroup(menuBase.menuItems[0]) && menuBase.menuItems[0].bwGroup.bwLaidOut && "
-                "menuKeepsGroup(menuBase.menuItems[1]) && menuBase.menuItems[1].bwGroup.bwLaidOut").toBool())
+      if (J::Js("var b = menuBase.menuItems; b[0].bwGroup && b[0].bwGroup.bwLaidOut && b[1].bwGroup && b[1].bwGroup.bwLaidOut")
+              .toBool())
         return true;
       J::Wait(20);
     }
@@ -156,7 +156,7 @@ TEST(MenuClicks, ClosedBranchesAreMadeReadyWhileIdle) {
   EXPECT_EQ(J::Js("bwPic(1).parentNode.parentNode === readyRow").toBool(), true);
   EXPECT_EQ(DiffersFromFullRedraw(), "");
   // The focus inside a group that closes comes to the item that closes it.
-  J::Js("menuFocus(itemsPtr[2]); bwToggle(0).click()");
+  J::Js("bwPic(2).parentNode.focus(); bwToggle(0).click()");
   EXPECT_EQ(Texts(), "Docs,Tools,Home");
   EXPECT_EQ(J::Js("document.activeElement === bwPic(0).parentNode").toBool(), true);
   EXPECT_EQ(J::Js("bwHidden(document.activeElement)").toBool(), false);
@@ -164,40 +164,58 @@ TEST(MenuClicks, ClosedBranchesAreMadeReadyWhileIdle) {
   EXPECT_EQ(DiffersFromFullRedraw(), "");
 }
 
+// The picture under the pointer shows at its own size, whatever the size of the picture it
+// replaces, and the item's picture comes back at its size.
 TEST(MenuPictures, SwapUnderThePointer) {
   struct Case {
     const char* name;
     Values values;
-    const char* out;
+    const char* out; // file and size shown without and with the pointer over the item
     const char* over;
   } cases[] = {
       {"picture and mouse-over picture",
        {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}, {"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\over.gif"}},
-       "home.gif", "over.gif"},
+       "home.gif 40x20", "over.gif 40x20"},
+      {"mouse-over picture of another size",
+       {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}, {"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\wide.gif"}},
+       "home.gif 40x20", "wide.gif 70x22"},
       {"picture without a mouse-over picture",
-       {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}, "home.gif", "home.gif"},
+       {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}, "home.gif 40x20", "home.gif 40x20"},
+      {"only a mouse-over picture", {{"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\wide.gif"}}, "202.gif 2x2", "wide.gif 70x22"},
       {"text with only a mouse-over picture",
-       {{"Text", "Over me"}, {"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\over.gif"}}, "202.gif", "over.gif"},
+       {{"Text", "Over me"}, {"UseMouseOver", "True"}, {"MouseOver", "Menu Pictures\\over.gif"}}, "202.gif 2x2", "over.gif 40x20"},
   };
+  const QString shown = "var r = bwRect(bwPic(0)); bwFile(bwPic(0).src) + ' ' + r[2] + 'x' + r[3]";
   for (const Case& c : cases) {
     ExportedMenu menu;
     ItemPtr base = Base({{"UsePlusMinus", "True"}});
     Add(base, Item(c.values));
     ASSERT_TRUE(menu.Show(*base));
     auto hover = [](const char* type, const char* anchor) {
-      J::Js(QString("%2.dispatchEvent(new MouseEvent('%1', {bubbles: true})); bwFile(bwPic(0).src)").arg(type, anchor));
+      J::Js(QString("%2.dispatchEvent(new MouseEvent('%1', {bubbles: true})); true").arg(type, anchor));
     };
-    EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.out) << c.name;
+    EXPECT_EQ(J::JsText(shown), c.out) << c.name;
     hover("mouseover", "bwPic(0).parentNode");
-    EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.over) << c.name;
+    EXPECT_EQ(J::JsText(shown), c.over) << c.name;
     hover("mouseout", "bwPic(0).parentNode");
-    EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.out) << c.name;
+    EXPECT_EQ(J::JsText(shown), c.out) << c.name;
     if (J::Js("bwText(0) != null").toBool()) { // the text lies over the picture and swaps it too
       hover("mouseover", "bwText(0)");
-      EXPECT_EQ(J::JsText("bwFile(bwPic(0).src)"), c.over) << c.name;
+      EXPECT_EQ(J::JsText(shown), c.over) << c.name;
       EXPECT_EQ(J::JsText("var r = bwRect(bwText(0)), p = bwRect(bwPic(0)); [r[0] == p[0], r[1] == p[1]].join()"), "true,true");
     }
   }
+  // A script may show any image, also one that has not loaded yet; it shows at its own size.
+  ExportedMenu menu;
+  ItemPtr base = Base();
+  Add(base, Item({{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}));
+  ASSERT_TRUE(menu.Show(*base));
+  menu.out.Write("menu/Media/big.gif", MakeGif(50, 30));
+  J::Js("var image = new Image(); image.src = 'Media/big.gif'; menuItemChange(0, image)");
+  for (int i = 0; i < 100 && J::JsText(shown) != "big.gif 50x30"; ++i) J::Wait(10);
+  EXPECT_EQ(J::JsText(shown), "big.gif 50x30");
+  J::Js("menuItemChange(0, menuBase.menuItems[0].menuPic)");
+  EXPECT_EQ(J::JsText(shown), "home.gif 40x20");
 }
 
 TEST(MenuOpening, ExpandTreeItemOpensTheWayToAPage) {
@@ -245,4 +263,38 @@ TEST(MenuTexts, PositionsTypedAsTextKeepThePageWorking) {
   Add(base, Item({{"Text", "Still here"}}));
   ASSERT_TRUE(menu.Show(*base));
   EXPECT_EQ(J::JsText("[menuBase.treeTop, menuBase.treeLeft, bwText(0).textContent].join()"), "0,12,Still here");
+}
+
+// The menu adds to the page's global names only those that the page and the tree's script data
+// use; a page whose own script uses any name the menu uses inside keeps its values, and the
+// menu still draws and toggles.
+TEST(MenuHostPage, KeepsOutOfThePagesNames) {
+  const char* inner[] = {
+      "menuNumber", "menuAttr", "menuImage", "menuItemNum", "menuMarkup", "menuP", "menuL", "menuRowsBound",
+      "menuListening", "menuResizeState", "menuPosClass", "menuPosCount", "menuSheet", "menuRedraws", "menuFocusItem",
+      "menuCurrentItem", "menuBlank", "menuSrc", "menuPos", "menuImg", "menuPicture", "menuFileTitle", "menuAnchor",
+      "menuLinkAttrs", "menuSizes", "menuConnectors", "menuRowInner", "menuColumn", "menuDraw", "menuPaint",
+      "menuPageTarget", "menuFindLink", "menuShows", "menuTreeItemOf", "menuSetTabStop", "menuFocus", "menuHasFocus",
+      "menuCanUpdate", "menuPicOf", "menuBindRows", "menuBind", "menuGroupOf", "menuOpenGroupOf", "menuHideGroup",
+      "menuShowGroup", "menuShownBelow", "menuGroupCurrent", "menuMorph", "menuSameShape", "menuBuildGroup",
+      "menuKeepsGroup", "menuPrepareLimit", "menuPreparing", "menuSchedulePrepare", "menuPrepare", "menuLayerImage",
+      "menuAnchorOf", "menuOnClick", "menuOnHover", "menuOnKey", "menuItemByLetter", "menuListen", "menuStaticLines"};
+  std::string host = "var bwBefore = Object.getOwnPropertyNames(window);";
+  for (const char* name : inner) host += std::string("var ") + name + " = 'page';";
+  ExportedMenu menu;
+  ASSERT_TRUE(menu.ShowInHost(*ThreeLevels(), host));
+  EXPECT_EQ(J::JsText("Object.getOwnPropertyNames(window).filter(function (n) { return bwBefore.indexOf(n) < 0; }).sort().join()"),
+            "bVersion,expandTreeItem,itemsPtr,menuBase,menuItemChange,menuItemClick,menuItemObject,menuObject,"
+            "menuPageName,pmPercent,refreshTree,trans2x2");
+  ExportedMenu::Probe();
+  EXPECT_EQ(Texts(), "Docs,Tools,Home");
+  J::Js("bwToggle(0).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Home");
+  J::Js("bwText(1).click()");
+  EXPECT_EQ(Texts(), "Docs,Guide,Tools,Home");
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+  std::string changed;
+  for (const char* name : inner)
+    if (J::JsText(QString("String(window.%1)").arg(name)) != "page") changed += std::string(name) + " ";
+  EXPECT_EQ(changed, "");
 }

@@ -20,6 +20,11 @@
 
 // Item number -> item object, for the items drawn by the last redraw or click.
 var itemsPtr = new Array();
+
+// Everything else lives in this closure, so that the page's own names and the menu's do not
+// meet. The functions that the page may call are handed to it at the end.
+(function () {
+var menuAttr = menuObject.attr;
 // Drawing state.
 var menuItemNum = 0;
 var menuMarkup = "";
@@ -580,8 +585,23 @@ function menuItemChange(n, image) {
     return true;
   }
   var pic = document.images["imageNum" + n];
-  if (pic != null) pic.src = image.src;
+  if (pic != null) menuShowImage(pic, image);
   return true;
+}
+
+// Shows image in the picture element pic at the image's own size: the size of the picture it
+// replaces would squeeze or stretch it. An image still loading has no size yet; without size
+// attributes the element takes the image's size when it arrives.
+function menuShowImage(pic, image) {
+  pic.src = image.src;
+  var w = image.naturalWidth || image.width, h = image.naturalHeight || image.height;
+  if (w > 0 && h > 0) {
+    pic.width = w;
+    pic.height = h;
+  } else {
+    pic.removeAttribute("width");
+    pic.removeAttribute("height");
+  }
 }
 
 // The anchor of a drawn item that an event happened in, or null.
@@ -739,3 +759,8 @@ if (bVersion > 3 && !menuBase.staticTree) {
 } else {
   document.write(menuStaticLines(menuBase.menuItems, ""));
 }
+
+window.menuItemClick = menuItemClick;
+window.menuItemChange = menuItemChange;
+window.refreshTree = refreshTree;
+})();

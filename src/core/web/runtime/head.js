@@ -7,6 +7,13 @@ var bVersion = parseInt(navigator.appVersion, 10);
 var pmPercent = 50;
 // The shared blank image: every image a tree or an item does not have.
 var trans2x2 = new Image();
+// The base name of the page the menu stands in, once expandTreeItem has found its entry; the
+// menu marks that entry as the current page.
+var menuPageName = null;
+
+// Everything else lives in this closure, so that the page's own names and the menu's do not
+// meet. The constructors and expandTreeItem are handed to the page at its end.
+(function () {
 
 // A size or position from the script data. Plain numbers come bare; anything else the user
 // typed comes as a text and counts as 0 unless it starts with a number.
@@ -77,10 +84,6 @@ function menuItemObject(bulletIconSrc, expandedBulletSrc, menuPicSrc, menuPicOve
 // Opens the way to the first item, depth first, that links to tItem + ".html": every item on
 // the path to it, the item itself excepted, is opened. Lets a page open the menu at its own
 // entry before the menu is drawn.
-// The base name of the page the menu stands in, once expandTreeItem has found its entry; the
-// menu marks that entry as the current page.
-var menuPageName = null;
-
 function expandTreeItem(menuItems, tItem) {
   var target = tItem + ".html";
   for (var i = 0; i < menuItems.length; i++) {
@@ -96,3 +99,10 @@ function expandTreeItem(menuItems, tItem) {
   }
   return false;
 }
+
+window.menuObject = menuObject;
+window.menuItemObject = menuItemObject;
+window.expandTreeItem = expandTreeItem;
+// The body part shares the attribute quoting.
+menuObject.attr = menuAttr;
+})();
