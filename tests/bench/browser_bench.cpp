@@ -389,6 +389,12 @@ void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
     std::fprintf(stderr, "%s did not load\n", page.c_str());
     return false;
   };
+  if (!qgetenv("BW_BENCH_JS").isEmpty()) { // ad-hoc measurements on the three pages while tuning
+    for (const char* page : {"ours.html", "jstree.html", "fancytree.html"})
+      if (load(page))
+        std::printf("%s: %s\n", page, Js(view, QString::fromLocal8Bit(qgetenv("BW_BENCH_JS"))).toString().toStdString().c_str());
+    return;
+  }
   for (int r = 0; r < runs; ++r)
     for (PeerFigures& p : pages)
       if (load(p.page)) p.laidOut.push_back(Js(view, "window.bwLaidOut").toDouble());
