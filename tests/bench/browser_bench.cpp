@@ -177,24 +177,14 @@ function literalClick(n) {
   window.literalItems[n].expanded = !window.literalItems[n].expanded;
   literalRefresh();
 }
-function layout() { return document.getElementById('tree').offsetHeight + document.body.offsetHeight; }
 // Times f until the page shows its result: the script with a forced layout, then the rendering
 // of the next frame (the work the browser leaves for the frame, such as the rows that come
 // into the window, counted from the frame's start, so that waiting for it is not). The parts
 // go to window.shown as [script and layout, frame]; the caller waits for it.
-window.shown = null;
 function timeShown(prepare, f) {
-  window.shown = null;
-  prepare();
-  layout();
-  var t0 = performance.now();
-  f();
-  layout();
-  var t1 = performance.now();
-  requestAnimationFrame(function () {
-    var t2 = performance.now(), channel = new MessageChannel();
-    channel.port1.onmessage = function () { window.shown = [t1 - t0, performance.now() - t2]; };
-    channel.port2.postMessage(0);
+  timeDone(prepare, function (done) {
+    f();
+    done();
   });
 }
 // Scrolls the window so that the row of item is at its top, as a user would before a click.
@@ -470,7 +460,7 @@ int main(int argc, char** argv) {
     std::string folder = out.Path() + "menu" + std::to_string(count) + "/";
     ItemPtr base = Menu(count);
     if (!modExport::ExportTree(*base, folder, true, true, prompts) || !Load(*view, folder + "tree.html")) return 1;
-    Js(*view, kLiteral);
+    Js(*view, QString(kLaidOut) + kTimeDone + kLiteral);
     int items = Js(*view, "itemsPtr.length").toInt();
     if (!qgetenv("BW_BENCH_JS").isEmpty()) { // ad-hoc measurements while tuning
       std::printf("%s\n", Js(*view, QString::fromLocal8Bit(qgetenv("BW_BENCH_JS"))).toString().toStdString().c_str());
