@@ -258,9 +258,10 @@ function bwData(items, top) {
   });
 }
 window.bwPeer = {
+  // The rows are in the page when the call returns; the ready event comes a task later.
   build: function (done) {
-    $('#tree').one('ready.jstree', function () { done(); })
-      .jstree({core: {data: bwData(menuBase.menuItems, true), worker: false, animation: 0, themes: {icons: false, dots: true}}});
+    $('#tree').jstree({core: {data: bwData(menuBase.menuItems, true), worker: false, animation: 0, themes: {icons: false, dots: true}}});
+    done();
   },
   destroy: function () { $('#tree').jstree('destroy'); },
   toggle: function (b) { document.getElementById('b' + b).firstChild.click(); },
