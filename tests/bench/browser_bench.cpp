@@ -71,14 +71,15 @@ bool Load(QWebEngineView& view, const std::string& file) {
   return ok;
 }
 
-// A menu of about count items, all open: five top-level branches of equal size, each holding
-// a fifth of the items in two levels below it, with texts and links, and with pictures, also
-// bullets and mouse-over pictures.
-ItemPtr Menu(int count, bool pictures = true) {
+// A menu of about count items, all open unless asked: five top-level branches of equal size,
+// each holding a fifth of the items in two levels below it, with texts and links, and with
+// pictures, also bullets and mouse-over pictures. closedBranch, when given, is exported closed.
+ItemPtr Menu(int count, bool pictures = true, int closedBranch = -1) {
   ItemPtr base = Base({{"UsePlusMinus", "True"}, {"UseTreelines", "True"}, {"Height", "18"}});
   int perBranch = count / 5 - 1, mids = 9, leaves = perBranch / mids - 1;
-  auto item = [pictures](const std::string& text, bool link) {
-    Values values{{"Text", text}, {"Opened", "True"}, {"LinkURL", link ? text + ".html" : ""}, {"LinkToolTip", "Tip " + text}};
+  auto item = [pictures](const std::string& text, bool link, bool open = true) {
+    Values values{{"Text", text}, {"Opened", open ? "True" : "False"}, {"LinkURL", link ? text + ".html" : ""},
+                  {"LinkToolTip", "Tip " + text}};
     if (pictures)
       values.insert(values.end(), {{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}, {"UseMouseOut", "True"},
                                    {"MouseOut", "Menu Pictures\\pic.gif"}, {"UseMouseOver", "True"},
@@ -86,7 +87,7 @@ ItemPtr Menu(int count, bool pictures = true) {
     return Item(values);
   };
   for (int b = 0; b < 5; ++b) {
-    ItemPtr branch = Add(base, item("Branch " + std::to_string(b), false));
+    ItemPtr branch = Add(base, item("Branch " + std::to_string(b), false, b != closedBranch));
     for (int m = 0; m < mids; ++m) {
       ItemPtr mid = Add(branch, item("Section " + std::to_string(m), false));
       for (int l = 0; l < leaves; ++l) Add(mid, item("Page " + std::to_string(l), true));
@@ -500,6 +501,25 @@ int main(int argc, char** argv) {
     Line("first opening after the redraw, page idle since", settled, literalToggle);
     slowest = std::max(slowest, settled.script);
     Line("first opening in the task of the redraw", TimeShown(*view, redrawClosed, click, runs), literalToggle);
+    // The first toggle after the page loads, as a visitor makes it: the page loaded afresh and
+    // idle (the closed branch made ready), then branch 1 closed, or opened when it was
+    // exported closed.
+    for (bool closedAtLoad : {false, true}) {
+      std::string first = out.Path() + (closedAtLoad ? "closed/" : "open/");
+      if (!modExport::ExportTree(*Menu(count, true, closedAtLoad ? 1 : -1), first, true, true, prompts)) return 1;
+      std::vector<Shown> all;
+      for (int i = 0; i < runs; ++i) {
+        if (!Load(*view, first + "tree.html")) return 1;
+        Js(*view, QString(kLaidOut) + kTimeDone + kLiteral);
+        if (!WaitFor(*view, closedAtLoad ? "menuBase.menuItems[1].bwGroup != null && menuBase.menuItems[1].bwGroup.bwLaidOut" : "true", 20000))
+          std::fprintf(stderr, "not ready\n");
+        all.push_back(TimeShown(*view, "scrollToRow(menuBase.menuItems[1]);", click, 1));
+      }
+      std::sort(all.begin(), all.end(), [](const Shown& a, const Shown& b) { return a.script < b.script; });
+      Shown median = all[all.size() / 2];
+      Line(closedAtLoad ? "first toggle after the page loads, opening" : "first toggle after the page loads, closing", median, literalToggle);
+      slowest = std::max(slowest, median.script);
+    }
     std::printf("slowest toggle of an idle page %.1f ms against one 16 ms frame\n", slowest);
   }
   delete view;

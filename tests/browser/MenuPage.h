@@ -64,6 +64,23 @@ public:
   }
   static std::string JsText(const QString& code) { return Js(code).toString().toStdString(); }
 
+  // The tree items of the menu that shows, named as assistive technology names a link (its
+  // label, else its text, else its pictures' alternative texts, else its title), as JSON
+  // [name, description]; the description is the title when the name does not come from it.
+  static inline const QString kTreeItemNames = QStringLiteral(R"JS(
+    (function () {
+      var out = [], items = document.querySelectorAll('#tree [role=treeitem]');
+      for (var i = 0; i < items.length; i++) {
+        var a = items[i], name = (a.getAttribute('aria-label') || a.textContent).trim(), imgs = a.getElementsByTagName('img');
+        for (var k = 0; name == '' && k < imgs.length; k++) name = (imgs[k].getAttribute('alt') || '').trim();
+        var title = a.getAttribute('title') || '';
+        if (name == '') name = title, title = '';
+        if (a.closest('[aria-hidden=true]') == null) out.push([name, title]);
+      }
+      return JSON.stringify(out);
+    })()
+  )JS");
+
   struct Release : testing::Environment {
     void TearDown() override {
       delete view;

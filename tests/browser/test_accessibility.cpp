@@ -39,6 +39,10 @@ TEST(MenuAccessibility, ATreeOfItemsAfterEveryToggle) {
   ASSERT_TRUE(menu.Show(*base));
   EXPECT_EQ(J::JsText("var t = document.getElementById('tree'); t.getAttribute('role') + ',' + t.getAttribute('aria-label')"),
             "tree,Menu");
+  // A page with a title names its tree by it.
+  J::Js("document.title = 'Site map'; refreshTree()");
+  EXPECT_EQ(J::JsText("document.getElementById('tree').getAttribute('aria-label')"), "Site map");
+  J::Js("document.title = ''; refreshTree()");
   struct Step {
     const char* click; // the item whose sign is clicked, by its text
     const char* items;
@@ -66,7 +70,7 @@ TEST(MenuAccessibility, ATreeOfItemsAfterEveryToggle) {
 }
 
 // Images that only decorate have an empty alternative text; a picture that is all of an item
-// names it, by its tool tip or else by its file name.
+// names it by its file name.
 TEST(MenuAccessibility, DecorationHiddenPicturesNamed) {
   struct Case {
     const char* name;
@@ -74,7 +78,7 @@ TEST(MenuAccessibility, DecorationHiddenPicturesNamed) {
     const char* alt;
   } cases[] = {
       {"picture with a tool tip", {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}, {"LinkToolTip", "Go \"home\""}},
-       "Go \"home\""},
+       "home"},
       {"picture alone", {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}, "home"},
       {"picture and text", {{"Text", "Home"}, {"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}, ""},
       {"text alone", {{"Text", "Home"}}, ""},
@@ -100,4 +104,113 @@ TEST(MenuAccessibility, DecorationHiddenPicturesNamed) {
     EXPECT_EQ(J::JsText("var a = bwToggle(0); [a.getAttribute('aria-hidden'), a.tabIndex, a.getAttribute('role')].join()"),
               "true,-1,") << c.name;
   }
+}
+
+// Every tree item has a name, and the tool tip describes it unless it only repeats the name:
+// text, else what the picture shows, else the tool tip, else the bullet's file name. Each item
+// is drawn as a leaf and as an open item with a link (its sign and bullet then have an anchor
+// of their own), which gets the link "x.html" when it has none.
+TEST(MenuAccessibility, EveryTreeItemNamed) {
+  ExportedMenu menu;
+  menu.media.Image("Menu Pictures/site_map.gif", 40, 20);
+  menu.media.Image("Bullet Icons/red-dot.gif", 10, 10);
+  struct Case {
+    Values values;
+    const char* leaf; // [name, description]
+    const char* branch;
+  } cases[] = {
+      {{{"Text", "Home"}, {"LinkToolTip", "Back to the front page"}}, R"(["Home","Back to the front page"])", nullptr},
+      {{{"Text", "Home"}, {"LinkToolTip", " home"}}, R"(["Home",""])", nullptr},
+      {{{"Text", "<b>Bold</b> move"}}, R"(["Bold move",""])", nullptr},
+      {{{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}, {"LinkToolTip", "Back to the front page"}},
+       R"(["home","Back to the front page"])", nullptr},
+      {{{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\site_map.gif"}, {"LinkURL", "map.html"}}, R"(["site map",""])", nullptr},
+      {{{"Text", "&nbsp;"}, {"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\site_map.gif"}}, R"(["site map",""])", nullptr},
+      {{{"LinkToolTip", "Quiet corner"}}, R"(["Quiet corner",""])", nullptr},
+      {{{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\red-dot.gif"}}, R"(["red dot",""])", nullptr},
+      {{{"LinkURL", "docs/read_me.html#top"}}, R"(["read me",""])", nullptr},
+      {{}, R"(["Item 1",""])", R"(["x",""])"},
+  };
+  for (const Case& c : cases) {
+    ItemPtr base = Base({{"UsePlusMinus", "True"}});
+    Add(base, Item(c.values));
+    Values branch = c.values;
+    branch.push_back({"Opened", "True"});
+    bool linked = false;
+    for (const auto& [name, value] : branch) linked = linked || name == "LinkURL";
+    if (!linked) branch.push_back({"LinkURL", "x.html"});
+    Add(Add(base, Item(branch)), Item({{"Text", "Sub"}}));
+    ASSERT_TRUE(menu.Show(*base));
+    EXPECT_EQ(J::JsText(J::kTreeItemNames),
+              std::string("[") + c.leaf + "," + (c.branch ? c.branch : c.leaf) + R"(,["Sub",""]])")
+        << c.leaf;
+  }
+}
+
+// The static menu, drawn for old browsers or on request: decoration has an empty alternative
+// text, and a link holding only a picture (or nothing to read) gets the name the dynamic menu
+// gives its item.
+TEST(MenuAccessibility, StaticMenuNamesItsLinks) {
+  ExportedMenu menu;
+  ItemPtr base = Base({{"StaticView", "True"}});
+  const Values bullet = {{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}};
+  auto with = [&](Values values) {
+    values.insert(values.end(), bullet.begin(), bullet.end());
+    return Item(values);
+  };
+  Add(base, with({{"Text", "Alpha"}, {"LinkURL", "a.html"}}));
+  Add(base, with({{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}, {"LinkURL", "h.html"},
+                  {"LinkToolTip", "Back to the front page"}}));
+  Add(base, with({{"Text", "Shown as its picture"}, {"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"},
+                  {"LinkURL", "p.html"}}));
+  Add(base, with({{"LinkURL", "b.html"}}));
+  Add(base, with({{"LinkURL", "t.html"}, {"LinkToolTip", "Tip only"}}));
+  ASSERT_TRUE(menu.Show(*base));
+  EXPECT_EQ(J::JsText("Array.from(document.images).map(function (i) { return bwFile(i.src) + '=' + i.getAttribute('alt'); }).join()"),
+            "ball.gif=,ball.gif=,home.gif=home,ball.gif=,home.gif=Shown as its picture,ball.gif=,ball.gif=");
+  EXPECT_EQ(J::JsText("Array.from(document.links).map(function (a) { var img = a.querySelector('img:last-child');"
+                      "  return a.getAttribute('aria-label') || a.textContent.replace(/\\u00a0/g, '').trim() ||"
+                      "    (img && img.getAttribute('alt')) || a.title; }).join('|')"),
+            "Alpha|home|Shown as its picture|ball|Tip only");
+  EXPECT_EQ(J::JsText("document.links[1].title"), "Back to the front page");
+}
+
+// A menu without items presents no tree; the current page's entry is marked also when its link
+// names a folder or a place on the page.
+TEST(MenuAccessibility, EmptyMenuAndCurrentPage) {
+  {
+    ExportedMenu menu;
+    ASSERT_TRUE(menu.Show(*Base()));
+    EXPECT_EQ(J::JsText("var t = document.getElementById('tree'); [t.getAttribute('role'), t.getAttribute('aria-label')].join()"), ",");
+    J::Js("menuBase.menuItems.push(new menuItemObject('', '', '', '', 'Added', '', '', '', '', '', '', false)); refreshTree()");
+    EXPECT_EQ(J::JsText("var t = document.getElementById('tree'); [t.getAttribute('role'), t.getAttribute('aria-label')].join()"),
+              "tree,Menu");
+  }
+  struct Case {
+    const char* link;
+    bool current;
+  } cases[] = {
+      {"tree.html", true},          {"tree.html#top", true},  {"../menu/tree.html", true}, {"./tree.html?", false},
+      {"other/tree.html", false},   {"#top", false},          {"tree.htm", false},         {"TREE.html", false},
+  };
+  for (const Case& c : cases) {
+    ExportedMenu menu;
+    ItemPtr base = Base();
+    Add(base, Item({{"Text", "First"}, {"LinkURL", "#first"}}));
+    Add(base, Item({{"Text", "Entry"}, {"LinkURL", c.link}}));
+    ASSERT_TRUE(menu.Show(*base));
+    EXPECT_EQ(J::JsText("Array.from(document.querySelectorAll('#tree [aria-current=page]')).map(function (a) { return a.textContent; }).join()"),
+              c.current ? "Entry" : "") << c.link;
+  }
+  // A page that names its entry with expandTreeItem: a link with a folder or an anchor counts.
+  ExportedMenu menu;
+  ItemPtr base = Base();
+  ItemPtr docs = Add(base, Item({{"Text", "Docs"}}));
+  Add(docs, Item({{"Text", "Guide"}, {"LinkURL", "guide.html"}}));
+  Add(base, Item({{"Text", "Folder guide"}, {"LinkURL", "docs/guide.html#intro"}}));
+  ASSERT_TRUE(menu.Show(*base));
+  J::Js("expandTreeItem(menuBase.menuItems, 'guide'); refreshTree()");
+  EXPECT_EQ(J::JsText("document.querySelector('#tree [aria-current=page]').textContent"), "Guide");
+  J::Js("menuBase.menuItems[0].subMenu[0].menuLink = 'elsewhere.html'; refreshTree()");
+  EXPECT_EQ(J::JsText("document.querySelector('#tree [aria-current=page]').textContent"), "Folder guide");
 }

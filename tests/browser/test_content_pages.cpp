@@ -2,6 +2,7 @@
 // the About page, loaded in the browser engine from the application folder, shows all its
 // pictures and hands the window back by setting its title to "hide"; and each example tree,
 // exported as the Export command does, runs in the browser engine without a script error.
+#include "MenuPage.h"
 #include "app/modMain.h"
 #include "files/modTree.h"
 #include "support/FakePrompts.h"
@@ -173,6 +174,13 @@ TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
                   .toStdString(),
               "");
     EXPECT_TRUE(page.errors.isEmpty()) << page.errors.join("\n").toStdString();
+    // With every item open, each tree item has a name.
+    RunScript(&page, "(function open(a) { for (var i = 0; i < a.length; i++) { a[i].expanded = true; open(a[i].subMenu); } })"
+                     "(menuBase.menuItems); refreshTree()");
+    EXPECT_EQ(RunScript(&page, QString("var named = JSON.parse(%1); named.length == document.querySelectorAll('#tree [role=treeitem]').length"
+                                       " && named.length > 3 ? named.filter(n => n[0] == '').length : -1").arg(MenuPage::kTreeItemNames))
+                  .toInt(),
+              0);
   }
   modMain::MediaPath = saved;
 }

@@ -20,6 +20,9 @@ void Press(Key key) {
   for (int i = 0; i < 300 && J::Js("window.bwKeyUps || 0").toInt() <= before; ++i) J::Wait(10);
 }
 
+// Waits longer than the pause after which typed letters start a new name.
+void PauseTyping() { J::Wait(1100); }
+
 // Shows the page, counts its key-ups, and tabs into the menu.
 bool TabIn(ExportedMenu& menu, const clsItem& base) {
   if (!menu.Show(base)) return false;
@@ -133,16 +136,18 @@ TEST(MenuKeyboard, WalksThreeLevelsWithLettersAndEnter) {
     EXPECT_EQ(Shown(), s.shown) << "step " << i;
     ++i;
   }
-  // Letters: the next visible item whose text starts with it, round to the start.
+  // Letters after a pause: the next visible item whose text starts with it, round to the start.
   struct Letter {
     char letter;
     const char* focused;
-  } letters[] = {{'t', "Tools"}, {'h', "Home"}, {'h', "Home"}, {'D', "Docs"}, {'x', "Docs"}};
+  } letters[] = {{'t', "Tools"}, {'h', "Home"}, {'D', "Docs"}, {'x', "Docs"}};
   for (const Letter& l : letters) {
+    PauseTyping();
     Press(l.letter);
     EXPECT_EQ(Focused(), l.focused) << l.letter;
   }
   // Enter on an item with sub-items and no link opens and closes it, and the focus stays.
+  PauseTyping();
   Press('t');
   Press(Qt::Key_Return);
   EXPECT_EQ(Shown(), "Docs,Tools+,Hammer,Home");
@@ -186,4 +191,85 @@ TEST(MenuKeyboard, FocusIsShownAndFollowsClicks) {
   J::Js("bwToggle(1).click()");
   EXPECT_EQ(J::Js("bwToggle(1).parentNode.lastChild.tabIndex").toInt(), 0);
   EXPECT_EQ(TabStops(), 1);
+}
+
+// Space does what Enter does and never scrolls the page; neither key nor a click takes a leaf
+// without a link anywhere, although its address stays "#".
+TEST(MenuKeyboard, SpaceActsLikeEnterAndLinklessLeavesStay) {
+  ExportedMenu menu;
+  ItemPtr base = ThreeLevels();
+  for (int i = 0; i < 60; ++i) Add(base, Item({{"Text", "Filler " + std::to_string(i)}})); // the page scrolls
+  ASSERT_TRUE(TabIn(menu, *base));
+  auto place = [] { return J::JsText("[window.pageYOffset, location.href.indexOf('#') >= 0 ? location.hash : 'no #'].join()"); };
+  Press('t');
+  Press(Qt::Key_Space);
+  EXPECT_EQ(Shown().substr(0, 28), "Docs,Tools+,Hammer,Home,Fill");
+  EXPECT_EQ(Focused(), "Tools");
+  EXPECT_EQ(place(), "0,no #");
+  Press(Qt::Key_Down); // Hammer: a leaf without a link
+  EXPECT_EQ(J::JsText("document.activeElement.getAttribute('href')"), "#");
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    Press(key);
+    EXPECT_EQ(Focused(), "Hammer") << key;
+    EXPECT_EQ(place(), "0,no #") << key;
+  }
+  J::Js("document.activeElement.click()");
+  EXPECT_EQ(place(), "0,no #");
+  Press(Qt::Key_Up);
+  Press(Qt::Key_Space);
+  EXPECT_EQ(Shown().substr(0, 16), "Docs,Tools,Home,");
+  Press(Qt::Key_Down); // Home links to "#home": Space follows the link as Enter does
+  Press(Qt::Key_Space);
+  EXPECT_EQ(J::JsText("location.hash"), "#home");
+}
+
+// Letters typed in quick succession make one name; a pause starts over. Every item goes by
+// the name its tree item has: text, else picture, else tool tip, else bullet.
+TEST(MenuKeyboard, TypingReachesItemsByTheirNames) {
+  ExportedMenu menu;
+  menu.media.Image("Menu Pictures/site_map.gif", 40, 20);
+  ItemPtr base = Base();
+  for (const char* text : {"Tree Properties", "The Media Library", "Tools"}) Add(base, Item({{"Text", text}}));
+  Add(base, Item({{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\site_map.gif"}, {"LinkToolTip", "All pages"}}));
+  Add(base, Item({{"LinkToolTip", "Quiet corner"}}));
+  Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}}));
+  ASSERT_TRUE(TabIn(menu, *base));
+  EXPECT_EQ(Focused(), "Tree Properties");
+  struct Typed {
+    const char* letters; // typed quickly, after a pause
+    const char* focused;
+  } cases[] = {
+      {"th", "The Media Library"}, {"t", "Tools"}, {"tr", "Tree Properties"}, {"tt", "Tools"}, {"ttt", "Tools"},
+      {"s", "site map"},           {"q", "Quiet corner"}, {"ba", "ball"},     {"tx", "Tree Properties"},
+  };
+  for (const Typed& c : cases) {
+    PauseTyping();
+    for (const char* l = c.letters; *l; ++l) Press(*l);
+    EXPECT_EQ(J::JsText("var a = document.activeElement; a.getAttribute('aria-label') || a.textContent || "
+                        "a.getElementsByTagName('img')[a.getElementsByTagName('img').length - 1].alt || a.title"),
+              c.focused)
+        << c.letters;
+  }
+}
+
+// The keyboard brings the whole row of the item it moves to into view, and scrolls no more.
+TEST(MenuKeyboard, FocusedRowComesFullyIntoView) {
+  ExportedMenu menu;
+  ItemPtr base = Base({{"Height", "30"}, {"UsePlusMinus", "True"}});
+  for (int i = 0; i < 80; ++i) Add(base, Item({{"Text", "Row " + std::to_string(i)}}));
+  ASSERT_TRUE(TabIn(menu, *base));
+  const QString inView = "var r = document.activeElement.parentNode.getBoundingClientRect(), t = document.activeElement.lastChild."
+                         "getBoundingClientRect(); [r.top >= 0 && r.bottom <= innerHeight && t.right <= innerWidth, "
+                         "Math.round(r.bottom - innerHeight)].join()";
+  for (int i = 0; i < 30; ++i) {
+    Press(Qt::Key_Down);
+    std::string seen = J::JsText(inView);
+    EXPECT_EQ(seen.substr(0, 5), "true,") << "row " << i + 1 << ": " << seen;
+  }
+  // Moving down past the window's bottom edge scrolls just enough to show the row.
+  EXPECT_EQ(J::JsText(inView), "true,0");
+  for (Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End, Qt::Key_Up}) {
+    Press(key);
+    EXPECT_EQ(J::JsText(inView).substr(0, 5), "true,") << key;
+  }
 }

@@ -11,12 +11,13 @@
 // the same rows, already laid out, instead of building them; while the page is idle, the
 // groups of closed items are made ready the same way. A redraw of the whole menu starts afresh.
 //
-// For the keyboard and assistive technology the container is a tree and each row's last anchor
-// (the one that follows the item's link) its tree item, with level, position, open state and
-// the current-page mark. One tree item at a time is in the tab order (the focus item); the
-// arrow keys, Home, End and letters move between visible items and open or close them, and
-// Enter is the anchor's own: it follows the link or, like a click, opens or closes the item.
-// Every other image is decoration with an empty alternative text.
+// For the keyboard and assistive technology the container is a tree, named by the page's
+// title, and each row's last anchor (the one that follows the item's link) its tree item, with
+// its name, level, position, open state and the current-page mark. One tree item at a time is
+// in the tab order (the focus item); the arrow keys, Home, End and typed names move between
+// visible items and open or close them, and Enter is the anchor's own: it follows the link or,
+// like a click, opens or closes the item; Space does the same. A picture that stands for its
+// item carries the item's name; every other image is decoration with an empty alternative text.
 
 // Item number -> item object, for the items drawn by the last redraw or click.
 var itemsPtr = new Array();
@@ -131,47 +132,111 @@ function menuImg(image, left, top, width, height) {
 }
 
 // The picture image of item number n, at its own size. It names the item when the item has no
-// text: by its tool tip, else by the picture's file name without extension.
+// text (see menuNaming).
 function menuPicture(item, n, left) {
   var image = item.menuPic;
   var s = '<img class="bwi' + menuPos(left, 0) + '" name="imageNum' + n + '" src="' + menuSrc(image) + '"';
   if (image.width > 0 && image.height > 0) s += ' width="' + image.width + '" height="' + image.height + '"';
-  var alt = "";
-  if (item.menuText == "" && !menuBlank(image)) alt = item.menuDescription != "" ? item.menuDescription : menuFileTitle(image.src);
-  return s + ' alt="' + menuAttr(alt) + '">';
+  return s + ' alt="' + (item.bwNameFrom == "picture" ? menuAttr(item.bwName) : "") + '">';
+}
+
+// The name an item goes by, for assistive technology and for typing its first letters: its
+// text, else what its picture shows (the picture's file name made readable), else its tool
+// tip, else its bullet's file name made readable, else its link's. Kept on the item as bwName,
+// with where it comes from as bwNameFrom; pos is the item's place among its siblings, the
+// name of last resort.
+function menuNaming(item, pos) {
+  var name = menuPlainText(item), from = "text";
+  if (name == "") {
+    if (!menuBlank(item.menuPic)) {
+      name = menuReadable(item.menuPic.src);
+      from = "picture";
+    } else if (menuTrim(item.menuDescription) != "") {
+      name = menuTrim(item.menuDescription);
+      from = "tip";
+    } else {
+      name = !menuBlank(item.menuBullet) ? menuReadable(item.menuBullet.src) : menuReadable(item.menuLink.replace(/[?#].*$/, ""));
+      from = "label";
+    }
+  }
+  if (name == "") name = "Item " + pos;
+  item.bwName = name;
+  item.bwNameFrom = from;
+}
+
+function menuTrim(text) {
+  return ("" + text).replace(/^\s+|\s+$/g, "");
+}
+
+// The item's text as it reads, without markup; the empty text when it shows nothing to read.
+// Markup is read in a document of its own, where nothing loads and no script runs.
+var menuInert = null;
+function menuPlainText(item) {
+  var text = item.menuText;
+  if (item.bwTextFor === text) return item.bwText;
+  var plain = text;
+  if (/[<&]/.test(text)) {
+    if (menuInert == null && document.implementation && document.implementation.createHTMLDocument)
+      menuInert = document.implementation.createHTMLDocument("");
+    if (menuInert != null) {
+      var box = menuInert.createElement("div");
+      box.innerHTML = text;
+      plain = box.textContent;
+    } else {
+      plain = text.replace(/<[^>]*>/g, "").replace(/&nbsp;/g, " ");
+    }
+  }
+  item.bwTextFor = text;
+  item.bwText = menuTrim(plain).replace(/\s+/g, " ");
+  return item.bwText;
+}
+
+// A file name made readable: without folder and extension, with its escapes decoded and with
+// "_" and "-" read as spaces ("site_map.gif" reads "site map").
+function menuReadable(src) {
+  return menuTrim(menuFileTitle(src).replace(/[_\s-]+/g, " "));
+}
+
+// The label of an item's tree item, for an item whose content does not name it. An item named
+// by its tool tip needs none: the anchor's title names it.
+function menuLabelAttr(item) {
+  return item.bwNameFrom == "label" ? ' aria-label="' + menuAttr(item.bwName) + '"' : "";
 }
 
 // The file name of an image address without folder and extension.
 function menuFileTitle(src) {
-  var name = src.substring(src.lastIndexOf("/") + 1);
-  try {
-    name = decodeURIComponent(name);
-  } catch (e) {
-  }
+  var name = menuFileOf(src);
   var dot = name.lastIndexOf(".");
   return dot > 0 ? name.substring(0, dot) : name;
 }
 
-// The start tag of an item's anchor. An anchor is a box without size at the row's corner;
-// the images and the text inside it are boxes positioned in the row, so only they take
-// clicks. kind "bwt" marks the anchor whose link preference is off (plus/minus sign and
-// bullet); an item that behaves the same from every part (a leaf, or an item without a
-// link) has a single anchor of kind "bwa" for all its parts.
+// The start tag of an item's anchor. An anchor is a box without width at the row's corner
+// (the tree item's as high as the row); the images and the text inside it are boxes
+// positioned in the row, so only they take clicks. kind "bwt" marks the anchor whose link
+// preference is off (plus/minus sign and bullet); an item that behaves the same from every
+// part (a leaf, or an item without a link) has a single anchor of kind "bwa" for all its parts.
 function menuAnchor(item, kind) {
   if (kind == "bwt") return '<a class="bwb bwt"' + item.bwLink + ' tabindex="-1" aria-hidden="true">';
   var s = '<a class="bwb ' + kind + '"' + item.bwLink + ' role="treeitem" aria-level="' + (item.bwDepth + 1) +
           '" aria-setsize="' + item.bwSize + '" aria-posinset="' + item.bwPos + '"';
   if (item.subMenu.length > 0) s += ' aria-expanded="' + (item.expanded ? "true" : "false") + '"';
   if (item === menuCurrentItem) s += ' aria-current="page"';
-  return s + ' tabindex="' + (item === menuFocusItem ? "0" : "-1") + '">';
+  return s + menuLabelAttr(item) + ' tabindex="' + (item === menuFocusItem ? "0" : "-1") + '">';
 }
 
 // href, target and title of an item's anchors.
 function menuLinkAttrs(item) {
   var s = ' href="' + (item.menuLink == "" ? "#" : menuAttr(item.menuLink)) + '"';
   if (item.menuLinkTarget != "") s += ' target="' + menuAttr(item.menuLinkTarget) + '"';
-  if (item.menuDescription != "") s += ' title="' + menuAttr(item.menuDescription) + '"';
-  return s;
+  return s + menuTitleAttr(item);
+}
+
+// The tool tip as the title: it describes the item, or names an item named by its tool tip.
+// A tool tip that only repeats the item's name is left out, so as not to be read twice.
+function menuTitleAttr(item) {
+  if (item.menuDescription == "") return "";
+  if (item.bwNameFrom != "tip" && menuTrim(item.menuDescription).toLowerCase() == item.bwName.toLowerCase()) return "";
+  return ' title="' + menuAttr(item.menuDescription) + '"';
 }
 
 function menuSizes() {
@@ -241,6 +306,7 @@ function menuDraw(items, depth, anc, drawn) {
     item.bwSize = last + 1;
     item.bwLast = (i == last);
     item.bwAnc = anc;
+    menuNaming(item, i + 1);
     item.bwLink = menuLinkAttrs(item);
     item.bwRow = null;
     item.bwPic = null;
@@ -281,11 +347,12 @@ function refreshTree() {
   menuMarkup = "";
   menuSizes();
   var hadFocus = menuHasFocus();
-  menuCurrentItem = menuFindLink(menuBase.menuItems, menuPageTarget());
+  menuCurrentItem = menuFindCurrent(menuBase.menuItems);
   itemsPtr = new Array();
   menuDraw(menuBase.menuItems, 0, menuNoLayers, itemsPtr);
   if (menuMarkup != "") menuMarkup = '<div class="bws" style="top:' + menuBase.treeTop + 'px">' + menuMarkup + '</div>';
   menuPaint(menuMarkup);
+  menuPresent(itemsPtr.length > 0);
   menuItemNum = 0;
   menuMarkup = "";
   menuRowsBound = false;
@@ -298,28 +365,64 @@ function refreshTree() {
   return true;
 }
 
-// The link that marks an entry as this page: the name expandTreeItem found, else this page's
-// own file name, followed by ".html" as expandTreeItem compares.
-function menuPageTarget() {
-  if (menuPageName != null) return menuPageName + ".html";
-  var path = "" + location.pathname;
+// The first item, depth first, that links to this page: its link, without the part after "#",
+// leads to this page's address; or, when the page has opened the menu at its own entry with
+// expandTreeItem, its file name is the one that expandTreeItem looked for.
+function menuFindCurrent(items) {
+  var here = menuWithoutAnchor("" + location.href);
+  var named = menuPageName != null ? menuPageName + ".html" : null;
+  var file = menuFileOf(here);
+  var probe = document.createElement ? document.createElement("a") : null;
+  return menuFindLink(items, function (link) {
+    if (link.charAt(0) == "#") return false; // a place on the page it is on
+    var own = menuFileOf(link);
+    if (own == named) return true;
+    // Only a link to a file of this page's name can lead here: the others are not resolved.
+    if (own != file || probe == null) return false;
+    probe.href = link;
+    return menuWithoutAnchor("" + probe.href) == here;
+  });
+}
+
+function menuWithoutAnchor(address) {
+  var hash = address.indexOf("#");
+  return hash < 0 ? address : address.substring(0, hash);
+}
+
+// The file name of an address, without folder, query and anchor, decoded.
+function menuFileOf(address) {
+  var path = address.replace(/[?#].*$/, "");
   var name = path.substring(path.lastIndexOf("/") + 1);
   try {
     name = decodeURIComponent(name);
   } catch (e) {
   }
-  return /\.html$/.test(name) ? name : null;
+  return name;
 }
 
-// The first item, depth first, that links to target.
-function menuFindLink(items, target) {
-  if (target == null) return null;
+// The first item, depth first, whose link passes the test.
+function menuFindLink(items, leadsHere) {
   for (var i = 0; i < items.length; i++) {
-    if (items[i].menuLink == target) return items[i];
-    var found = menuFindLink(items[i].subMenu, target);
+    if (items[i].menuLink != "" && leadsHere(items[i].menuLink)) return items[i];
+    var found = menuFindLink(items[i].subMenu, leadsHere);
     if (found != null) return found;
   }
   return null;
+}
+
+// The container is a tree, named by the page's title or else "Menu", while it shows items; an
+// empty menu presents no tree at all.
+function menuPresent(shown) {
+  var tree = document.getElementById ? document.getElementById("tree") : null;
+  if (tree == null || !tree.setAttribute) return;
+  if (!shown) {
+    tree.removeAttribute("role");
+    tree.removeAttribute("aria-label");
+    return;
+  }
+  var title = document.title ? menuTrim(document.title) : "";
+  tree.setAttribute("role", "tree");
+  tree.setAttribute("aria-label", title != "" ? title : "Menu");
 }
 
 // Whether item is drawn now, as the item of its item number.
@@ -345,10 +448,21 @@ function menuSetTabStop(item) {
   if (anchor != null) anchor.setAttribute("tabindex", "0");
 }
 
+// Focuses item's tree item and scrolls no further than needed to show its whole row: the
+// anchor is as high as the row and starts it, and its text or picture ends it. A browser that
+// cannot scroll that way is left to bring the anchor into view itself.
 function menuFocus(item) {
   menuSetTabStop(item);
   var anchor = menuTreeItemOf(item);
-  if (anchor != null && anchor.focus) anchor.focus();
+  if (anchor == null || !anchor.focus) return;
+  var nearest = anchor.scrollIntoView && "scrollBehavior" in document.documentElement.style;
+  if (!nearest) {
+    anchor.focus();
+    return;
+  }
+  anchor.focus({preventScroll: true});
+  anchor.scrollIntoView({block: "nearest", inline: "nearest"});
+  if (anchor.lastChild != null) anchor.lastChild.scrollIntoView({block: "nearest", inline: "nearest"});
 }
 
 function menuHasFocus() {
@@ -510,6 +624,7 @@ function menuSchedulePrepare() {
 function menuPrepare(deadline) {
   menuPreparing = false;
   menuBind();
+  menuWarmNames();
   var start = new Date().getTime();
   var left = function () { return deadline != null ? deadline.timeRemaining() : 10 - (new Date().getTime() - start); };
   var more = false; // a group built now is laid out in a later turn
@@ -541,6 +656,20 @@ function menuPrepare(deadline) {
     }
   }
   if (more) menuSchedulePrepare();
+}
+
+// The browser makes the first renaming of pictures after a page is built slow: about 1 ms a
+// picture in that task, so that the first opening after the page loaded took hundreds of
+// milliseconds to renumber the rows below. One picture renamed and named back while the page
+// is idle, once per redraw, spares the first click that.
+var menuNamesWarm = -1;
+
+function menuWarmNames() {
+  if (menuNamesWarm == menuRedraws || itemsPtr.length == 0 || itemsPtr[0].bwPic == null) return;
+  var pic = itemsPtr[0].bwPic, name = pic.name;
+  pic.name = "";
+  pic.name = name;
+  menuNamesWarm = menuRedraws;
 }
 
 // Opens or closes the item with item number n.
@@ -660,8 +789,10 @@ function menuOnClick(e) {
   // A clicked item takes the tab stop, and the focus when the click gave it to its sign.
   if (item !== menuFocusItem) menuSetTabStop(item);
   if (document.activeElement === anchor && anchor.className == "bwb bwt") menuFocus(item);
-  if (item.subMenu.length > 0 && (anchor.className == "bwb bwt" || item.menuLink == "")) {
-    menuItemClick(item.bwNum);
+  var toggles = item.subMenu.length > 0 && (anchor.className == "bwb bwt" || item.menuLink == "");
+  if (toggles) menuItemClick(item.bwNum);
+  // A leaf without a link keeps "#" as its address but goes nowhere.
+  if (toggles || item.menuLink == "") {
     if (e.preventDefault) e.preventDefault();
     e.returnValue = false;
     return false;
@@ -683,15 +814,16 @@ function menuOnHover(e, over) {
 
 // The keys of a tree: Up and Down to the previous and next visible item, Home and End to the
 // first and the last, Right opens a closed item or goes to the first sub-item of an open one,
-// Left closes an open item or goes to the parent, and a letter goes to the next visible item
-// whose text starts with it. Enter is left to the anchor.
+// Left closes an open item or goes to the parent, and letters typed in quick succession go to
+// the next visible item whose name starts with them. Enter is left to the anchor; Space does
+// what Enter does instead of scrolling the page.
 function menuOnKey(e) {
   e = e || window.event;
   if (e.ctrlKey || e.altKey || e.metaKey) return true;
   var anchor = menuAnchorOf(e.target || e.srcElement);
   if (anchor == null) return true;
   var item = anchor.parentNode.bwItem, n = item.bwNum, next = null;
-  var key = e.key != null ? e.key : ({35: "End", 36: "Home", 37: "Left", 38: "Up", 39: "Right", 40: "Down"})[e.keyCode];
+  var key = e.key != null ? e.key : ({32: " ", 35: "End", 36: "Home", 37: "Left", 38: "Up", 39: "Right", 40: "Down"})[e.keyCode];
   if (key == null) return true;
   if (key == "ArrowDown" || key == "Down") next = itemsPtr[n + 1];
   else if (key == "ArrowUp" || key == "Up") next = itemsPtr[n - 1];
@@ -703,8 +835,10 @@ function menuOnKey(e) {
   } else if (key == "ArrowLeft" || key == "Left") {
     if (item.subMenu.length > 0 && item.expanded) menuItemClick(n);
     else for (var i = n - 1; i >= 0 && next == null; i--) if (itemsPtr[i].bwDepth < item.bwDepth) next = itemsPtr[i];
-  } else if (key.length == 1 && key != " ") {
-    next = menuItemByLetter(n, key.toLowerCase());
+  } else if (key == " " || key == "Spacebar") {
+    anchor.click();
+  } else if (key.length == 1) {
+    next = menuItemByTyping(n, key.toLowerCase());
   } else return true;
   if (next != null) menuFocus(next);
   if (e.preventDefault) e.preventDefault();
@@ -712,14 +846,29 @@ function menuOnKey(e) {
   return false;
 }
 
-// The next visible item after item number n, wrapping round, whose name starts with letter.
-function menuItemByLetter(n, letter) {
-  for (var k = 1; k <= itemsPtr.length; k++) {
-    var item = itemsPtr[(n + k) % itemsPtr.length], anchor = menuTreeItemOf(item);
-    if (anchor == null) continue;
-    var name = anchor.textContent || anchor.innerText || "";
-    if (name.replace(/^\s+/, "") == "" && item.bwPic != null) name = item.bwPic.alt;
-    if (name.replace(/^\s+/, "").substring(0, 1).toLowerCase() == letter) return item;
+// What has been typed so far, and when its last letter came; a pause of menuTypingPause
+// milliseconds starts over.
+var menuTyped = "";
+var menuTypedAt = 0;
+var menuTypingPause = 1000;
+
+// The item that the letters typed so far lead to from item number n, the focus item: the first
+// visible item, from the focus item on and wrapping round, whose name starts with them. A
+// first letter, or the same letter again and again, looks from the item after the focus item,
+// so that it steps through the items with that initial.
+function menuItemByTyping(n, letter) {
+  var now = new Date().getTime();
+  menuTyped = (now - menuTypedAt > menuTypingPause ? "" : menuTyped) + letter;
+  menuTypedAt = now;
+  var found = menuItemNamed(menuTyped, n, menuTyped.length == 1 ? 1 : 0);
+  if (found == null && menuTyped.split(letter).join("") == "") found = menuItemNamed(letter, n, 1);
+  return found;
+}
+
+function menuItemNamed(start, n, from) {
+  for (var k = from; k < itemsPtr.length + from; k++) {
+    var item = itemsPtr[(n + k) % itemsPtr.length];
+    if (item.bwName != null && item.bwName.substring(0, start.length).toLowerCase() == start) return item;
   }
   return null;
 }
@@ -741,6 +890,7 @@ function menuStaticLines(items, indent) {
   var s = "";
   for (var i = 0; i < items.length; i++) {
     var item = items[i];
+    menuNaming(item, i + 1);
     s += indent + '<font';
     if (item.menuTextColor != "") s += ' color="' + menuAttr(item.menuTextColor) + '"';
     if (item.menuTextSize != "") s += ' size="' + menuAttr(item.menuTextSize) + '"';
@@ -748,11 +898,12 @@ function menuStaticLines(items, indent) {
     if (item.menuLink != "") {
       s += '<a href="' + menuAttr(item.menuLink) + '"';
       if (item.menuLinkTarget != "") s += ' target="' + menuAttr(item.menuLinkTarget) + '"';
-      if (item.menuDescription != "") s += ' title="' + menuAttr(item.menuDescription) + '"';
-      s += '>';
+      s += menuTitleAttr(item) + menuLabelAttr(item) + '>';
     }
-    if (!menuBlank(item.menuBullet)) s += '<img src="' + menuSrc(item.menuBullet) + '" border="0">&nbsp;';
-    s += menuBlank(item.menuPic) ? item.menuText : '<img src="' + menuSrc(item.menuPic) + '" border="0">';
+    // The bullet decorates; the picture stands for the item and carries its name.
+    if (!menuBlank(item.menuBullet)) s += '<img src="' + menuSrc(item.menuBullet) + '" border="0" alt="">&nbsp;';
+    s += menuBlank(item.menuPic) ? item.menuText
+                                 : '<img src="' + menuSrc(item.menuPic) + '" border="0" alt="' + menuAttr(item.bwName) + '">';
     if (item.menuLink != "") s += '</a>';
     s += '</font><br>';
     s += menuStaticLines(item.subMenu, indent + "&nbsp;&nbsp;&nbsp;&nbsp;");
@@ -770,6 +921,7 @@ if (bVersion > 3 && !menuBase.staticTree) {
                  '#tree .bwc{display:none}' +
                  '@supports (content-visibility:hidden){#tree .bwc{display:block;content-visibility:hidden}}' +
                  '#tree .bwb{position:absolute;left:0;top:0;width:0;height:0;margin:0;padding:0}' +
+                 '#tree .bwa,#tree .bwl{height:' + menuBase.itemHeight + 'px}' +
                  '#tree .bwx{position:absolute;left:0;top:0;height:' + menuBase.itemHeight + 'px;white-space:nowrap;margin:0;padding:0}' +
                  '#tree .bwi{position:absolute;left:0;top:0;border:0;margin:0;padding:0}' +
                  // The focus item shows a frame round its text, or round its picture when it
@@ -780,7 +932,7 @@ if (bVersion > 3 && !menuBase.staticTree) {
                  '#tree a:focus:not(:focus-visible)>.bwx,#tree a:focus:not(:focus-visible)>img:last-child{outline:none}' +
                  '#tree a:focus-visible>.bwx,#tree a:focus-visible>img:last-child{outline:2px solid Highlight;outline-offset:1px}' +
                  '</style>');
-  document.write('<div id="tree" role="tree" aria-label="Menu" style="position:absolute;left:' + menuBase.treeLeft + 'px;top:' +
+  document.write('<div id="tree" style="position:absolute;left:' + menuBase.treeLeft + 'px;top:' +
                  menuBase.treeTop + 'px;width:100%;height:100%"> </div>');
   if (window.addEventListener) window.addEventListener("load", refreshTree, false);
   else window.onload = refreshTree;
