@@ -769,6 +769,7 @@ function menuShowImage(pic, image) {
   }
 }
 
+// Whether node is a row: its class is "bwr", followed by the class of its tree lines if any.
 function menuIsRow(node) {
   return ("" + node.className).indexOf("bwr") == 0;
 }
