@@ -1,6 +1,6 @@
 # Shared by scripts/run, scripts/test and scripts/bench: the dependency check and the build.
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$top/scripts/install-deps"
+"$top/scripts/install-deps" ${extra_packages[@]+"${extra_packages[@]}"}
 
 jobs=$(nproc 2>/dev/null || echo 2)
 

@@ -1,7 +1,13 @@
-// Speed of the exported menu in the browser engine: opening and closing a branch of a
-// 1,000-item menu, and the first draw of 1,000 and 5,000 items. Each figure is printed beside
-// a literal full rebuild of the same menu's markup (about 20 elements and 11 images per item,
-// rebuilt whole on every click), measured in the same run, as a ratio.
+// Speed of the exported menu in the browser engine, in two parts (name one as the argument to
+// run only that part):
+// - "peers": the first draw, the time from navigation to a laid-out menu, and closing and
+//   opening a branch, for menus of 1,000 and 5,000 text items with plus/minus signs and tree
+//   lines, beside two widely used tree scripts (jsTree and Fancytree, fetched from npm when the
+//   benchmark is built) showing the same tree on the same engine in the same run; each figure is
+//   also given as a ratio to the faster of the two.
+// - "literal": opening and closing a branch of a 1,000-item menu with bullets and pictures, and
+//   the first draw of 1,000 and 5,000 such items, beside a literal full rebuild of the same
+//   menu's markup (about 20 elements and 11 images per item, rebuilt whole on every click).
 #include "support/QtEnvironment.h"
 #include "support/MediaLibrary.h"
 #include "support/TreeBuilder.h"
@@ -16,7 +22,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,15 +72,19 @@ bool Load(QWebEngineView& view, const std::string& file) {
 }
 
 // A menu of about count items, all open unless asked: five top-level branches of equal size,
-// each holding a fifth of the items in two levels below it, with bullets, pictures, texts and
-// links. closedBranch, when given, is exported closed.
-ItemPtr Menu(int count, int closedBranch = -1) {
+// each holding a fifth of the items in two levels below it, with texts and links, and with
+// pictures, also bullets and mouse-over pictures. closedBranch, when given, is exported closed.
+ItemPtr Menu(int count, bool pictures = true, int closedBranch = -1) {
   ItemPtr base = Base({{"UsePlusMinus", "True"}, {"UseTreelines", "True"}, {"Height", "18"}});
   int perBranch = count / 5 - 1, mids = 9, leaves = perBranch / mids - 1;
-  auto item = [](const std::string& text, bool link, bool open = true) {
-    return Item({{"Text", text}, {"Opened", open ? "True" : "False"}, {"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"},
-                 {"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\pic.gif"}, {"UseMouseOver", "True"},
-                 {"MouseOver", "Menu Pictures\\over.gif"}, {"LinkURL", link ? text + ".html" : ""}, {"LinkToolTip", "Tip " + text}});
+  auto item = [pictures](const std::string& text, bool link, bool open = true) {
+    Values values{{"Text", text}, {"Opened", open ? "True" : "False"}, {"LinkURL", link ? text + ".html" : ""},
+                  {"LinkToolTip", "Tip " + text}};
+    if (pictures)
+      values.insert(values.end(), {{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}, {"UseMouseOut", "True"},
+                                   {"MouseOut", "Menu Pictures\\pic.gif"}, {"UseMouseOver", "True"},
+                                   {"MouseOver", "Menu Pictures\\over.gif"}});
+    return Item(values);
   };
   for (int b = 0; b < 5; ++b) {
     ItemPtr branch = Add(base, item("Branch " + std::to_string(b), false, b != closedBranch));
@@ -166,24 +178,14 @@ function literalClick(n) {
   window.literalItems[n].expanded = !window.literalItems[n].expanded;
   literalRefresh();
 }
-function layout() { return document.getElementById('tree').offsetHeight + document.body.offsetHeight; }
 // Times f until the page shows its result: the script with a forced layout, then the rendering
 // of the next frame (the work the browser leaves for the frame, such as the rows that come
 // into the window, counted from the frame's start, so that waiting for it is not). The parts
 // go to window.shown as [script and layout, frame]; the caller waits for it.
-window.shown = null;
 function timeShown(prepare, f) {
-  window.shown = null;
-  prepare();
-  layout();
-  var t0 = performance.now();
-  f();
-  layout();
-  var t1 = performance.now();
-  requestAnimationFrame(function () {
-    var t2 = performance.now(), channel = new MessageChannel();
-    channel.port1.onmessage = function () { window.shown = [t1 - t0, performance.now() - t2]; };
-    channel.port2.postMessage(0);
+  timeDone(prepare, function (done) {
+    f();
+    done();
   });
 }
 // Scrolls the window so that the row of item is at its top, as a user would before a click.
@@ -211,14 +213,16 @@ struct Shown {
   double script = 0, frame = 0;
 };
 
-// Median (by the script's time) of runs, each prepared by prepare, then, when given, by waiting for ready.
-Shown TimeShown(QWebEngineView& view, const QString& prepare, const QString& f, int runs, const QString& ready = {}) {
+// Median (by the script's time) of runs, each prepared by prepare, then, when given, by waiting
+// for ready. With whole, f is the complete timing call.
+Shown TimeShown(QWebEngineView& view, const QString& prepare, const QString& f, int runs, const QString& ready = {},
+                bool whole = false) {
   std::vector<Shown> all;
   for (int i = 0; i < runs; ++i) {
     if (!ready.isEmpty()) {
       Js(view, prepare);
       if (!WaitFor(view, ready, 20000)) std::fprintf(stderr, "not ready: %s\n", ready.toStdString().c_str());
-      Js(view, QString("timeShown(function () {}, function () { %1 })").arg(f));
+      Js(view, whole ? f : QString("timeShown(function () {}, function () { %1 })").arg(f));
     } else {
       Js(view, QString("timeShown(function () { %1 }, function () { %2 })").arg(prepare, f));
     }
@@ -233,6 +237,190 @@ Shown TimeShown(QWebEngineView& view, const QString& prepare, const QString& f, 
   return all.empty() ? Shown{} : all[all.size() / 2];
 }
 
+// The peers' pages. Each reads the menu's own script data (custom.js) through constructors
+// of its own and turns it into the tree script's data, so that all three show the same tree.
+const char* kPeerData = R"JS(
+function menuObject() { this.menuItems = []; }
+function menuItemObject(bullet, expandedBullet, pic, picOver, text, font, size, color, link, target, tip, open) {
+  this.subMenu = [];
+  this.menuText = text;
+  this.menuLink = link;
+  this.expanded = open == true;
+}
+)JS";
+
+// build(done) draws the tree and calls done once it shows; destroy() removes it; toggle(b) clicks
+// the plus/minus sign of top-level branch b; isOpen(b) tells whether it is open.
+const char* kJsTree = R"JS(
+function bwData(items, top) {
+  return items.map(function (item, i) {
+    return {id: top ? 'b' + i : undefined, text: item.menuText, a_attr: {href: item.menuLink || '#'},
+            state: {opened: item.expanded}, children: bwData(item.subMenu, false)};
+  });
+}
+window.bwPeer = {
+  // The rows are in the page when the call returns; the ready event comes a task later.
+  build: function (done) {
+    $('#tree').jstree({core: {data: bwData(menuBase.menuItems, true), worker: false, animation: 0, themes: {icons: false, dots: true}}});
+    done();
+  },
+  destroy: function () { $('#tree').jstree('destroy'); },
+  toggle: function (b) { document.getElementById('b' + b).firstChild.click(); },
+  isOpen: function (b) { return $('#tree').jstree('is_open', 'b' + b); }
+};
+)JS";
+
+const char* kFancytree = R"JS(
+function bwData(items, top) {
+  return items.map(function (item, i) {
+    return {key: top ? 'b' + i : undefined, title: item.menuText, expanded: item.expanded, children: bwData(item.subMenu, false)};
+  });
+}
+window.bwPeer = {
+  build: function (done) {
+    $('#tree').fancytree({source: bwData(menuBase.menuItems, true), toggleEffect: false, icon: false,
+                          init: function () { done(); }});
+  },
+  destroy: function () { $('#tree').fancytree('destroy'); },
+  toggle: function (b) { $.ui.fancytree.getTree('#tree').getNodeByKey('b' + b).span.querySelector('.fancytree-expander').click(); },
+  isOpen: function (b) { return $.ui.fancytree.getTree('#tree').getNodeByKey('b' + b).isExpanded(); }
+};
+)JS";
+
+// Timing shared by the three pages: layout() makes the browser lay the page out; window.bwLaidOut
+// is the time from the start of navigation to the first laid-out menu.
+const char* kLaidOut = "function layout() { return document.getElementById('tree').offsetHeight + document.body.offsetHeight; }\n";
+
+// Times start(done) until done is called and the page is laid out, then the rendering of the
+// next frame (see timeShown); the parts go to window.shown.
+const char* kTimeDone = R"JS(
+window.shown = null;
+function timeDone(prepare, start) {
+  window.shown = null;
+  prepare();
+  layout();
+  var t0 = performance.now();
+  start(function () {
+    layout();
+    var t1 = performance.now();
+    requestAnimationFrame(function () {
+      var t2 = performance.now(), channel = new MessageChannel();
+      channel.port1.onmessage = function () { window.shown = [t1 - t0, performance.now() - t2]; };
+      channel.port2.postMessage(0);
+    });
+  });
+}
+// The menu's own page, given the same interface as the peers'.
+if (window.refreshTree && !window.bwPeer)
+  window.bwPeer = {
+    build: function (done) { refreshTree(); done(); },
+    destroy: function () { document.getElementById('tree').innerHTML = ''; },
+    toggle: function (b) {
+      var n = itemsPtr.indexOf(menuBase.menuItems[b]);
+      document.images['imageNum' + n].parentNode.parentNode.getElementsByTagName('a')[0].click();
+    },
+    isOpen: function (b) { return menuBase.menuItems[b].expanded; }
+  };
+true;
+)JS";
+
+std::string ReadText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const std::string& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// A page of a peer beside the exported menu, reading its custom.js.
+std::string PeerPage(const std::string& css, const std::string& script, const char* adapter, const std::string& treeClass) {
+  const std::string peers = BW_BENCH_PEERS;
+  return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<link rel=\"stylesheet\" href=\"file://" + peers + css +
+         "\">\n<script src=\"file://" + peers + "jquery/dist/jquery.min.js\"></script>\n<script src=\"file://" + peers + script +
+         "\"></script>\n<script>" + kPeerData + "</script>\n<script src=\"custom.js\"></script>\n<script>" + kLaidOut + adapter +
+         "</script>\n</head><body>\n<div id=\"tree\" class=\"" + treeClass +
+         "\"></div>\n<script>$(function () { bwPeer.build(function () { layout(); window.bwLaidOut = performance.now(); }); });"
+         "</script>\n</body></html>\n";
+}
+
+struct PeerFigures {
+  std::string name;
+  std::string page;
+  std::vector<double> laidOut;
+  Shown draw, closing, opening;
+  int elements = 0;
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Times the three pages on one exported menu: navigation to a laid-out menu in interleaved
+// rounds, then on each page the first draw and closing and opening branch 1.
+void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
+  std::string html = ReadText(folder + "tree.html");
+  std::size_t end = html.rfind("</BODY>");
+  html.insert(end, std::string("<SCRIPT>") + kLaidOut +
+                       "window.addEventListener('load', function () { layout(); window.bwLaidOut = performance.now(); }, false);"
+                       "</SCRIPT>\r\n");
+  WriteText(folder + "ours.html", html);
+  WriteText(folder + "jstree.html", PeerPage("jstree/dist/themes/default/style.min.css", "jstree/dist/jstree.min.js", kJsTree, ""));
+  WriteText(folder + "fancytree.html", PeerPage("jquery.fancytree/dist/skin-lion/ui.fancytree.min.css",
+                                                "jquery.fancytree/dist/jquery.fancytree-all-deps.min.js", kFancytree, "fancytree-connectors"));
+  std::vector<PeerFigures> pages(3);
+  pages[0].name = "Branchwork menu", pages[0].page = "ours.html";
+  pages[1].name = "jsTree 3.3", pages[1].page = "jstree.html";
+  pages[2].name = "Fancytree 2.38", pages[2].page = "fancytree.html";
+  auto load = [&](const std::string& page) {
+    if (Load(view, folder + page) && WaitFor(view, "window.bwLaidOut != null", 60000)) return true;
+    std::fprintf(stderr, "%s did not load\n", page.c_str());
+    return false;
+  };
+  if (!qgetenv("BW_BENCH_JS").isEmpty()) { // ad-hoc measurements on the three pages while tuning
+    for (const char* page : {"ours.html", "jstree.html", "fancytree.html"})
+      if (load(page))
+        std::printf("%s: %s\n", page, Js(view, QString::fromLocal8Bit(qgetenv("BW_BENCH_JS"))).toString().toStdString().c_str());
+    return;
+  }
+  for (int r = 0; r < runs; ++r)
+    for (PeerFigures& p : pages)
+      if (load(p.page)) p.laidOut.push_back(Js(view, "window.bwLaidOut").toDouble());
+  int rows = 0;
+  for (PeerFigures& p : pages) {
+    if (!load(p.page)) continue;
+    Js(view, kTimeDone);
+    p.elements = Js(view, "document.getElementById('tree').getElementsByTagName('*').length").toInt();
+    p.draw = TimeShown(view, "", "timeDone(function () { bwPeer.destroy(); }, bwPeer.build)", runs, "true", true);
+    QString act = "timeDone(function () {}, function (done) { bwPeer.toggle(1); done(); })";
+    p.closing = TimeShown(view, "if (!bwPeer.isOpen(1)) bwPeer.toggle(1);", act, runs, "bwPeer.isOpen(1)", true);
+    p.opening = TimeShown(view, "if (bwPeer.isOpen(1)) bwPeer.toggle(1);", act, runs, "!bwPeer.isOpen(1)", true);
+    if (!Js(view, "bwPeer.isOpen(1)").toBool()) std::fprintf(stderr, "%s: the branch did not open\n", p.name.c_str());
+    if (&p == &pages[0]) rows = Js(view, "itemsPtr.length").toInt();
+  }
+  auto faster = [&](auto figure) { return std::min(figure(pages[1]), figure(pages[2])); };
+  auto row = [&](const char* what, auto figure) {
+    std::printf("  %-44s", what);
+    for (const PeerFigures& p : pages) std::printf(" %9.1f ms", figure(p));
+    std::printf("   ratio %5.2f\n", figure(pages[0]) / faster(figure));
+  };
+  std::printf("%d items: %-36s %12s %12s %12s   ours / faster peer\n", rows, "", pages[0].name.c_str(), pages[1].name.c_str(),
+              pages[2].name.c_str());
+  row("first draw (script, style, layout)", [](const PeerFigures& p) { return p.draw.script; });
+  row("navigation start to a laid-out menu", [](const PeerFigures& p) { return Median(p.laidOut); });
+  row("closing branch 1", [](const PeerFigures& p) { return p.closing.script; });
+  row("opening it again", [](const PeerFigures& p) { return p.opening.script; });
+  row("close + open", [](const PeerFigures& p) { return p.closing.script + p.opening.script; });
+  row("next frame after the first draw", [](const PeerFigures& p) { return p.draw.frame; });
+  std::printf("  %-44s", "elements in the tree");
+  for (const PeerFigures& p : pages) std::printf(" %12d", p.elements);
+  std::printf("\n");
+}
+
 // The figure of the goal is the script with its forced layout; the next frame's rendering is
 // shown beside it.
 void Line(const std::string& what, const Shown& ours, const Shown& literal) {
@@ -243,6 +431,7 @@ void Line(const std::string& what, const Shown& ours, const Shown& literal) {
 } // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures show as they come, also through a pipe
   PrepareQtEnvironment();
   QApplication app(argc, argv);
   auto* view = new QWebEngineView;
@@ -254,6 +443,18 @@ int main(int argc, char** argv) {
   media.Image("Menu Pictures/over.gif", 40, 18, 0xFF0000);
   TempFolder out;
   ErrPrompts prompts;
+  const std::string part = argc > 1 ? argv[1] : "";
+  if (part.empty() || part == "peers") {
+    const int runs = 7;
+    std::printf("Menu runtime beside two tree scripts in the browser engine, window 1024 x 768, text items with plus/minus\n"
+                "signs and tree lines, all open; medians of %d runs, the script with a forced layout\n", runs);
+    for (int count : {1000, 5000}) {
+      std::string folder = out.Path() + "peers" + std::to_string(count) + "/";
+      if (!modExport::ExportTree(*Menu(count, false), folder, false, false, prompts)) return 1;
+      ComparePeers(*view, folder, runs);
+    }
+  }
+  if (!part.empty() && part != "literal") return 0;
   const int runs = 9;
   std::printf("Menu runtime in the browser engine, window 1024 x 768, median of %d runs: the script with a forced\n"
               "layout, and beside it the rendering of the frame that shows the result\n", runs);
@@ -261,7 +462,7 @@ int main(int argc, char** argv) {
     std::string folder = out.Path() + "menu" + std::to_string(count) + "/";
     ItemPtr base = Menu(count);
     if (!modExport::ExportTree(*base, folder, true, true, prompts) || !Load(*view, folder + "tree.html")) return 1;
-    Js(*view, kLiteral);
+    Js(*view, QString(kLaidOut) + kTimeDone + kLiteral);
     int items = Js(*view, "itemsPtr.length").toInt();
     if (!qgetenv("BW_BENCH_JS").isEmpty()) { // ad-hoc measurements while tuning
       std::printf("%s\n", Js(*view, QString::fromLocal8Bit(qgetenv("BW_BENCH_JS"))).toString().toStdString().c_str());
@@ -305,11 +506,11 @@ int main(int argc, char** argv) {
     // exported closed.
     for (bool closedAtLoad : {false, true}) {
       std::string first = out.Path() + (closedAtLoad ? "closed/" : "open/");
-      if (!modExport::ExportTree(*Menu(count, closedAtLoad ? 1 : -1), first, true, true, prompts)) return 1;
+      if (!modExport::ExportTree(*Menu(count, true, closedAtLoad ? 1 : -1), first, true, true, prompts)) return 1;
       std::vector<Shown> all;
       for (int i = 0; i < runs; ++i) {
         if (!Load(*view, first + "tree.html")) return 1;
-        Js(*view, kLiteral);
+        Js(*view, QString(kLaidOut) + kTimeDone + kLiteral);
         if (!WaitFor(*view, closedAtLoad ? "menuBase.menuItems[1].bwGroup != null && menuBase.menuItems[1].bwGroup.bwLaidOut" : "true", 20000))
           std::fprintf(stderr, "not ready\n");
         all.push_back(TimeShown(*view, "scrollToRow(menuBase.menuItems[1]);", click, 1));

@@ -155,12 +155,26 @@ public:
     window.bwFile = function (src) { return src.substring(src.lastIndexOf('/') + 1); };
     // Whether an element lies in a closed group, which the menu keeps hidden in the page.
     window.bwHidden = function (el) { return el.closest('.bwc') != null; };
-    // Every image that the menu shows: file name, its name when it has one, and its box; by
-    // rows, then from left to right.
+    // Every image that the menu shows, as an image element or as a background layer (each tile
+    // of a repeated one): file name, its name when it has one, and its box; by rows, then from
+    // left to right.
     window.bwImages = function () {
       var out = [], imgs = document.getElementById('tree').getElementsByTagName('img');
       for (var i = 0; i < imgs.length; i++)
         if (!bwHidden(imgs[i])) out.push([bwFile(imgs[i].src) + (imgs[i].name ? ' ' + imgs[i].name : '')].concat(bwRect(imgs[i])));
+      var all = document.getElementById('tree').getElementsByTagName('*');
+      for (var i = 0; i < all.length; i++) {
+        var st = getComputedStyle(all[i]);
+        if (st.backgroundImage == 'none' || bwHidden(all[i])) continue;
+        var urls = st.backgroundImage.match(/url\("[^"]*"\)/g), box = bwRect(all[i]);
+        var pos = st.backgroundPosition.split(', '), size = st.backgroundSize.split(', '), rep = st.backgroundRepeat.split(', ');
+        for (var k = 0; k < urls.length; k++) {
+          var p = pos[k % pos.length].split(' ').map(parseFloat), z = size[k % size.length].split(' ').map(parseFloat);
+          var down = /repeat-y|^repeat$/.test(rep[k % rep.length]);
+          for (var y = p[1]; y == p[1] || (down && y < box[3]); y += z[1])
+            out.push([bwFile(urls[k].slice(5, -2)), box[0] + p[0], box[1] + y, z[0], z[1]]);
+        }
+      }
       out.sort(function (a, b) { return a[2] - b[2] || a[1] - b[1] || (a[0] < b[0] ? -1 : 1); });
       return JSON.stringify(out);
     };

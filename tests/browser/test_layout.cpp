@@ -74,6 +74,27 @@ TEST(MenuLayout, ConnectorColumnsAtHeight18) {
               "[\"btm.gif\",0,72,18,18],[\"202.gif imageNum4\",20,72,2,2]]");
 }
 
+// Two levels of ancestor columns: a column for every ancestor that has siblings after it and
+// none for one that is the last of its list, each beside the row's own joint or sign.
+TEST(MenuLayout, AncestorColumnsOfTwoLevels) {
+  ExportedMenu menu;
+  ItemPtr base = Base({{"UsePlusMinus", "True"}, {"UseTreelines", "True"}});
+  ItemPtr a = Add(base, Item({{"Text", "A"}, {"Opened", "True"}}));
+  Add(Add(a, Item({{"Text", "A1"}, {"Opened", "True"}})), Item({{"Text", "A1a"}}));
+  Add(Add(a, Item({{"Text", "A2"}, {"Opened", "True"}})), Item({{"Text", "A2a"}}));
+  Add(base, Item({{"Text", "B"}}));
+  ASSERT_TRUE(menu.Show(*base));
+  EXPECT_EQ(J::JsText("bwImages()"),
+            "[[\"202.gif imageNum0\",22,0,2,2],[\"minus.gif\",5,5,10,10],[\"hline.gif\",15,5,5,10],[\"vline.gif\",5,15,10,5],"
+            "[\"vline.gif\",5,20,10,20],[\"vline.gif\",25,20,10,5],[\"202.gif imageNum1\",42,20,2,2],"
+            "[\"minus.gif\",25,25,10,10],[\"hline.gif\",35,25,5,10],[\"vline.gif\",25,35,10,5],"
+            "[\"vline.gif\",5,40,10,20],[\"vline.gif\",25,40,10,20],[\"btm.gif\",40,40,20,20],[\"202.gif imageNum2\",62,40,2,2],"
+            "[\"vline.gif\",5,60,10,20],[\"vline.gif\",25,60,10,5],[\"202.gif imageNum3\",42,60,2,2],"
+            "[\"minus.gif\",25,65,10,10],[\"hline.gif\",35,65,5,10],"
+            "[\"vline.gif\",5,80,10,20],[\"btm.gif\",40,80,20,20],[\"202.gif imageNum4\",62,80,2,2],"
+            "[\"btm.gif\",0,100,20,20],[\"202.gif imageNum5\",22,100,2,2]]");
+}
+
 TEST(MenuLayout, FirstAndOnlyItems) {
   struct Case {
     const char* name;

@@ -35,7 +35,8 @@ var menuL = 0;
 var menuRowsBound = false;
 var menuListening = false;
 var menuResizeState = 0;
-// Positions as classes of the menu's style sheet: "left,top" -> class (see menuPos).
+// Positions and tree lines as classes of the menu's style sheet: declarations -> class (see
+// menuClass).
 var menuPosClass = new Object();
 var menuPosCount = 0;
 var menuSheet = null;
@@ -60,14 +61,12 @@ function menuSrc(image) {
   return image.bwSrc;
 }
 
-// The class text that places a box at (left, top) inside its row. Every position in use is one
-// rule of the menu's style sheet, so boxes carry a short class instead of a style of their
-// own, which the browser reads and lays out faster. A browser that cannot add rules gets the
-// position as a style: the returned text then closes the class attribute and opens a style.
-function menuPos(left, top) {
-  if (left == 0 && top == 0) return "";
-  var key = left + "," + top;
-  var c = menuPosClass[key];
+// The class text that gives a box the declarations css. Every text in use is one rule of the
+// menu's style sheet, so boxes carry a short class instead of a style of their own, which the
+// browser reads and lays out faster. A browser that cannot add rules gets the declarations as
+// a style: the returned text then closes the class attribute and opens a style.
+function menuClass(css) {
+  var c = menuPosClass[css];
   if (c != null) return c;
   if (menuSheet == null) {
     var style = document.getElementById ? document.getElementById("bwstyle") : null;
@@ -75,12 +74,55 @@ function menuPos(left, top) {
   }
   if (menuSheet) {
     c = " bp" + menuPosCount++;
-    menuSheet.insertRule("#tree ." + c.substring(1) + "{left:" + left + "px;top:" + top + "px}", menuSheet.cssRules.length);
+    menuSheet.insertRule("#tree ." + c.substring(1) + "{" + css + "}", menuSheet.cssRules.length);
   } else {
-    c = '" style="left:' + left + 'px;top:' + top + 'px';
+    c = '" style="' + menuAttr(css);
   }
-  menuPosClass[key] = c;
+  menuPosClass[css] = c;
   return c;
+}
+
+// The class text that places a box at (left, top) inside its row.
+function menuPos(left, top) {
+  if (left == 0 && top == 0) return "";
+  return menuClass("left:" + left + "px;top:" + top + "px");
+}
+
+// The tree lines and joints of a row are drawn as background layers of the row, each image at
+// the place and in the size it would have as an image of its own; no script addresses them, and
+// a row without them has far fewer elements to lay out. A set of layers is kept as the texts of
+// its background lists; adding a layer returns a new set.
+function menuLayer(layers, image, left, top, width, height) {
+  if (image.bwUrlFor != image.src) {
+    image.bwUrlFor = image.src;
+    image.bwUrl = 'url("' + image.src.replace(/["\\\n\r\f]/g, function (c) { return "\\" + c.charCodeAt(0).toString(16) + " "; }) + '")';
+  }
+  var url = image.bwUrl, more = layers.image != "";
+  return {image: layers.image + (more ? "," : "") + url,
+          pos: layers.pos + (more ? "," : "") + left + "px " + top + "px",
+          size: layers.size + (more ? "," : "") + width + "px " + height + "px"};
+}
+
+var menuNoLayers = {image: "", pos: "", size: ""};
+
+// The class text of a row: its connector column and the columns of its ancestors.
+function menuRowClass(item) {
+  if (!menuConnectors()) return "";
+  var b = menuBase, H = b.itemHeight, P = menuP, L = menuL;
+  var X = b.treeLeft + item.bwDepth * H, layers = item.bwAnc;
+  if (item.subMenu.length > 0 && b.usePlusMinus) {
+    if (!menuBlank(b.vLineIcon)) {
+      if (!item.bwFirst) layers = menuLayer(layers, b.vLineIcon, X + L, 0, P, L);
+      if (!item.bwLast) layers = menuLayer(layers, b.vLineIcon, X + L, L + P, P, L);
+    }
+  } else {
+    var joint = item.bwFirst ? (b.menuItems.length > 1 ? b.topJointIcon : trans2x2)
+                             : (item.bwLast ? b.endJointIcon : b.midJointIcon);
+    if (!menuBlank(joint)) layers = menuLayer(layers, joint, X, 0, H, H);
+  }
+  if (layers.image == "") return "";
+  return menuClass("background-image:" + layers.image + ";background-position:" + layers.pos + ";background-size:" + layers.size +
+                   ";background-repeat:no-repeat");
 }
 
 // An image positioned inside its row. Sizes go into attributes, which the browser lays out
@@ -207,8 +249,8 @@ function menuConnectors() {
   return menuBase.usePlusMinus || menuBase.useTreelines;
 }
 
-// The boxes of one row, positioned inside the row: connector column, ancestor columns,
-// bullet, picture and text.
+// The boxes of one row, positioned inside the row: plus/minus sign, bullet, picture and text.
+// The tree lines are the row's background (see menuRowClass).
 function menuRowInner(item, n) {
   var b = menuBase, H = b.itemHeight, P = menuP, L = menuL;
   var X = b.treeLeft + item.bwDepth * H;
@@ -216,17 +258,9 @@ function menuRowInner(item, n) {
   var s = "", toggle = "";
   if (menuConnectors()) {
     if (item.subMenu.length > 0 && b.usePlusMinus) {
-      var vLine = !menuBlank(b.vLineIcon);
-      if (!item.bwFirst && vLine) s += menuImg(b.vLineIcon, X + L, 0, P, L);
-      if (!item.bwLast && vLine) s += menuImg(b.vLineIcon, X + L, L + P, P, L);
       toggle += menuImg(item.expanded ? b.minusIcon : b.plusIcon, X + L, L, P, P);
       if (!menuBlank(b.hLineIcon)) toggle += menuImg(b.hLineIcon, X + L + P, L, L, P);
-    } else {
-      var joint = item.bwFirst ? (b.menuItems.length > 1 ? b.topJointIcon : trans2x2)
-                               : (item.bwLast ? b.endJointIcon : b.midJointIcon);
-      if (!menuBlank(joint)) s += menuImg(joint, X, 0, H, H);
     }
-    s += item.bwAnc;
     X += H;
   }
   if (!menuBlank(item.menuBullet)) {
@@ -251,11 +285,13 @@ function menuRowInner(item, n) {
   return s + '</a>';
 }
 
-// The ancestor column that an item leaves for the rows of its sub-items.
-function menuColumn(item) {
+// The ancestor columns of the rows of an item's sub-items: those of the item's own row and the
+// column the item leaves for them.
+function menuColumns(item) {
   var b = menuBase;
-  if (item.bwLast || menuBlank(b.vLineIcon)) return "";
-  return menuImg(b.vLineIcon, b.treeLeft + item.bwDepth * b.itemHeight + menuL, 0, menuP, b.itemHeight);
+  if (!menuConnectors()) return menuNoLayers;
+  if (item.bwLast || menuBlank(b.vLineIcon)) return item.bwAnc;
+  return menuLayer(item.bwAnc, b.vLineIcon, b.treeLeft + item.bwDepth * b.itemHeight + menuL, 0, menuP, b.itemHeight);
 }
 
 // Draws an array of items and their open sub-items into menuMarkup, numbering them from
@@ -279,10 +315,10 @@ function menuDraw(items, depth, anc, drawn) {
     var n = menuItemNum++;
     item.bwNum = n;
     drawn[drawn.length] = item;
-    menuMarkup += '<div class="bwr">' + menuRowInner(item, n) + '</div>';
+    menuMarkup += '<div class="bwr' + menuRowClass(item) + '">' + menuRowInner(item, n) + '</div>';
     if (item.expanded && item.subMenu.length > 0) {
       menuMarkup += '<div class="bwg">';
-      menuDraw(item.subMenu, depth + 1, menuConnectors() ? anc + menuColumn(item) : anc, drawn);
+      menuDraw(item.subMenu, depth + 1, menuColumns(item), drawn);
       menuMarkup += '</div>';
     }
   }
@@ -313,7 +349,7 @@ function refreshTree() {
   var hadFocus = menuHasFocus();
   menuCurrentItem = menuFindCurrent(menuBase.menuItems);
   itemsPtr = new Array();
-  menuDraw(menuBase.menuItems, 0, "", itemsPtr);
+  menuDraw(menuBase.menuItems, 0, menuNoLayers, itemsPtr);
   if (menuMarkup != "") menuMarkup = '<div class="bws" style="top:' + menuBase.treeTop + 'px">' + menuMarkup + '</div>';
   menuPaint(menuMarkup);
   menuPresent(itemsPtr.length > 0);
@@ -553,7 +589,7 @@ function menuSameShape(a, b) {
 function menuBuildGroup(item, n, shown) {
   menuItemNum = n;
   menuMarkup = "";
-  menuDraw(item.subMenu, item.bwDepth + 1, menuConnectors() ? item.bwAnc + menuColumn(item) : item.bwAnc, shown);
+  menuDraw(item.subMenu, item.bwDepth + 1, menuColumns(item), shown);
   var box = document.createElement("div");
   box.innerHTML = '<div class="bwg">' + menuMarkup + '</div>';
   var group = box.firstChild;
@@ -733,9 +769,14 @@ function menuShowImage(pic, image) {
   }
 }
 
+// Whether node is a row: its class is "bwr", followed by the class of its tree lines if any.
+function menuIsRow(node) {
+  return ("" + node.className).indexOf("bwr") == 0;
+}
+
 // The anchor of a drawn item that an event happened in, or null.
 function menuAnchorOf(node) {
-  while (node != null && node.parentNode != null && node.parentNode.className != "bwr") node = node.parentNode;
+  while (node != null && node.parentNode != null && !menuIsRow(node.parentNode)) node = node.parentNode;
   if (node == null || node.parentNode == null || node.nodeName.toUpperCase() != "A") return null;
   menuBind();
   return node;

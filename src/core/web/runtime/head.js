@@ -29,13 +29,20 @@ function menuAttr(text) {
   return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
 }
 
+// Image objects by source: the items that show the same file share one preloaded object, so
+// that a large menu makes one object and one load per file instead of one per item.
+var menuImages = new Object();
+
 // An image object preloaded from src, or the blank image for an empty source.
 function menuImage(src, use) {
   if (!use || src == "") return trans2x2;
-  var image = new Image();
+  var image = menuImages["=" + src];
+  if (image != null) return image;
+  image = new Image();
   image.src = src;
   image.bwFor = image.src;
   image.bwSrc = menuAttr(src);
+  menuImages["=" + src] = image;
   return image;
 }
 
