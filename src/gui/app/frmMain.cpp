@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "app/Codec.h"
+#include "app/PreviewPage.h"
 #include "app/WaitCursor.h"
 #include "app/modMain.h"
 #include "model/ModelError.h"
@@ -81,6 +82,8 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   tree_ = new ctlNav(client_);
   tree_->hide();
   browser_ = new QWebEngineView(client_);
+  browser_->setPage(new PreviewPage(
+      [this](const QUrl& url) { OpenWebSite(Codec::FromQString(url.toString(QUrl::FullyEncoded)), false); }, browser_));
   client_->installEventFilter(this);
   BuildMenus();
 
