@@ -279,7 +279,7 @@ TEST_F(TreeFile, ItemFilesTakenInByItemFilesAreBounded) {
   while ((size_t(2) << doublings) <= clsItem::kMaxFileItems) ++doublings;
   for (int i = 0; i <= doublings; ++i) {
     std::string next = "<File>" + std::to_string(i + 1) + ".item</File>";
-    media.Put("bomb/" + std::to_string(i) + ".item", item + (i < doublings ? next + next : "") + "</Item>");
+    media.Put("bomb/" + std::to_string(i) + ".item", "<Item>" + (i < doublings ? next + next : "") + "</Item>");
   }
   // From 1.item the chain holds exactly the files allowed (depth + 1 names no file); from 0.item
   // one more.
