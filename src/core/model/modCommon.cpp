@@ -391,10 +391,10 @@ std::string FollowLinks(std::string path) {
   Fail(ELOOP, path);
 }
 
-// What stands at target: a regular file that may be replaced (with its stat filled in), nothing
-// or a link, or something that must not be replaced (a folder, a device, a read-only file) -
-// which throws. The owner's
-// write bits count even for a user whom the system would let write anyway.
+// What stands at target: a regular file that may be replaced (true, with its stat filled in),
+// nothing or a link (false), or something that must not be replaced - a folder, a device, a
+// read-only file - which throws. A file without write bits is read-only even for a user whom the
+// system would let write it anyway.
 bool ReplaceableFile(const std::string& target, struct stat& st) {
   if (::lstat(target.c_str(), &st) != 0) return false;
   if (S_ISDIR(st.st_mode)) throw std::runtime_error("Path/File access error: " + target + " is a folder");
@@ -433,11 +433,12 @@ struct TempFile {
       size -= static_cast<size_t>(put);
     }
   }
-  // Gives the file the mode and, where the system allows, the owner of the file it replaces.
+  // Gives the file the permissions and, where the system allows, the owner of the file it
+  // replaces (set-id bits are not carried over to new content).
   void Keep(const struct stat& st) {
     // Another user may only give the group, if that; failing both, the file stays ours.
     if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-    if (::fchmod(fd, st.st_mode & 07777) != 0) Fail(errno);
+    if (::fchmod(fd, st.st_mode & 0777) != 0) Fail(errno);
   }
   // Closes the file (with its data on the disk when durable) and renames it over target.
   void Replace(const std::string& target, bool durable) {
