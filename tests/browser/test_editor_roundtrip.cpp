@@ -2,6 +2,7 @@
 // Item Properties with a bullet picked in the media library, the tree through Tree Properties,
 // saved, opened again, exported through the Export dialog and loaded.
 #include "support/WithDialog.h"
+#include "InstalledApp.h"
 #include "MenuPage.h"
 
 #include "app/frmMain.h"
@@ -49,30 +50,7 @@ void PickInLibrary(frmMedia& library, const QString& fileName) {
   library.reject();
 }
 
-class EditorRoundTrip : public ::testing::Test {
-protected:
-  void SetUp() override {
-    modMain::InitPaths();
-    app = fs::temp_directory_path() / ("bw_roundtrip_" + std::to_string(::getpid()));
-    fs::remove_all(app);
-    fs::create_directories(app / "My Trees" / "Export");
-    fs::copy(std::string(BW_APP_DIR) + "/Engine", app / "Engine", fs::copy_options::recursive);
-    const std::string a = app.string() + "/";
-    modMain::EnginePath = a + "Engine/";
-    modMain::PreviewPath = modMain::EnginePath;
-    modMain::MediaPath = modMain::EnginePath + "Media/";
-    modMain::TemplatePath = modMain::EnginePath + "Templates/";
-    modMain::BlankTreeFile = modMain::TemplatePath + "Blank Tree.tree";
-    modMain::BlankItemFile = modMain::TemplatePath + "Blank.item";
-    modMain::TreesPath = a + "My Trees/";
-    modMain::ExamplesPath = modMain::TreesPath + "Examples/";
-    modMain::ExportPath = modMain::TreesPath + "Export/";
-    frmMain::UrlOpener = [](const QUrl&) { return 2; };
-  }
-  void TearDown() override { fs::remove_all(app); }
-  fs::path app;
-  FakePrompts prompts;
-};
+class EditorRoundTrip : public InstalledApp {};
 
 } // namespace
 

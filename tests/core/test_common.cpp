@@ -9,6 +9,10 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace modCommon;
 
@@ -233,14 +237,105 @@ TEST_F(FileHelpers, ReadFileBytesFiltersEachPiece) {
   }
 }
 
-TEST_F(FileHelpers, FailedWriteKeepsThePreviousFile) {
+namespace {
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct stat Stat(const std::filesystem::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+} // namespace
+
+// Saving replaces the file, but what the user set on it stays: its mode, its owner, and a link
+// that stands for it (the file it names is written, beside itself).
+TEST_F(FileHelpers, ReplacingAFileKeepsItsModeOwnerAndLink) {
+  std::filesystem::create_directory(dir / "real");
+  std::string own = (dir / "own.tree").string(), target = (dir / "real" / "t.tree").string(), link = (dir / "link.tree").string();
+  WriteFileText(own, "old");
+  ASSERT_EQ(::chmod(own.c_str(), 0600), 0);
+  bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(own.c_str(), 4321, 4321), 0);
+  }
+  WriteFileText(own, "new");
+  EXPECT_EQ(ReadFileText(own), "new");
+  EXPECT_EQ(Stat(own).st_mode & 07777, 0600u);
+  if (root) {
+    EXPECT_EQ(Stat(own).st_uid, 4321u);
+  }
+
+  WriteFileText(target, "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  std::filesystem::create_symlink("real/t.tree", link);
+  WriteFileText(link, "through the link");
+  EXPECT_TRUE(S_ISLNK(Stat(link).st_mode));
+  EXPECT_EQ(ReadFileText(target), "through the link");
+  EXPECT_EQ(Stat(target).st_mode & 07777, 0640u);
+  // A link that names no file yet: the file is made where it points.
+  std::filesystem::create_symlink("real/later.tree", dir / "dangling.tree");
+  WriteFileText((dir / "dangling.tree").string(), "made");
+  EXPECT_EQ(ReadFileText((dir / "real" / "later.tree").string()), "made");
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"dangling.tree", "link.tree", "own.tree", "real"}));
+  EXPECT_EQ(Names(dir / "real"), (std::vector<std::string>{"later.tree", "t.tree"}));
+
+  // A generated file replaces a link in its place and leaves the file it named alone.
+  WriteFileText(link, "generated", false);
+  EXPECT_TRUE(S_ISREG(Stat(link).st_mode));
+  EXPECT_EQ(ReadFileText(target), "through the link");
+}
+
+// Whatever makes a write fail, the previous file stays as it was and no temporary file is left.
+TEST_F(FileHelpers, FailedWritesKeepThePreviousFileAndLeaveNothing) {
   std::string path = (dir / "keep.txt").string();
-  WriteFileText(path, "previous");
-  // A target that is a folder, and a folder that does not exist, both fail without harm.
   std::filesystem::create_directory(dir / "sub");
-  EXPECT_THROW(WriteFileText((dir / "sub").string(), "x"), std::runtime_error);
-  EXPECT_THROW(WriteFileText((dir / "missing" / "x.txt").string(), "x"), std::runtime_error);
-  EXPECT_EQ(ReadFileText(path), "previous");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string target;
+    int mode; // of keep.txt while writing
+    rlim_t sizeLimit; // of files this process writes (a full disk), or none
+  } cases[] = {
+      {"read-only file", path, 0444, RLIM_INFINITY},
+      {"disk full", path, 0644, 4},
+      {"folder", (dir / "sub").string(), 0644, RLIM_INFINITY},
+      {"named pipe", (dir / "pipe").string(), 0644, RLIM_INFINITY},
+      {"missing folder", (dir / "missing" / "x.txt").string(), 0644, RLIM_INFINITY},
+  };
+  std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::chmod(path.c_str(), 0644);
+    WriteFileText(path, "previous");
+    ASSERT_EQ(::chmod(path.c_str(), mode_t(c.mode)), 0);
+    rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = c.sizeLimit;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_THROW(WriteFileText(c.target, "a longer text than the limit"), std::runtime_error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(ReadFileText(path), "previous");
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"keep.txt", "pipe", "sub"}));
+  }
+  std::signal(SIGXFSZ, SIG_DFL);
+}
+
+// The temporary file must fit wherever the final name fits.
+TEST_F(FileHelpers, ANameAtTheSystemsLimitIsWritten) {
+  long max = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(max, 5);
+  std::string path = (dir / (std::string(size_t(max) - 5, 'n') + ".tree")).string();
+  WriteFileText(path, "first");
+  WriteFileText(path, "second");
+  EXPECT_EQ(ReadFileText(path), "second");
+  EXPECT_EQ(Names(dir).size(), 1u);
 }
 
 // Removing tabs and line breaks in place, a block at a time, must give exactly what removing

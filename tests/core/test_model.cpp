@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -442,6 +443,7 @@ protected:
     std::filesystem::create_directories(dir / "parts");
     modCommon::WriteFileText((dir / "parts" / "a.item").string(), ItemXML("<Type>Item</Type><Label>from+file</Label>"));
     modCommon::WriteFileText((dir / "self.item").string(), ItemXML("<Type>Item</Type><File>self%2Eitem</File>"));
+    ::mkfifo((dir / "parts" / "pipe").c_str(), 0600); // neither read nor waited for
     modTree::TreeFolder = dir.string();
   }
   void TearDown() override {
@@ -457,6 +459,7 @@ TEST_F(ItemFiles, FileElementsTakeInItemFilesBelowTheTreeFolder) {
                                   "<File>parts%5Ca%2Eitem</File>"
                                   "<File>parts/missing.item</File>"
                                   "<File>parts</File>"
+                                  "<File>parts/pipe</File>"
                                   "<File>..%2Fetc%2Fpasswd</File>"
                                   "<Item><Type>Item</Type><Label>after</Label></Item>"));
   ASSERT_EQ(item->SubItems().size(), 3u);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace TreeBuilder;
 using modCommon::FileExists;
@@ -153,20 +154,55 @@ TEST_F(ExportTreeTest, CopiesEveryUsedImageOnce) {
 
 TEST_F(ExportTreeTest, ExportsAgainOverAnEarlierExport) {
   ItemPtr base = Base();
-  Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}}));
+  Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"},
+                  {"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}));
   ASSERT_TRUE(Export(*base));
-  parent.Write("Out/Media/Bullet Icons/ball.gif", "older copy");
-  parent.Write("Out/Media/202.gif", "older blank");
+  // A copy cut short (a full disk, an export killed while copying) or changed since is replaced
+  // by the library's; one that holds the library's bytes is left as it is.
+  const std::string ball = MakeGif(10, 10, 0x0000FF), home = folder + "Media/Menu Pictures/home.gif";
+  parent.Write("Out/Media/Bullet Icons/ball.gif", ball.substr(0, ball.size() / 2));
+  parent.Write("Out/Media/202.gif", std::string(MakeGif(2, 2, 0xFFFFFF, true).size(), 'x'));
   parent.Write("Out/notes.txt", "mine");
+  struct stat before {};
+  ASSERT_EQ(::stat(home.c_str(), &before), 0);
   ASSERT_TRUE(Export(*base, true, true));
-  EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/ball.gif"), "older copy"); // item images are kept
-  EXPECT_EQ(ReadFileText(folder + "Media/202.gif"), MakeGif(2, 2, 0xFFFFFF, true)); // the blank is replaced
+  EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/ball.gif"), ball);
+  EXPECT_EQ(ReadFileText(folder + "Media/202.gif"), MakeGif(2, 2, 0xFFFFFF, true));
+  struct stat after {};
+  ASSERT_EQ(::stat(home.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(ReadFileText(folder + "notes.txt"), "mine");
-  EXPECT_FALSE(FileExists(folder + "head.js"));
-  EXPECT_FALSE(FileExists(folder + "custom.js"));
-  EXPECT_FALSE(FileExists(folder + "body.js"));
+  EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"Media/202.gif", "Media/Bullet Icons/ball.gif",
+                                                          "Media/Menu Pictures/home.gif", "notes.txt", "tree.html"}));
   EXPECT_FALSE(FileExists(folder + "Media/PlusMinus"));
   EXPECT_FALSE(FileExists(folder + "Media/Treelines"));
+}
+
+// Links planted in the export folder would send what the export writes elsewhere: each is
+// replaced by a real file or folder, and what it named stays as it was.
+TEST_F(ExportTreeTest, LinksInTheExportFolderAreReplacedNotWrittenThrough) {
+  struct Case {
+    const char* link; // below the export folder
+    bool folder;      // the link names a folder, else a file
+  } cases[] = {{"Media", true}, {"Media/Bullet Icons", true}, {"Media/202.gif", false},
+               {"Media/Bullet Icons/ball.gif", false}, {"tree.html", false}, {"custom.js", false}};
+  ItemPtr base = Base();
+  Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    TempFolder root;
+    folder = root.Path() + "Out/";
+    root.Write("elsewhere/kept.txt", "not the export's");
+    std::string outside = root.Path() + (c.folder ? "elsewhere" : "elsewhere/kept.txt");
+    std::filesystem::create_directories(std::filesystem::path(folder + c.link).parent_path());
+    std::filesystem::create_symlink(outside, folder + c.link);
+    ASSERT_TRUE(Export(*base));
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_FALSE(std::filesystem::is_symlink(folder + c.link));
+    EXPECT_EQ(FilesBelow(root.Path() + "elsewhere"), std::vector<std::string>{"kept.txt"});
+    EXPECT_EQ(ReadFileText(root.Path() + "elsewhere/kept.txt"), "not the export's");
+    EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/ball.gif"), MakeGif(10, 10, 0x0000FF));
+  }
 }
 
 TEST_F(ExportTreeTest, FailuresShowTheMessageAndKeepWhatWasWritten) {

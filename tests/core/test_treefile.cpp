@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -261,6 +262,58 @@ TEST_F(TreeFile, FileElementsAreReadRelativeToTheTreeFolder) {
   EXPECT_TRUE(prompts.Messages().empty());
 }
 
+// Item files that take in one another are read without a call per level, up to a depth far
+// beyond any real menu; past it, and past a bound on all the items they add, the open fails with
+// the reason instead of crashing or filling the memory.
+TEST_F(TreeFile, ItemFilesTakenInByItemFilesAreBounded) {
+  const std::string item = "<Item><Type>Item</Type><Label>x</Label>";
+  auto tree = [](const std::string& first) {
+    return "<Tree><Item><Type>Base</Type><Label>x</Label><File>" + first + "</File></Item></Tree>";
+  };
+  // A chain: each file takes in the next.
+  const size_t depth = clsItem::kMaxFileDepth;
+  for (size_t i = 0; i <= depth; ++i)
+    media.Put("chain/" + std::to_string(i) + ".item", item + "<File>" + std::to_string(i + 1) + ".item</File></Item>");
+  // Twice over: each of the files takes in the next two times, so the items double at each step.
+  int doublings = 0;
+  while ((size_t(2) << doublings) <= clsItem::kMaxFileItems) ++doublings;
+  for (int i = 0; i <= doublings; ++i) {
+    std::string next = "<File>" + std::to_string(i + 1) + ".item</File>";
+    media.Put("bomb/" + std::to_string(i) + ".item", "<Item>" + (i < doublings ? next + next : "") + "</Item>");
+  }
+  // From 1.item the chain holds exactly the files allowed (depth + 1 names no file); from 0.item
+  // one more.
+  media.Put("chain/at.tree", tree("1.item"));
+  media.Put("chain/past.tree", tree("0.item"));
+  media.Put("bomb/past.tree", tree("0.item"));
+  struct Case {
+    const char* tree;
+    std::string reason; // empty: the open succeeds
+  } cases[] = {
+      {"chain/at.tree", ""},
+      {"chain/past.tree", "Item files take in one another more than " + std::to_string(depth) + " deep"},
+      {"bomb/past.tree", "Item files add more than " + std::to_string(clsItem::kMaxFileItems) + " items"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tree);
+    FakePrompts fake;
+    ItemPtr base;
+    bool opened = modTree::OpenTreeFile(Path(c.tree), base, fake);
+    if (c.reason.empty()) {
+      EXPECT_TRUE(opened);
+      EXPECT_TRUE(fake.shown.empty());
+      size_t levels = 0;
+      for (const clsItem* at = base.get(); !at->SubItems().empty(); at = at->SubItems()[0].get()) ++levels;
+      EXPECT_EQ(levels, depth);
+    } else {
+      EXPECT_FALSE(opened);
+      ASSERT_EQ(fake.shown.size(), 1u);
+      EXPECT_EQ(fake.shown[0].text, "WARNING!! Unable to open tree file - [" + modCommon::FileNameOf(c.tree) +
+                                        "]\r\nReason: " + c.reason);
+    }
+  }
+}
+
 TEST_F(TreeFile, ReadFailuresShowTheOpenMessage) {
   media.Put("Media/Blocked", "a file where a category folder should be");
   struct Case {
@@ -293,6 +346,21 @@ TEST_F(TreeFile, ReadFailuresShowTheOpenMessage) {
   }
 }
 
+// A named pipe would block the reader until something writes to it; a folder holds no text.
+TEST_F(TreeFile, OnlyRegularFilesAreOpened) {
+  ASSERT_EQ(::mkfifo(Path("pipe.tree").c_str(), 0600), 0);
+  std::filesystem::create_directory(Path("folder.tree"));
+  for (const char* name : {"pipe.tree", "folder.tree"}) {
+    SCOPED_TRACE(name);
+    FakePrompts fake;
+    ItemPtr base = NewItem();
+    EXPECT_FALSE(modTree::OpenTreeFile(Path(name), base, fake));
+    ASSERT_EQ(fake.shown.size(), 1u);
+    EXPECT_EQ(fake.shown[0].text,
+              std::string("WARNING!! Unable to open tree file - [") + name + "]\r\nReason: Not a regular file");
+  }
+}
+
 TEST_F(TreeFile, NotATreeFileReadsAsNothing) {
   media.Put("item-root.tree", "<Item><Type>Base</Type><Label>x</Label></Item>");
   ItemPtr base = NewItem();
@@ -305,12 +373,15 @@ TEST_F(TreeFile, FailedSaveLeavesThePreviousFileAndSaysSo) {
   ItemPtr base = Document();
   const std::string previous = "<Tree>previous bytes</Tree>";
   media.Put("kept.tree", previous);
-  // The file is written beside the target first; a folder in that place makes the write fail.
-  std::filesystem::create_directory(Path("kept.tree") + ".~tmp" + std::to_string(::getpid()));
+  // A read-only file is refused, as the system would refuse writing it in place.
+  std::filesystem::permissions(Path("kept.tree"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   struct Case {
     std::string path;
     std::string name;
-  } cases[] = {{Path("kept.tree"), "kept.tree"}, {Path("no/such/folder/x.tree"), "x.tree"}, {Path(""), ""}};
+    std::string reason; // empty: only the start of the message is checked
+  } cases[] = {{Path("kept.tree"), "kept.tree", "Permission denied [" + Path("kept.tree") + "]"},
+               {Path("no/such/folder/x.tree"), "x.tree", ""},
+               {Path(""), "", ""}};
   for (const Case& c : cases) {
     FakePrompts fake;
     EXPECT_FALSE(modTree::SaveTreeFile(c.path, *base, fake)) << c.path;
@@ -318,6 +389,9 @@ TEST_F(TreeFile, FailedSaveLeavesThePreviousFileAndSaysSo) {
     EXPECT_EQ(fake.shown[0].icon, PromptIcon::Critical);
     std::string start = "WARNING!! Unable to save tree file - [" + c.name + "]\r\nReason: ";
     EXPECT_EQ(fake.shown[0].text.substr(0, start.size()), start) << c.path;
+    if (!c.reason.empty()) {
+      EXPECT_EQ(fake.shown[0].text, start + c.reason);
+    }
   }
   EXPECT_EQ(media.Get("kept.tree"), previous);
   EXPECT_FALSE(std::filesystem::exists(Path("no/such/folder")));

@@ -33,7 +33,7 @@ public:
   void Put(const std::string& relative, const std::string& bytes) const {
     std::filesystem::path path(root_ + relative);
     std::filesystem::create_directories(path.parent_path());
-    modCommon::WriteFileText(path.string(), bytes);
+    modCommon::WriteFileText(path.string(), bytes, false); // scratch files need not reach the disk
   }
   std::string Get(const std::string& relative) const { return modCommon::ReadFileText(root_ + relative); }
 

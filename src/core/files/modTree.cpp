@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <sys/stat.h>
 
 using namespace modCommon;
 using modXml::ElementText;
@@ -122,6 +123,9 @@ bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts) {
   TreeFolder = FolderOfTree(path);
   if (!base) base = NewItem();
   try {
+    // A named pipe or a device would hang or never end; a folder holds no text.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw std::runtime_error("Not a regular file");
     // One buffer from the file to the parser: tabs and line breaks are removed in place from each
     // piece as it is read, and the parser works in the same bytes. A scrambled file is read as it
     // is and unscrambled into a buffer of its own.

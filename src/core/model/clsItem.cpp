@@ -11,6 +11,7 @@
 
 #include <cassert>
 #include <set>
+#include <unordered_map>
 #include <sys/stat.h>
 
 using namespace modCommon;
@@ -61,8 +62,10 @@ bool WritableName(std::string_view name) {
   return first >= 0x80 || first == '_' || (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
 }
 
-// Item files taken in by File elements, so that a file that takes itself in ends.
-thread_local std::set<std::string> filesBeingRead;
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 } // namespace
 
@@ -218,10 +221,13 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
 
   // Depth first in document order with an explicit stack. A sub-item joins its parent only once
   // its whole content was read, so an error leaves each item with what was read before it.
+  // Item files taken in by File elements are read on the same stack, so a chain of them costs
+  // no call stack either.
   struct Frame {
     clsItem* item;
     ItemPtr owned; // null for this item
     pugi::xml_node next;
+    bool opensFile; // the root item of an item file: its end closes the file
   };
   std::vector<Frame> stack;
   std::string value;
@@ -232,20 +238,48 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     const PropName* name;
     bool image;
   };
-  std::vector<Seen> seen;
-  stack.push_back({this, nullptr, node.first_child()});
+  // A document being read: the one given, then each item file open at the moment. The names
+  // remembered point into the document's own text, so each document keeps its own.
+  struct Parsed {
+    pugi::xml_document doc;
+    pugi::xml_node root; // its Item element, or none
+    std::vector<Seen> seen;
+  };
+  struct Source {
+    std::shared_ptr<Parsed> parsed;
+    std::string file;
+  };
+  std::vector<Source> sources{{std::make_shared<Parsed>(), {}}};
+  // Item files open at the moment, so that a file that takes itself in ends.
+  std::set<std::string> filesBeingRead;
+  // A file taken in again and again is found and parsed once (up to as many files as may be open
+  // at once, which bounds the memory this keeps).
+  std::unordered_map<std::string, std::optional<std::string>> fileOf; // File element text -> file
+  std::unordered_map<std::string, std::shared_ptr<Parsed>> parsedFiles;
+  size_t fileItems = 0; // items taken in through File elements
+  auto countFileItem = [&] {
+    if (sources.size() > 1 && ++fileItems > kMaxFileItems)
+      throw ModelError(ModelError::Kind::Invalid,
+                       "Item files add more than " + std::to_string(kMaxFileItems) + " items");
+  };
+  stack.push_back({this, nullptr, node.first_child(), false});
   while (!stack.empty()) {
     Frame& top = stack.back();
     pugi::xml_node child = top.next;
     if (!child) {
       Frame done = std::move(stack.back());
       stack.pop_back();
+      if (done.opensFile) {
+        filesBeingRead.erase(sources.back().file);
+        sources.pop_back();
+      }
       if (!stack.empty()) stack.back().item->items_.Append(std::move(done.owned));
       continue;
     }
     top.next = child.next_sibling();
     if (child.type() != pugi::node_element) continue;
     clsItem* item = top.item;
+    std::vector<Seen>& seen = sources.back().parsed->seen;
     const char* element = child.name();
     size_t position = item->props_.Count();
     // An element named exactly as the property at the same position of the last item is that
@@ -254,27 +288,47 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     std::string_view name = known ? seen[position].element : BaseName(element);
     if (!known && !WritableName(name)) continue;
     if (!known && EqualsNoCase(name, "item")) {
+      countFileItem();
       ItemPtr sub = NewItem();
       clsItem* raw = sub.get();
-      stack.push_back({raw, std::move(sub), child.first_child()});
+      stack.push_back({raw, std::move(sub), child.first_child(), false});
       continue;
     }
     if (!known && EqualsNoCase(name, "file")) {
       // Only files below the tree's own folder are taken in (a tree file may come from anyone),
       // and none before a tree file has given that folder.
       if (modTree::TreeFolder.empty()) continue;
-      std::optional<std::string> file = modMedia::FileBelow(modTree::TreeFolder + "/", URLDecode(NodeText(child)));
-      if (!file) continue;
-      const std::string& path = *file;
-      if (!FileExists(path, true) || filesBeingRead.count(path)) continue;
-      filesBeingRead.insert(path);
-      try {
-        item->items_.Add(ReadFileText(path));
-      } catch (...) {
-        filesBeingRead.erase(path);
-        throw;
+      std::string named = URLDecode(NodeText(child));
+      auto found = fileOf.find(named);
+      if (found == fileOf.end()) {
+        std::optional<std::string> file = modMedia::FileBelow(modTree::TreeFolder + "/", named);
+        if (file && !IsRegularFile(*file)) file.reset();
+        found = fileOf.emplace(std::move(named), std::move(file)).first;
       }
-      filesBeingRead.erase(path);
+      const std::optional<std::string>& file = found->second;
+      if (!file || filesBeingRead.count(*file)) continue;
+      // Each item file open keeps its parsed text until its last item was read.
+      if (sources.size() > kMaxFileDepth)
+        throw ModelError(ModelError::Kind::Invalid,
+                         "Item files take in one another more than " + std::to_string(kMaxFileDepth) + " deep");
+      auto cached = parsedFiles.find(*file);
+      std::shared_ptr<Parsed> parsed = cached == parsedFiles.end() ? nullptr : cached->second;
+      if (!parsed) {
+        parsed = std::make_shared<Parsed>();
+        // A file that holds no item XML gives an empty item, as any text added as an item does.
+        if (modXml::Load(parsed->doc, ReadFileText(*file)).empty()) {
+          pugi::xml_node root = parsed->doc.document_element();
+          if (root.type() == pugi::node_element && SafeTextKey(BaseNameOf(root)) == "item") parsed->root = root;
+        }
+        if (parsedFiles.size() < kMaxFileDepth) parsedFiles.emplace(*file, parsed);
+      }
+      countFileItem();
+      sources.push_back({parsed, *file});
+      ItemPtr sub = NewItem();
+      clsItem* raw = sub.get();
+      pugi::xml_node first = parsed->root.first_child();
+      filesBeingRead.insert(*file);
+      stack.push_back({raw, std::move(sub), first, true});
       continue;
     }
     value.clear();

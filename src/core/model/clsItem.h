@@ -65,6 +65,13 @@ public:
   // Rebuilds the item from an already parsed Item element.
   void ReadNode(const pugi::xml_node& node);
 
+  // Bounds on what File elements take in, far above any real menu: a chain of item files each
+  // taking in the next, and the items they add in all (files that take in others several times
+  // over multiply; a quarter of a million full items is what a tree file of some 160 MB holds).
+  // Reading past either throws ModelError.
+  static constexpr size_t kMaxFileDepth = 1000;
+  static constexpr size_t kMaxFileItems = 250000;
+
 private:
   bool TypeHas(std::string_view key, std::string_view word) const;
 

@@ -7,15 +7,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <vector>
 
 namespace modExport {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string WithSeparator(std::string folder) {
   if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
@@ -38,6 +35,15 @@ std::string ExportFile(const std::string& folder, std::string_view value) {
   return path;
 }
 
+// A folder below the export folder. Only real folders are written into: a link in its place
+// (planted to send the images elsewhere) is replaced by a real folder.
+void MakeRealFolder(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(path.c_str()) != 0)
+    throw std::runtime_error(std::string(std::strerror(errno)) + " [" + path + "]");
+  MakeFolder(path);
+}
+
 // The folders of a media value inside the export's Media folder, made level by level.
 void MakeMediaFolders(const std::string& folder, std::string_view value) {
   std::string path = folder + "Media";
@@ -46,32 +52,38 @@ void MakeMediaFolders(const std::string& folder, std::string_view value) {
     if (value[i] != '\\' && value[i] != '/') continue;
     path += '/';
     path += value.substr(start, i - start);
-    MakeFolder(path);
+    MakeRealFolder(path);
     start = i + 1;
   }
 }
 
-void CopyImage(const std::string& source, const std::string& target) {
-  if (!modCommon::FileExists(source, true)) throw std::runtime_error("File not found [" + source + "]");
-  std::error_code ec;
-  fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-  if (ec) throw std::runtime_error(ec.message() + " [" + target + "]");
+// Whether copy is a regular file (not a link) with exactly the bytes of source.
+bool SameBytes(const std::string& source, const std::string& copy) {
+  struct stat a {}, b {};
+  if (::stat(source.c_str(), &a) != 0 || ::lstat(copy.c_str(), &b) != 0 || !S_ISREG(b.st_mode) ||
+      a.st_size != b.st_size)
+    return false;
+  modCommon::FileBytes x = modCommon::ReadFileBytes(source), y = modCommon::ReadFileBytes(copy);
+  return x.size == y.size && std::memcmp(x.data.get(), y.data.get(), x.size) == 0;
 }
 
-// Copies a media value into the export, replacing an earlier copy when asked.
-void ExportImage(const std::string& folder, std::string_view value, bool replace) {
+// Copies a media value into the export. A copy already there is kept only when it holds the
+// library's bytes: one cut short by a full disk or an interrupted export is replaced. Each copy
+// goes to a temporary name first, so no partial image ever has the final name.
+void ExportImage(const std::string& folder, std::string_view value) {
   std::string target = ExportFile(folder, value);
   std::string source = LibraryFile(value);
   MakeMediaFolders(folder, value);
-  if (!replace && modCommon::FileExists(target, true)) return;
-  CopyImage(source, target);
+  if (!modCommon::FileExists(source, true)) throw std::runtime_error("File not found [" + source + "]");
+  if (SameBytes(source, target)) return;
+  modCommon::CopyFileReplacing(source, target);
 }
 
 void ExportIcons(const clsItem& base, const std::string& folder, const char* flag, const char* colourName,
                  const char* kind, const std::vector<const char*>& names) {
   if (!base.Bool(flag)) return;
   std::string colour = base.Text(colourName);
-  for (const char* name : names) ExportImage(folder, std::string(kind) + "\\" + colour + "\\" + name, true);
+  for (const char* name : names) ExportImage(folder, std::string(kind) + "\\" + colour + "\\" + name);
 }
 
 } // namespace
@@ -87,7 +99,7 @@ void MakeFolder(const std::string& path) {
 
 void ExportItemImage(const clsItem& item, const std::string& folder, std::string_view property) {
   if (!item.Bool("Use" + std::string(property))) return;
-  ExportImage(WithSeparator(folder), item.Text(property), false);
+  ExportImage(WithSeparator(folder), item.Text(property));
 }
 
 void ExportItemImages(const clsItem& item, const std::string& folder) {
@@ -111,14 +123,14 @@ bool ExportTree(const clsItem& base, const std::string& folder, bool includeCust
     std::string target = WithSeparator(folder);
     MakeFolder(target);
     modPage::WriteTreePage(base, target, includeCustom, includeCode);
-    MakeFolder(target + "Media");
-    ExportImage(target, "202.gif", true);
+    MakeRealFolder(target + "Media");
+    ExportImage(target, "202.gif");
     ExportIcons(base, target, "UsePlusMinus", "PlusMinusColor", "PlusMinus", {"plus.gif", "minus.gif"});
     ExportIcons(base, target, "UseTreelines", "TreelineColor", "Treelines",
                 {"vline.gif", "hline.gif", "btm.gif", "mid.gif", "top.gif"});
     // The page refers to its background image like to every other image, so it travels too.
     std::string background = base.Text("BackImage");
-    if (!background.empty()) ExportImage(target, background, false);
+    if (!background.empty()) ExportImage(target, background);
     for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target);
     return true;
   } catch (const std::exception& e) {

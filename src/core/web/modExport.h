@@ -12,7 +12,8 @@ namespace modExport {
 // Builds the export folder (its parent must exist). Returns true on success; on failure shows
 // "WARNING!! Unable to export tree." with the reason and returns false, leaving what was
 // written in place. An image value that would leave the media library fails the export;
-// nothing is written outside folder.
+// nothing is written outside folder: below it, a link where a file or folder belongs is replaced
+// by a real one. An image copy already there is replaced unless it holds the library's bytes.
 bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
                 Prompts& prompts);
 
@@ -21,8 +22,8 @@ void MakeFolder(const std::string& path);
 
 // Copies the item's used bullets and pictures, then those of its sub-items, in pre-order.
 void ExportItemImages(const clsItem& item, const std::string& folder);
-// Copies one image of an item into folder's Media folder, unless it is not used or already
-// there.
+// Copies one image of an item into folder's Media folder, unless it is not used or a copy with
+// the library's bytes is already there.
 void ExportItemImage(const clsItem& item, const std::string& folder, std::string_view property);
 
 } // namespace modExport

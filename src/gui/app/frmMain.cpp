@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "app/Codec.h"
+#include "app/PreviewPage.h"
 #include "app/WaitCursor.h"
 #include "app/clsRecentFiles.h"
 #include "app/modMain.h"
@@ -85,6 +86,8 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   tree_ = new ctlNav(split_);
   tree_->hide();
   browser_ = new QWebEngineView(split_);
+  browser_->setPage(new PreviewPage(
+      [this](const QUrl& url) { OpenWebSite(Codec::FromQString(url.toString(QUrl::FullyEncoded)), false); }, browser_));
   split_->addWidget(tree_);
   split_->addWidget(browser_);
   split_->installEventFilter(this);

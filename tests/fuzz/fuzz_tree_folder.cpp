@@ -1,0 +1,42 @@
+// A tree file with the item files its File elements take in, all from anyone: chains, files that
+// take in one another or themselves, files taken in many times over, broken ones. The input is the
+// tree file and then up to five item files, separated by zero bytes; the item files are a.item,
+// b.item, c.item, d.item and sub/e.item in a scratch folder beside the tree file, which is emptied
+// before every run.
+#include "FuzzSupport.h"
+#include "files/modTree.h"
+#include "model/modCommon.h"
+#include "model/modPaths.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const char* const kFiles[] = {"in.tree", "a.item", "b.item", "c.item", "d.item", "sub/e.item"};
+  const std::string folder = Scratch() + "tree/";
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder + "sub");
+  modMain::MediaPath = Scratch() + "Media/";
+  std::filesystem::create_directories(modMain::MediaPath);
+
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  for (const char* name : kFiles) {
+    size_t end = input.find('\0');
+    modCommon::WriteFileText(folder + name, input.substr(0, end), false);
+    if (end == std::string_view::npos) break;
+    input.remove_prefix(end + 1);
+  }
+
+  SilentPrompts prompts;
+  ItemPtr base;
+  modTree::OpenTreeFile(folder + "in.tree", base, prompts);
+  if (!base) std::abort();
+  // Whatever was read must write back.
+  modTree::SaveTreeFile(Scratch() + "out.tree", *base, prompts);
+  std::filesystem::remove_all(modMain::MediaPath, ec);
+  return 0;
+}
