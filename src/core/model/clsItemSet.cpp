@@ -75,3 +75,23 @@ std::vector<ItemPtr> clsItemSet::TakeAll() {
   indexed_ = false;
   return std::exchange(items_, {});
 }
+
+void clsItemSet::Insert(size_t position, ItemPtr item) {
+  if (position > items_.size()) position = items_.size();
+  if (indexed_) byKey_[item->Key()] = item.get();
+  items_.insert(items_.begin() + std::ptrdiff_t(position), std::move(item));
+}
+
+size_t clsItemSet::IndexOf(const clsItem* item) const {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].get() == item) return i;
+  return npos;
+}
+
+ItemPtr clsItemSet::TakeAt(size_t position) {
+  if (position >= items_.size()) Missing(std::to_string(position + 1));
+  ItemPtr item = std::move(items_[position]);
+  items_.erase(items_.begin() + std::ptrdiff_t(position));
+  if (indexed_) byKey_.erase(item->Key());
+  return item;
+}

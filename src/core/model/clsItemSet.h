@@ -27,6 +27,15 @@ public:
   // Hands over every item, leaving the set empty.
   std::vector<ItemPtr> TakeAll();
 
+  // The document's edits move items without rebuilding them, so each keeps its key and object.
+  // Inserts an item before the 0-based position (Count() appends).
+  void Insert(size_t position, ItemPtr item);
+  // The 0-based position of an item held here, or npos.
+  size_t IndexOf(const clsItem* item) const;
+  // Takes the item at a 0-based position out of the set and hands it over.
+  ItemPtr TakeAt(size_t position);
+  static constexpr size_t npos = size_t(-1);
+
 private:
   // The key index is built at the first lookup, so reading a document costs no hashing.
   const std::unordered_map<std::string, clsItem*>& Index() const;
