@@ -106,6 +106,25 @@ private:
   std::string name_;
 };
 
+// Several commands as one step, undone in reverse order.
+class MacroCommand : public clsCommand {
+public:
+  MacroCommand(std::vector<std::unique_ptr<clsCommand>> steps, std::string name)
+      : steps_(std::move(steps)), name_(std::move(name)) {}
+  bool Do(clsDocument& document) override {
+    for (auto& step : steps_) step->Do(document);
+    return true;
+  }
+  void Undo(clsDocument& document) override {
+    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) (*it)->Undo(document);
+  }
+  const std::string& Name() const override { return name_; }
+
+private:
+  std::vector<std::unique_ptr<clsCommand>> steps_;
+  std::string name_;
+};
+
 } // namespace
 
 clsDocument::clsDocument() = default;
@@ -163,15 +182,40 @@ bool clsDocument::CanMove(const clsItem& item, const clsItem& parent) const {
   return ParentOf(item) && (&parent == base_.get() || ParentOf(parent));
 }
 
+bool clsDocument::CanMove(const clsItem& item, const clsItem& parent, size_t position) const {
+  if (!CanMove(item, parent)) return false;
+  size_t at = 0;
+  while (at < parent.SubItems().size() && parent.SubItems()[at].get() != &item) ++at;
+  if (at == parent.SubItems().size()) return true; // from another list
+  // Before itself or before the item after it, an item stays where it is.
+  return position != at && position != at + 1;
+}
+
 bool clsDocument::Move(const ItemPtr& item, const ItemPtr& parent, size_t position, const std::string& name) {
-  if (!item || !parent || !CanMove(*item, *parent)) return false;
+  if (!item || !parent) return false;
+  position = std::min(position, parent->SubItems().size());
+  if (!CanMove(*item, *parent, position)) return false;
   ItemPtr from = ParentOf(*item);
   size_t fromPosition = from->ItemSet().IndexOf(item.get());
-  position = std::min(position, parent->SubItems().size());
   // The position counts the item itself when it moves within its list.
   if (from == parent && position > fromPosition) --position;
-  if (from == parent && position == fromPosition) return false;
   return Record(std::make_unique<MoveCommand>(item, from, fromPosition, parent, position, name));
+}
+
+bool clsDocument::Exchange(const ItemPtr& first, const ItemPtr& second, const std::string& name) {
+  if (!first || !second || first == second) return false;
+  ItemPtr parent = ParentOf(*first);
+  if (!parent || parent != ParentOf(*second)) return false;
+  size_t i = parent->ItemSet().IndexOf(first.get()), j = parent->ItemSet().IndexOf(second.get());
+  const ItemPtr& earlier = i < j ? first : second;
+  const ItemPtr& later = i < j ? second : first;
+  if (i > j) std::swap(i, j);
+  // The later item takes the earlier one's place, which pushes that one on by one; from there it
+  // goes to the later one's place. Each move is whole, so listeners see a consistent list.
+  std::vector<std::unique_ptr<clsCommand>> steps;
+  steps.push_back(std::make_unique<MoveCommand>(later, parent, j, parent, i, name));
+  steps.push_back(std::make_unique<MoveCommand>(earlier, parent, i + 1, parent, j, name));
+  return Record(std::make_unique<MacroCommand>(std::move(steps), name));
 }
 
 void clsDocument::SetOpened(clsItem& item, bool opened) {

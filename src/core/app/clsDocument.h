@@ -71,6 +71,10 @@ public:
   // end appends). Refused for the base item and into the item itself or its descendants.
   bool Move(const ItemPtr& item, const ItemPtr& parent, size_t position, const std::string& name);
   bool CanMove(const clsItem& item, const clsItem& parent) const;
+  // The same, and false too when the item would land where it is.
+  bool CanMove(const clsItem& item, const clsItem& parent, size_t position) const;
+  // Two items of one parent change places; whatever lies between them stays where it is.
+  bool Exchange(const ItemPtr& first, const ItemPtr& second, const std::string& name);
 
   // Whether an item is shown open in the outline. Not an undo step and no change of the file's
   // content worth asking about, as before.
