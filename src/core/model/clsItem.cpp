@@ -204,15 +204,15 @@ std::string clsItem::XMLText() const {
   return out;
 }
 
-void clsItem::setXMLText(std::string_view text) {
+void clsItem::setXMLText(std::string_view text, const std::string& treeFolder) {
   pugi::xml_document doc;
   if (!modXml::Load(doc, text).empty()) return;
   pugi::xml_node root = doc.document_element();
   if (root.type() != pugi::node_element || SafeTextKey(BaseNameOf(root)) != "item") return;
-  ReadNode(root);
+  ReadNode(root, treeFolder);
 }
 
-void clsItem::ReadNode(const pugi::xml_node& node) {
+void clsItem::ReadNode(const pugi::xml_node& node, const std::string& treeFolder) {
   props_ = clsPropSet();
   { std::vector<ItemPtr> old = items_.TakeAll(); }
 
@@ -262,14 +262,14 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     if (!known && EqualsNoCase(name, "file")) {
       // Only files below the tree's own folder are taken in (a tree file may come from anyone),
       // and none before a tree file has given that folder.
-      if (modTree::TreeFolder.empty()) continue;
-      std::optional<std::string> file = modMedia::FileBelow(modTree::TreeFolder + "/", URLDecode(NodeText(child)));
+      if (treeFolder.empty()) continue;
+      std::optional<std::string> file = modMedia::FileBelow(treeFolder + "/", URLDecode(NodeText(child)));
       if (!file) continue;
       const std::string& path = *file;
       if (!FileExists(path, true) || filesBeingRead.count(path)) continue;
       filesBeingRead.insert(path);
       try {
-        item->items_.Add(ReadFileText(path));
+        item->items_.Add(ReadFileText(path), treeFolder);
       } catch (...) {
         filesBeingRead.erase(path);
         throw;

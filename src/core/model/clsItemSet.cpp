@@ -51,9 +51,9 @@ bool clsItemSet::Exists(std::string_view key) const {
   }
 }
 
-std::string clsItemSet::Add(std::string_view itemXML) {
+std::string clsItemSet::Add(std::string_view itemXML, const std::string& treeFolder) {
   ItemPtr item = NewItem();
-  item->setXMLText(itemXML);
+  item->setXMLText(itemXML, treeFolder);
   std::string key = item->Key();
   Append(std::move(item));
   return key;

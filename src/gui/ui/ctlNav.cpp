@@ -147,27 +147,22 @@ void NavView::dragEnterEvent(QDragEnterEvent* event) {
 
 void NavView::dragMoveEvent(QDragMoveEvent* event) {
   QTreeWidget::dragMoveEvent(event); // the indicator and scrolling
-  QTreeWidgetItem* node = nullptr;
-  ctlNav::DropPlace place{};
-  const bool copy = event->modifiers().testFlag(Qt::ControlModifier);
-  if (nav_->DropTarget(event->position().toPoint(), node, place) && nav_->Dropping &&
-      nav_->Dropping(event->mimeData(), node, place, copy, false)) {
-    event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  Offer(event, false);
 }
 
 void NavView::dropEvent(QDropEvent* event) {
   stopAutoScroll();
   setState(NoState);
   viewport()->update();
+  Offer(event, true);
+}
+
+void NavView::Offer(QDropEvent* event, bool drop) {
   QTreeWidgetItem* node = nullptr;
   ctlNav::DropPlace place{};
   const bool copy = event->modifiers().testFlag(Qt::ControlModifier);
   if (nav_->DropTarget(event->position().toPoint(), node, place) && nav_->Dropping &&
-      nav_->Dropping(event->mimeData(), node, place, copy, true)) {
+      nav_->Dropping(event->mimeData(), node, place, copy, drop)) {
     event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
     event->accept();
   } else {

@@ -38,6 +38,8 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  // Asks the navigator whether it takes the drag here (with drop, takes it) and answers the event.
+  void Offer(QDropEvent* event, bool drop);
   ctlNav* nav_;
   bool lines_ = true;
   bool plusMinus_ = true;
