@@ -15,7 +15,8 @@ int Outline(const std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError("outline");
   CliPrompts prompts;
   ItemPtr base = NewItem();
-  if (!modTree::OpenTreeFile(args[0], base, prompts)) return 1;
+  // Looking at a tree writes nothing: its images are not restored into the media library.
+  if (!modTree::OpenTreeFile(args[0], base, prompts, {.restoreImages = false})) return 1;
   try {
     // The root, then every item below it but templates and blank items, which are left out
     // together with everything under them.

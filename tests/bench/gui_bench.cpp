@@ -1,8 +1,11 @@
 // One edit's refresh in the editor for a document of 5,000 items: the outline rebuilt and the
 // four preview files written, each beside the least an outline can cost (5,000 plain text nodes
-// put into an empty tree view), measured in the same run. The browser's own rendering is not
+// put into an empty tree view), measured in the same run. Then the editing steps as the window
+// runs them: one property edit, and undo and redo of removing a 1,000-item branch, each with the
+// outline following the change and the preview files written. The browser's own rendering is not
 // part of it: the pane's load is asynchronous and only requested here.
 #include "support/QtEnvironment.h"
+#include "app/clsDocument.h"
 #include "app/frmMain.h"
 #include "app/modMain.h"
 #include "files/modTree.h"
@@ -45,8 +48,9 @@ double Median(const std::function<void()>& run) {
   return times[times.size() / 2];
 }
 
-// 100 top-level items with 49 sub-items each, every tenth open, bullets from the library.
-ItemPtr MakeDocument(const std::string& templates) {
+// 100 top-level items with 49 sub-items each (the first with firstGroup), every tenth open,
+// bullets from the library.
+ItemPtr MakeDocument(const std::string& templates, int firstGroup = 49) {
   FakePrompts quiet;
   ItemPtr base;
   if (!modTree::OpenTreeFile(templates + "Blank Tree.tree", base, quiet)) std::exit(1);
@@ -58,7 +62,7 @@ ItemPtr MakeDocument(const std::string& templates) {
     parent->setValue("Label", std::string_view("Group " + std::to_string(top)));
     parent->setValue("Opened", top % 10 == 0);
     ++made;
-    for (int i = 0; i < 49 && made < kItems; ++i, ++made) {
+    for (int i = 0; i < (top == 0 ? firstGroup : 49) && made < kItems; ++i, ++made) {
       ItemPtr item = parent->AddItem(blank);
       item->setValue("Label", std::string_view("Item " + std::to_string(made)));
     }
@@ -120,6 +124,33 @@ int main(int argc, char** argv) {
   window.nForm().setChanged(true);
   double refresh = Median([&] { window.RefreshForm(); });
 
+  // The steps of editing, on a document whose first top-level item holds a 1,000-item branch.
+  modTree::SaveTreeFile(modMain::BlankTreeFile, *MakeDocument(installed + "Templates/", 999), prompts);
+  window.nForm().setChanged(false);
+  window.nForm().NewFile();
+  clsDocument& doc = window.Document();
+  const ItemPtr branch = doc.Base()->SubItem(1);
+  const ItemPtr leaf = doc.Base()->SubItem(50)->SubItem(1);
+  window.nTree()->setSelectedKey(leaf->Key());
+  int edits = 0;
+  double propertyEdit = Median([&] {
+    clsPropSet props = leaf->Props();
+    props.Item("Label").setValue(std::string_view("Edited " + std::to_string(++edits)));
+    doc.SetProps(leaf, std::move(props), "Item Properties");
+  });
+  doc.Remove(branch, "Remove Item");
+  double undoRedoWindow = Median([&] {
+    window.mnuUndo->trigger();
+    window.mnuRedo->trigger();
+  }) / 2;
+  clsDocument alone;
+  alone.Open(MakeDocument(installed + "Templates/", 999));
+  alone.Remove(alone.Base()->SubItem(1), "Remove Item");
+  double undoRedoCore = Median([&] {
+    alone.Undo();
+    alone.Redo();
+  }) / 2;
+
   std::printf("items: %d, median of %d runs\n", kItems, kRuns);
   std::printf("%-44s %9.2f ms\n", "baseline: plain nodes into an empty view", baseline);
   auto row = [&](const char* name, double ms) {
@@ -131,6 +162,9 @@ int main(int argc, char** argv) {
   row("preview files (four)", preview);
   row("  of it: the page text alone", pageText);
   row("whole refresh of the window (no rendering)", refresh);
+  row("one property edit, as the window refreshes it", propertyEdit);
+  row("undo or redo of removing 1,000 of 5,000 items", undoRedoWindow);
+  row("  of it: the document's step alone", undoRedoCore);
   std::error_code ec;
   fs::remove_all(scratch, ec);
   return 0;

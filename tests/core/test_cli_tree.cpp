@@ -60,6 +60,15 @@ TEST_F(Cli, OutlineLeavesOutTemplatesAndBlankItems) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST_F(Cli, OutlineWritesNothingIntoTheMediaLibrary) {
+  scratch.Put("doc.tree", std::string(kTree) + "\t<Image>\r\n\t\t<Name>" + URLEncode("Bullet Icons\\Arrow.GIF") +
+                              "</Name>\r\n\t\t<Data>" + Scramble("ARROW BYTES") + "</Data>\r\n\t</Image>\r\n</Tree>");
+  CliResult r = RunCli("outline " + Quoted("doc.tree"));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "(Menu)\n  First - [One]\n    [Inner]\n  Two\n");
+  EXPECT_FALSE(std::filesystem::exists(app + "Engine/Media/Bullet Icons/Arrow.GIF"));
+}
+
 TEST_F(Cli, ReadFailureGoesToStandardError) {
   for (std::string command : {"outline " + Quoted("missing.tree"), "convert " + Quoted("missing.tree") + " " + Quoted("out.tree")}) {
     CliResult r = RunCli(command);

@@ -99,21 +99,6 @@ TEST(ItemAdd, TemplateBecomesAnOrdinaryOpenedItemAtTheEnd) {
   EXPECT_TRUE(added->Bool("Opened"));
 }
 
-TEST(ItemMove, SwapExchangesContentsAndKeepsKeys) {
-  ItemPtr a = Item("Item", "A");
-  a->ItemSet().Append(Item("Item", "A1"));
-  ItemPtr b = Item("Item", "B", true);
-  const std::string keyA = a->Key(), keyB = b->Key();
-  SwapItems(*a, *b);
-  EXPECT_EQ(a->Key(), keyA);
-  EXPECT_EQ(b->Key(), keyB);
-  EXPECT_EQ(a->Text("Label"), "B");
-  EXPECT_TRUE(a->Bool("Opened"));
-  EXPECT_TRUE(a->SubItems().empty());
-  EXPECT_EQ(b->Text("Label"), "A");
-  EXPECT_EQ(Labels(*b), std::vector<std::string>{"A1"});
-}
-
 TEST(ItemTemplatesOfBase, OnlyDirectSubItemsWhoseTypeSaysTemplateInOrder) {
   ItemPtr base = Item("Base", "Doc");
   ItemPtr deep = Item("Item", "Holder");

@@ -444,17 +444,19 @@ protected:
     modCommon::WriteFileText((dir / "parts" / "a.item").string(), ItemXML("<Type>Item</Type><Label>from+file</Label>"));
     modCommon::WriteFileText((dir / "self.item").string(), ItemXML("<Type>Item</Type><File>self%2Eitem</File>"));
     ::mkfifo((dir / "parts" / "pipe").c_str(), 0600); // neither read nor waited for
-    modTree::TreeFolder = dir.string();
   }
-  void TearDown() override {
-    modTree::TreeFolder.clear();
-    std::filesystem::remove_all(dir);
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  // The item read with the fixture's folder as its document's folder.
+  ItemPtr Read(const std::string& xml) {
+    ItemPtr item = NewItem();
+    item->setXMLText(xml, dir.string());
+    return item;
   }
   std::filesystem::path dir;
 };
 
 TEST_F(ItemFiles, FileElementsTakeInItemFilesBelowTheTreeFolder) {
-  ItemPtr item = ItemFrom(ItemXML("<Type>Base</Type>"
+  ItemPtr item = Read(ItemXML("<Type>Base</Type>"
                                   "<Item><Type>Item</Type><Label>before</Label></Item>"
                                   "<File>parts%5Ca%2Eitem</File>"
                                   "<File>parts/missing.item</File>"
@@ -468,7 +470,9 @@ TEST_F(ItemFiles, FileElementsTakeInItemFilesBelowTheTreeFolder) {
 }
 
 TEST_F(ItemFiles, AFileThatTakesItselfInEnds) {
-  ItemPtr item = ItemFrom(ItemXML("<Type>Base</Type><File>self%2Eitem</File>"));
+  ItemPtr item = Read(ItemXML("<Type>Base</Type><File>self%2Eitem</File>"));
+  // Without a folder of its own, a document takes in no files.
+  EXPECT_TRUE(ItemFrom(ItemXML("<Type>Base</Type><File>self%2Eitem</File>"))->SubItems().empty());
   ASSERT_EQ(item->SubItems().size(), 1u);
   EXPECT_TRUE(item->SubItem(1)->SubItems().empty());
 }

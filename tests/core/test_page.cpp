@@ -148,7 +148,6 @@ TEST_F(ExportTreeTest, CopiesEveryUsedImageOnce) {
                                       "Media/Treelines/Black/top.gif", "Media/Treelines/Black/vline.gif",
                                       "Media/bullet icons/OPEN.gif", "body.js", "custom.js", "head.js", "tree.html"}));
   EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/ball.gif"), MakeGif(10, 10, 0x0000FF));
-  EXPECT_EQ(modTree::TreeFolder, folder);
   EXPECT_EQ(modTree::Indent, "\t");
 }
 

@@ -103,7 +103,6 @@ TEST_F(TreeFile, RoundTripKeepsPropertiesTypesOrderAndStructure) {
   ExpectSameItem(*written, *read, "base");
   EXPECT_EQ(read->SubItem(1)->Text("Text"), "50% & <more> caf\xE9");
   EXPECT_TRUE(prompts.Messages().empty());
-  EXPECT_EQ(modTree::TreeFolder + "/", media.Root());
 
   // Writing is deterministic outside the scrambled data, also after a round trip.
   std::string first = media.Get("doc.tree");

@@ -39,7 +39,7 @@ TEST_F(MainFixture, MenusAreLaidOutAsDesigned) {
                                                            "&Save\tCtrl+S", "Save &As..", "-", "Propert&ies..", "-",
                                                            "&Export..\tCtrl+E", "-", "E&xit"}));
   EXPECT_EQ(Captions(w.mnuItem),
-            (std::vector<std::string>{"&Add\tCtrl+A", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
+            (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Add\tCtrl+A", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
                                       "Move &Up", "Move &Down", "-", "&Remove\tDel", "-", "Propert&ies..\tCtrl+I"}));
   EXPECT_EQ(Captions(w.mnuOptions),
             (std::vector<std::string>{"&Graphical Editing", "&Preview Pane\tF5", "-", "&Force Dimensions", "-",

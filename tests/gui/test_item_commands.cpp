@@ -8,10 +8,14 @@
 #include "support/WithDialog.h"
 #include "ui/ctlNav.h"
 #include "ui/frmItem.h"
+#include "ui/frmTree.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QWebEngineView>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -221,20 +225,22 @@ TEST_F(ItemCommands, MovesStepOverHiddenItemsAndStopAtTheEnds) {
   for (const Case& c : cases) {
     Select(c.label);
     ItemPtr parent = w.nTree()->SelectedItem(true);
-    const std::string keyBefore = Item(c.label)->Key();
+    const std::vector<std::string> before = Labels(parent);
     w.mnuMove[c.index]->trigger();
     EXPECT_EQ(Labels(parent), c.order) << c.label << " " << c.index;
     EXPECT_EQ(Selected(), c.selected);
-    if (Item(c.label)->Key() != keyBefore) {
+    if (Labels(parent) != before) {
       EXPECT_TRUE(Marked());
     }
   }
-  // The moved content keeps its sub-items; the places keep their keys.
-  const std::string firstKey = Base()->SubItem(1)->Key();
+  // A move takes the item itself, with its key and its sub-items.
+  ItemPtr a = Item("A");
+  const std::string keyA = a->Key();
   Select("A");
   w.mnuMove[1]->trigger();
-  EXPECT_EQ(Base()->SubItem(1)->Key(), firstKey);
-  EXPECT_EQ(Labels(Item("A")), (std::vector<std::string>{"A2", "A1"}));
+  EXPECT_EQ(Base()->SubItem(3), a);
+  EXPECT_EQ(a->Key(), keyA);
+  EXPECT_EQ(Labels(a), (std::vector<std::string>{"A2", "A1"}));
 }
 
 TEST_F(ItemCommands, ShiftArrowsInTheNavigatorMoveTheItem) {
@@ -388,4 +394,226 @@ TEST_F(ItemCommands, MissingOrDamagedBlankItemAddsNothingAndSaysWhatIsWrong) {
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
     EXPECT_EQ(prompts.shown[0].text.rfind(c.start, 0), 0u) << prompts.shown[0].text;
   }
+}
+
+namespace {
+
+// The document's items as "label(sub,sub),label", in order.
+std::string Outline(const ItemPtr& parent) {
+  std::string out;
+  for (const ItemPtr& sub : parent->SubItems()) {
+    if (!out.empty()) out += ",";
+    out += sub->Text("Label");
+    if (!sub->SubItems().empty()) out += "(" + Outline(sub) + ")";
+  }
+  return out;
+}
+
+std::string Text(QAction* a) { return a->text().toStdString(); }
+
+} // namespace
+
+TEST_F(ItemCommands, UndoAndRedoNameTheStepAndFollowTheSavePoint) {
+  frmMain& w = Open();
+  w.EnableItemMenu();
+  EXPECT_FALSE(w.mnuUndo->isEnabled());
+  EXPECT_FALSE(w.mnuRedo->isEnabled());
+  const std::string before = Outline(Base());
+
+  prompts.answers = {PromptAnswer::Yes};
+  Run(w.mnuRemoveItem, "A");
+  w.EnableItemMenu();
+  EXPECT_TRUE(w.mnuUndo->isEnabled());
+  EXPECT_EQ(Text(w.mnuUndo), "&Undo Remove Item");
+  EXPECT_TRUE(Marked());
+
+  w.mnuUndo->trigger();
+  EXPECT_EQ(Outline(Base()), before);
+  EXPECT_FALSE(Marked()) << "back at the saved state";
+  EXPECT_EQ(Selected(), "A") << "the restored item is selected";
+  EXPECT_EQ(Text(w.mnuRedo), "&Redo Remove Item");
+  EXPECT_FALSE(w.mnuUndo->isEnabled());
+
+  w.mnuRedo->trigger();
+  EXPECT_FALSE(Item("A"));
+  EXPECT_TRUE(Marked());
+
+  // Saving moves the save point: undoing past it marks the document again.
+  w.nForm().SaveFile(false);
+  EXPECT_FALSE(Marked());
+  w.mnuUndo->trigger();
+  EXPECT_TRUE(Marked());
+
+  // The keys of the standard undo and redo shortcuts.
+  EXPECT_EQ(w.mnuUndo->shortcut(), QKeySequence("Ctrl+Z"));
+  EXPECT_TRUE(w.mnuRedo->shortcuts().contains(QKeySequence("Ctrl+Y")));
+  EXPECT_TRUE(w.mnuRedo->shortcuts().contains(QKeySequence("Ctrl+Shift+Z")));
+
+  // New, Open and Close start with an empty stack.
+  prompts.answers = {PromptAnswer::No};
+  w.nForm().OpenFile(Trees("doc.tree"));
+  w.EnableItemMenu();
+  EXPECT_FALSE(w.mnuUndo->isEnabled());
+  EXPECT_FALSE(w.mnuRedo->isEnabled());
+}
+
+TEST_F(ItemCommands, SelectionAndOpenBranchesSurviveEditsAndUndo) {
+  frmMain& w = Open();
+  w.nTree()->NodeOf(Item("A")->Key())->setExpanded(true);
+  Select("A2");
+  QTreeWidgetItem* nodeA = w.nTree()->NodeOf(Item("A")->Key());
+  Run(w.mnuMove[1], "C"); // C cannot move down: nothing to undo
+  Select("C");
+  w.mnuMove[0]->trigger();
+  Select("A2");
+  w.mnuUndo->trigger();
+  EXPECT_EQ(Outline(Base()), "A(A1,A2),T0,B,Z,C");
+  EXPECT_EQ(Selected(), "A2");
+  EXPECT_EQ(w.nTree()->NodeOf(Item("A")->Key()), nodeA) << "the outline was not rebuilt";
+  EXPECT_TRUE(nodeA->isExpanded());
+  EXPECT_FALSE(w.mnuUndo->isEnabled() && w.Document().CanUndo());
+}
+
+TEST_F(ItemCommands, ItemPropertiesOnAnItemWithoutTypeOpensTheDialog) {
+  ItemPtr base = BareBase();
+  ItemPtr odd = MakeItem("Item", "Odd");
+  odd->Props().Remove("Type");
+  AddChild(base, odd);
+  Write(Trees("odd.tree"), *base);
+  frmMain& w = Window();
+  w.nForm().OpenFile(Trees("odd.tree"));
+  Select("Odd");
+  odd = Item("Odd");
+  EXPECT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) {
+    d.Text3->setText("Even");
+    d.Command1[1]->click();
+  }));
+  EXPECT_EQ(odd->Text("Label"), "Even");
+  // The preview cannot show such an item and says so; nothing else is told.
+  for (const auto& shown : prompts.shown)
+    EXPECT_EQ(shown.text.rfind("WARNING!! Unable to write the preview", 0), 0u) << shown.text;
+}
+
+TEST_F(ItemCommands, EnterOpensPropertiesAndF2EditsTheTextInPlace) {
+  frmMain& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  NavView* view = w.nTree()->nView();
+  Select("doc");
+  EXPECT_TRUE(WithDialog<frmTree>([&] { QTest::keyClick(view, Qt::Key_Return); }, [](frmTree& d) { d.close(); }));
+  Select("B");
+  EXPECT_TRUE(WithDialog<frmItem>([&] { QTest::keyClick(view, Qt::Key_Return); },
+                                  [](frmItem& d) { d.Command1[0]->click(); }));
+
+  const ItemPtr b = Item("B");
+  const std::string before = b->XMLText();
+  struct Case {
+    Qt::Key end;
+    bool changed;
+  } cases[] = {{Qt::Key_Escape, false}, {Qt::Key_Return, true}};
+  for (const Case& c : cases) {
+    w.nTree()->setSelectedKey(b->Key());
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText("Bee");
+    QTest::keyClick(editor, c.end);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the editor goes
+    EXPECT_EQ(b->Text("Text") == "Bee", c.changed);
+    EXPECT_EQ(b->Text("Label") == "Bee", c.changed) << "the label follows the text";
+    EXPECT_EQ(Marked(), c.changed);
+  }
+  EXPECT_EQ(Text(w.mnuUndo), "&Undo Edit Text");
+  w.mnuUndo->trigger();
+  EXPECT_EQ(b->XMLText(), before);
+}
+
+TEST_F(ItemCommands, DropsMoveOrCopyInOneStepAndRefuseWhatCannotBe) {
+  frmMain& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  NavView* view = w.nTree()->nView();
+  view->expandAll();
+  const std::string start = Outline(Base());
+  // The mime data the view itself gives for a dragged node.
+  auto dragged = [&](const std::string& label) {
+    Select(label);
+    return view->model()->mimeData(view->selectionModel()->selectedIndexes());
+  };
+  using Place = ctlNav::DropPlace;
+  // Sends the drag move and the drop at the place beside the node; returns whether each was taken.
+  auto drop = [&](QMimeData* data, const std::string& label, Place place, bool ctrl) {
+    QTreeWidgetItem* node = w.nTree()->NodeOf(Item(label)->Key());
+    QRect r = view->visualItemRect(node);
+    QPoint at = place == Place::Before ? QPoint(r.center().x(), r.top() + 1)
+                : place == Place::After ? QPoint(r.center().x(), r.bottom() - 1)
+                                        : r.center();
+    Qt::KeyboardModifiers keys = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    // The application hands moves and drops only to the widget that took the drag's entry.
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QApplication::sendEvent(view->viewport(), &move);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QApplication::sendEvent(view->viewport(), &dropped);
+    EXPECT_EQ(move.isAccepted(), dropped.isAccepted()) << "the indicator tells what the drop does";
+    return dropped.isAccepted();
+  };
+  // From another editor: the clipboard text alone.
+  auto foreign = [] {
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(modItems::ClipboardText(*MakeItem("Item", "F"))));
+    return data;
+  };
+  auto plain = [] {
+    auto* data = new QMimeData;
+    data->setText("just words");
+    return data;
+  };
+  struct Case {
+    const char* what;
+    std::function<QMimeData*()> data;
+    const char* target;
+    Place place;
+    bool ctrl;
+    const char* outline; // nullptr: refused
+  } cases[] = {
+      {"onto: last sub-item", [&] { return dragged("B"); }, "A", Place::Onto, false, "A(A1,A2,B),T0,Z,C"},
+      {"before", [&] { return dragged("C"); }, "A", Place::Before, false, "C,A(A1,A2),T0,B,Z"},
+      {"after, out of a branch", [&] { return dragged("A1"); }, "B", Place::After, false, "A(A2),T0,B,A1,Z,C"},
+      {"after the last", [&] { return dragged("A"); }, "C", Place::After, false, "T0,B,Z,C,A(A1,A2)"},
+      {"Ctrl copies", [&] { return dragged("B"); }, "A", Place::Onto, true, "A(A1,A2,B),T0,B,Z,C"},
+      {"Ctrl copies into its own branch", [&] { return dragged("A"); }, "A2", Place::Onto, true,
+       "A(A1,A2(A(A1,A2))),T0,B,Z,C"},
+      {"from another editor", foreign, "B", Place::Before, false, "A(A1,A2),T0,F,B,Z,C"},
+      {"onto itself", [&] { return dragged("A"); }, "A", Place::Onto, false, nullptr},
+      {"into its own sub-item", [&] { return dragged("A"); }, "A1", Place::After, false, nullptr},
+      {"to where it is", [&] { return dragged("B"); }, "B", Place::Before, false, nullptr},
+      {"beside the base item", [&] { return dragged("B"); }, "doc", Place::Before, false, nullptr},
+      {"the base item", [&] { return dragged("doc"); }, "B", Place::Onto, false, nullptr},
+      {"text that is no item", plain, "B", Place::Onto, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto keyB = Item("B")->Key();
+    std::unique_ptr<QMimeData> data(c.data());
+    const std::string dropTarget = c.target;
+    ASSERT_TRUE(data);
+    EXPECT_EQ(drop(data.get(), dropTarget, c.place, c.ctrl), c.outline != nullptr);
+    EXPECT_EQ(Outline(Base()), c.outline ? c.outline : start);
+    if (!c.outline) {
+      EXPECT_FALSE(w.Document().CanUndo());
+      continue;
+    }
+    EXPECT_TRUE(Marked());
+    // A move keeps the item; a copy is a new one.
+    const std::string selectedKey = w.nTree()->SelectedKey();
+    EXPECT_EQ(selectedKey == keyB, std::string(c.what) == "onto: last sub-item");
+    w.mnuUndo->trigger();
+    EXPECT_EQ(Outline(Base()), start) << "one step undoes the drop";
+    EXPECT_FALSE(w.Document().CanUndo());
+    EXPECT_FALSE(Marked());
+  }
+  EXPECT_TRUE(prompts.shown.empty());
 }

@@ -30,7 +30,13 @@ std::string ItemXMLOf(std::string_view clipboardText, std::string& reason) {
 }
 
 ItemPtr AddItemXML(clsItem& parent, std::string_view itemXML, bool open, std::string& reason) {
-  // The item is built aside and joins the parent only when complete: an item without a Type
+  ItemPtr item = ItemFromXML(itemXML, open, reason);
+  if (item) parent.ItemSet().Append(item);
+  return item;
+}
+
+ItemPtr ItemFromXML(std::string_view itemXML, bool open, std::string& reason) {
+  // The item is built aside and joins a parent only when complete: an item without a Type
   // could never be made an ordinary item, and a half-read one must not reach the document.
   ItemPtr item = NewItem();
   try {
@@ -50,15 +56,7 @@ ItemPtr AddItemXML(clsItem& parent, std::string_view itemXML, bool open, std::st
     reason = e.what();
     return nullptr;
   }
-  parent.ItemSet().Append(item);
   return item;
-}
-
-void SwapItems(clsItem& first, clsItem& second) {
-  std::string firstXML = first.XMLText();
-  std::string secondXML = second.XMLText();
-  first.setXMLText(secondXML);
-  second.setXMLText(firstXML);
 }
 
 std::vector<ItemPtr> ItemTemplates(const clsItem& base) {

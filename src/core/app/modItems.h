@@ -6,7 +6,7 @@
 #include <vector>
 
 // The item editing work that needs no window: the clipboard form of an item, adding an item from
-// its XML text, swapping two items' contents, and the item and tree templates.
+// its XML text, and the item and tree templates.
 namespace modItems {
 
 // Clipboard texts of items begin with this, compared with case.
@@ -25,8 +25,9 @@ std::string ItemXMLOf(std::string_view clipboardText, std::string& reason);
 // is empty, reason says why and parent is untouched.
 ItemPtr AddItemXML(clsItem& parent, std::string_view itemXML, bool open, std::string& reason);
 
-// Exchanges the whole contents (properties and sub-items) of two items; each keeps its key.
-void SwapItems(clsItem& first, clsItem& second);
+// The same item built on its own, for the document to insert: null, with reason set, when the
+// text builds no item with a Type.
+ItemPtr ItemFromXML(std::string_view itemXML, bool open, std::string& reason);
 
 // The document's item templates: the base item's direct sub-items whose Type contains "template",
 // in their order.

@@ -99,7 +99,6 @@ void ReadImage(const pugi::xml_node& image) {
 }
 
 bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts) {
-  TreeFolder = FolderOfTree(path);
   Indent.assign(1, '\t'); // (assign: GCC 12 at -O3 warns wrongly about operator= here)
   try {
     std::string images = ImagesText(base);
@@ -119,8 +118,14 @@ bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts
   }
 }
 
-bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts) {
-  TreeFolder = FolderOfTree(path);
+bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts, const ReadContext& context) {
+  ReadResult result = ReadTreeFile(path, base, context);
+  if (!result) prompts.Message(result.message, PromptIcon::Critical);
+  return result.ok;
+}
+
+ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& context) {
+  const std::string folder = FolderOfTree(path);
   if (!base) base = NewItem();
   try {
     // A named pipe or a device would hang or never end; a folder holds no text.
@@ -146,23 +151,19 @@ bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts) {
 
     pugi::xml_document doc;
     std::string problem = modXml::LoadInPlace(doc, text, size);
-    if (!problem.empty()) {
-      prompts.Message(OpenFailure(path, problem), PromptIcon::Critical);
-      return false;
-    }
+    if (!problem.empty()) return {false, OpenFailure(path, problem)};
     pugi::xml_node root = doc.document_element();
     if (root.type() == pugi::node_element && ElementKey(root) == "tree") {
       for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
         std::string key = ElementKey(child);
-        if (key == "item") base->ReadNode(child);
-        else if (key == "image") ReadImage(child);
+        if (key == "item") base->ReadNode(child, folder);
+        else if (key == "image" && context.restoreImages) ReadImage(child);
       }
     }
-    return true;
+    return {};
   } catch (const std::exception& e) {
-    prompts.Message(OpenFailure(path, e.what()), PromptIcon::Critical);
-    return false;
+    return {false, OpenFailure(path, e.what())};
   }
 }
 

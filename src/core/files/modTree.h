@@ -17,10 +17,24 @@ namespace modTree {
 // On failure shows the save failure message and returns false; the previous file is untouched.
 bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts);
 
-// Reads a tree file into base (a fresh item is made when base is empty), restoring embedded
-// images that the media library lacks. On failure shows the open failure message and returns
-// false; what was read before the failure stays in base.
-bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts);
+// What reading a tree file needs besides the file: File elements are read below the tree file's
+// own folder; restoring the embedded images the media library lacks is asked for by the editor,
+// not by batch commands that only look at a tree.
+struct ReadContext {
+  bool restoreImages = true;
+};
+// The outcome of reading: ok, or the message that says why not.
+struct ReadResult {
+  bool ok = true;
+  std::string message;
+  explicit operator bool() const { return ok; }
+};
+
+// Reads a tree file into base (a fresh item is made when base is empty). On failure what was
+// read before it stays in base, and the result carries the open failure message.
+ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& context);
+// The same, showing the failure message.
+bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts, const ReadContext& context = {});
 
 // The Image entries of a document, in order of first use, one per media key.
 struct ImageEntries {

@@ -207,15 +207,15 @@ std::string clsItem::XMLText() const {
   return out;
 }
 
-void clsItem::setXMLText(std::string_view text) {
+void clsItem::setXMLText(std::string_view text, const std::string& treeFolder) {
   pugi::xml_document doc;
   if (!modXml::Load(doc, text).empty()) return;
   pugi::xml_node root = doc.document_element();
   if (root.type() != pugi::node_element || SafeTextKey(BaseNameOf(root)) != "item") return;
-  ReadNode(root);
+  ReadNode(root, treeFolder);
 }
 
-void clsItem::ReadNode(const pugi::xml_node& node) {
+void clsItem::ReadNode(const pugi::xml_node& node, const std::string& treeFolder) {
   props_ = clsPropSet();
   { std::vector<ItemPtr> old = items_.TakeAll(); }
 
@@ -297,11 +297,11 @@ void clsItem::ReadNode(const pugi::xml_node& node) {
     if (!known && EqualsNoCase(name, "file")) {
       // Only files below the tree's own folder are taken in (a tree file may come from anyone),
       // and none before a tree file has given that folder.
-      if (modTree::TreeFolder.empty()) continue;
+      if (treeFolder.empty()) continue;
       std::string named = URLDecode(NodeText(child));
       auto found = fileOf.find(named);
       if (found == fileOf.end()) {
-        std::optional<std::string> file = modMedia::FileBelow(modTree::TreeFolder + "/", named);
+        std::optional<std::string> file = modMedia::FileBelow(treeFolder + "/", named);
         if (file && !IsRegularFile(*file)) file.reset();
         found = fileOf.emplace(std::move(named), std::move(file)).first;
       }

@@ -60,10 +60,11 @@ public:
   std::string XMLText() const;
   // Rebuilds the properties and sub-items from an item XML. A text that does not parse, or
   // whose root is not an Item element, changes nothing. A property named twice throws
-  // ModelError at the second one; what was read before it stays.
-  void setXMLText(std::string_view text);
+  // ModelError at the second one; what was read before it stays. File elements name item files
+  // below treeFolder, the folder of the document's file; without one they are skipped.
+  void setXMLText(std::string_view text, const std::string& treeFolder = {});
   // Rebuilds the item from an already parsed Item element.
-  void ReadNode(const pugi::xml_node& node);
+  void ReadNode(const pugi::xml_node& node, const std::string& treeFolder = {});
 
   // Bounds on what File elements take in, far above any real menu: a chain of item files each
   // taking in the next, and the items they add in all (files that take in others several times

@@ -51,9 +51,9 @@ bool clsItemSet::Exists(std::string_view key) const {
   }
 }
 
-std::string clsItemSet::Add(std::string_view itemXML) {
+std::string clsItemSet::Add(std::string_view itemXML, const std::string& treeFolder) {
   ItemPtr item = NewItem();
-  item->setXMLText(itemXML);
+  item->setXMLText(itemXML, treeFolder);
   std::string key = item->Key();
   Append(std::move(item));
   return key;
@@ -74,4 +74,24 @@ std::vector<ItemPtr> clsItemSet::TakeAll() {
   byKey_.clear();
   indexed_ = false;
   return std::exchange(items_, {});
+}
+
+void clsItemSet::Insert(size_t position, ItemPtr item) {
+  if (position > items_.size()) position = items_.size();
+  if (indexed_) byKey_[item->Key()] = item.get();
+  items_.insert(items_.begin() + std::ptrdiff_t(position), std::move(item));
+}
+
+size_t clsItemSet::IndexOf(const clsItem* item) const {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].get() == item) return i;
+  return npos;
+}
+
+ItemPtr clsItemSet::TakeAt(size_t position) {
+  if (position >= items_.size()) Missing(std::to_string(position + 1));
+  ItemPtr item = std::move(items_[position]);
+  items_.erase(items_.begin() + std::ptrdiff_t(position));
+  if (indexed_) byKey_.erase(item->Key());
+  return item;
 }

@@ -18,14 +18,24 @@ public:
   ItemPtr Item(std::string_view key) const;
   ItemPtr Item(int position) const;
   bool Exists(std::string_view key) const;
-  // Makes a new item from an item XML text, appends it and returns its key.
-  std::string Add(std::string_view itemXML);
+  // Makes a new item from an item XML text (File elements read below treeFolder), appends it
+  // and returns its key.
+  std::string Add(std::string_view itemXML, const std::string& treeFolder = {});
   void Remove(std::string_view key);
 
   // Appends an item made elsewhere (the readers build items straight from parsed nodes).
   void Append(ItemPtr item);
   // Hands over every item, leaving the set empty.
   std::vector<ItemPtr> TakeAll();
+
+  // The document's edits move items without rebuilding them, so each keeps its key and object.
+  // Inserts an item before the 0-based position (Count() appends).
+  void Insert(size_t position, ItemPtr item);
+  // The 0-based position of an item held here, or npos.
+  size_t IndexOf(const clsItem* item) const;
+  // Takes the item at a 0-based position out of the set and hands it over.
+  ItemPtr TakeAt(size_t position);
+  static constexpr size_t npos = size_t(-1);
 
 private:
   // The key index is built at the first lookup, so reading a document costs no hashing.

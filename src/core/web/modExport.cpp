@@ -118,7 +118,6 @@ void ExportItemImages(const clsItem& item, const std::string& folder) {
 bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
                 Prompts& prompts) {
   try {
-    modTree::TreeFolder = folder;
     modTree::Indent = "\t";
     std::string target = WithSeparator(folder);
     MakeFolder(target);

@@ -28,14 +28,16 @@ clsItemCommands::clsItemCommands(Prompts& prompts, QWidget* owner) : prompts_(pr
 
 bool clsItemCommands::Pasteable() { return modItems::IsClipboardText(ClipboardText()); }
 
-clsItemCommands::Result clsItemCommands::AddXML(clsItem& selected, const std::string& xml, bool open,
-                                                const char* what) {
+clsItemCommands::Result clsItemCommands::AddXML(clsDocument& document, const ItemPtr& parent, size_t position,
+                                                const std::string& xml, bool open, const std::string& what,
+                                                const std::string& step) {
   std::string reason;
-  ItemPtr added = modItems::AddItemXML(selected, xml, open, reason);
+  ItemPtr added = modItems::ItemFromXML(xml, open, reason);
   if (!added) {
-    prompts_.Message(std::string("Unable to ") + what + ".\r\nReason: " + reason, PromptIcon::Information);
+    prompts_.Message("Unable to " + what + ".\r\nReason: " + reason, PromptIcon::Information);
     return {};
   }
+  if (!document.Insert(parent, added, position, step)) return {};
   return {true, added->Key()};
 }
 
@@ -65,7 +67,9 @@ std::string clsItemCommands::ChooseTreeFile(bool promptForTemplate) {
   return modMain::BlankTreeFile;
 }
 
-clsItemCommands::Result clsItemCommands::Add(const ItemPtr& base, clsItem& selected, bool promptForTemplate) {
+clsItemCommands::Result clsItemCommands::Add(clsDocument& document, const ItemPtr& selected, bool promptForTemplate) {
+  const ItemPtr& base = document.Base();
+  const size_t end = selected->SubItems().size();
   std::string xml;
   bool useBlank = true;
   if (promptForTemplate && base) {
@@ -89,35 +93,41 @@ clsItemCommands::Result clsItemCommands::Add(const ItemPtr& base, clsItem& selec
       return {};
     }
     xml = modCommon::ReadFileText(file);
-    return AddXML(selected, xml, true, ("add an item from the blank item file [" + file + "]").c_str());
+    return AddXML(document, selected, end, xml, true, "add an item from the blank item file [" + file + "]",
+                  "Add Item");
   }
-  return AddXML(selected, xml, true, "add an item from the template");
+  return AddXML(document, selected, end, xml, true, "add an item from the template", "Add Item");
 }
 
 void clsItemCommands::Copy(const clsItem& selected) { SetClipboard(selected); }
 
-clsItemCommands::Result clsItemCommands::Cut(clsItem& parent, const clsItem& selected) {
-  SetClipboard(selected);
-  parent.RemoveItem(selected.Key());
-  return {true, {}};
+clsItemCommands::Result clsItemCommands::Cut(clsDocument& document, const ItemPtr& selected) {
+  SetClipboard(*selected);
+  return {document.Remove(selected, "Cut Item"), {}};
 }
 
-clsItemCommands::Result clsItemCommands::Paste(clsItem& selected) {
+clsItemCommands::Result clsItemCommands::Paste(clsDocument& document, const ItemPtr& selected) {
+  return InsertClipboardText(document, selected, selected->SubItems().size(), ClipboardText(), "Paste Item");
+}
+
+clsItemCommands::Result clsItemCommands::InsertClipboardText(clsDocument& document, const ItemPtr& parent,
+                                                             size_t position, const std::string& text,
+                                                             const std::string& what) {
   std::string reason;
-  std::string xml = modItems::ItemXMLOf(ClipboardText(), reason);
+  std::string xml = modItems::ItemXMLOf(text, reason);
   if (xml.empty() && !reason.empty()) {
     prompts_.Message("Unable to paste the item.\r\nReason: " + reason, PromptIcon::Information);
     return {};
   }
   // A pasted item keeps the Opened state it was copied with.
-  return AddXML(selected, xml, false, "paste the item");
+  return AddXML(document, parent, position, xml, false, "paste the item", what);
 }
 
-clsItemCommands::Result clsItemCommands::Move(const ctlNav& nav, int index) {
+clsItemCommands::Result clsItemCommands::Move(clsDocument& document, const ctlNav& nav, int index) {
   // Siblings are the outline's nodes, so hidden items are stepped over.
   QTreeWidgetItem* node = nav.SelectedNode();
   ItemPtr item = nav.SelectedItem();
-  if (!node || !item || item->IsBase()) return {};
+  if (!node || !item || item == document.Base()) return {};
   QTreeWidgetItem* parent = node->parent();
   const QTreeWidget* view = node->treeWidget();
   int at = parent ? parent->indexOfChild(node) : view->indexOfTopLevelItem(node);
@@ -126,15 +136,13 @@ clsItemCommands::Result clsItemCommands::Move(const ctlNav& nav, int index) {
   if (other < 0 || other >= count) return {};
   QTreeWidgetItem* otherNode = parent ? parent->child(other) : view->topLevelItem(other);
   ItemPtr second = nav.ItemOf(otherNode);
-  if (!second) return {};
-  modItems::SwapItems(*item, *second);
-  return {true, second->Key()};
+  if (!second || !document.Exchange(item, second, "Move Item")) return {};
+  return {true, item->Key()};
 }
 
-clsItemCommands::Result clsItemCommands::Remove(clsItem& parent, const clsItem& selected, bool hasChildNodes) {
+clsItemCommands::Result clsItemCommands::Remove(clsDocument& document, const ItemPtr& selected, bool hasChildNodes) {
   std::string text = "Are you sure you want to remove the selected item?";
   if (hasChildNodes) text = "WARNING!!! All sub items under this item will be removed if you continue.\r\n\r\n" + text;
   if (prompts_.Question(text, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) return {};
-  parent.RemoveItem(selected.Key());
-  return {true, {}};
+  return {document.Remove(selected, "Remove Item"), {}};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/clsDocument.h"
 #include "model/clsItem.h"
 
 #include <functional>
@@ -8,8 +9,9 @@ class Prompts;
 class QWidget;
 class ctlNav;
 
-// The Item menu's commands and the template choice of New on the document around the navigator's selection. Each command leaves
-// the refresh to the main window: it says whether the document changed and which item to select.
+// The Item menu's commands and the template choice of New on the document around the navigator's
+// selection. Each command changes the document through its undo stack, whose listeners refresh the
+// window; it says whether the document changed and which item to select.
 class clsItemCommands {
 public:
   struct Result {
@@ -24,17 +26,22 @@ public:
 
   // Adds a new last sub-item to selected: from the blank item file, or from an item template of
   // base when promptForTemplate is on (asking which when there are several).
-  Result Add(const ItemPtr& base, clsItem& selected, bool promptForTemplate);
+  Result Add(clsDocument& document, const ItemPtr& selected, bool promptForTemplate);
   // Puts selected on the clipboard; the document does not change.
   void Copy(const clsItem& selected);
-  // Copy, then removes selected from parent.
-  Result Cut(clsItem& parent, const clsItem& selected);
+  // Copy, then removes selected from the document.
+  Result Cut(clsDocument& document, const ItemPtr& selected);
   // Adds the item on the clipboard as the last sub-item of selected.
-  Result Paste(clsItem& selected);
-  // Moves the navigator's selected item up (index 0) or down (1) among the visible siblings.
-  Result Move(const ctlNav& nav, int index);
-  // Asks, then removes selected from parent; hasChildNodes chooses the question.
-  Result Remove(clsItem& parent, const clsItem& selected, bool hasChildNodes);
+  Result Paste(clsDocument& document, const ItemPtr& selected);
+  // Moves the navigator's selected item up (index 0) or down (1) among the visible siblings; the
+  // hidden items between them stay where they are.
+  Result Move(clsDocument& document, const ctlNav& nav, int index);
+  // Asks, then removes selected from the document; hasChildNodes chooses the question.
+  Result Remove(clsDocument& document, const ItemPtr& selected, bool hasChildNodes);
+  // Adds the item a clipboard text carries under parent before position, with new keys; "what"
+  // names the step. Tells why when the text holds no item.
+  Result InsertClipboardText(clsDocument& document, const ItemPtr& parent, size_t position,
+                             const std::string& text, const std::string& what);
 
   // The tree file a new document starts from: the blank tree, or a tree template when
   // promptForTemplate is on (asking which when there are several). Empty when the user cancels or
@@ -45,7 +52,8 @@ public:
   static bool Pasteable();
 
 private:
-  Result AddXML(clsItem& selected, const std::string& xml, bool open, const char* what);
+  Result AddXML(clsDocument& document, const ItemPtr& parent, size_t position, const std::string& xml, bool open,
+                const std::string& what, const std::string& step);
 
   Prompts& prompts_;
   QWidget* owner_;

@@ -4,6 +4,7 @@
 #include "app/PreviewPage.h"
 #include "app/WaitCursor.h"
 #include "app/clsRecentFiles.h"
+#include "app/modItems.h"
 #include "app/modMain.h"
 #include "model/ModelError.h"
 #include "model/modCommon.h"
@@ -27,6 +28,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -95,7 +97,18 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
 
   connect(tree_, &ctlNav::KeyDown, this, &frmMain::OnTreeKeyDown);
   connect(tree_, &ctlNav::MouseUp, this, &frmMain::OnTreeMouseUp);
-  connect(tree_, &ctlNav::DblClick, this, [this] { ItemProperties(); });
+  connect(tree_, &ctlNav::DblClick, this, [this] { Guarded("Properties", [this] { ItemProperties(); }); });
+  connect(tree_, &ctlNav::TextEdited, this, [this](const std::string& key, const std::string& text) {
+    Guarded("Edit Text", [&] { EditText(key, text); });
+  });
+  tree_->DragText = [](const clsItem& item) { return Codec::ToQString(modItems::ClipboardText(item)); };
+  tree_->Dropping = [this](const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy,
+                           bool drop) {
+    bool taken = false;
+    Guarded("Drop", [&] { taken = OnDrop(data, node, place, copy, drop); });
+    return taken;
+  };
+  doc_.AddListener(this);
   connect(tree_, &ctlNav::SelectionChanged, this, [this] { EnableItemMenu(); });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { EnableItemMenu(); });
   connect(browser_, &QWebEngineView::titleChanged, this, &frmMain::TitleChanged);
@@ -116,7 +129,7 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   RestoreLayout();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() { doc_.RemoveListener(this); }
 
 void frmMain::BuildMenus() {
   auto entry = [this](QMenu* menu, const char* caption, std::function<void()> action,
@@ -124,7 +137,9 @@ void frmMain::BuildMenus() {
     QAction* a = menu->addAction(caption);
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
     connect(a, &QAction::triggered, this, [this, a, action] {
-      if (MayRun(a)) action();
+      Guarded(a->text(), [&] {
+        if (MayRun(a)) action();
+      });
       FocusOutline();
     });
     return a;
@@ -147,6 +162,10 @@ void frmMain::BuildMenus() {
   connect(mnuTree, &QMenu::aboutToShow, this, &frmMain::EnableTreeMenu);
 
   mnuItem = menuBar()->addMenu("&Item");
+  mnuUndo = entry(mnuItem, "&Undo", [this] { Undo(); }, QKeySequence::Undo);
+  mnuRedo = entry(mnuItem, "&Redo", [this] { Redo(); });
+  mnuRedo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  mnuItem->addSeparator();
   mnuNewSubItem = entry(mnuItem, "&Add", [this] { AddItem(); }, QKeySequence("Ctrl+A"));
   mnuItem->addSeparator();
   mnuCutItem = entry(mnuItem, "Cu&t", [this] { CutItem(); }, QKeySequence("Ctrl+X"));
@@ -244,11 +263,12 @@ bool frmMain::OpenFile() {
 }
 
 bool frmMain::SaveFile() {
-  if (!base_) return false;
+  if (!doc_.IsOpen()) return false;
   WaitCursor wait;
-  bool saved = WriteTreeFile(form_.FileName(1), *base_, prompts_);
-  if (saved) recent_->Add(form_.FileName(1));
-  return saved;
+  if (!WriteTreeFile(form_.FileName(1), *doc_.Base(), prompts_)) return false;
+  doc_.Saved(form_.FileName(1));
+  recent_->Add(form_.FileName(1));
+  return true;
 }
 
 void frmMain::OpenAtStart(const std::string& path) {
@@ -256,9 +276,15 @@ void frmMain::OpenAtStart(const std::string& path) {
   form_.OpenFile(Codec::PathFromQString(QFileInfo(Codec::PathToQString(path)).absoluteFilePath()));
 }
 
-void frmMain::CloseFile(bool&) { base_.reset(); }
+void frmMain::CloseFile(bool&) { doc_.Close(); }
 
-void frmMain::Refresh() { RefreshForm(); }
+void frmMain::Refresh() {
+  // The base item's label is the file's name; it follows the name, not the undo stack.
+  ++editing_;
+  doc_.SetTitle(RemoveAll(FileNameOf(form_.FileName(1)), modMain::TreeExt));
+  --editing_;
+  RefreshForm();
+}
 
 bool frmMain::LoadBase(const std::string& file) {
   WaitCursor wait;
@@ -275,25 +301,20 @@ bool frmMain::LoadBase(const std::string& file) {
                      PromptIcon::Critical);
     return false;
   }
-  base_ = fresh;
+  doc_.Open(fresh, form_.FileName(1) == file ? file : std::string());
   return true;
 }
 
 // ---- Refresh and layout.
 
 void frmMain::RefreshForm(const std::string& selectedKey) {
-  if (base_) {
+  outlineStale_ = false;
+  ShowCaption();
+  if (doc_.IsOpen()) {
     std::string key = selectedKey.empty() ? tree_->SelectedKey() : selectedKey;
-    std::string label = RemoveAll(FileNameOf(form_.FileName(1)), modMain::TreeExt);
-    try {
-      base_->setValue("Label", std::string_view(label));
-    } catch (const ModelError&) {
-    }
-    setWindowTitle(Codec::ToQString("Branchwork - [" + label + "]" + (form_.Changed() ? "*" : "")));
-    tree_->Refresh(base_, false, Option("ViewGraphicalEdit", false));
+    tree_->Refresh(doc_.Base(), false, Option("ViewGraphicalEdit", false));
     tree_->setSelectedKey(key);
   } else {
-    setWindowTitle("Branchwork");
     tree_->Refresh(nullptr, false, Option("ViewGraphicalEdit", false));
   }
   EnableTreeMenu();
@@ -301,13 +322,22 @@ void frmMain::RefreshForm(const std::string& selectedKey) {
   RefreshPreview();
 }
 
+void frmMain::ShowCaption() {
+  if (!doc_.IsOpen()) {
+    setWindowTitle("Branchwork");
+    return;
+  }
+  std::string label = RemoveAll(FileNameOf(form_.FileName(1)), modMain::TreeExt);
+  setWindowTitle(Codec::ToQString("Branchwork - [" + label + "]" + (form_.Changed() ? "*" : "")));
+}
+
 void frmMain::RefreshPreview() {
   std::string page;
-  if (AboutFlag() == "True" || !form_.Loaded() || !base_) {
+  if (AboutFlag() == "True" || !form_.Loaded() || !doc_.IsOpen()) {
     page = modMain::EnginePath + "About/About.html";
   } else if (Option("ViewPreviewPane", true)) {
     try {
-      WritePreviewFiles(*base_, modMain::PreviewPath);
+      WritePreviewFiles(*doc_.Base(), modMain::PreviewPath);
       page = modMain::PreviewPath + "tree.html";
       lastPreviewFailure_.clear();
     } catch (const std::exception& e) {
@@ -338,14 +368,14 @@ void frmMain::EnableTreeMenu() {
 }
 
 void frmMain::EnableItemMenu() {
-  bool loaded = form_.Loaded() && base_;
+  bool loaded = form_.Loaded() && doc_.IsOpen();
   ItemPtr item = tree_->SelectedItem();
   bool selected = item != nullptr;
-  bool editable = false;
-  try {
-    editable = loaded && selected && !item->IsBase();
-  } catch (const ModelError&) {
-  }
+  bool editable = loaded && selected && item != doc_.Base();
+  mnuUndo->setEnabled(loaded && doc_.CanUndo());
+  mnuUndo->setText(Codec::ToQString(doc_.CanUndo() ? "&Undo " + doc_.UndoName() : std::string("&Undo")));
+  mnuRedo->setEnabled(loaded && doc_.CanRedo());
+  mnuRedo->setText(Codec::ToQString(doc_.CanRedo() ? "&Redo " + doc_.RedoName() : std::string("&Redo")));
   bool first = false, last = false;
   if (QTreeWidgetItem* node = tree_->SelectedNode()) {
     QTreeWidgetItem* parent = node->parent();
@@ -378,7 +408,7 @@ void frmMain::EnableOptionMenu() {
 void frmMain::EnableForm() {
   EnableOptionMenu();
   // The splitter gives the space of a hidden pane to the other one.
-  bool loaded = form_.Loaded() && base_;
+  bool loaded = form_.Loaded() && doc_.IsOpen();
   bool documentView = loaded && AboutFlag() == "False";
   bool both = documentView && Option("ViewPreviewPane", true);
   if (bothPanes_ && !both) splitSizes_ = split_->sizes();
@@ -429,7 +459,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     unloaded_ = true;
     StoreLayout();
     settings_.SaveIniFile(iniFile_, false, prompts_);
-    base_.reset();
+    doc_.Close();
   }
   event->accept();
 }
@@ -458,10 +488,20 @@ bool frmMain::OpenWebSite(const std::string& address, bool silent) {
 // ---- Navigator events.
 
 void frmMain::OnTreeKeyDown(int& keyCode, int& shift) {
-  if (shift != ctlNav::ShiftKey || !form_.Loaded()) return;
+  if (!form_.Loaded()) return;
+  if (shift == 0 && (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter)) {
+    Guarded("Properties", [this] {
+      if (MayRun(mnuItemProperties)) ItemProperties();
+    });
+    keyCode = 0;
+    return;
+  }
+  if (shift != ctlNav::ShiftKey) return;
   if (keyCode == Qt::Key_Up || keyCode == Qt::Key_Down) {
     QAction* move = mnuMove[keyCode == Qt::Key_Up ? 0 : 1];
-    if (MayRun(move)) MoveItem(keyCode == Qt::Key_Up ? 0 : 1);
+    Guarded(move->text(), [&] {
+      if (MayRun(move)) MoveItem(keyCode == Qt::Key_Up ? 0 : 1);
+    });
     keyCode = 0;
   }
 }
@@ -472,60 +512,215 @@ void frmMain::OnTreeMouseUp(int button, int, float x, float y) {
   mnuItem->popup(tree_->nView()->viewport()->mapToGlobal(QPoint(int(x), int(y))));
 }
 
-// ---- The Item menu's commands do their work in clsItemCommands; the window refreshes after them.
-// ---- Tree Properties and Export keep their enabling rules and do nothing yet.
+// ---- The Item menu's commands do their work in clsItemCommands, through the document; the
+// ---- document tells the window what to refresh.
 
 void frmMain::AddItem() {
-  if (ItemPtr item = tree_->SelectedItem()) Apply(commands_.Add(base_, *item, Option("PromptForTemplate", true)));
+  if (ItemPtr item = tree_->SelectedItem())
+    RunCommand([&] { return commands_.Add(doc_, item, Option("PromptForTemplate", true)); });
 }
 void frmMain::CutItem() {
-  ItemPtr item = tree_->SelectedItem(), parent = tree_->SelectedItem(true);
-  if (item && parent) Apply(commands_.Cut(*parent, *item));
+  if (ItemPtr item = tree_->SelectedItem()) RunCommand([&] { return commands_.Cut(doc_, item); });
 }
 void frmMain::CopyItem() {
   if (ItemPtr item = tree_->SelectedItem()) commands_.Copy(*item);
 }
 void frmMain::PasteItem() {
-  if (ItemPtr item = tree_->SelectedItem()) Apply(commands_.Paste(*item));
+  if (ItemPtr item = tree_->SelectedItem()) RunCommand([&] { return commands_.Paste(doc_, item); });
 }
-void frmMain::MoveItem(int index) { Apply(commands_.Move(*tree_, index)); }
+void frmMain::MoveItem(int index) {
+  RunCommand([&] { return commands_.Move(doc_, *tree_, index); });
+}
 void frmMain::RemoveItem() {
-  ItemPtr item = tree_->SelectedItem(), parent = tree_->SelectedItem(true);
-  if (item && parent) Apply(commands_.Remove(*parent, *item, tree_->SelectedNode()->childCount() > 0));
+  ItemPtr item = tree_->SelectedItem();
+  bool branch = tree_->SelectedNode() && tree_->SelectedNode()->childCount() > 0;
+  if (item) RunCommand([&] { return commands_.Remove(doc_, item, branch); });
 }
-void frmMain::Apply(const clsItemCommands::Result& result) {
-  if (!result.changed) return;
-  form_.setChanged(true);
-  RefreshForm(result.selectKey);
+void frmMain::RunCommand(const std::function<clsItemCommands::Result()>& command) {
+  clsItemCommands::Result result;
+  Edit([&] { result = command(); });
+  if (result.changed && !result.selectKey.empty()) tree_->setSelectedKey(result.selectKey);
 }
 
+void frmMain::Undo() {
+  Edit([this] { doc_.Undo(); });
+}
+void frmMain::Redo() {
+  Edit([this] { doc_.Redo(); });
+}
+
+namespace {
+// An item holding only item's own properties: the dialogs edit these, never the sub-items.
+std::string OwnPropsXML(const clsItem& item) {
+  ItemPtr shell = NewItem();
+  shell->Props() = item.Props();
+  return shell->XMLText();
+}
+clsPropSet PropsOf(const std::string& itemXML) {
+  ItemPtr edited = NewItem();
+  edited->setXMLText(itemXML);
+  return edited->Props();
+}
+} // namespace
+
 void frmMain::ItemProperties() {
-  ItemPtr item = base_ ? tree_->SelectedItem() : nullptr;
+  ItemPtr item = doc_.IsOpen() ? tree_->SelectedItem() : nullptr;
   if (!item) return;
-  if (item->IsBase()) return TreeProperties();
-  const std::string height = base_->Props().Exists("Height") ? base_->Text("Height") : "";
+  // The base item is known by identity: an item without a Type (a file can hold one) is no base.
+  if (item == doc_.Base()) return TreeProperties();
+  const ItemPtr& base = doc_.Base();
+  const std::string height = base->Props().Exists("Height") ? base->Text("Height") : "";
   frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
-  dialog.setXMLText(item->XMLText());
+  dialog.setXMLText(OwnPropsXML(*item));
   dialog.exec();
   if (!dialog.IsOk()) return;
-  item->setXMLText(dialog.XMLText());
-  Apply({true, item->Key()});
+  Edit([&] { doc_.SetProps(item, PropsOf(dialog.XMLText()), "Item Properties"); });
 }
 
 void frmMain::TreeProperties() {
-  if (!base_) return;
+  if (!doc_.IsOpen()) return;
+  const ItemPtr base = doc_.Base();
   frmTree dialog(prompts_, Option("ForceDimensions", false), this);
-  dialog.setXMLText(base_->XMLText());
+  dialog.setXMLText(OwnPropsXML(*base));
   dialog.exec();
   if (!dialog.IsOk()) return;
-  base_->setXMLText(dialog.XMLText());
-  Apply({true, base_->Key()});
+  Edit([&] { doc_.SetProps(base, PropsOf(dialog.XMLText()), "Tree Properties"); });
+}
+
+void frmMain::EditText(const std::string& key, const std::string& text) {
+  ItemPtr item = tree_->ItemOf(tree_->NodeOf(key));
+  // An item needs a label, so an emptied text is taken as a cancelled edit.
+  if (!item || item == doc_.Base() || modCommon::Trim(text).empty()) return;
+  clsPropSet props = item->Props();
+  // The label follows the text, as in the Item Properties dialog.
+  for (const char* name : {"Text", "Label"}) {
+    if (props.Exists(name))
+      props.Item(name).setValue(std::string_view(text));
+    else
+      props.Add(name, text);
+  }
+  Edit([&] { doc_.SetProps(item, std::move(props), "Edit Text"); });
+}
+
+bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy, bool drop) {
+  ItemPtr target = tree_->ItemOf(node);
+  if (!target || !doc_.IsOpen() || !data) return false;
+  ItemPtr parent = target;
+  size_t position = target->SubItems().size();
+  if (place != ctlNav::DropPlace::Onto) {
+    parent = doc_.ParentOf(*target);
+    if (!parent) return false; // nothing lies beside the base item
+    position = parent->ItemSet().IndexOf(target.get()) + (place == ctlNav::DropPlace::After ? 1 : 0);
+  }
+  // A drag from this outline names its item; without Ctrl it is moved, keys and all.
+  ItemPtr moving;
+  const QList<QByteArray> source = data->data(ctlNav::kKeyFormat).split(' ');
+  if (source.size() == 3 && source[0] == QByteArray::number(QCoreApplication::applicationPid()) &&
+      source[1] == QByteArray::number(quintptr(tree_)))
+    moving = tree_->ItemOf(tree_->NodeOf(source[2].toStdString()));
+  if (moving && !copy) {
+    position = std::min(position, parent->SubItems().size());
+    if (!doc_.CanMove(*moving, *parent, position)) return false;
+    if (!drop) return true;
+    bool moved = false;
+    Edit([&] { moved = doc_.Move(moving, parent, position, "Move Item"); }, moving->Key());
+    return moved;
+  }
+  // A copy, or an item from another editor: the clipboard's text, read as Paste reads it.
+  const std::string text = Codec::FromQString(data->text());
+  if (!modItems::IsClipboardText(text)) return false;
+  if (!drop) return true;
+  bool added = false;
+  RunCommand([&] {
+    clsItemCommands::Result result =
+        commands_.InsertClipboardText(doc_, parent, position, text, copy ? "Copy Item" : "Drop Item");
+    added = result.changed;
+    return result;
+  });
+  return added;
+}
+
+// ---- The document's events.
+
+void frmMain::DocumentChanged(const clsDocument::Change& change) {
+  using Kind = clsDocument::Change::Kind;
+  switch (change.kind) {
+  case Kind::Reset:
+    return; // the controller refreshes the whole window after New, Open and Close
+  case Kind::Props:
+    // The base item's properties set the outline's decorations: that takes a rebuild.
+    if (change.item == doc_.Base()) outlineStale_ = true;
+    else tree_->ItemChanged(*change.item);
+    break;
+  case Kind::Inserted:
+    tree_->ItemInserted(*change.parent, change.item);
+    if (touched_.empty()) touched_ = change.item->Key();
+    break;
+  case Kind::Removed:
+    tree_->ItemRemoved(*change.item);
+    break;
+  case Kind::Moved:
+    tree_->ItemRemoved(*change.item);
+    tree_->ItemInserted(*change.parent, change.item);
+    break;
+  }
+  if (!editing_) AfterEdit({});
+}
+
+void frmMain::DocumentStateChanged() {
+  form_.setChanged(doc_.Changed());
+  ShowCaption();
+  EnableItemMenu();
+}
+
+void frmMain::Edit(const std::function<void()>& change, const std::string& select) {
+  const std::string selected = tree_->SelectedKey();
+  if (!editing_) touched_.clear();
+  ++editing_;
+  try {
+    change();
+  } catch (...) {
+    --editing_;
+    AfterEdit(selected);
+    throw;
+  }
+  --editing_;
+  AfterEdit(!select.empty() ? select : !touched_.empty() ? touched_ : selected);
+  touched_.clear();
+}
+
+void frmMain::AfterEdit(std::string select) {
+  if (editing_) return;
+  if (select.empty()) select = tree_->SelectedKey();
+  if (outlineStale_) {
+    RefreshForm(select);
+    return;
+  }
+  // setSelectedKey falls to the base item when the item is gone.
+  tree_->setSelectedKey(select);
+  ShowCaption();
+  EnableTreeMenu();
+  EnableItemMenu();
+  RefreshPreview();
+}
+
+void frmMain::Guarded(const QString& what, const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    prompts_.Message(FailureText("complete the command [" + Codec::FromQString(QString(what).remove('&')) + "]", e.what()),
+                     PromptIcon::Critical);
+  } catch (...) {
+    prompts_.Message(FailureText("complete the command [" + Codec::FromQString(QString(what).remove('&')) + "]",
+                                 "An unexpected error occurred."),
+                     PromptIcon::Critical);
+  }
 }
 
 void frmMain::ExportTree() {
-  if (!base_) return;
+  if (!doc_.IsOpen()) return;
   frmExport dialog(prompts_, settings_, this);
-  dialog.ShowForm(base_);
+  dialog.ShowForm(doc_.Base());
   dialog.exec();
 }
 void frmMain::MediaLibrary() {

@@ -1,8 +1,10 @@
 #pragma once
+#include "app/clsDocument.h"
 #include "app/clsFileForm.h"
 #include "app/clsItemCommands.h"
 #include "app/clsIniFile.h"
 #include "model/clsItem.h"
+#include "ui/ctlNav.h"
 
 #include <QMainWindow>
 
@@ -13,15 +15,16 @@
 
 class QAction;
 class QMenu;
+class QMimeData;
 class QSplitter;
+class QTreeWidgetItem;
 class clsRecentFiles;
 class QUrl;
 class QWebEngineView;
-class ctlNav;
 
 // The editor's one main window: it owns the document, its controller and the settings, shows
 // the document as an outline and as a live preview, and carries every menu.
-class frmMain : public QMainWindow, private clsFileForm::Owner {
+class frmMain : public QMainWindow, private clsFileForm::Owner, private clsDocument::Listener {
   Q_OBJECT
 public:
   // The home page that Help opens when the settings name no other ("WebSite").
@@ -44,7 +47,8 @@ public:
 
   clsFileForm& nForm() { return form_; }
   clsIniFile& Settings() { return settings_; }
-  const ItemPtr& nBase() const { return base_; }
+  const ItemPtr& nBase() const { return doc_.Base(); }
+  clsDocument& Document() { return doc_; }
   ctlNav* nTree() const { return tree_; }
   QWebEngineView* WebBrowser1() const { return browser_; }
   // The file last loaded into the browser pane.
@@ -63,6 +67,7 @@ public:
   // Menus and entries, by their names.
   QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
   QAction *mnuNew, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
+  QAction *mnuUndo, *mnuRedo;
   QAction *mnuNewSubItem, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMove[2], *mnuRemoveItem,
       *mnuItemProperties;
   QAction *mnuGraphicalEditing, *mnuPreviewPane, *mnuForceDimensions, *mnuPromptForTemplate,
@@ -107,8 +112,26 @@ private:
   void MoveItem(int index);
   void RemoveItem();
   void ItemProperties();
-  // Marks the document changed and refreshes when an item command changed it.
-  void Apply(const clsItemCommands::Result& result);
+  // Runs an Item menu command as one edit and selects the item it names.
+  void RunCommand(const std::function<clsItemCommands::Result()>& command);
+  void Undo();
+  void Redo();
+  // Enter opens the selected item's properties; F2 edits its text in place.
+  void EditText(const std::string& key, const std::string& text);
+  // The outline's drop handling: whether a drop is taken, and with drop set, taking it.
+  bool OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy, bool drop);
+
+  // The document's events: the outline follows each change; the rest of the window is brought up
+  // to date once per step.
+  void DocumentChanged(const clsDocument::Change& change) override;
+  void DocumentStateChanged() override;
+  // Runs a change of the document as one refresh; select names the item to select afterwards
+  // (empty: the selection stays, or falls to the base item when its item went).
+  void Edit(const std::function<void()>& change, const std::string& select = {});
+  void AfterEdit(std::string select);
+  void ShowCaption();
+  // Every menu command and outline action runs through here: an error is told, never fatal.
+  void Guarded(const QString& what, const std::function<void()>& action);
   void TreeProperties();
   void ExportTree();
   void MediaLibrary();
@@ -117,8 +140,11 @@ private:
   std::string iniFile_;
   clsIniFile settings_;
   clsFileForm form_;
-  ItemPtr base_;
+  clsDocument doc_;
   ctlNav* tree_;
+  int editing_ = 0;          // depth of Edit brackets
+  bool outlineStale_ = false; // a change the outline cannot follow node by node
+  std::string touched_;      // the item an undo or redo put back
   QWebEngineView* browser_;
   QSplitter* split_;
   clsRecentFiles* recent_ = nullptr;

@@ -4,14 +4,20 @@
 #include "model/ModelError.h"
 #include "model/modPaths.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -52,15 +58,116 @@ bool BoolOf(const clsItem& item, std::string_view name) {
   }
 }
 
+bool IsBaseItem(const clsItem& item) {
+  try {
+    return item.IsBase();
+  } catch (const ModelError&) {
+    return false;
+  }
+}
+
+// F2 edits the item's own Text rather than the display text around it, and the document makes
+// the change: the view's node is not written here but follows the document.
+class TextDelegate : public QStyledItemDelegate {
+public:
+  TextDelegate(ctlNav* nav, QObject* parent) : QStyledItemDelegate(parent), nav_(nav) {}
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(index.data(ctlNav::TextRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) return;
+    emit nav_->TextEdited(index.data(Qt::UserRole).toString().toStdString(), Codec::FromQString(line->text()));
+  }
+
+private:
+  ctlNav* nav_;
+};
+
+// Which part of a node's row a point is in, with the margins the view draws its drop indicator by.
+ctlNav::DropPlace PlaceIn(const QRect& rect, const QPoint& point) {
+  const int margin = std::clamp(int(rect.height() / 5.5), 2, 12);
+  if (point.y() - rect.top() < margin) return ctlNav::DropPlace::Before;
+  if (rect.bottom() - point.y() < margin) return ctlNav::DropPlace::After;
+  return ctlNav::DropPlace::Onto;
+}
+
 } // namespace
 
-NavView::NavView(QWidget* parent) : QTreeWidget(parent) {
+NavView::NavView(ctlNav* nav, QWidget* parent) : QTreeWidget(parent), nav_(nav) {
   setHeaderHidden(true);
   setColumnCount(1);
   setRootIsDecorated(true);
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setIconSize(QSize(kPictureSize, kPictureSize));
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDefaultDropAction(Qt::MoveAction);
+  // A double click opens the item's properties; only F2 edits in place.
+  setEditTriggers(QAbstractItemView::EditKeyPressed);
+  setItemDelegate(new TextDelegate(nav, this));
+}
+
+QStringList NavView::mimeTypes() const { return {"text/plain", ctlNav::kKeyFormat}; }
+
+QMimeData* NavView::mimeData(const QList<QTreeWidgetItem*>& items) const {
+  if (items.isEmpty() || !nav_->DragText) return nullptr;
+  ItemPtr item = nav_->ItemOf(items.front());
+  if (!item) return nullptr;
+  auto* data = new QMimeData;
+  data->setText(nav_->DragText(*item));
+  // The key with this outline's identity: only a drop back into the same outline is a move.
+  data->setData(ctlNav::kKeyFormat, QByteArray::number(QCoreApplication::applicationPid()) + " " +
+                                        QByteArray::number(quintptr(nav_)) + " " + QByteArray(item->Key().c_str()));
+  return data;
+}
+
+void NavView::startDrag(Qt::DropActions) {
+  // The view would remove the dragged node after a move; the document moves items, not the view.
+  QTreeWidgetItem* node = currentItem();
+  if (!node || !(node->flags() & Qt::ItemIsDragEnabled)) return;
+  QMimeData* data = mimeData({node});
+  if (!data) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+}
+
+void NavView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasText()) {
+    QTreeWidget::dragEnterEvent(event);
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void NavView::dragMoveEvent(QDragMoveEvent* event) {
+  QTreeWidget::dragMoveEvent(event); // the indicator and scrolling
+  Offer(event, false);
+}
+
+void NavView::dropEvent(QDropEvent* event) {
+  stopAutoScroll();
+  setState(NoState);
+  viewport()->update();
+  Offer(event, true);
+}
+
+void NavView::Offer(QDropEvent* event, bool drop) {
+  QTreeWidgetItem* node = nullptr;
+  ctlNav::DropPlace place{};
+  const bool copy = event->modifiers().testFlag(Qt::ControlModifier);
+  if (nav_->DropTarget(event->position().toPoint(), node, place) && nav_->Dropping &&
+      nav_->Dropping(event->mimeData(), node, place, copy, drop)) {
+    event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 void NavView::setDecorations(bool lines, bool plusMinus) {
@@ -98,7 +205,7 @@ void NavView::drawBranches(QPainter* painter, const QRect& rect, const QModelInd
   painter->restore();
 }
 
-ctlNav::ctlNav(QWidget* parent) : QWidget(parent), view_(new NavView(this)) {
+ctlNav::ctlNav(QWidget* parent) : QWidget(parent), view_(new NavView(this, this)) {
   view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);
   connect(view_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
@@ -123,6 +230,7 @@ QIcon ctlNav::LoadPicture(const std::string& path, const QIcon& fallback) {
 
 void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) {
   graphical_ = isGraphical;
+  showTemplates_ = showTemplates;
   building_ = true;
   view_->setUpdatesEnabled(false);
   view_->clear();
@@ -150,8 +258,7 @@ void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) 
     view_->addTopLevelItem(root);
     // Expanded states only take once the nodes are in the view; nodes start closed, and a
     // node without children has nothing to open.
-    for (auto& [key, node] : nodes_)
-      if (node->childCount() > 0 && BoolOf(*items_[key], "Opened")) node->setExpanded(true);
+    ApplyOpened(root);
   }
   view_->setUpdatesEnabled(true);
   building_ = false;
@@ -185,6 +292,12 @@ QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNod
   auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem();
   node->setText(0, Codec::ToQString(DisplayOf(*item)));
   node->setData(0, Qt::UserRole, QString::fromLatin1(item->Key().c_str()));
+  if (IsBaseItem(*item)) {
+    node->setFlags(node->flags() & ~Qt::ItemIsDragEnabled);
+  } else {
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    node->setData(0, TextRole, Codec::ToQString(item->Props().Exists("Text") ? item->Text("Text") : std::string()));
+  }
   if (graphical_) {
     try {
       AddBulletImage(*item, false);
@@ -221,6 +334,87 @@ void ctlNav::SetOpened(QTreeWidgetItem* node, bool opened) {
     item->setValue("Opened", opened);
   } catch (const ModelError&) {
   }
+}
+
+void ctlNav::ItemChanged(const clsItem& item) {
+  QTreeWidgetItem* node = NodeOf(item.Key());
+  if (!node) return;
+  node->setText(0, Codec::ToQString(DisplayOf(item)));
+  if (!IsBaseItem(item))
+    node->setData(0, TextRole, Codec::ToQString(item.Props().Exists("Text") ? item.Text("Text") : std::string()));
+  if (!graphical_) return;
+  try {
+    AddBulletImage(item, false);
+    AddBulletImage(item, true);
+    QString key = QString::fromLatin1(item.BulletKey(BoolOf(item, "Opened")).c_str());
+    node->setIcon(0, images_.value(key));
+    node->setData(0, ImageKeyRole, key);
+  } catch (const ModelError&) {
+  }
+}
+
+void ctlNav::ItemInserted(const clsItem& parent, const ItemPtr& item) {
+  QTreeWidgetItem* parentNode = NodeOf(parent.Key());
+  if (!parentNode || NodeOf(item->Key())) return;
+  bool hidden = false;
+  try {
+    hidden = item->IsBlank() || (item->IsTemplate() && !showTemplates_);
+  } catch (const ModelError&) {
+  }
+  if (hidden) return;
+  // Its place among the nodes: the visible items before it in its list.
+  int at = 0;
+  for (const ItemPtr& sub : parent.SubItems()) {
+    if (sub == item) break;
+    if (nodes_.count(sub->Key())) ++at;
+  }
+  building_ = true;
+  QTreeWidgetItem* node = AddNode(item, nullptr);
+  if (!showTemplates_) AddSubNodes(item, node, showTemplates_);
+  parentNode->insertChild(at, node);
+  ApplyOpened(node);
+  // A parent that had no children could not be shown open before.
+  if (BoolOf(parent, "Opened")) parentNode->setExpanded(true);
+  building_ = false;
+}
+
+void ctlNav::ItemRemoved(const clsItem& item) {
+  QTreeWidgetItem* node = NodeOf(item.Key());
+  if (!node) return;
+  Forget(node);
+  building_ = true;
+  delete node;
+  building_ = false;
+}
+
+void ctlNav::Forget(QTreeWidgetItem* node) {
+  std::vector<QTreeWidgetItem*> pending{node};
+  while (!pending.empty()) {
+    QTreeWidgetItem* current = pending.back();
+    pending.pop_back();
+    std::string key = current->data(0, Qt::UserRole).toString().toStdString();
+    items_.erase(key);
+    nodes_.erase(key);
+    for (int i = 0; i < current->childCount(); ++i) pending.push_back(current->child(i));
+  }
+}
+
+void ctlNav::ApplyOpened(QTreeWidgetItem* node) {
+  std::vector<QTreeWidgetItem*> pending{node};
+  while (!pending.empty()) {
+    QTreeWidgetItem* current = pending.back();
+    pending.pop_back();
+    ItemPtr item = ItemOf(current);
+    if (current->childCount() > 0 && item && BoolOf(*item, "Opened")) current->setExpanded(true);
+    for (int i = 0; i < current->childCount(); ++i) pending.push_back(current->child(i));
+  }
+}
+
+bool ctlNav::DropTarget(const QPoint& point, QTreeWidgetItem*& node, DropPlace& place) const {
+  node = view_->itemAt(point);
+  if (!node) return false;
+  place = PlaceIn(view_->visualItemRect(node), point);
+  return true;
 }
 
 void ctlNav::OnDoubleClick() {
@@ -266,6 +460,11 @@ void ctlNav::setSelectedKey(const std::string& key) {
 }
 
 bool ctlNav::eventFilter(QObject* watched, QEvent* event) {
+  // Keys that the in-place editor leaves unused (Enter, Esc) reach the view too; they are the
+  // editor's, not the outline's.
+  if (view_->Editing() &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+    return QWidget::eventFilter(watched, event);
   if (watched == view_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     int code = key->key();

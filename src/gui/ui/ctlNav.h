@@ -6,25 +6,41 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
 class QTreeWidgetItem;
+class ctlNav;
 
 // The tree view inside the navigator. It draws tree lines and plus/minus signs itself, so that
-// each can be on or off on its own, as the published menu shows them.
+// each can be on or off on its own, as the published menu shows them. Drags carry an item as the
+// clipboard's text; drops are handed to the navigator, which never lets the view move its nodes
+// itself: the outline changes only when the document does.
 class NavView : public QTreeWidget {
   Q_OBJECT
 public:
-  explicit NavView(QWidget* parent = nullptr);
+  explicit NavView(ctlNav* nav, QWidget* parent = nullptr);
   bool TreeLines() const { return lines_; }
   bool PlusMinus() const { return plusMinus_; }
   void setDecorations(bool lines, bool plusMinus);
+  // Whether an item's text is being edited in place.
+  bool Editing() const { return state() == EditingState; }
 
 protected:
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+  Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
+  // Asks the navigator whether it takes the drag here (with drop, takes it) and answers the event.
+  void Offer(QDropEvent* event, bool drop);
+  ctlNav* nav_;
   bool lines_ = true;
   bool plusMinus_ = true;
 };
@@ -40,6 +56,13 @@ public:
   enum Button { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
   // The role under which each node keeps the key of its picture.
   static constexpr int ImageKeyRole = Qt::UserRole + 1;
+  // The role under which each node keeps its item's Text, which editing in place starts from.
+  static constexpr int TextRole = Qt::UserRole + 2;
+  // The format that names the dragged item's key beside the clipboard text; with it, a drop in
+  // the same outline is a move.
+  static constexpr const char* kKeyFormat = "application/x-branchwork-item-key";
+  // Where a drop lands, seen from the node under it.
+  enum class DropPlace { Before, After, Onto };
 
   explicit ctlNav(QWidget* parent = nullptr);
 
@@ -63,6 +86,24 @@ public:
   // The item behind a node, and the node of a key.
   ItemPtr ItemOf(const QTreeWidgetItem* node) const;
   QTreeWidgetItem* NodeOf(const std::string& key) const;
+  // ---- Keeping the outline in step with one change of the document, without a rebuild; the
+  // ---- selection and the open branches stay as they are.
+  // The node's text and picture.
+  void ItemChanged(const clsItem& item);
+  // Nodes for item (already in parent) and its visible descendants.
+  void ItemInserted(const clsItem& parent, const ItemPtr& item);
+  // The node of item and its descendants go.
+  void ItemRemoved(const clsItem& item);
+
+  // Where a drop at a point of the view's viewport lands: the node and the place beside it.
+  // False when no node is there.
+  bool DropTarget(const QPoint& point, QTreeWidgetItem*& node, DropPlace& place) const;
+  // Whether the owner takes the drop; the view asks while the mouse moves and at the drop.
+  // (Set by the owner: the navigator does not know the document's rules.)
+  std::function<bool(const QMimeData* data, QTreeWidgetItem* node, DropPlace place, bool copy, bool drop)> Dropping;
+  // The clipboard text of a node's item, which a drag carries.
+  std::function<QString(const clsItem& item)> DragText;
+
   // The picture keys in the image list, and a picture by key.
   QStringList ImageKeys() const { return images_.keys(); }
   QIcon Image(const QString& key) const { return images_.value(key); }
@@ -77,6 +118,8 @@ signals:
   void DblClick();
   // The selected node changed (the owner keeps its menus in step).
   void SelectionChanged();
+  // The text of a node was edited in place and confirmed.
+  void TextEdited(const std::string& key, const std::string& text);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +130,9 @@ private:
   QTreeWidgetItem* AddNode(const ItemPtr& item, QTreeWidgetItem* parentNode);
   void AddBulletImage(const clsItem& item, bool expanded);
   void SetOpened(QTreeWidgetItem* node, bool opened);
+  // Puts a node into the maps, and takes a node and its descendants out of them.
+  void Forget(QTreeWidgetItem* node);
+  void ApplyOpened(QTreeWidgetItem* node);
   void OnDoubleClick();
   static QIcon LoadPicture(const std::string& path, const QIcon& fallback);
 
@@ -94,6 +140,7 @@ private:
   bool graphical_ = false;
   int style_ = 6;
   bool building_ = false;
+  bool showTemplates_ = false;
   QHash<QString, QIcon> images_;
   std::unordered_map<std::string, ItemPtr> items_;
   std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
