@@ -1,6 +1,5 @@
 // Reading and writing the item XML of a generated tree, beside a bare parse of the same text.
 #include "model/clsItem.h"
-#include "model/modState.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -32,10 +31,7 @@ std::string TreeText(int n) {
       for (int i = 0; i < 10 && made < n; ++i, ++made) next.push_back(parent->AddItem("<Item>" + props + "</Item>").get());
     level = next;
   }
-  modTree::Indent = "\t";
-  std::string text = base->XMLText();
-  modTree::Indent.clear();
-  return text;
+  return base->XMLText(1);
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -75,13 +71,11 @@ void WriteItemXML(benchmark::State& state) {
   for (auto _ : state) {
     parse += BareParse(text);
     auto t1 = Clock::now();
-    modTree::Indent = "\t";
-    benchmark::DoNotOptimize(item->XMLText());
+    benchmark::DoNotOptimize(item->XMLText(1));
     auto t2 = Clock::now();
     write += Seconds(t2 - t1);
     state.SetIterationTime(Seconds(t2 - t1));
   }
-  modTree::Indent.clear();
   state.counters["bare_parse_ms"] = 1000 * parse / double(state.iterations());
   state.counters["ratio_to_parse"] = write / parse;
 }

@@ -1,6 +1,5 @@
 #include "app/modItems.h"
 #include "files/modScramble.h"
-#include "model/modState.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 #include "model/modCommon.h"
 #include "model/modGUID.h"
 #include "model/modPaths.h"
-#include "model/modState.h"
 #include "model/modXml.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +13,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct IndentGuard {
-  IndentGuard() { modTree::Indent.clear(); }
-  ~IndentGuard() { modTree::Indent.clear(); }
-};
 
 // An item XML with the given property lines between the Item tags.
 std::string ItemXML(const std::string& body) { return "<Item>\r\n" + body + "</Item>\r\n"; }
@@ -261,14 +255,12 @@ TEST_F(ItemWithMedia, BulletsAndTheirKeys) {
 }
 
 TEST(ItemXML, WritesIndentedLinesInOrder) {
-  IndentGuard guard;
   ItemPtr item = NewItem();
   EXPECT_EQ(item->XMLText(), "<Item>\r\n</Item>\r\n");
-  modTree::Indent = "\t";
   item->Props().Add("Type", "Item");
   item->Props().Add("Label", "A b");
   item->AddItem(ItemXML("<Type>x</Type>"));
-  EXPECT_EQ(item->XMLText(),
+  EXPECT_EQ(item->XMLText(1),
             "\t<Item>\r\n"
             "\t\t<Type>Item</Type>\r\n"
             "\t\t<Label>A+b</Label>\r\n"
@@ -276,11 +268,9 @@ TEST(ItemXML, WritesIndentedLinesInOrder) {
             "\t\t\t<Type>Item</Type>\r\n"
             "\t\t</Item>\r\n"
             "\t</Item>\r\n");
-  EXPECT_EQ(modTree::Indent, "\t");
 }
 
 TEST(ItemXML, RoundTripKeepsPropertiesTypesOrderAndStructure) {
-  IndentGuard guard;
   std::string xml = ItemXML(
       "<Type>Base</Type><Label>No</Label><Text>Default</Text><Usefont>Default</Usefont>"
       "<Usetext>yes</Usetext><imgCollapsed>Bullet+Icons%5Ca%2Egif</imgCollapsed>"
@@ -309,7 +299,6 @@ TEST(ItemXML, RoundTripKeepsPropertiesTypesOrderAndStructure) {
 // Element names that could not be written back as they were read are skipped, so what is read
 // always writes back to a text that reads the same; a prefix is dropped as always.
 TEST(ItemXML, NamesWithoutABaseNameAreSkipped) {
-  IndentGuard guard;
   struct Case {
     const char* xml;
     std::vector<std::string> names;
@@ -330,7 +319,6 @@ TEST(ItemXML, NamesWithoutABaseNameAreSkipped) {
 }
 
 TEST(ItemXML, TextsThatAreNotItemsLeaveTheItemUnchanged) {
-  IndentGuard guard;
   const char* texts[] = {"", "not xml", "<Tree><Type>x</Type></Tree>", "<Item><Type>x</Type>",
                          "<Item><a></b></Item>", "plain text <Item/>"};
   for (const char* text : texts) {
@@ -479,7 +467,6 @@ TEST_F(ItemFiles, AFileThatTakesItselfInEnds) {
 
 // Deep documents must neither exhaust the stack when read, written or released.
 TEST(ItemXML, TenThousandLevelsDeep) {
-  IndentGuard guard;
   const int depth = 10000;
   std::string xml;
   for (int i = 0; i < depth; ++i) xml += "<Item><Type>Item</Type>";

@@ -3,7 +3,6 @@
 #include "web/modScript.h"
 
 #include "model/modCommon.h"
-#include "model/modState.h"
 #include "support/FakePrompts.h"
 #include "support/MediaLibrary.h"
 #include "support/TreeBuilder.h"
@@ -148,7 +147,6 @@ TEST_F(ExportTreeTest, CopiesEveryUsedImageOnce) {
                                       "Media/Treelines/Black/top.gif", "Media/Treelines/Black/vline.gif",
                                       "Media/bullet icons/OPEN.gif", "body.js", "custom.js", "head.js", "tree.html"}));
   EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/ball.gif"), MakeGif(10, 10, 0x0000FF));
-  EXPECT_EQ(modTree::Indent, "\t");
 }
 
 TEST_F(ExportTreeTest, ExportsAgainOverAnEarlierExport) {

@@ -2,7 +2,6 @@
 #include "files/modTree.h"
 #include "model/modCommon.h"
 #include "model/modPaths.h"
-#include "model/modState.h"
 #include "support/FakePrompts.h"
 #include "support/ScratchLibrary.h"
 
@@ -117,7 +116,6 @@ TEST_F(TreeFile, PlainFormLayout) {
             "<Tree>\r\n\t<Item>\r\n\t\t<Type>Base</Type>\r\n\t\t<Label>Bare</Label>\r\n"
             "\t\t<Item>\r\n\t\t\t<Type>Item</Type>\r\n\t\t\t<Label>A</Label>\r\n\t\t</Item>\r\n"
             "\t</Item>\r\n</Tree>");
-  EXPECT_EQ(modTree::Indent, "\t");
 }
 
 TEST_F(TreeFile, EachImageEmbeddedOnceAtItsFirstUse) {

@@ -2,14 +2,12 @@
 // to the same text.
 #include "model/ModelError.h"
 #include "model/clsItem.h"
-#include "model/modState.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  modTree::Indent.clear();
   ItemPtr item = NewItem();
   try {
     item->setXMLText(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -5,7 +5,6 @@
 #include "model/clsItem.h"
 #include "model/modCommon.h"
 #include "model/modPaths.h"
-#include "model/modState.h"
 #include "support/FakePrompts.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +24,6 @@ class DialogFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     modMain::InitPaths();
-    modTree::Indent = "\t";
     root = fs::temp_directory_path() / ("bw_dialogs_" + std::to_string(::getpid()));
     fs::remove_all(root);
     modMain::MediaPath = root.string() + "/Media/";

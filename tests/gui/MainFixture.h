@@ -7,7 +7,6 @@
 #include "model/clsItem.h"
 #include "model/modCommon.h"
 #include "model/modPaths.h"
-#include "model/modState.h"
 #include "support/FakePrompts.h"
 
 #include <QBuffer>
@@ -74,7 +73,6 @@ inline ItemPtr BareBase() {
 inline void AddChild(const ItemPtr& parent, const ItemPtr& child) { parent->ItemSet().Append(child); }
 
 inline std::string TreeText(const clsItem& base) {
-  modTree::Indent = "\t";
   return "<Tree>\r\n" + base.XMLText() + "</Tree>";
 }
 

@@ -4,7 +4,6 @@
 #include "files/modScramble.h"
 #include "model/modCommon.h"
 #include "model/modPaths.h"
-#include "model/modState.h"
 #include "model/modXml.h"
 
 #include <pugixml.hpp>
@@ -99,10 +98,9 @@ void ReadImage(const pugi::xml_node& image) {
 }
 
 bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts) {
-  Indent.assign(1, '\t'); // (assign: GCC 12 at -O3 warns wrongly about operator= here)
   try {
     std::string images = ImagesText(base);
-    std::string items = base.XMLText();
+    std::string items = base.XMLText(1);
     std::string text;
     text.reserve(items.size() + images.size() + 16);
     text += "<Tree>\r\n";
@@ -112,7 +110,6 @@ bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts
     WriteFileText(path, text);
     return true;
   } catch (const std::exception& e) {
-    Indent.assign(1, '\t');
     prompts.Message(FailureText("save tree file - [" + FileNameOf(path) + "]", e.what()), PromptIcon::Critical);
     return false;
   }

@@ -4,7 +4,6 @@
 #include "model/modCommon.h"
 #include "model/modGUID.h"
 #include "model/modPaths.h"
-#include "model/modState.h"
 #include "model/modXml.h"
 
 #include <pugixml.hpp>
@@ -157,7 +156,7 @@ std::vector<std::string> clsItem::Images() const {
   return names;
 }
 
-std::string clsItem::XMLText() const {
+std::string clsItem::XMLText(size_t indent) const {
   // Written depth first with an explicit stack, so that depth costs no call stack.
   struct Frame {
     const clsItem* item;
@@ -168,7 +167,7 @@ std::string clsItem::XMLText() const {
   // series of ever larger copies.
   size_t size = 0;
   {
-    std::vector<std::pair<const clsItem*, size_t>> pending{{this, modTree::Indent.size()}};
+    std::vector<std::pair<const clsItem*, size_t>> pending{{this, indent}};
     while (!pending.empty()) {
       auto [item, indent] = pending.back();
       pending.pop_back();
@@ -179,12 +178,13 @@ std::string clsItem::XMLText() const {
   }
   std::string out;
   out.reserve(size);
+  std::string tabs(indent, '\t');
   auto open = [&](const clsItem* item) {
-    out += modTree::Indent;
+    out += tabs;
     out += "<Item>\r\n";
-    modTree::Indent += '\t';
+    tabs += '\t';
     for (const clsProp& prop : item->props_.Items()) {
-      out += modTree::Indent;
+      out += tabs;
       prop.AppendXMLText(out);
       out += "\r\n";
     }
@@ -198,8 +198,8 @@ std::string clsItem::XMLText() const {
       open(subs[top.next++].get());
       continue;
     }
-    if (!modTree::Indent.empty()) modTree::Indent.pop_back();
-    out += modTree::Indent;
+    tabs.pop_back();
+    out += tabs;
     out += "</Item>\r\n";
     stack.pop_back();
   }

@@ -56,8 +56,9 @@ public:
   // The names of the image properties, in property order.
   std::vector<std::string> Images() const;
 
-  // The item XML of the item and all its descendants, indented from modTree::Indent.
-  std::string XMLText() const;
+  // The item XML of the item and all its descendants, its first line indented by indent TABs
+  // (a tree file writes its items one TAB in).
+  std::string XMLText(size_t indent = 0) const;
   // Rebuilds the properties and sub-items from an item XML. A text that does not parse, or
   // whose root is not an Item element, changes nothing. A property named twice throws
   // ModelError at the second one; what was read before it stays. File elements name item files

@@ -2,7 +2,6 @@
 
 #include "model/modCommon.h"
 #include "model/modPaths.h"
-#include "model/modState.h"
 #include "web/modPage.h"
 
 #include <cerrno>
@@ -118,7 +117,6 @@ void ExportItemImages(const clsItem& item, const std::string& folder) {
 bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
                 Prompts& prompts) {
   try {
-    modTree::Indent = "\t";
     std::string target = WithSeparator(folder);
     MakeFolder(target);
     modPage::WriteTreePage(base, target, includeCustom, includeCode);

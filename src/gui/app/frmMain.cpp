@@ -9,7 +9,6 @@
 #include "model/ModelError.h"
 #include "model/modCommon.h"
 #include "model/modPaths.h"
-#include "model/modState.h"
 #include "ui/ctlNav.h"
 #include "files/modTree.h"
 #include "media/frmMedia.h"
