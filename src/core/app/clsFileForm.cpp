@@ -9,9 +9,6 @@ using modCommon::Trim;
 
 namespace {
 constexpr char kSeparator = '/';
-
-// The path last chosen in a file dialog during this run; the open dialog offers it again.
-std::string lastChosenPath;
 } // namespace
 
 clsFileForm::clsFileForm(Prompts& prompts, Owner* owner) : prompts_(prompts), owner_(owner) {
@@ -75,11 +72,11 @@ void clsFileForm::OpenFile(const std::string& openFile) {
     request.title = "Open " + Trim(caption_);
     request.filter = filter_;
     request.initialDir = DialogFolder();
-    request.fileName = lastChosenPath;
+    request.fileName = lastChosenPath_;
     request.multiSelect = (flags_ & kAllowMultiSelect) != 0;
     FileDialogResult result = prompts_.OpenFileDialog(request);
     if (!result.ok || result.files.empty()) return;
-    lastChosenPath = result.files.front();
+    lastChosenPath_ = result.files.front();
     setFilePath(FolderOf(result.files.front()));
     titles_.clear();
     for (const std::string& file : result.files) titles_.push_back(FileNameOf(file));
@@ -124,7 +121,7 @@ bool clsFileForm::SaveFile(bool forcePrompt) {
     setFileTitle(FileNameOf(chosen) + (chosen.find('.') == std::string::npos ? ext_ : std::string()));
     setFilePath(FolderOf(chosen));
     // The file as written, extension and all, is what the open dialog offers next.
-    lastChosenPath = FileName(1);
+    lastChosenPath_ = FileName(1);
   }
   changed_ = false;
   bool written = false;

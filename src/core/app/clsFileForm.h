@@ -91,5 +91,7 @@ private:
   std::vector<std::string> titles_{"Untitled"};
   std::string path_;
   std::string defaultPath_;
+  // The path last chosen in a file dialog of this window; the open dialog offers it again.
+  std::string lastChosenPath_;
   std::string ext_;
 };
