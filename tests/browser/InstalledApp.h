@@ -16,22 +16,12 @@
 class InstalledApp : public ::testing::Test {
 protected:
   void SetUp() override {
-    modMain::InitPaths();
     app = std::filesystem::temp_directory_path() / ("bw_app_" + std::to_string(::getpid()));
     std::filesystem::remove_all(app);
     std::filesystem::create_directories(app / "My Trees" / "Export");
     std::filesystem::copy(std::string(BW_APP_DIR) + "/Engine", app / "Engine",
                           std::filesystem::copy_options::recursive);
-    const std::string a = app.string() + "/";
-    modMain::EnginePath = a + "Engine/";
-    modMain::PreviewPath = modMain::EnginePath;
-    modMain::MediaPath = modMain::EnginePath + "Media/";
-    modMain::TemplatePath = modMain::EnginePath + "Templates/";
-    modMain::BlankTreeFile = modMain::TemplatePath + "Blank Tree.tree";
-    modMain::BlankItemFile = modMain::TemplatePath + "Blank.item";
-    modMain::TreesPath = a + "My Trees/";
-    modMain::ExamplesPath = modMain::TreesPath + "Examples/";
-    modMain::ExportPath = modMain::TreesPath + "Export/";
+    modMain::InitPathsFor(app.string() + "/"); // the portable layout, inside the copy
     frmMain::UrlOpener = [](const QUrl&) { return 2; };
   }
   void TearDown() override { std::filesystem::remove_all(app); }

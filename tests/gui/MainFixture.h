@@ -90,17 +90,10 @@ inline void WritePicture(const std::string& path, QColor colour) {
 class MainFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    modMain::InitPaths();
     app = fs::temp_directory_path() / ("bw_gui_" + std::to_string(::getpid()));
     fs::remove_all(app);
     const std::string a = app.string() + "/";
-    modMain::EnginePath = a + "Engine/";
-    modMain::PreviewPath = modMain::EnginePath;
-    modMain::MediaPath = modMain::EnginePath + "Media/";
-    modMain::TemplatePath = modMain::EnginePath + "Templates/";
-    modMain::BlankTreeFile = modMain::TemplatePath + "Blank Tree.tree";
-    modMain::TreesPath = a + "My Trees/";
-    modMain::ExamplesPath = modMain::TreesPath + "Examples/";
+    modMain::InitPathsFor(a); // the portable layout, inside the scratch folder
     for (const std::string& d : {modMain::EnginePath + "About", modMain::MediaPath + "Bullet Icons",
                                  modMain::TemplatePath, modMain::ExamplesPath})
       fs::create_directories(d);
