@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <vector>
 
 namespace modExport {
@@ -96,19 +97,22 @@ void MakeFolder(const std::string& path) {
     throw std::runtime_error(std::string(std::strerror(errno)) + " [" + folder + "]");
 }
 
-void ExportItemImage(const clsItem& item, const std::string& folder, std::string_view property) {
+void ExportItemImage(const clsItem& item, const std::string& folder, std::string_view property,
+                     std::unordered_set<std::string>& exported) {
   if (!item.Bool("Use" + std::string(property))) return;
-  ExportImage(WithSeparator(folder), item.Text(property));
+  std::string value = item.Text(property);
+  if (!exported.insert(value).second) return;
+  ExportImage(WithSeparator(folder), value);
 }
 
-void ExportItemImages(const clsItem& item, const std::string& folder) {
+void ExportItemImages(const clsItem& item, const std::string& folder, std::unordered_set<std::string>& exported) {
   // Pre-order with an explicit stack, so that a deep tree costs no call stack.
   std::vector<const clsItem*> pending{&item};
   while (!pending.empty()) {
     const clsItem* next = pending.back();
     pending.pop_back();
     for (const char* property : {"Collapsed", "Expanded", "MouseOver", "MouseOut"})
-      ExportItemImage(*next, folder, property);
+      ExportItemImage(*next, folder, property, exported);
     const auto& subs = next->SubItems();
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back(it->get());
   }
@@ -128,7 +132,8 @@ bool ExportTree(const clsItem& base, const std::string& folder, bool includeCust
     // The page refers to its background image like to every other image, so it travels too.
     std::string background = base.Text("BackImage");
     if (!background.empty()) ExportImage(target, background);
-    for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target);
+    std::unordered_set<std::string> exported;
+    for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, exported);
     return true;
   } catch (const std::exception& e) {
     prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);

@@ -3,6 +3,7 @@
 #include "model/clsItem.h"
 
 #include <string>
+#include <unordered_set>
 #include <string_view>
 
 // The export folder of a tree: the page with its scripts and a Media folder holding every
@@ -21,9 +22,12 @@ bool ExportTree(const clsItem& base, const std::string& folder, bool includeCust
 void MakeFolder(const std::string& path);
 
 // Copies the item's used bullets and pictures, then those of its sub-items, in pre-order.
-void ExportItemImages(const clsItem& item, const std::string& folder);
-// Copies one image of an item into folder's Media folder, unless it is not used or a copy with
-// the library's bytes is already there.
-void ExportItemImage(const clsItem& item, const std::string& folder, std::string_view property);
+// exported holds the media values already copied by this export: an image that many items show is
+// compared and copied once.
+void ExportItemImages(const clsItem& item, const std::string& folder, std::unordered_set<std::string>& exported);
+// Copies one image of an item into folder's Media folder, unless it is not used, was already
+// copied by this export, or a copy with the library's bytes is already there.
+void ExportItemImage(const clsItem& item, const std::string& folder, std::string_view property,
+                     std::unordered_set<std::string>& exported);
 
 } // namespace modExport
