@@ -123,7 +123,14 @@ public:
       return false;
     }
     MenuPage::Js(kProbe);
+    Settle();
     return true;
+  }
+
+  // Waits until the page has been idle long enough for every blank picture drawn without its
+  // source to have it, as a visitor's page has it a moment after loading.
+  static void Settle() {
+    for (int i = 0; i < 200 && MenuPage::Js("document.querySelector('#tree img:not([src])') != null").toBool(); ++i) MenuPage::Wait(10);
   }
 
   // Exports the tree and loads, instead of its page, a copy whose head starts with the host
@@ -153,6 +160,9 @@ public:
       return [Math.round(r.left - t.left), Math.round(r.top - t.top), Math.round(r.width), Math.round(r.height)];
     };
     window.bwFile = function (src) { return src.substring(src.lastIndexOf('/') + 1); };
+    // The source of an image; a blank picture drawn without its source (it gets it once the page
+    // is idle) shows the blank image.
+    window.bwSrc = function (img) { return img.getAttribute('src') != null ? img.src : trans2x2.src; };
     // Whether an element lies in a closed group, which the menu keeps hidden in the page.
     window.bwHidden = function (el) { return el.closest('.bwc') != null; };
     // Every image that the menu shows, as an image element or as a background layer (each tile
@@ -161,7 +171,7 @@ public:
     window.bwImages = function () {
       var out = [], imgs = document.getElementById('tree').getElementsByTagName('img');
       for (var i = 0; i < imgs.length; i++)
-        if (!bwHidden(imgs[i])) out.push([bwFile(imgs[i].src) + (imgs[i].name ? ' ' + imgs[i].name : '')].concat(bwRect(imgs[i])));
+        if (!bwHidden(imgs[i])) out.push([bwFile(bwSrc(imgs[i])) + (imgs[i].name ? ' ' + imgs[i].name : '')].concat(bwRect(imgs[i])));
       var all = document.getElementById('tree').getElementsByTagName('*');
       for (var i = 0; i < all.length; i++) {
         var st = getComputedStyle(all[i]);

@@ -31,15 +31,21 @@ std::string Texts() {
 // keeps hidden in the page, left out).
 std::string DiffersFromFullRedraw() {
   return J::JsText(R"JS(
+    // Blank pictures are compared as they are once the page has been idle: with their source.
+    function settled(root) {
+      var blank = root.querySelectorAll('img:not([src])');
+      for (var i = 0; i < blank.length; i++) blank[i].setAttribute('src', trans2x2.getAttribute('src'));
+      return root.innerHTML;
+    }
     var tree = document.getElementById('tree'), shown = tree.cloneNode(true), hidden = shown.querySelectorAll('.bwc');
     for (var i = 0; i < hidden.length; i++) hidden[i].parentNode.removeChild(hidden[i]);
-    var before = shown.innerHTML, names = [];
+    var before = settled(shown), names = [];
     for (var i = 0; i < itemsPtr.length; i++) names.push(bwPic(i) && bwPic(i).parentNode.parentNode.bwItem === itemsPtr[i]);
     var order = itemsPtr.slice();
     refreshTree();
     var same = itemsPtr.length == order.length;
     for (var i = 0; same && i < order.length; i++) same = order[i] === itemsPtr[i];
-    (tree.innerHTML == before ? '' : 'markup differs') + (same ? '' : ' order differs') +
+    (settled(tree) == before ? '' : 'markup differs') + (same ? '' : ' order differs') +
       (names.indexOf(false) < 0 ? '' : ' picture names wrong')
   )JS");
 }
@@ -218,6 +224,30 @@ TEST(MenuPictures, SwapUnderThePointer) {
   EXPECT_EQ(J::JsText(shown), "home.gif 40x20");
 }
 
+// A drawing of the menu leaves the source of blank pictures for when the page is idle: such a
+// picture has its name and size at once, a click keeps its element and gives it its source,
+// and a moment later every blank picture has the blank image's source.
+TEST(MenuPictures, BlankPicturesTakeTheirSourceWhenIdle) {
+  ExportedMenu menu;
+  ItemPtr base = Base({{"UsePlusMinus", "True"}});
+  Add(base, Item({{"Text", "Home"}, {"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}));
+  Add(Add(base, Item({{"Text", "Tools"}})), Item({{"Text", "Hammer"}}));
+  Add(base, Item({{"Text", "End"}}));
+  ASSERT_TRUE(menu.Show(*base));
+  const QString sources = "var s = []; for (var i = 0; i < itemsPtr.length; i++) "
+                          "s.push(bwPic(i).name + ' ' + bwPic(i).getAttribute('src') + ' ' + bwPic(i).width + 'x' + bwPic(i).height); s.join()";
+  const std::string blank = J::JsText("trans2x2.getAttribute('src')");
+  EXPECT_EQ(J::JsText(sources), "imageNum0 Media/Menu Pictures/home.gif 40x20,imageNum1 " + blank + " 2x2,imageNum2 " + blank + " 2x2");
+  EXPECT_EQ(J::JsText("refreshTree(); window.kept = bwPic(1);" + sources),
+            "imageNum0 Media/Menu Pictures/home.gif 40x20,imageNum1 null 2x2,imageNum2 null 2x2");
+  J::Js("bwToggle(1).click()"); // Tools opens; its row is drawn again
+  EXPECT_EQ(J::JsText("[bwPic(1) === kept, kept.getAttribute('src')].join()"), "true," + blank);
+  ExportedMenu::Settle();
+  EXPECT_EQ(J::JsText(sources), "imageNum0 Media/Menu Pictures/home.gif 40x20,imageNum1 " + blank + " 2x2,imageNum2 " + blank +
+                                    " 2x2,imageNum3 " + blank + " 2x2");
+  EXPECT_EQ(DiffersFromFullRedraw(), "");
+}
+
 TEST(MenuOpening, ExpandTreeItemOpensTheWayToAPage) {
   ExportedMenu menu;
   ASSERT_TRUE(menu.Show(*ThreeLevels()));
@@ -286,6 +316,9 @@ TEST(MenuHostPage, KeepsOutOfThePagesNames) {
   EXPECT_EQ(J::JsText("Object.getOwnPropertyNames(window).filter(function (n) { return bwBefore.indexOf(n) < 0; }).sort().join()"),
             "bVersion,expandTreeItem,itemsPtr,menuBase,menuItemChange,menuItemClick,menuItemObject,menuObject,"
             "menuPageName,pmPercent,refreshTree,trans2x2");
+  // Nor does it leave names of its own on the document: only its own location and the pictures'
+  // names are there.
+  EXPECT_EQ(J::JsText("Object.getOwnPropertyNames(document).filter(function (n) { return !/^imageNum/.test(n); }).join()"), "location");
   ExportedMenu::Probe();
   EXPECT_EQ(Texts(), "Docs,Tools,Home");
   J::Js("bwToggle(0).click()");

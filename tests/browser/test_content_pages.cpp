@@ -165,7 +165,7 @@ TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
     ASSERT_TRUE(WaitFor([&] { return loaded; }));
     ASSERT_TRUE(ok);
     ASSERT_TRUE(WaitFor([&] {
-      return RunScript(&page, "Array.from(document.images).every(i => i.complete)").toBool();
+      return RunScript(&page, "Array.from(document.images).every(i => i.getAttribute('src') != null && i.complete)").toBool();
     }));
     EXPECT_GT(RunScript(&page, "document.images.length").toInt(), 1) << "no menu drawn";
     EXPECT_EQ(RunScript(&page, "Array.from(document.images).filter(i => i.naturalWidth == 0)"

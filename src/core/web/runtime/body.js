@@ -132,12 +132,16 @@ function menuImg(image, left, top, width, height) {
 }
 
 // The picture image of item number n, at its own size. It names the item when the item has no
-// text (see menuNaming).
-function menuPicture(item, n, left) {
+// text (see menuNaming). With later, a blank picture comes without its source, which it gets
+// once the page is idle (see menuFillBlanks): it shows nothing either way, and a browser gives
+// a picture with a source far more work, which in a large menu is most pictures. The source
+// comes last, where giving it later puts it too, so that both pictures have the same shape.
+function menuPicture(item, n, left, later) {
   var image = item.menuPic;
-  var s = '<img class="bwi' + menuPos(left, 0) + '" name="imageNum' + n + '" src="' + menuSrc(image) + '"';
+  var s = '<img class="bwi' + menuPos(left, 0) + '" name="imageNum' + n + '"';
   if (image.width > 0 && image.height > 0) s += ' width="' + image.width + '" height="' + image.height + '"';
-  return s + ' alt="' + (item.bwNameFrom == "picture" ? menuAttr(item.bwName) : "") + '">';
+  s += ' alt="' + (item.bwNameFrom == "picture" ? menuAttr(item.bwName) : "") + '"';
+  return s + (later && menuBlank(image) ? '>' : ' src="' + menuSrc(image) + '">');
 }
 
 // The name an item goes by, for assistive technology and for typing its first letters: its
@@ -250,8 +254,8 @@ function menuConnectors() {
 }
 
 // The boxes of one row, positioned inside the row: plus/minus sign, bullet, picture and text.
-// The tree lines are the row's background (see menuRowClass).
-function menuRowInner(item, n) {
+// The tree lines are the row's background (see menuRowClass). later: see menuPicture.
+function menuRowInner(item, n, later) {
   var b = menuBase, H = b.itemHeight, P = menuP, L = menuL;
   var X = b.treeLeft + item.bwDepth * H;
   var single = item.subMenu.length == 0 || item.menuLink == "";
@@ -274,7 +278,7 @@ function menuRowInner(item, n) {
   if (toggle != "" && !single) s += menuAnchor(item, "bwt") + toggle + '</a>';
   s += menuAnchor(item, single ? "bwa" : "bwl");
   if (single) s += toggle;
-  s += menuPicture(item, n, X);
+  s += menuPicture(item, n, X, later);
   if (item.menuText != "") {
     s += '<font class="bwx' + menuPos(X, 0) + '"';
     if (item.menuTextFont != "") s += ' style="font-family:' + menuAttr(item.menuTextFont) + '"';
@@ -315,7 +319,7 @@ function menuDraw(items, depth, anc, drawn) {
     var n = menuItemNum++;
     item.bwNum = n;
     drawn[drawn.length] = item;
-    menuMarkup += '<div class="bwr' + menuRowClass(item) + '">' + menuRowInner(item, n) + '</div>';
+    menuMarkup += '<div class="bwr' + menuRowClass(item) + '">' + menuRowInner(item, n, true) + '</div>';
     if (item.expanded && item.subMenu.length > 0) {
       menuMarkup += '<div class="bwg">';
       menuDraw(item.subMenu, depth + 1, menuColumns(item), drawn);
@@ -351,6 +355,8 @@ function refreshTree() {
   itemsPtr = new Array();
   menuDraw(menuBase.menuItems, 0, menuNoLayers, itemsPtr);
   if (menuMarkup != "") menuMarkup = '<div class="bws" style="top:' + menuBase.treeTop + 'px">' + menuMarkup + '</div>';
+  menuBlanks = new Array();
+  menuBlanksDone = 0;
   menuPaint(menuMarkup);
   menuPresent(itemsPtr.length > 0);
   menuItemNum = 0;
@@ -491,7 +497,34 @@ function menuBindRows(rows, items) {
     item.bwRow = rows[i];
     rows[i].bwItem = item;
     item.bwPic = menuPicOf(rows[i]);
+    if (item.bwPic != null && item.bwPic.getAttribute("src") == null) menuBlanks[menuBlanks.length] = item.bwPic;
   }
+}
+
+// The blank pictures drawn without their source, in drawing order, and how many of them have
+// been given it.
+var menuBlanks = new Array();
+var menuBlanksDone = 0;
+
+// Gives the blank pictures their source while left() tells that time is left; true when all
+// have it.
+function menuFillBlanks(left) {
+  while (menuBlanksDone < menuBlanks.length) {
+    if (left() < 2) return false;
+    var end = Math.min(menuBlanksDone + 100, menuBlanks.length);
+    while (menuBlanksDone < end) menuFillBlank(menuBlanks[menuBlanksDone++]);
+  }
+  menuBlanks = new Array();
+  menuBlanksDone = 0;
+  return true;
+}
+
+// Gives a blank picture drawn without a source the source of the blank image its item shows.
+function menuFillBlank(pic) {
+  if (pic.getAttribute("src") != null) return;
+  var item = pic.parentNode.parentNode.bwItem;
+  var image = item != null && menuBlank(item.menuPic) ? item.menuPic : trans2x2;
+  pic.setAttribute("src", image.getAttribute("src") || trans2x2.getAttribute("src") || "");
 }
 
 // Joins every drawn row to its item, once after a redraw, when the first click or pointer
@@ -610,7 +643,8 @@ function menuKeepsGroup(item, shown) {
 
 // While the page is idle, the groups of the closed items that show are built in advance,
 // closed, and laid out, so that opening one only shows it. A group larger than
-// menuPrepareLimit rows is left to the click that opens it.
+// menuPrepareLimit rows is left to the click that opens it. Then the blank pictures get their
+// source.
 var menuPrepareLimit = 400;
 var menuPreparing = false;
 
@@ -655,7 +689,8 @@ function menuPrepare(deadline) {
       group.bwLaidOut = true;
     }
   }
-  if (more) menuSchedulePrepare();
+  // The blank pictures come after the groups: they show the same without their source.
+  if (more || !menuFillBlanks(left)) menuSchedulePrepare();
 }
 
 // The browser makes the first renaming of pictures after a page is built slow: about 1 ms a
@@ -722,8 +757,10 @@ function menuItemClick(n) {
     next.bwNum = i;
     next.bwPic.name = "imageNum" + i;
   }
+  // The row is drawn with its picture's source; the picture keeps its element only if it has it.
+  if (item.bwPic != null) menuFillBlank(item.bwPic);
   var redrawn = document.createElement("div");
-  redrawn.innerHTML = menuRowInner(item, n);
+  redrawn.innerHTML = menuRowInner(item, n, false);
   menuMorph(row, redrawn);
   item.bwPic = menuPicOf(row);
   if (hadFocus && (focusLost || !menuHasFocus())) menuFocus(menuFocusItem);
@@ -912,7 +949,23 @@ function menuStaticLines(items, indent) {
   return s;
 }
 
+// Every picture's name becomes a property of the page's document object. Some engines copy
+// the object's whole property table for each new name until it holds about a thousand, which
+// for a large menu cost more than the rest of its first draw together. An object that has
+// lost a property other than its last one keeps its properties in a table that grows in
+// place; two properties added and deleted again leave the document that way, and as it was.
+function menuPrepareNames() {
+  try {
+    document.bwNamesA = 1;
+    document.bwNamesB = 1;
+    delete document.bwNamesA;
+    delete document.bwNamesB;
+  } catch (e) {
+  }
+}
+
 if (bVersion > 3 && !menuBase.staticTree) {
+  menuPrepareNames();
   document.write('<style id="bwstyle" type="text/css">' +
                  '#tree .bws{position:relative;margin:0;padding:0}' +
                  '#tree .bwr{position:relative;height:' + menuBase.itemHeight + 'px;margin:0;padding:0}' +
