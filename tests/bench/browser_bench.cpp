@@ -190,7 +190,7 @@ function timeShown(prepare, f) {
 }
 // Scrolls the window so that the row of item is at its top, as a user would before a click.
 function scrollToRow(item) {
-  var row = item.bwRow || document.images['imageNum' + itemsPtr.indexOf(item)].parentNode.parentNode;
+  var row = item.bwRow || bwRowOf(itemsPtr.indexOf(item));
   window.scrollTo(0, row.getBoundingClientRect().top + window.pageYOffset);
 }
 function clearTree() { document.getElementById('tree').innerHTML = ''; }
@@ -310,6 +310,15 @@ function timeDone(prepare, start) {
     });
   });
 }
+// The row of the menu's item number n, and the anchor of its plus/minus sign.
+function bwRowOf(n) {
+  var a = document.images['imageNum' + n].parentNode;
+  return /^bwr/.test(a.className) ? a : a.parentNode;
+}
+function bwSign(n) {
+  var row = bwRowOf(n);
+  return row.nodeName == 'A' ? row : row.getElementsByTagName('a')[0];
+}
 // The menu's own page, given the same interface as the peers'.
 if (window.refreshTree && !window.bwPeer)
   window.bwPeer = {
@@ -317,7 +326,7 @@ if (window.refreshTree && !window.bwPeer)
     destroy: function () { document.getElementById('tree').innerHTML = ''; },
     toggle: function (b) {
       var n = itemsPtr.indexOf(menuBase.menuItems[b]);
-      document.images['imageNum' + n].parentNode.parentNode.getElementsByTagName('a')[0].click();
+      bwSign(n).click();
     },
     isOpen: function (b) { return menuBase.menuItems[b].expanded; }
   };
@@ -476,7 +485,7 @@ int main(int argc, char** argv) {
     // sign and by keyboard (Left closes the focused branch, Right opens it). Each run starts
     // from the other state, reached untimed the same way.
     QString click = "var n = itemsPtr.indexOf(menuBase.menuItems[1]);"
-                    "document.images['imageNum' + n].parentNode.parentNode.getElementsByTagName('a')[0].click();";
+                    "bwSign(n).click();";
     QString key = "document.images['imageNum' + itemsPtr.indexOf(menuBase.menuItems[1])].parentNode.focus();"
                   "document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {key: menuBase.menuItems[1].expanded ? "
                   "'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true}));";

@@ -194,7 +194,9 @@ public:
       var t = bwPic(n).nextSibling;
       return t && t.nodeName == 'FONT' ? t : null;
     };
-    window.bwToggle = function (n) { return bwPic(n).parentNode.parentNode.getElementsByTagName('a')[0]; };
+    // The row of item n: its picture's anchor when that is the row, else the block round it.
+    window.bwRow = function (n) { var a = bwPic(n).parentNode; return /^bwr/.test(a.className) ? a : a.parentNode; };
+    window.bwToggle = function (n) { var row = bwRow(n); return row.nodeName == 'A' ? row : row.getElementsByTagName('a')[0]; };
     true;
   )JS");
 };

@@ -40,7 +40,7 @@ std::string DiffersFromFullRedraw() {
     var tree = document.getElementById('tree'), shown = tree.cloneNode(true), hidden = shown.querySelectorAll('.bwc');
     for (var i = 0; i < hidden.length; i++) hidden[i].parentNode.removeChild(hidden[i]);
     var before = settled(shown), names = [];
-    for (var i = 0; i < itemsPtr.length; i++) names.push(bwPic(i) && bwPic(i).parentNode.parentNode.bwItem === itemsPtr[i]);
+    for (var i = 0; i < itemsPtr.length; i++) names.push(bwPic(i) && bwRow(i).bwItem === itemsPtr[i]);
     var order = itemsPtr.slice();
     refreshTree();
     var same = itemsPtr.length == order.length;
@@ -56,6 +56,12 @@ TEST(MenuClicks, SignsBulletsTextsAndLinks) {
   ExportedMenu menu;
   ASSERT_TRUE(menu.Show(*ThreeLevels()));
   EXPECT_EQ(Texts(), "Docs,Tools,Home");
+  // Only the parts of a row take the pointer: a point on the tree lines of Home hits no
+  // anchor, a point on its text hits the text.
+  EXPECT_EQ(J::JsText("var r = bwRow(2).getBoundingClientRect(), t = bwText(2).getBoundingClientRect(); "
+                      "[document.elementFromPoint(r.left + 3, r.top + 9).closest('a') == null, "
+                      "document.elementFromPoint(t.left + 3, t.top + 5) === bwText(2)].join()"),
+            "true,true");
   // The plus sign of an item with a link opens it.
   J::Js("bwToggle(0).click()");
   EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Home");
@@ -104,7 +110,7 @@ TEST(MenuClicks, ItemNumbersFollowEveryClick) {
                                           "if (n >= 0) bwToggle(n).click(); n").arg(text));
     ASSERT_NE(found, "-1") << text;
     EXPECT_EQ(J::JsText("var ok = true; for (var i = 0; i < itemsPtr.length; i++) "
-                        "ok = ok && bwPic(i).parentNode.parentNode.bwItem === itemsPtr[i]; ok"),
+                        "ok = ok && bwRow(i).bwItem === itemsPtr[i]; ok"),
               "true") << text;
     EXPECT_EQ(J::Js("document.getElementsByName('imageNum' + itemsPtr.length).length").toInt(), 0) << text;
   }
@@ -116,10 +122,10 @@ TEST(MenuClicks, ItemNumbersFollowEveryClick) {
 TEST(MenuClicks, ReopenedBranchShowsTheSameRows) {
   ExportedMenu menu;
   ASSERT_TRUE(menu.Show(*ThreeLevels()));
-  J::Js("bwToggle(0).click(); window.startRow = bwPic(2).parentNode.parentNode;"); // Docs open: Start is item 2
+  J::Js("bwToggle(0).click(); window.startRow = bwRow(2);"); // Docs open: Start is item 2
   J::Js("bwToggle(0).click(); bwToggle(0).click()");
   EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Home");
-  EXPECT_EQ(J::Js("bwPic(2).parentNode.parentNode === startRow").toBool(), true);
+  EXPECT_EQ(J::Js("bwRow(2) === startRow").toBool(), true);
   EXPECT_EQ(DiffersFromFullRedraw(), "");
   // Closed above it, the branch's numbers move; opened, they move back.
   J::Js("bwToggle(0).click(); bwToggle(1).click(); bwToggle(0).click()");
@@ -159,7 +165,7 @@ TEST(MenuClicks, ClosedBranchesAreMadeReadyWhileIdle) {
   EXPECT_EQ(J::Js("document.getElementsByName('imageNum1').length").toInt(), 1);
   J::Js("window.readyRow = menuBase.menuItems[0].bwGroup.firstChild; bwToggle(0).click()");
   EXPECT_EQ(Texts(), "Docs,Guide,Start,Deep,Tools,Home");
-  EXPECT_EQ(J::Js("bwPic(1).parentNode.parentNode === readyRow").toBool(), true);
+  EXPECT_EQ(J::Js("bwRow(1) === readyRow").toBool(), true);
   EXPECT_EQ(DiffersFromFullRedraw(), "");
   // The focus inside a group that closes comes to the item that closes it.
   J::Js("bwPic(2).parentNode.focus(); bwToggle(0).click()");

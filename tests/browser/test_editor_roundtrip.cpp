@@ -128,7 +128,7 @@ TEST_F(EditorRoundTrip, NewEditSaveReopenExportAndRun) {
   EXPECT_EQ(texts(), "Products,Widgets"); // Add leaves its new item open
   const std::string images = MenuPage::JsText("bwImages()");
   EXPECT_NE(images.find("arrow_20.gif"), std::string::npos) << images;
-  EXPECT_NE(MenuPage::JsText("bwPic(0).parentNode.parentNode.innerHTML").find("PlusMinus/Red/"), std::string::npos);
+  EXPECT_NE(MenuPage::JsText("bwRow(0).innerHTML").find("PlusMinus/Red/"), std::string::npos);
   MenuPage::Js("bwText(0).click()");
   EXPECT_EQ(texts(), "Products");
   MenuPage::Js("bwText(0).click()");

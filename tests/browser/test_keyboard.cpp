@@ -189,7 +189,7 @@ TEST(MenuKeyboard, FocusIsShownAndFollowsClicks) {
   EXPECT_EQ(Focused(), "Docs");
   EXPECT_EQ(TabStops(), 1);
   J::Js("bwToggle(1).click()");
-  EXPECT_EQ(J::Js("bwToggle(1).parentNode.lastChild.tabIndex").toInt(), 0);
+  EXPECT_EQ(J::Js("bwPic(1).parentNode.tabIndex").toInt(), 0);
   EXPECT_EQ(TabStops(), 1);
 }
 
@@ -258,8 +258,8 @@ TEST(MenuKeyboard, FocusedRowComesFullyIntoView) {
   ItemPtr base = Base({{"Height", "30"}, {"UsePlusMinus", "True"}});
   for (int i = 0; i < 80; ++i) Add(base, Item({{"Text", "Row " + std::to_string(i)}}));
   ASSERT_TRUE(TabIn(menu, *base));
-  const QString inView = "var r = document.activeElement.parentNode.getBoundingClientRect(), t = document.activeElement.lastChild."
-                         "getBoundingClientRect(); [r.top >= 0 && r.bottom <= innerHeight && t.right <= innerWidth, "
+  const QString inView = "var a = document.activeElement, r = (/^bwr/.test(a.className) ? a : a.parentNode).getBoundingClientRect(), "
+                         "t = a.lastChild.getBoundingClientRect(); [r.top >= 0 && r.bottom <= innerHeight && t.right <= innerWidth, "
                          "Math.round(r.bottom - innerHeight)].join()";
   for (int i = 0; i < 30; ++i) {
     Press(Qt::Key_Down);

@@ -100,12 +100,15 @@ function menuLayer(layers, image, left, top, width, height) {
   var url = image.bwUrl, more = layers.image != "";
   return {image: layers.image + (more ? "," : "") + url,
           pos: layers.pos + (more ? "," : "") + left + "px " + top + "px",
-          size: layers.size + (more ? "," : "") + width + "px " + height + "px"};
+          size: layers.size + (more ? "," : "") + width + "px " + height + "px",
+          right: Math.max(layers.right, left + width)};
 }
 
-var menuNoLayers = {image: "", pos: "", size: ""};
+var menuNoLayers = {image: "", pos: "", size: "", right: 0};
 
-// The class text of a row: its connector column and the columns of its ancestors.
+// The class text of a row: its connector column and the columns of its ancestors, and the
+// width they take, which is the row's (a row is otherwise as wide as nothing: its parts lie
+// over its edge).
 function menuRowClass(item) {
   if (!menuConnectors()) return "";
   var b = menuBase, H = b.itemHeight, P = menuP, L = menuL;
@@ -121,8 +124,8 @@ function menuRowClass(item) {
     if (!menuBlank(joint)) layers = menuLayer(layers, joint, X, 0, H, H);
   }
   if (layers.image == "") return "";
-  return menuClass("background-image:" + layers.image + ";background-position:" + layers.pos + ";background-size:" + layers.size +
-                   ";background-repeat:no-repeat");
+  return menuClass("width:" + layers.right + "px;background-image:" + layers.image + ";background-position:" + layers.pos +
+                   ";background-size:" + layers.size + ";background-repeat:no-repeat");
 }
 
 // An image positioned inside its row. Sizes go into attributes, which the browser lays out
@@ -214,14 +217,18 @@ function menuFileTitle(src) {
   return dot > 0 ? name.substring(0, dot) : name;
 }
 
-// The start tag of an item's anchor. An anchor is a box without width at the row's corner
-// (the tree item's as high as the row); the images and the text inside it are boxes
-// positioned in the row, so only they take clicks. kind "bwt" marks the anchor whose link
-// preference is off (plus/minus sign and bullet); an item that behaves the same from every
-// part (a leaf, or an item without a link) has a single anchor of kind "bwa" for all its parts.
-function menuAnchor(item, kind) {
-  if (kind == "bwt") return '<a class="bwb bwt"' + item.bwLink + ' tabindex="-1" aria-hidden="true">';
-  var s = '<a class="bwb ' + kind + '"' + item.bwLink + ' role="treeitem" aria-level="' + (item.bwDepth + 1) +
+// The start tag of an item's anchor. kind "bwt" marks the anchor whose link preference is off
+// (plus/minus sign and bullet) and "bwl" the one that follows the link (picture and text); an
+// item that behaves the same from every part (a leaf, or an item without a link), or that has
+// no sign and no bullet, has a single anchor for all its parts, of kind "bwa" or "bwl". A row
+// with a single anchor is that anchor, and rowClass, the class text of its tree lines, makes it
+// one: a block that takes no clicks itself. Otherwise each anchor is a box without width at
+// the row's corner, the tree item's as high as the row. Either way the images and the text
+// inside are boxes positioned in the row, so only they take clicks.
+function menuAnchor(item, kind, rowClass) {
+  var c = rowClass != null ? "bwr " + kind + rowClass : "bwb " + kind;
+  if (kind == "bwt") return '<a class="' + c + '"' + item.bwLink + ' tabindex="-1" aria-hidden="true">';
+  var s = '<a class="' + c + '"' + item.bwLink + ' role="treeitem" aria-level="' + (item.bwDepth + 1) +
           '" aria-setsize="' + item.bwSize + '" aria-posinset="' + item.bwPos + '"';
   if (item.subMenu.length > 0) s += ' aria-expanded="' + (item.expanded ? "true" : "false") + '"';
   if (item === menuCurrentItem) s += ' aria-current="page"';
@@ -253,13 +260,15 @@ function menuConnectors() {
   return menuBase.usePlusMinus || menuBase.useTreelines;
 }
 
-// The boxes of one row, positioned inside the row: plus/minus sign, bullet, picture and text.
-// The tree lines are the row's background (see menuRowClass). later: see menuPicture.
-function menuRowInner(item, n, later) {
+// The row of item number n: the boxes of its parts positioned inside it (plus/minus sign,
+// bullet, picture and text) and its tree lines as its background (see menuRowClass). later:
+// see menuPicture.
+function menuRow(item, n, later) {
   var b = menuBase, H = b.itemHeight, P = menuP, L = menuL;
   var X = b.treeLeft + item.bwDepth * H;
   var single = item.subMenu.length == 0 || item.menuLink == "";
   var s = "", toggle = "";
+  var rowClass = menuRowClass(item);
   if (menuConnectors()) {
     if (item.subMenu.length > 0 && b.usePlusMinus) {
       toggle += menuImg(item.expanded ? b.minusIcon : b.plusIcon, X + L, L, P, P);
@@ -275,9 +284,8 @@ function menuRowInner(item, n, later) {
     X += H;
   }
   X += 2;
-  if (toggle != "" && !single) s += menuAnchor(item, "bwt") + toggle + '</a>';
-  s += menuAnchor(item, single ? "bwa" : "bwl");
-  if (single) s += toggle;
+  if (toggle != "" && !single) s += '<div class="bwr' + rowClass + '">' + menuAnchor(item, "bwt") + toggle + '</a>' + menuAnchor(item, "bwl");
+  else s += menuAnchor(item, single ? "bwa" : "bwl", rowClass) + toggle;
   s += menuPicture(item, n, X, later);
   if (item.menuText != "") {
     s += '<font class="bwx' + menuPos(X, 0) + '"';
@@ -286,7 +294,7 @@ function menuRowInner(item, n, later) {
     if (item.menuTextColor != "") s += ' color="' + menuAttr(item.menuTextColor) + '"';
     s += '>' + item.menuText + '</font>';
   }
-  return s + '</a>';
+  return s + (toggle != "" && !single ? '</a></div>' : '</a>');
 }
 
 // The ancestor columns of the rows of an item's sub-items: those of the item's own row and the
@@ -319,7 +327,7 @@ function menuDraw(items, depth, anc, drawn) {
     var n = menuItemNum++;
     item.bwNum = n;
     drawn[drawn.length] = item;
-    menuMarkup += '<div class="bwr' + menuRowClass(item) + '">' + menuRowInner(item, n, true) + '</div>';
+    menuMarkup += menuRow(item, n, true);
     if (item.expanded && item.subMenu.length > 0) {
       menuMarkup += '<div class="bwg">';
       menuDraw(item.subMenu, depth + 1, menuColumns(item), drawn);
@@ -484,9 +492,11 @@ function menuCanUpdate() {
   return tree != null && tree.insertAdjacentHTML != null && tree.getElementsByClassName != null;
 }
 
-// The picture image of a row: in its last anchor, before the text.
+// The picture image of a row: in its last anchor (the row itself when it is one), before the
+// text.
 function menuPicOf(row) {
-  for (var c = row.lastChild.lastChild; c != null; c = c.previousSibling)
+  var anchor = row.nodeName.toUpperCase() == "A" ? row : row.lastChild;
+  for (var c = anchor.lastChild; c != null; c = c.previousSibling)
     if (c.nodeName.toUpperCase() == "IMG" && c.name.indexOf("imageNum") == 0) return c;
   return null;
 }
@@ -596,16 +606,33 @@ function menuMorph(old, now) {
     if (b == null) old.removeChild(a);
     else if (a == null) old.appendChild(b);
     else if (!menuSameShape(a, b)) old.replaceChild(b, a);
-    else if (a.nodeType == 1) {
-      for (var i = 0; i < b.attributes.length; i++) {
-        var attr = b.attributes[i];
-        if (a.getAttribute(attr.name) != attr.value) a.setAttribute(attr.name, attr.value);
-      }
-      menuMorph(a, b);
-    } else if (a.nodeValue != b.nodeValue) a.nodeValue = b.nodeValue;
+    else if (a.nodeType == 1) menuMorphElement(a, b);
+    else if (a.nodeValue != b.nodeValue) a.nodeValue = b.nodeValue;
     a = nextA;
     b = nextB;
   }
+}
+
+// Makes the element a, of the same shape as b, what b is.
+function menuMorphElement(a, b) {
+  for (var i = 0; i < b.attributes.length; i++) {
+    var attr = b.attributes[i];
+    if (a.getAttribute(attr.name) != attr.value) a.setAttribute(attr.name, attr.value);
+  }
+  menuMorph(a, b);
+}
+
+// Makes the drawn row of item what fresh is: in place when both have the same shape, else by
+// putting fresh in its place. Returns the row.
+function menuMorphRow(row, fresh, item) {
+  if (menuSameShape(row, fresh)) {
+    menuMorphElement(row, fresh);
+    return row;
+  }
+  row.parentNode.replaceChild(fresh, row);
+  fresh.bwItem = item;
+  item.bwRow = fresh;
+  return fresh;
 }
 
 function menuSameShape(a, b) {
@@ -760,8 +787,8 @@ function menuItemClick(n) {
   // The row is drawn with its picture's source; the picture keeps its element only if it has it.
   if (item.bwPic != null) menuFillBlank(item.bwPic);
   var redrawn = document.createElement("div");
-  redrawn.innerHTML = menuRowInner(item, n, false);
-  menuMorph(row, redrawn);
+  redrawn.innerHTML = menuRow(item, n, false);
+  row = menuMorphRow(row, redrawn.firstChild, item);
   item.bwPic = menuPicOf(row);
   if (hadFocus && (focusLost || !menuHasFocus())) menuFocus(menuFocusItem);
   menuSchedulePrepare();
@@ -811,19 +838,29 @@ function menuIsRow(node) {
   return ("" + node.className).indexOf("bwr") == 0;
 }
 
-// The anchor of a drawn item that an event happened in, or null.
+// The anchor of a drawn item that an event happened in, or null: the outermost anchor round
+// node inside its row, or the row when it is the anchor.
 function menuAnchorOf(node) {
-  while (node != null && node.parentNode != null && !menuIsRow(node.parentNode)) node = node.parentNode;
-  if (node == null || node.parentNode == null || node.nodeName.toUpperCase() != "A") return null;
+  var anchor = null;
+  for (; node != null && node.nodeName != null; node = node.parentNode) {
+    if (node.nodeName.toUpperCase() == "A") anchor = node;
+    if (menuIsRow(node)) break;
+  }
+  if (node == null || node.nodeName == null || anchor == null) return null;
   menuBind();
-  return node;
+  return anchor;
+}
+
+// The item of an anchor that menuAnchorOf found.
+function menuItemOf(anchor) {
+  return (menuIsRow(anchor) ? anchor : anchor.parentNode).bwItem;
 }
 
 function menuOnClick(e) {
   e = e || window.event;
   var anchor = menuAnchorOf(e.target || e.srcElement);
   if (anchor == null) return true;
-  var item = anchor.parentNode.bwItem;
+  var item = menuItemOf(anchor);
   // A clicked item takes the tab stop, and the focus when the click gave it to its sign.
   if (item !== menuFocusItem) menuSetTabStop(item);
   if (document.activeElement === anchor && anchor.className == "bwb bwt") menuFocus(item);
@@ -845,7 +882,7 @@ function menuOnHover(e, over) {
   if (anchor == null) return true;
   var related = e.relatedTarget || (over ? e.fromElement : e.toElement);
   if (related != null && menuAnchorOf(related) == anchor) return true;
-  var item = anchor.parentNode.bwItem;
+  var item = menuItemOf(anchor);
   if (!menuBlank(item.menuPicOver)) menuItemChange(item.bwNum, over ? item.menuPicOver : item.menuPic);
   return true;
 }
@@ -860,7 +897,7 @@ function menuOnKey(e) {
   if (e.ctrlKey || e.altKey || e.metaKey) return true;
   var anchor = menuAnchorOf(e.target || e.srcElement);
   if (anchor == null) return true;
-  var item = anchor.parentNode.bwItem, n = item.bwNum, next = null;
+  var item = menuItemOf(anchor), n = item.bwNum, next = null;
   var key = e.key != null ? e.key : ({32: " ", 35: "End", 36: "Home", 37: "Left", 38: "Up", 39: "Right", 40: "Down"})[e.keyCode];
   if (key == null) return true;
   if (key == "ArrowDown" || key == "Down") next = itemsPtr[n + 1];
@@ -968,7 +1005,9 @@ if (bVersion > 3 && !menuBase.staticTree) {
   menuPrepareNames();
   document.write('<style id="bwstyle" type="text/css">' +
                  '#tree .bws{position:relative;margin:0;padding:0}' +
-                 '#tree .bwr{position:relative;height:' + menuBase.itemHeight + 'px;margin:0;padding:0}' +
+                 '#tree .bwr{display:block;position:relative;width:0;height:' + menuBase.itemHeight + 'px;margin:0;padding:0}' +
+                 // A row that is its item's anchor takes clicks only on its parts.
+                 '#tree a.bwr{outline:none;pointer-events:none}#tree a.bwr>*{pointer-events:auto}' +
                  '#tree .bwg{margin:0;padding:0}' +
                  // A closed group that the menu keeps: hidden with its layout kept where the
                  // browser can, else simply not displayed.
