@@ -532,7 +532,7 @@ function menuFillBlanks(left) {
 // Gives a blank picture drawn without a source the source of the blank image its item shows.
 function menuFillBlank(pic) {
   if (pic.getAttribute("src") != null) return;
-  var item = pic.parentNode.parentNode.bwItem;
+  var item = menuItemOf(pic.parentNode);
   var image = item != null && menuBlank(item.menuPic) ? item.menuPic : trans2x2;
   pic.setAttribute("src", image.getAttribute("src") || trans2x2.getAttribute("src") || "");
 }
