@@ -249,9 +249,13 @@ TEST(MenuPictures, BlankPicturesTakeTheirSourceWhenIdle) {
   J::Js("bwToggle(1).click()"); // Tools opens; its row is drawn again
   EXPECT_EQ(J::JsText("[bwPic(1) === kept, kept.getAttribute('src')].join()"), "true," + blank);
   ExportedMenu::Settle();
-  EXPECT_EQ(J::JsText(sources), "imageNum0 Media/Menu Pictures/home.gif 40x20,imageNum1 " + blank + " 2x2,imageNum2 " + blank +
-                                    " 2x2,imageNum3 " + blank + " 2x2");
+  const std::string settled = "imageNum0 Media/Menu Pictures/home.gif 40x20,imageNum1 " + blank + " 2x2,imageNum2 " + blank +
+                              " 2x2,imageNum3 " + blank + " 2x2";
+  EXPECT_EQ(J::JsText(sources), settled);
   EXPECT_EQ(DiffersFromFullRedraw(), "");
+  // A browser that cannot change the menu in place, and redraws it whole on every click, draws
+  // blank pictures with their source.
+  EXPECT_EQ(J::JsText("delete Element.prototype.insertAdjacentHTML; refreshTree();" + sources), settled);
 }
 
 TEST(MenuOpening, ExpandTreeItemOpensTheWayToAPage) {

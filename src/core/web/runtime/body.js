@@ -307,8 +307,8 @@ function menuColumns(item) {
 }
 
 // Draws an array of items and their open sub-items into menuMarkup, numbering them from
-// menuItemNum and listing them in drawn.
-function menuDraw(items, depth, anc, drawn) {
+// menuItemNum and listing them in drawn. later: see menuPicture.
+function menuDraw(items, depth, anc, drawn, later) {
   var last = items.length - 1;
   for (var i = 0; i <= last; i++) {
     var item = items[i];
@@ -327,10 +327,10 @@ function menuDraw(items, depth, anc, drawn) {
     var n = menuItemNum++;
     item.bwNum = n;
     drawn[drawn.length] = item;
-    menuMarkup += menuRow(item, n, true);
+    menuMarkup += menuRow(item, n, later);
     if (item.expanded && item.subMenu.length > 0) {
       menuMarkup += '<div class="bwg">';
-      menuDraw(item.subMenu, depth + 1, menuColumns(item), drawn);
+      menuDraw(item.subMenu, depth + 1, menuColumns(item), drawn, later);
       menuMarkup += '</div>';
     }
   }
@@ -361,7 +361,8 @@ function refreshTree() {
   var hadFocus = menuHasFocus();
   menuCurrentItem = menuFindCurrent(menuBase.menuItems);
   itemsPtr = new Array();
-  menuDraw(menuBase.menuItems, 0, menuNoLayers, itemsPtr);
+  // Blank pictures get their source later only where the menu can change in place.
+  menuDraw(menuBase.menuItems, 0, menuNoLayers, itemsPtr, menuCanUpdate());
   if (menuMarkup != "") menuMarkup = '<div class="bws" style="top:' + menuBase.treeTop + 'px">' + menuMarkup + '</div>';
   menuBlanks = new Array();
   menuBlanksDone = 0;
@@ -649,7 +650,7 @@ function menuSameShape(a, b) {
 function menuBuildGroup(item, n, shown) {
   menuItemNum = n;
   menuMarkup = "";
-  menuDraw(item.subMenu, item.bwDepth + 1, menuColumns(item), shown);
+  menuDraw(item.subMenu, item.bwDepth + 1, menuColumns(item), shown, true);
   var box = document.createElement("div");
   box.innerHTML = '<div class="bwg">' + menuMarkup + '</div>';
   var group = box.firstChild;
