@@ -3,8 +3,9 @@
 // redrawn on clicks, or, in old browsers and when the tree asks for it, as a static list.
 //
 // Markup of the dynamic menu: the container "tree" holds one block per visible item (a row,
-// H high, in normal flow) and, after the row of an open item, a group block with the rows of
-// its sub-items. Every box of a row is positioned absolutely inside the row, so a row's markup
+// H high, in normal flow; the item's anchor itself when it has only one) and, after the row of
+// an open item, a group block with the rows of its sub-items. Every box of a row is positioned
+// absolutely inside the row and its tree lines are the row's background, so a row's markup
 // depends only on its item and its item number, and opening or closing an item touches only
 // that item's row, the group below it and the numbers of the rows after it. Closing an item
 // hides its group where it stands and keeps it with the item, so that opening it again shows
@@ -12,12 +13,13 @@
 // groups of closed items are made ready the same way. A redraw of the whole menu starts afresh.
 //
 // For the keyboard and assistive technology the container is a tree, named by the page's
-// title, and each row's last anchor (the one that follows the item's link) its tree item, with
-// its name, level, position, open state and the current-page mark. One tree item at a time is
-// in the tab order (the focus item); the arrow keys, Home, End and typed names move between
-// visible items and open or close them, and Enter is the anchor's own: it follows the link or,
-// like a click, opens or closes the item; Space does the same. A picture that stands for its
-// item carries the item's name; every other image is decoration with an empty alternative text.
+// title, and each row's last anchor (the one that follows the item's link; the row itself when
+// it is an anchor) its tree item, with its name, level, position, open state and the
+// current-page mark. One tree item at a time is in the tab order (the focus item); the arrow
+// keys, Home, End and typed names move between visible items and open or close them, and Enter
+// is the anchor's own: it follows the link or, like a click, opens or closes the item; Space
+// does the same. A picture that stands for its item carries the item's name; every other image
+// is decoration with an empty alternative text.
 
 // Item number -> item object, for the items drawn by the last redraw or click.
 var itemsPtr = new Array();
