@@ -1,10 +1,11 @@
 // Speed of the exported menu in the browser engine, in two parts (name one as the argument to
 // run only that part):
-// - "peers": the first draw, the time from navigation to a laid-out menu, and closing and
-//   opening a branch, for menus of 1,000 and 5,000 text items with plus/minus signs and tree
-//   lines, beside two widely used tree scripts (jsTree and Fancytree, fetched from npm when the
-//   benchmark is built) showing the same tree on the same engine in the same run; each figure is
-//   also given as a ratio to the faster of the two.
+// - "peers": the first draw, the time from navigation to a laid-out menu (and within it, to the
+//   parsed document and to the load event), and closing and opening a branch, for menus of 1,000
+//   and 5,000 text items with plus/minus signs and tree lines, beside two widely used tree
+//   scripts (jsTree and Fancytree, fetched from npm when the benchmark is built) showing the same
+//   tree on the same engine in the same run; each figure is also given as a ratio to the faster
+//   of the two.
 // - "literal": opening and closing a branch of a 1,000-item menu with bullets and pictures, and
 //   the first draw of 1,000 and 5,000 such items, beside a literal full rebuild of the same
 //   menu's markup (about 20 elements and 11 images per item, rebuilt whole on every click).
@@ -358,7 +359,7 @@ std::string PeerPage(const std::string& css, const std::string& script, const ch
 struct PeerFigures {
   std::string name;
   std::string page;
-  std::vector<double> laidOut;
+  std::vector<double> laidOut, parsed, loaded;
   Shown draw, closing, opening;
   int elements = 0;
 };
@@ -396,9 +397,17 @@ void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
         std::printf("%s: %s\n", page, Js(view, QString::fromLocal8Bit(qgetenv("BW_BENCH_JS"))).toString().toStdString().c_str());
     return;
   }
+  // Beside the laid-out menu, when the document was parsed (the peers draw then) and when the
+  // load event came (the menu draws then, once the images it preloads have loaded).
   for (int r = 0; r < runs; ++r)
     for (PeerFigures& p : pages)
-      if (load(p.page)) p.laidOut.push_back(Js(view, "window.bwLaidOut").toDouble());
+      if (load(p.page)) {
+        QVariantList times = Js(view, "var t = performance.getEntriesByType('navigation')[0];"
+                                      "[window.bwLaidOut, t.domContentLoadedEventStart, t.loadEventStart]").toList();
+        p.laidOut.push_back(times.value(0).toDouble());
+        p.parsed.push_back(times.value(1).toDouble());
+        p.loaded.push_back(times.value(2).toDouble());
+      }
   int rows = 0;
   for (PeerFigures& p : pages) {
     if (!load(p.page)) continue;
@@ -421,6 +430,8 @@ void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
               pages[2].name.c_str());
   row("first draw (script, style, layout)", [](const PeerFigures& p) { return p.draw.script; });
   row("navigation start to a laid-out menu", [](const PeerFigures& p) { return Median(p.laidOut); });
+  row("  ...of which until the document is parsed", [](const PeerFigures& p) { return Median(p.parsed); });
+  row("  ...of which until the load event", [](const PeerFigures& p) { return Median(p.loaded); });
   row("closing branch 1", [](const PeerFigures& p) { return p.closing.script; });
   row("opening it again", [](const PeerFigures& p) { return p.opening.script; });
   row("close + open", [](const PeerFigures& p) { return p.closing.script + p.opening.script; });
