@@ -1,7 +1,7 @@
 #pragma once
 // The command line's answer to the program's prompts: messages go to standard error, questions
 // and dialogs are declined, since nobody is there to answer them.
-#include "app/Prompts.h"
+#include "core/base/Prompts.h"
 
 #include <cstdio>
 #include <string>

@@ -1,9 +1,9 @@
 // branchwork-cli convert IN.tree OUT.tree: reads a plain or scrambled tree file, restoring its
 // embedded images into the media library as the editor does, and writes it in the plain form.
-#include "CliPrompts.h"
-#include "Commands.h"
+#include "cli/CliPrompts.h"
+#include "cli/Commands.h"
 
-#include "files/modTree.h"
+#include "core/files/modTree.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 // branchwork-cli export FILE.tree FOLDER [--include-code] [--include-custom]: reads a tree file
 // and writes its export folder, as the Export dialog does.
-#include "CliPrompts.h"
-#include "Commands.h"
+#include "cli/CliPrompts.h"
+#include "cli/Commands.h"
 
-#include "files/modTree.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
-#include "web/modExport.h"
+#include "core/files/modTree.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
+#include "core/web/modExport.h"
 
 #include <vector>
 
@@ -27,7 +27,7 @@ int Export(const std::vector<std::string>& args) {
   if (!modTree::OpenTreeFile(paths[0], base, prompts)) return 1;
   // The editor names the tree after its file before every refresh and export.
   std::string label = modCommon::FileNameOf(paths[0]);
-  const std::string& ext = modMain::TreeExt;
+  const std::string& ext = modPaths::TreeExt;
   if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
     label.resize(label.size() - ext.size());
   try {

@@ -1,7 +1,7 @@
 // branchwork-cli identify FILE...: the file name and the description the media library shows.
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "media/modImage.h"
+#include "core/media/modImage.h"
 
 #include <cstdio>
 

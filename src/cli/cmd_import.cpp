@@ -1,9 +1,9 @@
 // branchwork-cli import CATEGORY IMAGE...: copies images into a category of the media library,
 // as the Media Library dialog's Import does.
-#include "CliPrompts.h"
-#include "Commands.h"
+#include "cli/CliPrompts.h"
+#include "cli/Commands.h"
 
-#include "media/modLibrary.h"
+#include "core/media/modLibrary.h"
 
 #include <algorithm>
 #include <vector>

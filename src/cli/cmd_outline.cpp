@@ -1,8 +1,8 @@
 // branchwork-cli outline FILE.tree: the document's outline as the editor's navigator shows it.
-#include "CliPrompts.h"
-#include "Commands.h"
+#include "cli/CliPrompts.h"
+#include "cli/Commands.h"
 
-#include "files/modTree.h"
+#include "core/files/modTree.h"
 
 #include <cstdio>
 #include <exception>

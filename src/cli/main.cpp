@@ -1,9 +1,9 @@
 // branchwork-cli: batch commands on the core alone, with the folders the editor uses: the
 // application folder beside the executable, or, installed, the user's own folders.
-#include "CliPrompts.h"
-#include "Commands.h"
+#include "cli/CliPrompts.h"
+#include "cli/Commands.h"
 
-#include "app/modMain.h"
+#include "core/app/modMain.h"
 
 #include <cstdio>
 #include <cstring>

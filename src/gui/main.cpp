@@ -1,8 +1,8 @@
-#include "app/QtPrompts.h"
-#include "app/frmMain.h"
-#include "app/Codec.h"
-#include "app/modMain.h"
-#include "app/modStartup.h"
+#include "gui/base/QtPrompts.h"
+#include "gui/app/frmMain.h"
+#include "gui/base/Codec.h"
+#include "core/app/modMain.h"
+#include "gui/app/modStartup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

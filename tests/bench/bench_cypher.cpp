@@ -1,7 +1,7 @@
 // The scrambler's fast form beside the straightforward round-by-round loop, hexadecimal
 // conversion included, on the same bytes in the same run. "speedup" is loop time / fast time.
-#include "files/clsCypher.h"
-#include "files/modScramble.h"
+#include "core/files/clsCypher.h"
+#include "core/files/modScramble.h"
 #include "support/ReferenceCypher.h"
 
 #include "bench/ThreadClock.h"
@@ -42,7 +42,7 @@ void Report(benchmark::State& state, size_t bytes, double fast, double loop) {
 
 void Scramble(benchmark::State& state) {
   const std::string data = RandomBytes(static_cast<size_t>(state.range(0)));
-  const std::string_view key = modCommon::kScrambleKey;
+  const std::string_view key = modScramble::kScrambleKey;
   double fast = 0, loop = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -62,7 +62,7 @@ void Scramble(benchmark::State& state) {
 
 void Unscramble(benchmark::State& state) {
   const std::string data = RandomBytes(static_cast<size_t>(state.range(0)));
-  const std::string_view key = modCommon::kScrambleKey;
+  const std::string_view key = modScramble::kScrambleKey;
   const std::string hex = clsCypher().EncryptString(data, key, true);
   double fast = 0, loop = 0;
   for (auto _ : state) {

@@ -1,6 +1,6 @@
 // Identification of a library folder of 2,000 images beside the bare cost of opening each file
 // and reading its first 256 bytes, measured in the same run and printed as a ratio.
-#include "media/modImage.h"
+#include "core/media/modImage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Reading and writing the item XML of a generated tree, beside a bare parse of the same text.
-#include "model/clsItem.h"
+#include "core/model/clsItem.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

@@ -1,10 +1,10 @@
 // Opening and saving a generated tree of 10,000 items with 100 embedded images of 1-64 KiB,
 // beside a bare parse of the same file text in the same run. "vs_parse" is the operation's time
 // divided by the bare parse's.
-#include "app/Prompts.h"
-#include "files/modTree.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
+#include "core/base/Prompts.h"
+#include "core/files/modTree.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
 
 #include "bench/ThreadClock.h"
 
@@ -39,16 +39,16 @@ public:
 struct Fixture {
   std::string root, tree;
   ItemPtr base;
-  std::string savedMedia = modMain::MediaPath;
+  std::string savedMedia = modPaths::MediaPath;
 
   Fixture() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bw-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     root = pattern + "/";
-    modMain::MediaPath = root + "Media/";
+    modPaths::MediaPath = root + "Media/";
     std::mt19937 gen(1);
     for (int i = 0; i < 100; ++i) {
-      std::string folder = modMain::MediaPath + "Category " + std::to_string(i % 5) + "/";
+      std::string folder = modPaths::MediaPath + "Category " + std::to_string(i % 5) + "/";
       std::filesystem::create_directories(folder);
       std::string bytes(1024 + gen() % (63 * 1024), '\0');
       for (char& c : bytes) c = static_cast<char>(gen());
@@ -77,7 +77,7 @@ struct Fixture {
     if (!modTree::SaveTreeFile(tree, *base, prompts)) std::abort();
   }
   ~Fixture() {
-    modMain::MediaPath = savedMedia;
+    modPaths::MediaPath = savedMedia;
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
   }
@@ -120,12 +120,12 @@ void OpenTreeRestoringImages(benchmark::State& state) {
   Fixture& f = Shared();
   SilentPrompts prompts;
   double open = 0, parse = 0;
-  const std::string media = modMain::MediaPath;
+  const std::string media = modPaths::MediaPath;
   for (auto _ : state) {
     state.PauseTiming();
-    modMain::MediaPath = f.root + "Empty/";
-    std::filesystem::remove_all(modMain::MediaPath);
-    std::filesystem::create_directories(modMain::MediaPath);
+    modPaths::MediaPath = f.root + "Empty/";
+    std::filesystem::remove_all(modPaths::MediaPath);
+    std::filesystem::create_directories(modPaths::MediaPath);
     state.ResumeTiming();
     auto t0 = Clock::now();
     ItemPtr base;
@@ -134,7 +134,7 @@ void OpenTreeRestoringImages(benchmark::State& state) {
     if (!ok) state.SkipWithError("open failed");
     parse += BareParse(f.tree);
   }
-  modMain::MediaPath = media;
+  modPaths::MediaPath = media;
   state.counters["vs_parse"] = open / parse;
 }
 

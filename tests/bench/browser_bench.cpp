@@ -12,7 +12,7 @@
 #include "support/QtEnvironment.h"
 #include "support/MediaLibrary.h"
 #include "support/TreeBuilder.h"
-#include "web/modExport.h"
+#include "core/web/modExport.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -5,14 +5,14 @@
 // outline following the change and the preview files written. The browser's own rendering is not
 // part of it: the pane's load is asynchronous and only requested here.
 #include "support/QtEnvironment.h"
-#include "app/clsDocument.h"
-#include "app/frmMain.h"
-#include "app/modMain.h"
-#include "files/modTree.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
-#include "ui/ctlNav.h"
-#include "web/modPage.h"
+#include "core/app/clsDocument.h"
+#include "gui/app/frmMain.h"
+#include "core/app/modMain.h"
+#include "core/files/modTree.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
+#include "gui/ui/ctlNav.h"
+#include "core/web/modPage.h"
 #include "support/FakePrompts.h"
 
 #include <QApplication>
@@ -83,9 +83,9 @@ int main(int argc, char** argv) {
   fs::copy_file(installed + "Media/202.gif", scratch / "Media/202.gif");
   fs::copy_file(installed + "Media/404.gif", scratch / "Media/404.gif");
   modMain::InitPaths();
-  modMain::EnginePath = scratch.string() + "/";
-  modMain::PreviewPath = modMain::EnginePath;
-  modMain::MediaPath = installed + "Media/";
+  modPaths::EnginePath = scratch.string() + "/";
+  modPaths::PreviewPath = modPaths::EnginePath;
+  modPaths::MediaPath = installed + "Media/";
   ItemPtr base = MakeDocument(installed + "Templates/");
 
   double baseline = Median([] {
@@ -112,20 +112,20 @@ int main(int argc, char** argv) {
     }
     if (total == 0) std::puts("");
   });
-  double preview = Median([&] { modPage::WriteTreePage(*base, modMain::EnginePath, false, false); });
+  double preview = Median([&] { modPage::WriteTreePage(*base, modPaths::EnginePath, false, false); });
 
   FakePrompts prompts;
   frmMain window(prompts, (scratch / "Branchwork.ini").string());
   window.Settings().setSetting("PromptForTemplate", false);
-  modMain::BlankTreeFile = scratch.string() + "/doc.tree";
-  modTree::SaveTreeFile(modMain::BlankTreeFile, *base, prompts);
+  modPaths::BlankTreeFile = scratch.string() + "/doc.tree";
+  modTree::SaveTreeFile(modPaths::BlankTreeFile, *base, prompts);
   window.nForm().NewFile();
   window.show();
   window.nForm().setChanged(true);
   double refresh = Median([&] { window.RefreshForm(); });
 
   // The steps of editing, on a document whose first top-level item holds a 1,000-item branch.
-  modTree::SaveTreeFile(modMain::BlankTreeFile, *MakeDocument(installed + "Templates/", 999), prompts);
+  modTree::SaveTreeFile(modPaths::BlankTreeFile, *MakeDocument(installed + "Templates/", 999), prompts);
   window.nForm().setChanged(false);
   window.nForm().NewFile();
   clsDocument& doc = window.Document();

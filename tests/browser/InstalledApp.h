@@ -3,9 +3,8 @@
 // tests that drive the whole editor.
 #include "support/FakePrompts.h"
 
-#include "app/frmMain.h"
-#include "app/modMain.h"
-#include "model/modPaths.h"
+#include "gui/app/frmMain.h"
+#include "core/app/modMain.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // tree.html and reads what the runtime drew through JavaScript.
 #include "support/FakePrompts.h"
 #include "support/MediaLibrary.h"
-#include "model/modCommon.h"
-#include "web/modExport.h"
+#include "core/model/modCommon.h"
+#include "core/web/modExport.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -3,10 +3,11 @@
 // pictures and hands the window back by setting its title to "hide"; and each example tree,
 // exported as the Export command does, runs in the browser engine without a script error.
 #include "MenuPage.h"
-#include "app/modMain.h"
-#include "files/modTree.h"
+#include "core/app/modMain.h"
+#include "core/files/modTree.h"
 #include "support/FakePrompts.h"
-#include "web/modExport.h"
+#include "core/model/modPaths.h"
+#include "core/web/modExport.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -138,8 +139,8 @@ TEST(AboutPage, ShowsItsPicturesAndItsControlSetsTheTitleToHide) {
 // program's default options and draw its menu, with every picture found in the export's own
 // Media folder and no script error.
 TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
-  const std::string saved = modMain::MediaPath;
-  modMain::MediaPath = std::string(BW_APP_DIR) + "/Engine/Media/";
+  const std::string saved = modPaths::MediaPath;
+  modPaths::MediaPath = std::string(BW_APP_DIR) + "/Engine/Media/";
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
   for (const char* name : {"Explorer Style", "Help Style", "Macintosh Style", "Menu Style"}) {
@@ -182,5 +183,5 @@ TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
                   .toInt(),
               0);
   }
-  modMain::MediaPath = saved;
+  modPaths::MediaPath = saved;
 }

@@ -5,16 +5,16 @@
 #include "InstalledApp.h"
 #include "MenuPage.h"
 
-#include "app/frmMain.h"
-#include "app/modMain.h"
-#include "media/frmMedia.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
-#include "ui/cltMedia.h"
-#include "ui/ctlNav.h"
-#include "ui/frmItem.h"
-#include "ui/frmTree.h"
-#include "web/frmExport.h"
+#include "gui/app/frmMain.h"
+#include "core/app/modMain.h"
+#include "gui/media/frmMedia.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
+#include "gui/ui/cltMedia.h"
+#include "gui/ui/ctlNav.h"
+#include "gui/ui/frmItem.h"
+#include "gui/ui/frmTree.h"
+#include "gui/web/frmExport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,7 +55,7 @@ class EditorRoundTrip : public InstalledApp {};
 } // namespace
 
 TEST_F(EditorRoundTrip, NewEditSaveReopenExportAndRun) {
-  const std::string treeFile = modMain::TreesPath + "Shop.tree";
+  const std::string treeFile = modPaths::TreesPath + "Shop.tree";
   {
     frmMain w(prompts, app.string() + "/Branchwork.ini");
     w.resize(800, 600);
@@ -112,7 +112,7 @@ TEST_F(EditorRoundTrip, NewEditSaveReopenExportAndRun) {
 
   ASSERT_TRUE(WithDialog<frmExport>([&] { w.mnuExport->trigger(); },
                                     [](frmExport& d) { d.Command1[0]->click(); }));
-  const std::string folder = modMain::TreesPath + "Export/Shop/";
+  const std::string folder = modPaths::TreesPath + "Export/Shop/";
   ASSERT_TRUE(fs::exists(folder + "tree.html"));
   for (const char* f : {"Media/Bullet Icons/arrow_20.gif", "Media/Treelines/Blue/vline.gif",
                         "Media/PlusMinus/Red/plus.gif"})

@@ -4,8 +4,9 @@
 // user clicked it.
 #include "InstalledApp.h"
 
-#include "model/clsItem.h"
-#include "model/modCommon.h"
+#include "core/model/clsItem.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -92,10 +93,10 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   w.mnuNew->trigger();
   ASSERT_TRUE(w.nBase());
   // The hostile text, an item with a library bullet, and one that links out of the preview.
-  ItemPtr hostile = w.nBase()->AddItem(modCommon::ReadFileText(modMain::BlankItemFile));
+  ItemPtr hostile = w.nBase()->AddItem(modCommon::ReadFileText(modPaths::BlankItemFile));
   hostile->setValue("UseText", true);
   hostile->setValue("Text", kHostileText);
-  ItemPtr link = w.nBase()->AddItem(modCommon::ReadFileText(modMain::BlankItemFile));
+  ItemPtr link = w.nBase()->AddItem(modCommon::ReadFileText(modPaths::BlankItemFile));
   link->setValue("UseText", true);
   link->setValue("Text", "Away");
   link->setValue("UseCollapsed", true);

@@ -1,11 +1,11 @@
 // branchwork-cli export, run as the user runs it: a copy of the executable in a scratch
 // application folder whose media library holds the tree's images.
-#include "files/modTree.h"
-#include "model/modCommon.h"
+#include "core/files/modTree.h"
+#include "core/model/modCommon.h"
 #include "support/FakePrompts.h"
 #include "support/MediaLibrary.h"
 #include "support/TreeBuilder.h"
-#include "web/modScript.h"
+#include "core/web/modScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // branchwork-cli outline and convert, run as the user runs them: a copy of the executable in a
 // scratch application folder, so restored images land in that folder's own media library.
-#include "files/modScramble.h"
-#include "model/modCommon.h"
+#include "core/files/modScramble.h"
+#include "core/model/modCommon.h"
 #include "support/ScratchLibrary.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <sys/wait.h>
 
-using modCommon::Scramble;
+using modScramble::Scramble;
 using modCommon::URLEncode;
 
 namespace {

@@ -1,6 +1,6 @@
-#include "model/ModelError.h"
-#include "model/modCommon.h"
-#include "model/modGUID.h"
+#include "core/model/ModelError.h"
+#include "core/model/modCommon.h"
+#include "core/model/modGUID.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,12 @@
 // The installation content: the media library's pictures, the templates and the example trees
 // that a new user meets first. The pictures are checked in the source's engine folder (what the
 // build copies); the trees are read the way the editor reads them, from the application folder.
-#include "app/modMain.h"
-#include "files/modTree.h"
-#include "model/clsItem.h"
-#include "model/modCommon.h"
+#include "core/app/modMain.h"
+#include "core/files/modTree.h"
+#include "core/model/clsItem.h"
+#include "core/model/modCommon.h"
+#include "core/model/modMedia.h"
+#include "core/model/modPaths.h"
 #include "support/FakePrompts.h"
 
 #include <gtest/gtest.h>
@@ -228,16 +230,16 @@ const PropRule kBaseProps[] = {
 class ContentTrees : public testing::Test {
 protected:
   void SetUp() override {
-    saved_ = {modMain::MediaPath, modMain::TemplatePath, modMain::ExamplesPath};
+    saved_ = {modPaths::MediaPath, modPaths::TemplatePath, modPaths::ExamplesPath};
     const std::string app = std::string(BW_APP_DIR) + "/";
-    modMain::MediaPath = app + "Engine/Media/";
-    modMain::TemplatePath = app + "Engine/Templates/";
-    modMain::ExamplesPath = app + "My Trees/Examples/";
+    modPaths::MediaPath = app + "Engine/Media/";
+    modPaths::TemplatePath = app + "Engine/Templates/";
+    modPaths::ExamplesPath = app + "My Trees/Examples/";
   }
   void TearDown() override {
-    modMain::MediaPath = saved_[0];
-    modMain::TemplatePath = saved_[1];
-    modMain::ExamplesPath = saved_[2];
+    modPaths::MediaPath = saved_[0];
+    modPaths::TemplatePath = saved_[1];
+    modPaths::ExamplesPath = saved_[2];
   }
 
   // Every failure of one item, as text, so one test run names all of them.
@@ -270,7 +272,7 @@ protected:
 
   static std::set<std::string> LibraryFiles() {
     std::set<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(modMain::MediaPath))
+    for (const auto& e : fs::recursive_directory_iterator(modPaths::MediaPath))
       if (e.is_regular_file()) out.insert(e.path().string());
     return out;
   }
@@ -293,12 +295,12 @@ size_t CountItems(const clsItem& item) {
 // image it embeds is already there).
 TEST_F(ContentTrees, TemplatesAndExamplesOpenCompleteAndSelfContained) {
   std::vector<std::string> files;
-  for (const fs::path& p : FilesIn(modMain::TemplatePath))
+  for (const fs::path& p : FilesIn(modPaths::TemplatePath))
     if (EqualsNoCase(p.extension().string(), ".tree")) files.push_back(p.string());
   ASSERT_GE(files.size(), 4u) << "the blank tree and at least three styles";
-  EXPECT_TRUE(std::count(files.begin(), files.end(), modMain::TemplatePath + "Blank Tree.tree"));
+  EXPECT_TRUE(std::count(files.begin(), files.end(), modPaths::TemplatePath + "Blank Tree.tree"));
   for (const char* name : {"Explorer Style.tree", "Help Style.tree", "Macintosh Style.tree", "Menu Style.tree"})
-    files.push_back(modMain::ExamplesPath + name);
+    files.push_back(modPaths::ExamplesPath + name);
 
   const std::set<std::string> before = LibraryFiles();
   for (const std::string& file : files) {
@@ -313,7 +315,7 @@ TEST_F(ContentTrees, TemplatesAndExamplesOpenCompleteAndSelfContained) {
     CheckTree(*base, "(base)", faults);
     for (const char* colour : {"TreelineColor", "PlusMinusColor"}) {
       const char* folder = colour[0] == 'T' ? "Treelines" : "PlusMinus";
-      if (!fs::is_directory(fs::path(modMain::MediaPath) / folder / base->Text(colour)))
+      if (!fs::is_directory(fs::path(modPaths::MediaPath) / folder / base->Text(colour)))
         faults.push_back(std::string(colour) + " names no colour folder: " + base->Text(colour));
     }
     size_t templates = std::count_if(base->SubItems().begin(), base->SubItems().end(),
@@ -332,7 +334,7 @@ TEST_F(ContentTrees, TemplatesAndExamplesOpenCompleteAndSelfContained) {
 // Add without a template takes the blank item whole: it must hold every item property, show a
 // text, and carry no key of its own to clash with.
 TEST_F(ContentTrees, BlankItemHoldsEveryItemProperty) {
-  std::string text = ReadFileText(modMain::TemplatePath + "Blank.item");
+  std::string text = ReadFileText(modPaths::TemplatePath + "Blank.item");
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.rfind("<Item>", 0), 0u) << "an item file starts with the Item start tag";
   ItemPtr base = NewItem();

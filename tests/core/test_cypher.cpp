@@ -1,5 +1,5 @@
-#include "files/clsCypher.h"
-#include "files/modScramble.h"
+#include "core/files/clsCypher.h"
+#include "core/files/modScramble.h"
 #include "support/ReferenceCypher.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-using modCommon::Scramble;
-using modCommon::Unscramble;
+using modScramble::Scramble;
+using modScramble::Unscramble;
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(Cypher, LongBuffersMatchTheStraightforwardLoop) {
   std::mt19937 gen(7);
   clsCypher cypher;
   for (size_t n : {1000u, 4099u, 65536u + 13u}) {
-    for (std::string key : {std::string(modCommon::kScrambleKey), RandomKey(gen, 5, true), RandomKey(gen, 300, true)}) {
+    for (std::string key : {std::string(modScramble::kScrambleKey), RandomKey(gen, 5, true), RandomKey(gen, 300, true)}) {
       std::string plain = RandomBytes(gen, n), fast = plain, slow = plain;
       cypher.EncryptRounds(fast, key);
       reference::Encrypt(slow, key);
@@ -79,7 +79,7 @@ TEST(Cypher, ScrambleRoundTrips) {
   std::string everyByte;
   for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
   const std::string texts[] = {
-      "", "a", std::string(modCommon::kScrambleKey.size(), 'k'), std::string(modCommon::kScrambleKey.size() + 1, 'k'),
+      "", "a", std::string(modScramble::kScrambleKey.size(), 'k'), std::string(modScramble::kScrambleKey.size() + 1, 'k'),
       everyByte, everyByte + everyByte + everyByte, "<Item>\r\n\t<Label>x%20y</Label>\r\n</Item>\r\n",
   };
   for (const std::string& t : texts) {
@@ -101,7 +101,7 @@ TEST(Cypher, RandomBytesVaryAndStayInRange) {
     ASSERT_EQ(Unscramble(s), text);
     differed |= s != first;
     std::string buffer = clsCypher::FromHex(s);
-    reference::Decrypt(buffer, modCommon::kScrambleKey);
+    reference::Decrypt(buffer, modScramble::kScrambleKey);
     for (size_t at : {size_t{0}, size_t{1}, size_t{2}, buffer.size() - 2, buffer.size() - 1}) {
       auto byte = static_cast<unsigned char>(buffer[at]);
       EXPECT_TRUE(byte >= 1 && byte <= 254) << "random byte " << int(byte) << " at " << at;

@@ -1,4 +1,4 @@
-#include "app/clsDocument.h"
+#include "core/app/clsDocument.h"
 #include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-#include "app/clsFileForm.h"
-#include "app/modMain.h"
+#include "core/app/clsFileForm.h"
+#include "core/app/modMain.h"
+#include "core/model/modPaths.h"
 #include "support/FakePrompts.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,8 @@ protected:
     owner.form = &form;
     form.setFileExt(".tree");
     form.setFilter("Branchwork (*.tree)|*.tree|" + form.Filter());
-    form.setFilePath(modMain::TreesPath);
-    form.setDefaultPath(modMain::TreesPath);
+    form.setFilePath(modPaths::TreesPath);
+    form.setDefaultPath(modPaths::TreesPath);
     form.setCaption("Tree");
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -145,7 +146,7 @@ TEST_F(FileFormTest, SaveAsNaming) {
     EXPECT_EQ(owner.savedAs[0], c.saved);
     const FileDialogRequest& request = prompts.fileRequests.back();
     EXPECT_EQ(request.title, "Save Tree");
-    EXPECT_EQ(request.initialDir, modMain::TreesPath); // the untitled document has no folder of its own
+    EXPECT_EQ(request.initialDir, modPaths::TreesPath); // the untitled document has no folder of its own
     EXPECT_EQ(request.filter, "Branchwork (*.tree)|*.tree|All Files (*.*)|*.*");
   }
   EXPECT_EQ(prompts.shown.back().kind, "save");
@@ -180,7 +181,7 @@ TEST_F(FileFormTest, OpenDialogStartsInFilePathAndTakesTheChosenFile) {
   form.OpenFile();
   const FileDialogRequest& request = prompts.fileRequests.back();
   EXPECT_EQ(request.title, "Open Tree");
-  EXPECT_EQ(request.initialDir, modMain::TreesPath);
+  EXPECT_EQ(request.initialDir, modPaths::TreesPath);
   EXPECT_FALSE(request.multiSelect);
   EXPECT_EQ(form.FileName(1), existing);
   EXPECT_EQ(form.FilePath(), dir.string() + "/");
@@ -190,7 +191,7 @@ TEST_F(FileFormTest, OpenDialogStartsInFilePathAndTakesTheChosenFile) {
   form.CloseFile();
   prompts.fileResults.push_back(Cancelled());
   form.OpenFile();
-  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modPaths::TreesPath);
   EXPECT_EQ(prompts.fileRequests.back().fileName, existing);
 }
 
@@ -204,7 +205,7 @@ TEST_F(FileFormTest, OpenAfterCloseOffersTheSavedFileWithItsExtension) {
   prompts.fileResults.push_back(Cancelled());
   form.OpenFile();
   EXPECT_EQ(prompts.fileRequests.back().fileName, typed + ".tree");
-  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modPaths::TreesPath);
 }
 
 // The save prompt's three answers in front of Open.

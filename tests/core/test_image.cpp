@@ -1,4 +1,4 @@
-#include "media/modImage.h"
+#include "core/media/modImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/clsIniFile.h"
-#include "app/modMain.h"
-#include "model/modCommon.h"
+#include "core/app/clsIniFile.h"
+#include "core/app/modMain.h"
+#include "core/model/modCommon.h"
 #include "support/FakePrompts.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/modItems.h"
-#include "files/modScramble.h"
+#include "core/app/modItems.h"
+#include "core/files/modScramble.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +64,11 @@ TEST(ItemClipboard, TextsThatCarryNoItemAddNothing) {
   const std::string cases[] = {
       prefix,                                                                   // nothing after the prefix
       prefix + "not scrambled at all",                                          // no digits
-      prefix + modCommon::Scramble("plain words"),                              // no XML
-      prefix + modCommon::Scramble("<Tree><Item><Type>Item</Type></Item></Tree>"), // no Item root
-      prefix + modCommon::Scramble("<Item><Label>x</Label></Item>"),            // no Type
-      prefix + modCommon::Scramble("<Item><Type>a</Type><Type>b</Type></Item>"), // a property twice
-      prefix + modCommon::Scramble("<Item><Type>Item</Type>"),                  // cut short
+      prefix + modScramble::Scramble("plain words"),                              // no XML
+      prefix + modScramble::Scramble("<Tree><Item><Type>Item</Type></Item></Tree>"), // no Item root
+      prefix + modScramble::Scramble("<Item><Label>x</Label></Item>"),            // no Type
+      prefix + modScramble::Scramble("<Item><Type>a</Type><Type>b</Type></Item>"), // a property twice
+      prefix + modScramble::Scramble("<Item><Type>Item</Type>"),                  // cut short
   };
   for (const std::string& text : cases) {
     ItemPtr parent = Item("Item", "Parent");

@@ -1,6 +1,6 @@
-#include "media/modLibrary.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
+#include "core/media/modLibrary.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +22,18 @@ protected:
     std::string tmpl = (fs::temp_directory_path() / "bw-library-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     root = tmpl + "/";
-    savedMediaPath = modMain::MediaPath;
-    modMain::MediaPath = root + "Media/";
-    for (const std::string& c : modLibrary::Categories()) fs::create_directories(modMain::MediaPath + c);
+    savedMediaPath = modPaths::MediaPath;
+    modPaths::MediaPath = root + "Media/";
+    for (const std::string& c : modLibrary::Categories()) fs::create_directories(modPaths::MediaPath + c);
   }
   void TearDown() override {
-    modMain::MediaPath = savedMediaPath;
+    modPaths::MediaPath = savedMediaPath;
     fs::remove_all(root);
   }
   static void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  std::string Icons() const { return modMain::MediaPath + "Bullet Icons/"; }
+  std::string Icons() const { return modPaths::MediaPath + "Bullet Icons/"; }
   std::vector<std::string> Listed(const std::string& category) const {
     std::vector<std::string> out;
     for (const auto& image : modLibrary::ListImages(category))
@@ -72,11 +72,11 @@ TEST_F(Library, SameNameDifferentExtensionAndDigitNamesAreListed) {
 }
 
 TEST_F(Library, MissingCategoryFolderAndNoCategory) {
-  fs::remove_all(modMain::MediaPath + "Backgrounds");
+  fs::remove_all(modPaths::MediaPath + "Backgrounds");
   EXPECT_TRUE(modLibrary::ListImages("Backgrounds").empty());
-  Write(modMain::MediaPath + "202.gif", kGif);
+  Write(modPaths::MediaPath + "202.gif", kGif);
   EXPECT_EQ(Listed(""), (std::vector<std::string>{"202.gif (GIF, 20x16) #202"}));
-  fs::remove_all(modMain::MediaPath);
+  fs::remove_all(modPaths::MediaPath);
   EXPECT_TRUE(modLibrary::ListImages("Bullet Icons").empty());
 }
 
@@ -109,10 +109,10 @@ TEST_F(Library, ImportChecksContentAndNeverOverwrites) {
   EXPECT_FALSE(fs::exists(Icons() + "notes.gif"));
 
   // A missing category folder is not created: the copy fails with the system's reason.
-  fs::remove_all(modMain::MediaPath + "Backgrounds");
+  fs::remove_all(modPaths::MediaPath + "Backgrounds");
   std::string problem = modLibrary::ImportFile(src + "new.gif", "Backgrounds");
   EXPECT_EQ(problem.rfind("new.gif - Error copying image: ", 0), 0u) << problem;
-  EXPECT_FALSE(fs::exists(modMain::MediaPath + "Backgrounds"));
+  EXPECT_FALSE(fs::exists(modPaths::MediaPath + "Backgrounds"));
 }
 
 TEST(ImportReport, SingularForOneFilePluralOtherwise) {

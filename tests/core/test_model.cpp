@@ -1,9 +1,9 @@
-#include "model/ModelError.h"
-#include "model/clsItem.h"
-#include "model/modCommon.h"
-#include "model/modGUID.h"
-#include "model/modPaths.h"
-#include "model/modXml.h"
+#include "core/model/ModelError.h"
+#include "core/model/clsItem.h"
+#include "core/model/modCommon.h"
+#include "core/model/modGUID.h"
+#include "core/model/modPaths.h"
+#include "core/model/modXml.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -210,14 +210,14 @@ TEST(Item, ImagesInPropertyOrderEvenWhenEmpty) {
 class ItemWithMedia : public ::testing::Test {
 protected:
   void SetUp() override {
-    saved = modMain::MediaPath;
+    saved = modPaths::MediaPath;
     dir = std::filesystem::temp_directory_path() / ("bw-media-" + modGUID::NewGUID(false));
     std::filesystem::create_directories(dir / "Bullet Icons");
     std::ofstream(dir / "Bullet Icons" / "dot.gif") << "GIF89a";
-    modMain::MediaPath = dir.string() + "/";
+    modPaths::MediaPath = dir.string() + "/";
   }
   void TearDown() override {
-    modMain::MediaPath = saved;
+    modPaths::MediaPath = saved;
     std::filesystem::remove_all(dir);
   }
   std::string saved;

@@ -1,12 +1,12 @@
-#include "web/modExport.h"
-#include "web/modPage.h"
-#include "web/modScript.h"
+#include "core/web/modExport.h"
+#include "core/web/modPage.h"
+#include "core/web/modScript.h"
 
-#include "model/modCommon.h"
+#include "core/model/modCommon.h"
 #include "support/FakePrompts.h"
 #include "support/MediaLibrary.h"
 #include "support/TreeBuilder.h"
-#include "web/RuntimeScripts.h"
+#include "core/web/RuntimeScripts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "app/modMain.h"
-#include "model/modPaths.h"
+#include "core/app/modMain.h"
+#include "core/model/modMedia.h"
+#include "core/model/modPaths.h"
 #include "support/MediaLibrary.h"
 #include "support/ScratchLibrary.h"
 
@@ -38,20 +39,20 @@ TEST(InitPaths, GlobalsDerivedFromTheExecutableFolder) {
   const std::string app = modMain::AppPath();
   ASSERT_FALSE(app.empty());
   EXPECT_EQ(app.back(), '/');
-  EXPECT_EQ(modMain::TreeExt, ".tree");
-  EXPECT_EQ(modMain::ItemExt, ".item");
-  EXPECT_EQ(modMain::EnginePath, app + "Engine/");
-  EXPECT_EQ(modMain::MediaPath, app + "Engine/Media/");
-  EXPECT_EQ(modMain::TemplatePath, app + "Engine/Templates/");
-  EXPECT_EQ(modMain::BlankTreeFile, app + "Engine/Templates/Blank Tree.tree");
-  EXPECT_EQ(modMain::BlankItemFile, app + "Engine/Templates/Blank.item");
-  EXPECT_EQ(modMain::TreesPath, app + "My Trees/");
-  EXPECT_EQ(modMain::ExamplesPath, app + "My Trees/Examples/");
-  EXPECT_EQ(modMain::ExportPath, app + "My Trees/Export/");
-  EXPECT_EQ(modMain::SettingsFile, app + "Branchwork.ini");
-  EXPECT_EQ(modMain::PreviewPath, app + "Engine/");
-  EXPECT_EQ(modMain::ImportPath, app);
-  EXPECT_EQ(modMain::DefaultIniText,
+  EXPECT_EQ(modPaths::TreeExt, ".tree");
+  EXPECT_EQ(modPaths::ItemExt, ".item");
+  EXPECT_EQ(modPaths::EnginePath, app + "Engine/");
+  EXPECT_EQ(modPaths::MediaPath, app + "Engine/Media/");
+  EXPECT_EQ(modPaths::TemplatePath, app + "Engine/Templates/");
+  EXPECT_EQ(modPaths::BlankTreeFile, app + "Engine/Templates/Blank Tree.tree");
+  EXPECT_EQ(modPaths::BlankItemFile, app + "Engine/Templates/Blank.item");
+  EXPECT_EQ(modPaths::TreesPath, app + "My Trees/");
+  EXPECT_EQ(modPaths::ExamplesPath, app + "My Trees/Examples/");
+  EXPECT_EQ(modPaths::ExportPath, app + "My Trees/Export/");
+  EXPECT_EQ(modPaths::SettingsFile, app + "Branchwork.ini");
+  EXPECT_EQ(modPaths::PreviewPath, app + "Engine/");
+  EXPECT_EQ(modPaths::ImportPath, app);
+  EXPECT_EQ(modPaths::DefaultIniText,
             "ViewPreviewPane = True\r\nViewGraphicalEdit = False\r\nForceDimensions = False\r\n"
             "PromptForTemplate = True\r\nIncludeCustom = False\r\nIncludeCode = True\r\n");
 }
@@ -131,26 +132,26 @@ TEST_F(InstalledLayout, RecognisedOnlyForABinFolderBesideTheSharedContent) {
 
 TEST_F(InstalledLayout, ReadsTheSharedContentAndWritesOnlyToTheUserFolders) {
   ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user), "");
-  EXPECT_EQ(modMain::EnginePath, share + "Engine/");
-  EXPECT_EQ(modMain::TemplatePath, share + "Engine/Templates/");
-  EXPECT_EQ(modMain::BlankTreeFile, share + "Engine/Templates/Blank Tree.tree");
-  EXPECT_EQ(modMain::BlankItemFile, share + "Engine/Templates/Blank.item");
-  EXPECT_EQ(modMain::ExamplesPath, share + "My Trees/Examples/");
-  EXPECT_EQ(modMain::MediaPath, home + "data/Branchwork/Media/");
-  EXPECT_EQ(modMain::TreesPath, home + "Documents/My Trees/");
-  EXPECT_EQ(modMain::ExportPath, home + "Documents/My Trees/Export/");
-  EXPECT_EQ(modMain::SettingsFile, home + "config/Branchwork/Branchwork.ini");
-  EXPECT_EQ(modMain::PreviewPath, home + "cache/Branchwork/Preview/");
-  EXPECT_EQ(modMain::ImportPath, home + "Documents/");
-  EXPECT_TRUE(fs::is_directory(modMain::ExportPath));
+  EXPECT_EQ(modPaths::EnginePath, share + "Engine/");
+  EXPECT_EQ(modPaths::TemplatePath, share + "Engine/Templates/");
+  EXPECT_EQ(modPaths::BlankTreeFile, share + "Engine/Templates/Blank Tree.tree");
+  EXPECT_EQ(modPaths::BlankItemFile, share + "Engine/Templates/Blank.item");
+  EXPECT_EQ(modPaths::ExamplesPath, share + "My Trees/Examples/");
+  EXPECT_EQ(modPaths::MediaPath, home + "data/Branchwork/Media/");
+  EXPECT_EQ(modPaths::TreesPath, home + "Documents/My Trees/");
+  EXPECT_EQ(modPaths::ExportPath, home + "Documents/My Trees/Export/");
+  EXPECT_EQ(modPaths::SettingsFile, home + "config/Branchwork/Branchwork.ini");
+  EXPECT_EQ(modPaths::PreviewPath, home + "cache/Branchwork/Preview/");
+  EXPECT_EQ(modPaths::ImportPath, home + "Documents/");
+  EXPECT_TRUE(fs::is_directory(modPaths::ExportPath));
   EXPECT_TRUE(fs::is_directory(home + "config/Branchwork"));
   // The preview page finds its images through Media/ beside it.
-  EXPECT_EQ(modCommon::ReadFileText(modMain::PreviewPath + "Media/Bullet Icons/dot.gif"), "dot");
+  EXPECT_EQ(modCommon::ReadFileText(modPaths::PreviewPath + "Media/Bullet Icons/dot.gif"), "dot");
 }
 
 TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone) {
   ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user), "");
-  const std::string media = modMain::MediaPath;
+  const std::string media = modPaths::MediaPath;
   EXPECT_EQ(modCommon::ReadFileText(media + "202.gif"), "blank");
   EXPECT_EQ(modCommon::ReadFileText(media + "Bullet Icons/dot.gif"), "dot");
   // The user imports into and deletes from the seeded copy.
@@ -169,7 +170,7 @@ TEST_F(InstalledLayout, UserFoldersThatCannotBeMadeAreReported) {
   std::string problem = modMain::InitPathsFor(prefix + "bin/", user);
   EXPECT_EQ(problem.rfind("WARNING!! Unable to set up the media library - [" + home + "data/Branchwork/Media/]", 0), 0)
       << problem;
-  EXPECT_EQ(modMain::MediaPath, home + "data/Branchwork/Media/") << "the shipped library must never be written to";
+  EXPECT_EQ(modPaths::MediaPath, home + "data/Branchwork/Media/") << "the shipped library must never be written to";
 }
 
 // The folders branchwork-cli finds without the editor's toolkit.

@@ -1,6 +1,6 @@
-#include "web/modScript.h"
+#include "core/web/modScript.h"
 
-#include "model/ModelError.h"
+#include "core/model/ModelError.h"
 #include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>

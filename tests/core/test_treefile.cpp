@@ -1,7 +1,6 @@
-#include "files/modScramble.h"
-#include "files/modTree.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
+#include "core/files/modScramble.h"
+#include "core/files/modTree.h"
+#include "core/model/modCommon.h"
 #include "support/FakePrompts.h"
 #include "support/ScratchLibrary.h"
 
@@ -14,9 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
-using modCommon::Scramble;
+using modScramble::Scramble;
 using modCommon::URLEncode;
-using modCommon::Unscramble;
+using modScramble::Unscramble;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the fuzz targets that read files share: prompts that answer nothing, and a scratch folder.
-#include "app/Prompts.h"
+#include "core/base/Prompts.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Feeds arbitrary file contents to the identification: it must never fail, never read out of
 // bounds, end every JPEG walk, and keep its texts consistent with the sizes it reports.
-#include "media/modImage.h"
+#include "core/media/modImage.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The settings file reader on any bytes: parsing must not fail, and what it renders must read
 // back to the same table.
-#include "app/clsIniFile.h"
+#include "core/app/clsIniFile.h"
 
 #include <cstddef>
 #include <cstdint>

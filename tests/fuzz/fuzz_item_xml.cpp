@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as an item XML. Whatever is read must write an item XML that reads back
 // to the same text.
-#include "model/ModelError.h"
-#include "model/clsItem.h"
+#include "core/model/ModelError.h"
+#include "core/model/clsItem.h"
 
 #include <cstdint>
 #include <cstdlib>

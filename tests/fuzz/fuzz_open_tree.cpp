@@ -2,10 +2,10 @@
 // form; the rest is the file. Restored images go to a scratch media library that is emptied after
 // every run.
 #include "FuzzSupport.h"
-#include "files/modScramble.h"
-#include "files/modTree.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
+#include "core/files/modScramble.h"
+#include "core/files/modTree.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,10 +15,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string root = Scratch();
-  modMain::MediaPath = root + "Media/";
-  std::filesystem::create_directories(modMain::MediaPath);
+  modPaths::MediaPath = root + "Media/";
+  std::filesystem::create_directories(modPaths::MediaPath);
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (data[0] & 1) text = "QZ" + modCommon::Scramble(text);
+  if (data[0] & 1) text = "QZ" + modScramble::Scramble(text);
   modCommon::WriteFileText(root + "in.tree", text, false);
 
   SilentPrompts prompts;
@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   modTree::SaveTreeFile(root + "out.tree", *base, prompts);
 
   std::error_code ec;
-  std::filesystem::remove_all(modMain::MediaPath, ec);
+  std::filesystem::remove_all(modPaths::MediaPath, ec);
   return 0;
 }

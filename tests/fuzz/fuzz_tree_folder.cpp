@@ -4,9 +4,9 @@
 // b.item, c.item, d.item and sub/e.item in a scratch folder beside the tree file, which is emptied
 // before every run.
 #include "FuzzSupport.h"
-#include "files/modTree.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
+#include "core/files/modTree.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   std::filesystem::create_directories(folder + "sub");
-  modMain::MediaPath = Scratch() + "Media/";
-  std::filesystem::create_directories(modMain::MediaPath);
+  modPaths::MediaPath = Scratch() + "Media/";
+  std::filesystem::create_directories(modPaths::MediaPath);
 
   std::string_view input(reinterpret_cast<const char*>(data), size);
   for (const char* name : kFiles) {
@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!base) std::abort();
   // Whatever was read must write back.
   modTree::SaveTreeFile(Scratch() + "out.tree", *base, prompts);
-  std::filesystem::remove_all(modMain::MediaPath, ec);
+  std::filesystem::remove_all(modPaths::MediaPath, ec);
   return 0;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // A scratch media library beside the installed templates, for the property and export dialogs.
-#include "app/modMain.h"
-#include "files/modTree.h"
-#include "model/clsItem.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
+#include "core/app/modMain.h"
+#include "core/files/modTree.h"
+#include "core/model/clsItem.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
 #include "support/FakePrompts.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +26,17 @@ protected:
     modMain::InitPaths();
     root = fs::temp_directory_path() / ("bw_dialogs_" + std::to_string(::getpid()));
     fs::remove_all(root);
-    modMain::MediaPath = root.string() + "/Media/";
+    modPaths::MediaPath = root.string() + "/Media/";
     const std::string installed = kInstalled + "Media/";
     for (const char* f : {"Bullet Icons/arrow_20.gif", "Bullet Icons/dot_16.gif", "Menu Pictures/home.gif",
                           "Backgrounds/paper.gif"}) {
-      fs::create_directories(fs::path(modMain::MediaPath + f).parent_path());
-      fs::copy_file(installed + f, modMain::MediaPath + f);
+      fs::create_directories(fs::path(modPaths::MediaPath + f).parent_path());
+      fs::copy_file(installed + f, modPaths::MediaPath + f);
     }
     for (const char* d : {"Treelines/Black", "Treelines/DarkBlue", "Treelines/gray", "Treelines/Old.Blue",
                           "PlusMinus/Gray"})
-      fs::create_directories(modMain::MediaPath + d);
-    std::ofstream(modMain::MediaPath + "Treelines/readme.txt") << "x";
+      fs::create_directories(modPaths::MediaPath + d);
+    std::ofstream(modPaths::MediaPath + "Treelines/readme.txt") << "x";
   }
   void TearDown() override { fs::remove_all(root); }
 

@@ -1,12 +1,12 @@
 #pragma once
 // A throw-away application folder with the few installed files the main window reads, and tree
 // documents built in code.
-#include "app/frmMain.h"
-#include "app/modMain.h"
-#include "files/modTree.h"
-#include "model/clsItem.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
+#include "gui/app/frmMain.h"
+#include "core/app/modMain.h"
+#include "core/files/modTree.h"
+#include "core/model/clsItem.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
 #include "support/FakePrompts.h"
 
 #include <QBuffer>
@@ -94,15 +94,15 @@ protected:
     fs::remove_all(app);
     const std::string a = app.string() + "/";
     modMain::InitPathsFor(a); // the portable layout, inside the scratch folder
-    for (const std::string& d : {modMain::EnginePath + "About", modMain::MediaPath + "Bullet Icons",
-                                 modMain::TemplatePath, modMain::ExamplesPath})
+    for (const std::string& d : {modPaths::EnginePath + "About", modPaths::MediaPath + "Bullet Icons",
+                                 modPaths::TemplatePath, modPaths::ExamplesPath})
       fs::create_directories(d);
-    std::ofstream(modMain::EnginePath + "About/About.html") << "<html><title>About</title></html>";
-    WritePicture(modMain::MediaPath + "202.gif", Qt::transparent);
-    WritePicture(modMain::MediaPath + "404.gif", Qt::red);
-    WritePicture(modMain::MediaPath + "Bullet Icons/dot.gif", Qt::blue);
-    std::ofstream(modMain::MediaPath + "Bullet Icons/broken.gif") << "not a picture";
-    Write(modMain::BlankTreeFile, *MakeBase());
+    std::ofstream(modPaths::EnginePath + "About/About.html") << "<html><title>About</title></html>";
+    WritePicture(modPaths::MediaPath + "202.gif", Qt::transparent);
+    WritePicture(modPaths::MediaPath + "404.gif", Qt::red);
+    WritePicture(modPaths::MediaPath + "Bullet Icons/dot.gif", Qt::blue);
+    std::ofstream(modPaths::MediaPath + "Bullet Icons/broken.gif") << "not a picture";
+    Write(modPaths::BlankTreeFile, *MakeBase());
     iniFile = a + "Branchwork.ini";
     frmMain::UrlOpener = [](const QUrl&) { return 2; };
   }
@@ -112,7 +112,7 @@ protected:
   }
 
   void Write(const std::string& path, const clsItem& base) { modCommon::WriteFileText(path, TreeText(base)); }
-  std::string Trees(const std::string& name) { return modMain::TreesPath + name; }
+  std::string Trees(const std::string& name) { return modPaths::TreesPath + name; }
 
   frmMain& Window() {
     if (!window) {

@@ -1,8 +1,8 @@
 #pragma once
 // A media library of its own in a temporary folder, and a way to act on a modal window that a
 // test opens (its event loop runs while the test waits).
-#include "media/modLibrary.h"
-#include "model/modPaths.h"
+#include "core/media/modLibrary.h"
+#include "core/model/modPaths.h"
 #include "support/FakePrompts.h"
 
 #include <QApplication>
@@ -24,13 +24,13 @@ protected:
     std::string tmpl = (std::filesystem::temp_directory_path() / "bw-media-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     root = tmpl + "/";
-    savedMediaPath = modMain::MediaPath;
-    modMain::MediaPath = root + "Media/";
+    savedMediaPath = modPaths::MediaPath;
+    modPaths::MediaPath = root + "Media/";
     for (const std::string& c : modLibrary::Categories())
-      std::filesystem::create_directories(modMain::MediaPath + c);
+      std::filesystem::create_directories(modPaths::MediaPath + c);
   }
   void TearDown() override {
-    modMain::MediaPath = savedMediaPath;
+    modPaths::MediaPath = savedMediaPath;
     std::filesystem::remove_all(root);
   }
 
@@ -47,7 +47,7 @@ protected:
     ASSERT_TRUE(image.save(QString::fromStdString(path))) << path;
   }
   static void Text(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-  std::string Category(const std::string& name) const { return modMain::MediaPath + name + "/"; }
+  std::string Category(const std::string& name) const { return modPaths::MediaPath + name + "/"; }
 
   // Runs act on the next modal window to open, once it is up; a window that never opens fails
   // the test, and one that act leaves open is closed so the test cannot hang.

@@ -1,4 +1,4 @@
-#include "web/BrowseButton.h"
+#include "gui/web/BrowseButton.h"
 
 #include "support/FakePrompts.h"
 

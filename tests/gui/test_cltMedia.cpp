@@ -1,6 +1,6 @@
 #include "gui/MediaLibraryFixture.h"
-#include "media/frmMedia.h"
-#include "ui/cltMedia.h"
+#include "gui/media/frmMedia.h"
+#include "gui/ui/cltMedia.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "MainFixture.h"
 
-#include "ui/ctlNav.h"
+#include "gui/ui/ctlNav.h"
 
 #include <QTest>
 #include <QTreeWidgetItem>

@@ -2,11 +2,11 @@
 #include "support/WithDialog.h"
 #include "MainFixture.h"
 
-#include "ui/cltMedia.h"
-#include "ui/ctlNav.h"
-#include "ui/frmItem.h"
-#include "ui/frmTree.h"
-#include "web/frmExport.h"
+#include "gui/ui/cltMedia.h"
+#include "gui/ui/ctlNav.h"
+#include "gui/ui/frmItem.h"
+#include "gui/ui/frmTree.h"
+#include "gui/web/frmExport.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,9 @@
 #include "DialogFixture.h"
 
-#include "app/clsIniFile.h"
-#include "web/BrowseButton.h"
-#include "web/frmExport.h"
+#include "core/app/clsIniFile.h"
+#include "core/model/modPaths.h"
+#include "gui/web/BrowseButton.h"
+#include "gui/web/frmExport.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,14 +24,14 @@ class ExportDialog : public DialogFixture {
 protected:
   void SetUp() override {
     DialogFixture::SetUp();
-    settings.setIniText(modMain::DefaultIniText);
+    settings.setIniText(modPaths::DefaultIniText);
     exports = root.string() + "/Exports/";
     fs::create_directories(exports);
-    modMain::ExportPath = exports;
+    modPaths::ExportPath = exports;
     base = BlankBase();
     base->setValue("Label", "My Menu");
     // The export copies the tree-line and plus/minus pictures: the installed library has them.
-    modMain::MediaPath = kInstalled + "Media/";
+    modPaths::MediaPath = kInstalled + "Media/";
   }
   // Runs one step of the script each time the dialog comes up, then returns exec()'s result.
   int Run(frmExport& d, std::vector<std::function<void()>> steps) {
@@ -100,7 +101,7 @@ TEST_F(ExportDialog, ExportWritesTheTreesFolderAndCloses) {
 }
 
 TEST_F(ExportDialog, AFailedExportStoresTheOptionsAndShowsTheDialogAgainUnchanged) {
-  modMain::ExportPath = root.string() + "/missing/parent/";
+  modPaths::ExportPath = root.string() + "/missing/parent/";
   frmExport d(prompts, settings);
   d.ShowForm(base);
   int result = Run(d, {[&] {
@@ -144,10 +145,10 @@ TEST_F(ExportDialog, ABrowsedFolderServesForTheRestOfTheRunOnly) {
     d.show();
     QTest::mouseClick(d.BrowseButton1, Qt::LeftButton, {}, {5, 5}); // cancelled
     EXPECT_EQ(d.Text1->text().toStdString(), root.string() + "/Exports");
-    EXPECT_EQ(modMain::ExportPath, exports);
+    EXPECT_EQ(modPaths::ExportPath, exports);
     QTest::mouseClick(d.BrowseButton1, Qt::LeftButton, {}, {5, 5});
     EXPECT_EQ(d.Text1->text().toStdString(), chosen);
-    EXPECT_EQ(modMain::ExportPath, chosen + "/");
+    EXPECT_EQ(modPaths::ExportPath, chosen + "/");
     d.hide();
     Run(d, {[&] { d.Command1[0]->click(); }});
     EXPECT_TRUE(fs::exists(chosen + "/My Menu/tree.html"));
@@ -158,5 +159,5 @@ TEST_F(ExportDialog, ABrowsedFolderServesForTheRestOfTheRunOnly) {
   EXPECT_EQ(settings.IniText().find("Chosen"), std::string::npos);
   modMain::InitPaths(); // as after a restart
   next.ShowForm(base);
-  EXPECT_EQ(next.Text1->text().toStdString() + "/", modMain::TreesPath + "Export/");
+  EXPECT_EQ(next.Text1->text().toStdString() + "/", modPaths::TreesPath + "Export/");
 }

@@ -1,7 +1,7 @@
 #include "DialogFixture.h"
 
-#include "ui/cltMedia.h"
-#include "ui/frmItem.h"
+#include "gui/ui/cltMedia.h"
+#include "gui/ui/frmItem.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

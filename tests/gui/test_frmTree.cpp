@@ -1,7 +1,7 @@
 #include "DialogFixture.h"
 
-#include "ui/cltMedia.h"
-#include "ui/frmTree.h"
+#include "gui/ui/cltMedia.h"
+#include "gui/ui/frmTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "MainFixture.h"
 
-#include "ui/ctlNav.h"
+#include "gui/ui/ctlNav.h"
+#include "core/model/modPaths.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,9 +54,9 @@ TEST_F(MainFixture, StartUpShowsTheAboutPageAndOnlyTheFileEntries) {
   frmMain w(prompts, iniFile);
   EXPECT_EQ(w.windowTitle(), "Branchwork");
   EXPECT_EQ(w.size(), QSize(583, 457)); // 8745 by 6855 twips
-  EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "About/About.html");
+  EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "About/About.html");
   EXPECT_EQ(w.AboutFlag(), "False");
-  EXPECT_FALSE(fs::exists(modMain::EnginePath + "tree.html"));
+  EXPECT_FALSE(fs::exists(modPaths::EnginePath + "tree.html"));
   w.EnableTreeMenu();
   for (QAction* a : {w.mnuNew, w.mnuOpen, w.mnuExit}) EXPECT_TRUE(Enabled(a)) << a->text().toStdString();
   for (QAction* a : {w.mnuClose, w.mnuSave, w.mnuSaveAs, w.mnuProperties, w.mnuExport})
@@ -77,8 +78,8 @@ TEST_F(MainFixture, NewWithoutTemplatesStartsFromTheBlankTree) {
   EXPECT_EQ(w.nBase()->Text("Label"), "Untitled");
   EXPECT_EQ(w.nTree()->SelectedKey(), w.nBase()->Key());
   for (const char* f : {"tree.html", "head.js", "custom.js", "body.js"})
-    EXPECT_TRUE(fs::exists(modMain::EnginePath + f)) << f;
-  EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "tree.html");
+    EXPECT_TRUE(fs::exists(modPaths::EnginePath + f)) << f;
+  EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "tree.html");
 }
 
 TEST_F(MainFixture, CaptionMarksChangesUntilSaved) {
@@ -137,7 +138,7 @@ TEST_F(MainFixture, FailedOpenWarnsAndClosesTheDocument) {
     EXPECT_EQ(Caption(), "Branchwork");
     EXPECT_FALSE(w.nForm().Loaded());
     EXPECT_FALSE(w.nBase());
-    EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "About/About.html");
+    EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "About/About.html");
     w.EnableTreeMenu();
     EXPECT_FALSE(Enabled(w.mnuSave)); // nothing can be written over the unread file
   }
@@ -145,7 +146,7 @@ TEST_F(MainFixture, FailedOpenWarnsAndClosesTheDocument) {
 
 TEST_F(MainFixture, FailedSaveWarnsAndKeepsTheChangeMark) {
   frmMain& w = NewDocument();
-  prompts.fileResults.push_back(Chosen(modMain::TreesPath + "no such folder/x.tree"));
+  prompts.fileResults.push_back(Chosen(modPaths::TreesPath + "no such folder/x.tree"));
   w.mnuSaveAs->trigger();
   ASSERT_EQ(prompts.Messages().size(), 1u);
   EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to save tree file - [x.tree]\r\nReason: ", 0), 0u);
@@ -207,24 +208,24 @@ TEST_F(MainFixture, PreviewPaneSplitsTheWindowAndWritesOnlyWhenOn) {
   w.mnuPreviewPane->trigger();
   EXPECT_EQ(w.nTree()->geometry(), client->rect());
   EXPECT_FALSE(w.WebBrowser1()->isVisible());
-  fs::remove(modMain::EnginePath + "tree.html");
+  fs::remove(modPaths::EnginePath + "tree.html");
   w.nForm().setChanged(true);
   w.RefreshForm();
-  EXPECT_FALSE(fs::exists(modMain::EnginePath + "tree.html"));
+  EXPECT_FALSE(fs::exists(modPaths::EnginePath + "tree.html"));
 
   w.mnuPreviewPane->trigger();
-  EXPECT_TRUE(fs::exists(modMain::EnginePath + "tree.html"));
+  EXPECT_TRUE(fs::exists(modPaths::EnginePath + "tree.html"));
   EXPECT_TRUE(w.WebBrowser1()->isVisible());
   halves();
 }
 
 TEST_F(MainFixture, PreviewFailureIsToldOnceAndKeepsTheLastPage) {
   frmMain& w = NewDocument();
-  std::string engine = modMain::PreviewPath;
-  modMain::PreviewPath = app.string() + "/missing/";
+  std::string engine = modPaths::PreviewPath;
+  modPaths::PreviewPath = app.string() + "/missing/";
   w.RefreshForm();
   w.RefreshForm();
-  modMain::PreviewPath = engine;
+  modPaths::PreviewPath = engine;
   ASSERT_EQ(prompts.Messages().size(), 1u);
   EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to write the preview\r\nReason: ", 0), 0u);
   EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
@@ -242,7 +243,7 @@ TEST_F(MainFixture, TitleProtocolLeavesTheAboutView) {
     w.TitleChanged(c.title);
     EXPECT_EQ(w.AboutFlag(), c.leaves ? "False" : "True") << c.title;
     if (c.leaves) {
-      EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "tree.html") << c.title;
+      EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "tree.html") << c.title;
     }
   }
 }
@@ -251,12 +252,12 @@ TEST_F(MainFixture, AboutWithADocumentShowsUntilTheNextLayoutPass) {
   frmMain& w = NewDocument();
   w.show();
   w.mnuAbout->trigger();
-  EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "About/About.html");
+  EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "About/About.html");
   EXPECT_FALSE(w.nTree()->isVisible());
   EXPECT_EQ(w.AboutFlag(), "False");
   w.EnableForm(); // a resize
   EXPECT_TRUE(w.nTree()->isVisible());
-  EXPECT_EQ(w.LoadedPage(), modMain::EnginePath + "About/About.html");
+  EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "About/About.html");
   w.mnuClose->trigger();
   EXPECT_FALSE(w.nTree()->isVisible());
   EXPECT_EQ(Caption(), "Branchwork");
@@ -398,7 +399,7 @@ TEST_F(MainFixture, NewOpenAndCloseLeaveTheKeyboardInTheOutline) {
        }},
   };
   fs::copy_file(InstalledTemplate("../../My Trees/Examples/Explorer Style.tree"),
-                modMain::ExamplesPath + "Explorer Style.tree");
+                modPaths::ExamplesPath + "Explorer Style.tree");
   for (const auto& [name, step] : steps) {
     w.WebBrowser1()->setFocus();
     step();
@@ -414,14 +415,14 @@ TEST_F(MainFixture, FileDialogsStartInMyTreesWithoutADocumentFolder) {
   frmMain& w = NewDocument();
   prompts.fileResults.push_back(Chosen(Trees("walk")));
   w.mnuSave->trigger();
-  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modPaths::TreesPath);
   w.mnuClose->trigger();
   prompts.fileResults.push_back({});
   w.mnuOpen->trigger();
-  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modPaths::TreesPath);
   EXPECT_EQ(prompts.fileRequests.back().fileName, Trees("walk.tree"));
   w.mnuNew->trigger();
   prompts.fileResults.push_back({});
   w.mnuSaveAs->trigger();
-  EXPECT_EQ(prompts.fileRequests.back().initialDir, modMain::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, modPaths::TreesPath);
 }

@@ -2,7 +2,8 @@
 // the tree named on the command line.
 #include "MainFixture.h"
 
-#include "app/clsRecentFiles.h"
+#include "gui/app/clsRecentFiles.h"
+#include "core/model/modPaths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,7 +27,7 @@ class Session : public MainFixture {
 protected:
   // A readable tree in My Trees.
   std::string Tree(const std::string& name) {
-    fs::create_directories(modMain::TreesPath);
+    fs::create_directories(modPaths::TreesPath);
     Write(Trees(name), *MakeBase());
     return Trees(name);
   }
@@ -62,7 +63,7 @@ TEST_F(Session, RecentFilesAreTheLastEightOpenedOrSavedNumberedAboveExit) {
 
 TEST_F(Session, RecentFilesOnlyForTreesThatWereReadOrWritten) {
   frmMain& w = Window();
-  fs::create_directories(modMain::TreesPath);
+  fs::create_directories(modPaths::TreesPath);
   std::ofstream(Trees("broken.tree")) << "<Tree><Item>";
   w.nForm().OpenFile(Trees("broken.tree"));
   w.nForm().OpenFile(Trees("missing.tree"));
@@ -106,7 +107,7 @@ TEST_F(Session, ChoosingARecentFileOpensItOrDropsAMissingOne) {
 TEST_F(Session, TreeOnTheCommandLineOpensAtStart) {
   Tree("menu.tree");
   const QString saved = QDir::currentPath();
-  QDir::setCurrent(QString::fromStdString(modMain::TreesPath));
+  QDir::setCurrent(QString::fromStdString(modPaths::TreesPath));
   struct Case {
     std::string argument;
     std::string caption;

@@ -2,8 +2,9 @@
 // read, and whatever the editor writes lands in the user's folders.
 #include "MainFixture.h"
 
-#include "app/modStartup.h"
-#include "media/frmMedia.h"
+#include "gui/app/modStartup.h"
+#include "gui/media/frmMedia.h"
+#include "core/model/modPaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,7 +102,7 @@ TEST_F(InstalledEditor, OpensImportsAndSavesWithoutWritingBelowTheInstallation) 
   ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", modStartup::StandardFolders()), "");
   FakePrompts prompts;
   auto window = std::make_unique<frmMain>(prompts);
-  window->OpenAtStart(modMain::ExamplesPath + "Menu Style.tree");
+  window->OpenAtStart(modPaths::ExamplesPath + "Menu Style.tree");
   EXPECT_EQ(window->windowTitle(), "Branchwork - [Menu Style]");
   EXPECT_EQ(window->LoadedPage(), root + "cache/Branchwork/Preview/tree.html");
   EXPECT_TRUE(fs::exists(window->LoadedPage()));
@@ -115,7 +116,7 @@ TEST_F(InstalledEditor, OpensImportsAndSavesWithoutWritingBelowTheInstallation) 
   EXPECT_TRUE(fs::exists(root + "data/Branchwork/Media/Bullet Icons/mine.png"));
   EXPECT_EQ(prompts.fileRequests.back().initialDir, home + "/Documents/");
 
-  prompts.fileResults.push_back({true, {modMain::TreesPath + "Mine"}, 1});
+  prompts.fileResults.push_back({true, {modPaths::TreesPath + "Mine"}, 1});
   window->mnuSaveAs->trigger();
   EXPECT_TRUE(fs::exists(home + "/Documents/My Trees/Mine.tree"));
   QCloseEvent close;

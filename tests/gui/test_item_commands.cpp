@@ -1,14 +1,15 @@
 #include "DialogDriver.h"
 #include "MainFixture.h"
 
-#include "app/clsItemCommands.h"
-#include "app/frmNew.h"
-#include "app/modItems.h"
-#include "files/modScramble.h"
+#include "gui/app/clsItemCommands.h"
+#include "gui/app/frmNew.h"
+#include "core/app/modItems.h"
+#include "core/files/modScramble.h"
+#include "core/model/modPaths.h"
 #include "support/WithDialog.h"
-#include "ui/ctlNav.h"
-#include "ui/frmItem.h"
-#include "ui/frmTree.h"
+#include "gui/ui/ctlNav.h"
+#include "gui/ui/frmItem.h"
+#include "gui/ui/frmTree.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,8 +46,8 @@ class ItemCommands : public MainFixture {
 protected:
   void SetUp() override {
     MainFixture::SetUp();
-    modMain::BlankItemFile = modMain::TemplatePath + "Blank.item";
-    fs::copy_file(InstalledTemplate("Blank.item"), modMain::BlankItemFile);
+    modPaths::BlankItemFile = modPaths::TemplatePath + "Blank.item";
+    fs::copy_file(InstalledTemplate("Blank.item"), modPaths::BlankItemFile);
     QGuiApplication::clipboard()->clear();
   }
 
@@ -161,8 +162,8 @@ TEST_F(ItemCommands, PasteIsOfferedOnlyForTheProgramsClipboardText) {
 TEST_F(ItemCommands, DamagedClipboardTextAddsNothingAndSaysSoOnce) {
   frmMain& w = Open();
   const std::string prefix = "Branchwork:";
-  for (const std::string& text : {prefix + "zz", prefix + modCommon::Scramble("<Item><Label>x</Label></Item>"),
-                                  prefix + modCommon::Scramble("nothing like an item")}) {
+  for (const std::string& text : {prefix + "zz", prefix + modScramble::Scramble("<Item><Label>x</Label></Item>"),
+                                  prefix + modScramble::Scramble("nothing like an item")}) {
     prompts.shown.clear();
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     const std::string before = Base()->XMLText();
@@ -382,8 +383,8 @@ TEST_F(ItemCommands, MissingOrDamagedBlankItemAddsNothingAndSaysWhatIsWrong) {
     TearDown();
     SetUp();
     prompts.shown.clear();
-    fs::remove(modMain::BlankItemFile);
-    if (c.content) modCommon::WriteFileText(modMain::BlankItemFile, c.content);
+    fs::remove(modPaths::BlankItemFile);
+    if (c.content) modCommon::WriteFileText(modPaths::BlankItemFile, c.content);
     frmMain& w = Open();
     SetTemplates(false);
     const std::string before = Base()->XMLText();

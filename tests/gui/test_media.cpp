@@ -1,8 +1,9 @@
-#include "app/modMain.h"
+#include "core/app/modMain.h"
+#include "core/model/modPaths.h"
 #include "gui/MediaLibraryFixture.h"
-#include "media/frmMedia.h"
-#include "media/frmView.h"
-#include "ui/modList.h"
+#include "gui/media/frmMedia.h"
+#include "gui/media/frmView.h"
+#include "gui/base/modList.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -134,8 +135,8 @@ TEST_F(MediaDialog, ColumnClickFlipsOnlyTheCurrentSortColumn) {
 }
 
 TEST_F(MediaDialog, LibraryChoosesTheCategoryOrNone) {
-  GifHeader(modMain::MediaPath + "202.gif", 1, 1);
-  fs::remove_all(modMain::MediaPath + "Backgrounds");
+  GifHeader(modPaths::MediaPath + "202.gif", 1, 1);
+  fs::remove_all(modPaths::MediaPath + "Backgrounds");
   frmMedia dialog(prompts, false);
   dialog.setLibrary("  menu PICTURES ");
   EXPECT_EQ(dialog.Combo1->currentIndex(), 1);
@@ -351,7 +352,7 @@ TEST_F(MediaDialog, ImportReportsEachProblemOnce) {
   EXPECT_EQ(r.filter, "GIF Image Format (*.GIF)|*.gif|JPG Image Format (*.JPG)|*.jpg|PNG Image Format "
                       "(*.PNG)|*.png|All Files (*.*)|*.*");
   EXPECT_TRUE(r.multiSelect);
-  EXPECT_EQ(r.initialDir, modMain::ImportPath);
+  EXPECT_EQ(r.initialDir, modPaths::ImportPath);
 }
 
 TEST(FindListIndex, TrimmedAndCaseBlind) {

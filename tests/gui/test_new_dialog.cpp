@@ -1,8 +1,9 @@
 #include "DialogDriver.h"
 #include "MainFixture.h"
 
-#include "app/frmNew.h"
-#include "ui/ctlNav.h"
+#include "gui/app/frmNew.h"
+#include "gui/ui/ctlNav.h"
+#include "core/model/modPaths.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -27,22 +28,22 @@ public:
   void Template(const std::string& fileName, const std::string& itemLabel) {
     ItemPtr base = BareBase();
     AddChild(base, MakeItem("Item", itemLabel));
-    Write(modMain::TemplatePath + fileName, *base);
+    Write(modPaths::TemplatePath + fileName, *base);
   }
   // Leaves the templates folder without tree templates and the blank tree beside it.
   void NoTemplates() {
-    modMain::BlankTreeFile = modMain::EnginePath + "Blank Tree.tree";
-    fs::rename(modMain::TemplatePath + "Blank Tree.tree", modMain::BlankTreeFile);
+    modPaths::BlankTreeFile = modPaths::EnginePath + "Blank Tree.tree";
+    fs::rename(modPaths::TemplatePath + "Blank Tree.tree", modPaths::BlankTreeFile);
   }
 };
 
 } // namespace
 
 TEST_F(NewDialog, TreeTemplatesAreListedByNameWithTheirFilesAndPreviewed) {
-  Write(modMain::BlankTreeFile, *BareBase());
+  Write(modPaths::BlankTreeFile, *BareBase());
   Template("Corporate.tree", "corporate item");
   Template("Simple.TREE", "simple item");
-  std::ofstream(modMain::TemplatePath + "readme.txt") << "not a template";
+  std::ofstream(modPaths::TemplatePath + "readme.txt") << "not a template";
   frmNew dialog(prompts);
   EXPECT_EQ(dialog.Template(), "") << "no mode yet";
   EXPECT_EQ(dialog.SetupTree(), 3);
@@ -56,7 +57,7 @@ TEST_F(NewDialog, TreeTemplatesAreListedByNameWithTheirFilesAndPreviewed) {
 
   dialog.ListView1->setCurrentItem(dialog.ListView1->topLevelItem(2));
   EXPECT_EQ(dialog.Template(), "Simple");
-  EXPECT_EQ(dialog.TemplateFile(), modMain::TemplatePath + "Simple.TREE");
+  EXPECT_EQ(dialog.TemplateFile(), modPaths::TemplatePath + "Simple.TREE");
   QTreeWidgetItem* root = dialog.ctlNav1->nView()->topLevelItem(0);
   ASSERT_EQ(root->childCount(), 1);
   EXPECT_NE(root->child(0)->text(0).toStdString().find("simple item"), std::string::npos);
@@ -156,7 +157,7 @@ TEST_F(NewDialog, NewOffersTemplatesOnlyWhenThereIsAChoice) {
       {"no template folder",
        [](NewDialog& t) {
          t.NoTemplates();
-         fs::remove_all(modMain::TemplatePath);
+         fs::remove_all(modPaths::TemplatePath);
        },
        nullptr, {}},
       {"only the blank tree", [](NewDialog&) {}, nullptr, {}},
@@ -177,7 +178,7 @@ TEST_F(NewDialog, NewOffersTemplatesOnlyWhenThereIsAChoice) {
     TearDown();
     SetUp();
     prompts.shown.clear();
-    Write(modMain::BlankTreeFile, *BareBase());
+    Write(modPaths::BlankTreeFile, *BareBase());
     c.arrange(*this);
     frmMain& w = Window();
     w.Settings().setSetting("PromptForTemplate", true);
@@ -216,7 +217,7 @@ TEST_F(NewDialog, CancelledNewKeepsTheOpenDocument) {
 }
 
 TEST_F(NewDialog, NewWithoutAnyBlankTreeNamesTheBrokenInstallationOnce) {
-  fs::remove_all(modMain::TemplatePath);
+  fs::remove_all(modPaths::TemplatePath);
   frmMain& w = Window();
   for (bool templates : {true, false}) {
     prompts.shown.clear();
@@ -227,7 +228,7 @@ TEST_F(NewDialog, NewWithoutAnyBlankTreeNamesTheBrokenInstallationOnce) {
     EXPECT_EQ(Caption(), "Branchwork");
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
-    EXPECT_EQ(prompts.shown[0].text, "Unable to start a new tree: the blank tree file [" + modMain::BlankTreeFile +
+    EXPECT_EQ(prompts.shown[0].text, "Unable to start a new tree: the blank tree file [" + modPaths::BlankTreeFile +
                                          "] is missing.\r\nThe installation is incomplete; please install Branchwork again.");
   }
 }

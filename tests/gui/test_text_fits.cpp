@@ -3,13 +3,14 @@
 #include "MainFixture.h"
 #include "TextRoom.h"
 
-#include "app/frmNew.h"
-#include "media/frmMedia.h"
-#include "media/modLibrary.h"
-#include "ui/cltMedia.h"
-#include "ui/frmItem.h"
-#include "ui/frmTree.h"
-#include "web/frmExport.h"
+#include "gui/app/frmNew.h"
+#include "gui/media/frmMedia.h"
+#include "core/media/modLibrary.h"
+#include "core/model/modPaths.h"
+#include "gui/ui/cltMedia.h"
+#include "gui/ui/frmItem.h"
+#include "gui/ui/frmTree.h"
+#include "gui/web/frmExport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,9 +48,9 @@ protected:
   void SetUp() override {
     MainFixture::SetUp();
     // The installed library, templates and examples: the names the user actually sees.
-    modMain::MediaPath = kInstalled + "Engine/Media/";
-    modMain::TemplatePath = kInstalled + "Engine/Templates/";
-    modMain::ExportPath = modMain::TreesPath + "Export/";
+    modPaths::MediaPath = kInstalled + "Engine/Media/";
+    modPaths::TemplatePath = kInstalled + "Engine/Templates/";
+    modPaths::ExportPath = modPaths::TreesPath + "Export/";
     defaultFont = QApplication::font();
     QFont font = defaultFont;
     font.setPointSizeF(defaultFont.pointSizeF() * GetParam().scale);

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted stand-in for the user: records every text it is shown and answers from queues.
 // A prompt the test did not expect (an empty queue) fails the test.
-#include "app/Prompts.h"
+#include "core/base/Prompts.h"
 
 #include <gtest/gtest.h>
 

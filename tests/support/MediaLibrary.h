@@ -1,7 +1,7 @@
 #pragma once
 // A temporary folder for a test, and a temporary media library of small generated GIF images
 // that MediaPath points to while it lives.
-#include "model/modPaths.h"
+#include "core/model/modPaths.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -78,14 +78,14 @@ private:
 // else they need. MediaPath is restored when it ends.
 class MediaLibrary : public TempFolder {
 public:
-  MediaLibrary() : saved_(modMain::MediaPath) {
-    modMain::MediaPath = Path();
+  MediaLibrary() : saved_(modPaths::MediaPath) {
+    modPaths::MediaPath = Path();
     Write("202.gif", MakeGif(2, 2, 0xFFFFFF, true));
     for (const char* name : {"plus", "minus"}) Write(std::string("PlusMinus/Black/") + name + ".gif", MakeGif(9, 9));
     for (const char* name : {"top", "mid", "btm", "hline", "vline"})
       Write(std::string("Treelines/Black/") + name + ".gif", MakeGif(20, 20, 0x808080));
   }
-  ~MediaLibrary() { modMain::MediaPath = saved_; }
+  ~MediaLibrary() { modPaths::MediaPath = saved_; }
   // Adds an image under a media value with slashes (Bullet Icons/ball.gif).
   void Image(const std::string& value, int width, int height, uint32_t rgb = 0x0000FF) const {
     Write(value, MakeGif(width, height, rgb));

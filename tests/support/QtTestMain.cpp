@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/modMain.h"
+#include "core/app/modMain.h"
 
 int main(int argc, char** argv) {
   PrepareQtEnvironment();

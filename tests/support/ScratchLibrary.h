@@ -1,8 +1,8 @@
 #pragma once
-// A scratch folder for one test, with a media library inside it that modMain::MediaPath points to
+// A scratch folder for one test, with a media library inside it that modPaths::MediaPath points to
 // while the test runs.
-#include "model/modCommon.h"
-#include "model/modPaths.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,15 +11,15 @@
 
 class ScratchLibrary {
 public:
-  ScratchLibrary() : savedMedia_(modMain::MediaPath) {
+  ScratchLibrary() : savedMedia_(modPaths::MediaPath) {
     std::string pattern = (std::filesystem::temp_directory_path() / "bw-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
     root_ = pattern + "/";
     std::filesystem::create_directories(root_ + "Media");
-    modMain::MediaPath = root_ + "Media/";
+    modPaths::MediaPath = root_ + "Media/";
   }
   ~ScratchLibrary() {
-    modMain::MediaPath = savedMedia_;
+    modPaths::MediaPath = savedMedia_;
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }

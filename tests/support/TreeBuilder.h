@@ -1,7 +1,7 @@
 #pragma once
 // Small tree documents for tests: a base item and items holding the full property set, with
 // the values a test names and neutral values for the rest.
-#include "model/clsItem.h"
+#include "core/model/clsItem.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "app/clsDocument.h"
+#include "core/app/clsDocument.h"
 
-#include "model/ModelError.h"
-#include "model/modCommon.h"
+#include "core/model/ModelError.h"
+#include "core/model/modCommon.h"
 
 #include <algorithm>
 #include <utility>

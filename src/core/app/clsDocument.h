@@ -1,6 +1,6 @@
 #pragma once
-#include "app/clsCommand.h"
-#include "model/clsItem.h"
+#include "core/app/clsCommand.h"
+#include "core/model/clsItem.h"
 
 #include <memory>
 #include <string>

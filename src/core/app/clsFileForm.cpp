@@ -1,7 +1,7 @@
-#include "app/clsFileForm.h"
+#include "core/app/clsFileForm.h"
 
-#include "app/modMain.h"
-#include "model/modCommon.h"
+#include "core/app/modMain.h"
+#include "core/model/modCommon.h"
 
 using modCommon::FileNameOf;
 using modCommon::FolderOf;

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Prompts.h"
+#include "core/base/Prompts.h"
 
 #include <string>
 #include <vector>

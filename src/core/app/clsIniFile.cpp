@@ -1,6 +1,6 @@
-#include "app/clsIniFile.h"
+#include "core/app/clsIniFile.h"
 
-#include "model/modCommon.h"
+#include "core/model/modCommon.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "app/modItems.h"
+#include "core/app/modItems.h"
 
-#include "files/modScramble.h"
-#include "model/ModelError.h"
-#include "model/modCommon.h"
+#include "core/files/modScramble.h"
+#include "core/model/ModelError.h"
+#include "core/model/modCommon.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,7 +11,7 @@
 namespace modItems {
 
 std::string ClipboardText(const clsItem& item) {
-  return std::string(kClipboardPrefix) + modCommon::Scramble(item.XMLText());
+  return std::string(kClipboardPrefix) + modScramble::Scramble(item.XMLText());
 }
 
 bool IsClipboardText(std::string_view text) { return text.substr(0, kClipboardPrefix.size()) == kClipboardPrefix; }
@@ -22,7 +22,7 @@ std::string ItemXMLOf(std::string_view clipboardText, std::string& reason) {
     return {};
   }
   try {
-    return modCommon::Unscramble(clipboardText.substr(kClipboardPrefix.size()));
+    return modScramble::Unscramble(clipboardText.substr(kClipboardPrefix.size()));
   } catch (const std::exception&) {
     reason = "The item on the clipboard is damaged.";
     return {};

@@ -1,7 +1,8 @@
-#include "app/modMain.h"
+#include "core/app/modMain.h"
+#include "core/model/modPaths.h"
 
-#include "app/Prompts.h"
-#include "model/modCommon.h"
+#include "core/base/Prompts.h"
+#include "core/model/modCommon.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 namespace fs = std::filesystem;
 
 namespace modMain {
+using namespace modPaths; // the globals this module sets
 namespace {
 
 const char* kAppName = "Branchwork";

@@ -1,5 +1,4 @@
 #pragma once
-#include "model/modPaths.h"
 
 #include <optional>
 #include <string>

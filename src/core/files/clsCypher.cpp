@@ -1,4 +1,4 @@
-#include "files/clsCypher.h"
+#include "core/files/clsCypher.h"
 
 #include <algorithm>
 #include <chrono>

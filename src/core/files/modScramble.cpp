@@ -1,8 +1,8 @@
-#include "files/modScramble.h"
+#include "core/files/modScramble.h"
 
-#include "files/clsCypher.h"
+#include "core/files/clsCypher.h"
 
-namespace modCommon {
+namespace modScramble {
 
 std::string Scramble(std::string_view text) {
   return clsCypher().EncryptString(text, kScrambleKey, true);
@@ -12,4 +12,4 @@ std::string Unscramble(std::string_view text) {
   return clsCypher().DecryptString(text, kScrambleKey, true);
 }
 
-} // namespace modCommon
+} // namespace modScramble

@@ -3,7 +3,7 @@
 #include <string_view>
 
 // The scrambled form of texts, shared by tree files, their embedded images and the clipboard.
-namespace modCommon {
+namespace modScramble {
 
 // The program's key. Tree files and clipboard texts made by any copy of the program must read in
 // every other, so this is part of the file format and never a setting. It obscures, it does not
@@ -15,4 +15,4 @@ std::string Scramble(std::string_view text);
 // The text of a scrambled form; throws std::runtime_error for fewer than 10 digits.
 std::string Unscramble(std::string_view text);
 
-} // namespace modCommon
+} // namespace modScramble

@@ -1,10 +1,11 @@
-#include "files/modTree.h"
+#include "core/files/modTree.h"
 
-#include "app/Prompts.h"
-#include "files/modScramble.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
-#include "model/modXml.h"
+#include "core/base/Prompts.h"
+#include "core/files/modScramble.h"
+#include "core/model/modCommon.h"
+#include "core/model/modMedia.h"
+#include "core/model/modPaths.h"
+#include "core/model/modXml.h"
 
 #include <pugixml.hpp>
 
@@ -65,7 +66,7 @@ void CollectImages(const clsItem& item, ImageEntries& entries) {
       entry += "\t<Image>\r\n\t\t<Name>";
       entry += URLEncode(value);
       entry += "</Name>\r\n\t\t<Data>";
-      entry += Scramble(data);
+      entry += modScramble::Scramble(data);
       entry += "</Data>\r\n\t</Image>\r\n";
       entries.texts.push_back(std::move(entry));
     }
@@ -82,12 +83,12 @@ void ReadImage(const pugi::xml_node& image) {
     if (key == "name") {
       name = Trim(URLDecode(ElementText(child)));
     } else if (key == "data") {
-      if (name.empty() || modMain::MediaPath.empty()) continue; // no name, or no library to restore into
+      if (name.empty() || modPaths::MediaPath.empty()) continue; // no name, or no library to restore into
       // Names come from the file, so from anyone: one that would leave the library is skipped.
       bool exists = false;
       std::optional<std::string> file = modMedia::MediaFile(name, &exists);
       if (!file || exists) continue; // the library's own copy always wins
-      std::string data = Unscramble(ElementText(child));
+      std::string data = modScramble::Unscramble(ElementText(child));
       // The image was missing when the file was written: there is nothing to restore.
       if (data.empty()) continue;
       std::error_code ec;
@@ -140,7 +141,7 @@ ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContex
     size_t size = file.size;
     std::string plain;
     if (scrambled) {
-      plain = Unscramble(std::string_view(text + 2, size - 2));
+      plain = modScramble::Unscramble(std::string_view(text + 2, size - 2));
       file = FileBytes();
       text = plain.data();
       size = RemoveTabsAndBreaks(plain.data(), plain.size());

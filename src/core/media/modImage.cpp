@@ -1,6 +1,6 @@
-#include "media/modImage.h"
+#include "core/media/modImage.h"
 
-#include "model/modCommon.h"
+#include "core/model/modCommon.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,8 +1,9 @@
-#include "media/modLibrary.h"
+#include "core/media/modLibrary.h"
 
-#include "model/ModelError.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
+#include "core/model/ModelError.h"
+#include "core/model/modCommon.h"
+#include "core/model/modMedia.h"
+#include "core/model/modPaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -77,7 +78,7 @@ std::string MediaValue(const std::string& category, const std::string& fileName)
 
 std::vector<LibraryImage> ListImages(const std::string& category) {
   std::optional<std::string> folder =
-      category.empty() ? std::optional<std::string>(modMain::MediaPath) : modMedia::MediaFile(category);
+      category.empty() ? std::optional<std::string>(modPaths::MediaPath) : modMedia::MediaFile(category);
   std::vector<std::string> names;
   if (folder) {
     std::string dir = *folder;

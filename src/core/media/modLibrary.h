@@ -1,5 +1,6 @@
 #pragma once
-#include "media/modImage.h"
+#include "core/media/modImage.h"
+#include "core/model/modMedia.h"
 
 #include <string>
 #include <vector>

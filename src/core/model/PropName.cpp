@@ -1,6 +1,6 @@
-#include "model/PropName.h"
+#include "core/model/PropName.h"
 
-#include "model/modCommon.h"
+#include "core/model/modCommon.h"
 
 #include <array>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "model/clsItem.h"
+#include "core/model/clsItem.h"
 
-#include "model/ModelError.h"
-#include "model/modCommon.h"
-#include "model/modGUID.h"
-#include "model/modPaths.h"
-#include "model/modXml.h"
+#include "core/model/ModelError.h"
+#include "core/model/modCommon.h"
+#include "core/model/modGUID.h"
+#include "core/model/modMedia.h"
+#include "core/model/modXml.h"
 
 #include <pugixml.hpp>
 

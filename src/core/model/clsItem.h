@@ -1,6 +1,6 @@
 #pragma once
-#include "model/clsItemSet.h"
-#include "model/clsPropSet.h"
+#include "core/model/clsItemSet.h"
+#include "core/model/clsPropSet.h"
 
 #include <string>
 #include <string_view>

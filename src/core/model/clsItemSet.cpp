@@ -1,8 +1,8 @@
-#include "model/clsItemSet.h"
+#include "core/model/clsItemSet.h"
 
-#include "model/ModelError.h"
-#include "model/clsItem.h"
-#include "model/modCommon.h"
+#include "core/model/ModelError.h"
+#include "core/model/clsItem.h"
+#include "core/model/modCommon.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "model/clsProp.h"
+#include "core/model/clsProp.h"
 
-#include "model/modCommon.h"
+#include "core/model/modCommon.h"
 
 #include <array>
 

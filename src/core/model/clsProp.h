@@ -1,5 +1,5 @@
 #pragma once
-#include "model/PropName.h"
+#include "core/model/PropName.h"
 
 #include <string>
 #include <string_view>

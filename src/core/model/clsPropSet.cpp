@@ -1,7 +1,7 @@
-#include "model/clsPropSet.h"
+#include "core/model/clsPropSet.h"
 
-#include "model/ModelError.h"
-#include "model/modCommon.h"
+#include "core/model/ModelError.h"
+#include "core/model/modCommon.h"
 
 using namespace modCommon;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "model/clsProp.h"
+#include "core/model/clsProp.h"
 
 #include <string>
 #include <string_view>

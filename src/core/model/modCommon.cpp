@@ -1,6 +1,6 @@
-#include "model/modCommon.h"
+#include "core/model/modCommon.h"
 
-#include "model/ModelError.h"
+#include "core/model/ModelError.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "model/modGUID.h"
+#include "core/model/modGUID.h"
 
 #include <cstring>
 #include <sys/random.h>

@@ -1,6 +1,7 @@
-#include "model/modPaths.h"
+#include "core/model/modMedia.h"
 
-#include "model/modCommon.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -70,7 +71,7 @@ std::optional<std::string> FileBelow(const std::string& root, std::string_view v
 }
 
 std::optional<std::string> MediaFile(std::string_view value, bool* exists) {
-  return FileBelow(modMain::MediaPath, value, exists);
+  return FileBelow(modPaths::MediaPath, value, exists);
 }
 
 } // namespace modMedia

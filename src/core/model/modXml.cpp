@@ -1,4 +1,4 @@
-#include "model/modXml.h"
+#include "core/model/modXml.h"
 
 namespace modXml {
 

@@ -1,8 +1,8 @@
-#include "web/modExport.h"
+#include "core/model/modMedia.h"
+#include "core/web/modExport.h"
 
-#include "model/modCommon.h"
-#include "model/modPaths.h"
-#include "web/modPage.h"
+#include "core/model/modCommon.h"
+#include "core/web/modPage.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/Prompts.h"
-#include "model/clsItem.h"
+#include "core/base/Prompts.h"
+#include "core/model/clsItem.h"
 
 #include <string>
 #include <unordered_set>

@@ -1,8 +1,8 @@
-#include "web/modPage.h"
+#include "core/web/modPage.h"
 
-#include "model/modCommon.h"
-#include "web/RuntimeScripts.h"
-#include "web/modScript.h"
+#include "core/model/modCommon.h"
+#include "core/web/RuntimeScripts.h"
+#include "core/web/modScript.h"
 
 #include <cerrno>
 #include <cstdio>

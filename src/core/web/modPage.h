@@ -1,5 +1,5 @@
 #pragma once
-#include "model/clsItem.h"
+#include "core/model/clsItem.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "web/modScript.h"
+#include "core/web/modScript.h"
 
-#include "model/modCommon.h"
+#include "core/model/modCommon.h"
 
 #include <vector>
 

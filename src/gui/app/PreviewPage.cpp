@@ -1,6 +1,6 @@
-#include "app/PreviewPage.h"
+#include "gui/app/PreviewPage.h"
 
-#include "model/modPaths.h"
+#include "core/model/modPaths.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -60,7 +60,7 @@ bool PreviewPage::InPreviewFolder(const QUrl& url) {
   // the preview files, the shipped pages (the About page) and the media library in three folders.
   const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
   if (file.isEmpty()) return false;
-  for (const std::string* path : {&modMain::PreviewPath, &modMain::EnginePath, &modMain::MediaPath}) {
+  for (const std::string* path : {&modPaths::PreviewPath, &modPaths::EnginePath, &modPaths::MediaPath}) {
     if (path->empty()) continue;
     const QString folder = QFileInfo(QString::fromStdString(*path)).canonicalFilePath();
     if (!folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'))) return true;

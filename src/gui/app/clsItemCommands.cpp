@@ -1,12 +1,12 @@
-#include "app/clsItemCommands.h"
+#include "gui/app/clsItemCommands.h"
 
-#include "app/Codec.h"
-#include "app/Prompts.h"
-#include "app/frmNew.h"
-#include "app/modItems.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
-#include "ui/ctlNav.h"
+#include "gui/base/Codec.h"
+#include "core/base/Prompts.h"
+#include "gui/app/frmNew.h"
+#include "core/app/modItems.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
+#include "gui/ui/ctlNav.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -60,11 +60,11 @@ std::string clsItemCommands::ChooseTreeFile(bool promptForTemplate) {
     if (count > 0) return dialog.TemplateFile();
   }
   // Without templates, even without a template folder, New starts from the blank tree.
-  if (!modCommon::FileExists(modMain::BlankTreeFile, true)) {
-    TellMissing(prompts_, "start a new tree", "blank tree file", modMain::BlankTreeFile);
+  if (!modCommon::FileExists(modPaths::BlankTreeFile, true)) {
+    TellMissing(prompts_, "start a new tree", "blank tree file", modPaths::BlankTreeFile);
     return {};
   }
-  return modMain::BlankTreeFile;
+  return modPaths::BlankTreeFile;
 }
 
 clsItemCommands::Result clsItemCommands::Add(clsDocument& document, const ItemPtr& selected, bool promptForTemplate) {
@@ -87,7 +87,7 @@ clsItemCommands::Result clsItemCommands::Add(clsDocument& document, const ItemPt
     }
   }
   if (useBlank) {
-    const std::string& file = modMain::BlankItemFile;
+    const std::string& file = modPaths::BlankItemFile;
     if (!modCommon::FileExists(file, true)) {
       TellMissing(prompts_, "add an item", "blank item file", file);
       return {};

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/clsDocument.h"
-#include "model/clsItem.h"
+#include "core/app/clsDocument.h"
+#include "core/model/clsItem.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "app/clsRecentFiles.h"
+#include "gui/app/clsRecentFiles.h"
 
-#include "app/Codec.h"
-#include "model/modCommon.h"
+#include "gui/base/Codec.h"
+#include "core/model/modCommon.h"
 
 #include <QAction>
 #include <QMenu>

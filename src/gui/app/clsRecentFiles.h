@@ -1,6 +1,6 @@
 #pragma once
-#include "app/Prompts.h"
-#include "app/clsIniFile.h"
+#include "core/base/Prompts.h"
+#include "core/app/clsIniFile.h"
 
 #include <QObject>
 

@@ -1,22 +1,22 @@
-#include "app/frmMain.h"
+#include "gui/app/frmMain.h"
 
-#include "app/Codec.h"
-#include "app/PreviewPage.h"
-#include "app/WaitCursor.h"
-#include "app/clsRecentFiles.h"
-#include "app/modItems.h"
-#include "app/modMain.h"
-#include "model/ModelError.h"
-#include "model/modCommon.h"
-#include "model/modPaths.h"
-#include "ui/ctlNav.h"
-#include "files/modTree.h"
-#include "media/frmMedia.h"
-#include "ui/frmItem.h"
-#include "ui/frmTree.h"
-#include "ui/modLayout.h"
-#include "web/frmExport.h"
-#include "web/modPage.h"
+#include "gui/base/Codec.h"
+#include "gui/app/PreviewPage.h"
+#include "gui/base/WaitCursor.h"
+#include "gui/app/clsRecentFiles.h"
+#include "core/app/modItems.h"
+#include "core/app/modMain.h"
+#include "core/model/ModelError.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
+#include "gui/ui/ctlNav.h"
+#include "core/files/modTree.h"
+#include "gui/media/frmMedia.h"
+#include "gui/ui/frmItem.h"
+#include "gui/ui/frmTree.h"
+#include "gui/base/modLayout.h"
+#include "gui/web/frmExport.h"
+#include "core/web/modPage.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -79,7 +79,7 @@ std::function<int(const QUrl&)> frmMain::UrlOpener = DefaultUrlOpener;
 
 frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts),
-      iniFile_(iniFile.empty() ? modMain::SettingsFile : iniFile), form_(prompts, this) {
+      iniFile_(iniFile.empty() ? modPaths::SettingsFile : iniFile), form_(prompts, this) {
   setWindowTitle("Branchwork");
   split_ = new QSplitter(Qt::Horizontal, this);
   split_->setChildrenCollapsible(false);
@@ -113,15 +113,15 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   connect(browser_, &QWebEngineView::titleChanged, this, &frmMain::TitleChanged);
 
   // Load: settings over the defaults, the controller, the About flag, then the first refresh.
-  settings_.LoadIniFile(iniFile_, modMain::DefaultIniText, false, prompts_);
+  settings_.LoadIniFile(iniFile_, modPaths::DefaultIniText, false, prompts_);
   recent_ = new clsRecentFiles(settings_, prompts_, mnuTree, mnuExit, [this](const std::string& file) {
     form_.OpenFile(file);
   });
-  form_.setFileExt(modMain::TreeExt);
-  form_.setFilter("Branchwork (*" + modMain::TreeExt + ")|*" + modMain::TreeExt + "|" + form_.Filter());
-  form_.setFilePath(modMain::TreesPath);
-  form_.setDefaultPath(modMain::TreesPath);
-  form_.setFileExt(modMain::TreeExt);
+  form_.setFileExt(modPaths::TreeExt);
+  form_.setFilter("Branchwork (*" + modPaths::TreeExt + ")|*" + modPaths::TreeExt + "|" + form_.Filter());
+  form_.setFilePath(modPaths::TreesPath);
+  form_.setDefaultPath(modPaths::TreesPath);
+  form_.setFileExt(modPaths::TreeExt);
   form_.setCaption("Tree");
   mnuAbout->setProperty("Tag", "False");
   RefreshForm();
@@ -211,7 +211,7 @@ void frmMain::BuildMenus() {
   mnuHelp = menuBar()->addMenu("&Help");
   mnuExamples = mnuHelp->addMenu("&Examples");
   auto example = [this, &entry](const char* caption, std::string file) {
-    return entry(mnuExamples, caption, [this, file] { form_.OpenFile(modMain::ExamplesPath + file); });
+    return entry(mnuExamples, caption, [this, file] { form_.OpenFile(modPaths::ExamplesPath + file); });
   };
   mnuExplorerStyleTree = example("Explorer Style Tree", "Explorer Style.tree");
   mnuHelpStyleTree = example("Help Style Tree", "Help Style.tree");
@@ -280,7 +280,7 @@ void frmMain::CloseFile(bool&) { doc_.Close(); }
 void frmMain::Refresh() {
   // The base item's label is the file's name; it follows the name, not the undo stack.
   ++editing_;
-  doc_.SetTitle(RemoveAll(FileNameOf(form_.FileName(1)), modMain::TreeExt));
+  doc_.SetTitle(RemoveAll(FileNameOf(form_.FileName(1)), modPaths::TreeExt));
   --editing_;
   RefreshForm();
 }
@@ -326,18 +326,18 @@ void frmMain::ShowCaption() {
     setWindowTitle("Branchwork");
     return;
   }
-  std::string label = RemoveAll(FileNameOf(form_.FileName(1)), modMain::TreeExt);
+  std::string label = RemoveAll(FileNameOf(form_.FileName(1)), modPaths::TreeExt);
   setWindowTitle(Codec::ToQString("Branchwork - [" + label + "]" + (form_.Changed() ? "*" : "")));
 }
 
 void frmMain::RefreshPreview() {
   std::string page;
   if (AboutFlag() == "True" || !form_.Loaded() || !doc_.IsOpen()) {
-    page = modMain::EnginePath + "About/About.html";
+    page = modPaths::EnginePath + "About/About.html";
   } else if (Option("ViewPreviewPane", true)) {
     try {
-      WritePreviewFiles(*doc_.Base(), modMain::PreviewPath);
-      page = modMain::PreviewPath + "tree.html";
+      WritePreviewFiles(*doc_.Base(), modPaths::PreviewPath);
+      page = modPaths::PreviewPath + "tree.html";
       lastPreviewFailure_.clear();
     } catch (const std::exception& e) {
       // The last page stays in the pane; the same failure is told once, not at every edit.

@@ -1,10 +1,11 @@
 #pragma once
-#include "app/clsDocument.h"
-#include "app/clsFileForm.h"
-#include "app/clsItemCommands.h"
-#include "app/clsIniFile.h"
-#include "model/clsItem.h"
-#include "ui/ctlNav.h"
+#include "core/app/clsDocument.h"
+#include "core/app/clsFileForm.h"
+#include "gui/app/clsItemCommands.h"
+#include "core/app/clsIniFile.h"
+#include "core/model/clsItem.h"
+#include "core/model/modPaths.h"
+#include "gui/ui/ctlNav.h"
 
 #include <QMainWindow>
 
@@ -33,7 +34,7 @@ public:
   // replace it so that no browser starts.
   static std::function<int(const QUrl&)> UrlOpener;
 
-  // iniFile: the settings file; empty for the program's own (modMain::SettingsFile).
+  // iniFile: the settings file; empty for the program's own (modPaths::SettingsFile).
   explicit frmMain(Prompts& prompts, const std::string& iniFile = {}, QWidget* parent = nullptr);
   ~frmMain() override;
 

@@ -1,13 +1,14 @@
-#include "app/frmNew.h"
+#include "gui/app/frmNew.h"
 
-#include "ui/modLayout.h"
+#include "gui/base/modLayout.h"
 
-#include "app/Codec.h"
-#include "app/modItems.h"
-#include "app/modMain.h"
-#include "files/modTree.h"
-#include "model/ModelError.h"
-#include "ui/ctlNav.h"
+#include "gui/base/Codec.h"
+#include "core/app/modItems.h"
+#include "core/app/modMain.h"
+#include "core/files/modTree.h"
+#include "core/model/ModelError.h"
+#include "core/model/modPaths.h"
+#include "gui/ui/ctlNav.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -111,7 +112,7 @@ void frmNew::SelectFirst() {
 
 int frmNew::SetupTree() {
   Clear(kNewTree);
-  for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modMain::TemplatePath, modMain::TreeExt, &folderMissing_)) {
+  for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modPaths::TemplatePath, modPaths::TreeExt, &folderMissing_)) {
     auto* entry = new QTreeWidgetItem(ListView1, {Codec::ToQString(t.name)});
     entry->setData(0, ValueRole, Data(t.name));
     entry->setData(0, FileRole, Data(t.file));

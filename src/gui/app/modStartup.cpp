@@ -1,6 +1,6 @@
-#include "app/modStartup.h"
+#include "gui/app/modStartup.h"
 
-#include "app/Codec.h"
+#include "gui/base/Codec.h"
 
 #include <QStandardPaths>
 

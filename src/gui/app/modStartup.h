@@ -1,5 +1,5 @@
 #pragma once
-#include "app/modMain.h"
+#include "core/app/modMain.h"
 
 // What the editor hands the core at start-up.
 namespace modStartup {

@@ -1,13 +1,15 @@
-#include "media/frmMedia.h"
+#include "gui/media/frmMedia.h"
 
-#include "ui/modLayout.h"
+#include "gui/base/modLayout.h"
 
-#include "app/Prompts.h"
-#include "app/modMain.h"
-#include "media/frmView.h"
-#include "media/modLibrary.h"
-#include "model/modCommon.h"
-#include "ui/modList.h"
+#include "core/base/Prompts.h"
+#include "core/app/modMain.h"
+#include "gui/media/frmView.h"
+#include "core/media/modLibrary.h"
+#include "core/model/modCommon.h"
+#include "core/model/modMedia.h"
+#include "core/model/modPaths.h"
+#include "gui/base/modList.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -246,7 +248,7 @@ void frmMedia::Import() {
   request.title = "Import Images";
   request.filter = "GIF Image Format (*.GIF)|*.gif|JPG Image Format (*.JPG)|*.jpg|"
                    "PNG Image Format (*.PNG)|*.png|All Files (*.*)|*.*";
-  request.initialDir = modMain::ImportPath;
+  request.initialDir = modPaths::ImportPath;
   request.multiSelect = true;
   FileDialogResult result = prompts_.OpenFileDialog(request);
   if (!result.ok || result.files.empty()) return;

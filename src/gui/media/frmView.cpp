@@ -1,4 +1,4 @@
-#include "media/frmView.h"
+#include "gui/media/frmView.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "ui/cltMedia.h"
+#include "gui/ui/cltMedia.h"
 
-#include "app/Prompts.h"
-#include "media/frmMedia.h"
-#include "media/modLibrary.h"
+#include "core/base/Prompts.h"
+#include "gui/media/frmMedia.h"
+#include "core/media/modLibrary.h"
 
 #include <QApplication>
 #include <QFile>

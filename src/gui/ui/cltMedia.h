@@ -1,5 +1,5 @@
 #pragma once
-#include "media/modImage.h"
+#include "core/media/modImage.h"
 
 #include <QWidget>
 

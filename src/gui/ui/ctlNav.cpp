@@ -1,8 +1,9 @@
-#include "ui/ctlNav.h"
+#include "gui/ui/ctlNav.h"
 
-#include "app/Codec.h"
-#include "model/ModelError.h"
-#include "model/modPaths.h"
+#include "gui/base/Codec.h"
+#include "core/model/ModelError.h"
+#include "core/model/modMedia.h"
+#include "core/model/modPaths.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -238,9 +239,9 @@ void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) 
   nodes_.clear();
   if (graphical_) {
     images_.clear();
-    QIcon blank = LoadPicture(modMain::EnginePath + "Media/202.gif", QIcon());
+    QIcon blank = LoadPicture(modPaths::EnginePath + "Media/202.gif", QIcon());
     images_.insert("blank", blank);
-    images_.insert("error", LoadPicture(modMain::EnginePath + "Media/404.gif", blank));
+    images_.insert("error", LoadPicture(modPaths::EnginePath + "Media/404.gif", blank));
     if (base && [&] { try { return base->IsBase(); } catch (const ModelError&) { return false; } }()) {
       bool plusMinus = BoolOf(*base, "UsePlusMinus");
       bool lines = BoolOf(*base, "UseTreelines");

@@ -1,11 +1,11 @@
-#include "ui/frmItem.h"
+#include "gui/ui/frmItem.h"
 
-#include "app/Prompts.h"
-#include "model/modCommon.h"
-#include "ui/cltMedia.h"
-#include "ui/modLayout.h"
-#include "ui/modProps.h"
-#include "ui/modValues.h"
+#include "core/base/Prompts.h"
+#include "core/model/modCommon.h"
+#include "gui/ui/cltMedia.h"
+#include "gui/base/modLayout.h"
+#include "gui/ui/modProps.h"
+#include "gui/ui/modValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>

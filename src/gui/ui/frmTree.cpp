@@ -1,10 +1,10 @@
-#include "ui/frmTree.h"
+#include "gui/ui/frmTree.h"
 
-#include "ui/cltMedia.h"
-#include "ui/modList.h"
-#include "ui/modLayout.h"
-#include "ui/modProps.h"
-#include "ui/modValues.h"
+#include "gui/ui/cltMedia.h"
+#include "gui/base/modList.h"
+#include "gui/base/modLayout.h"
+#include "gui/ui/modProps.h"
+#include "gui/ui/modValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "ui/modProps.h"
+#include "gui/ui/modProps.h"
 
-#include "app/Codec.h"
+#include "gui/base/Codec.h"
 
 namespace modProps {
 

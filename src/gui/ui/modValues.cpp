@@ -1,7 +1,7 @@
-#include "ui/modValues.h"
+#include "gui/ui/modValues.h"
 
-#include "app/Codec.h"
-#include "model/modPaths.h"
+#include "gui/base/Codec.h"
+#include "core/model/modMedia.h"
 
 #include <QComboBox>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "web/BrowseButton.h"
+#include "gui/web/BrowseButton.h"
 
-#include "app/Codec.h"
-#include "app/QtPrompts.h"
-#include "ui/modLayout.h"
+#include "gui/base/Codec.h"
+#include "gui/base/QtPrompts.h"
+#include "gui/base/modLayout.h"
 
 #include <QApplication>
 #include <QCursor>

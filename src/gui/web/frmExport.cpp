@@ -1,12 +1,12 @@
-#include "web/frmExport.h"
+#include "gui/web/frmExport.h"
 
-#include "ui/modLayout.h"
+#include "gui/base/modLayout.h"
 
-#include "app/Codec.h"
-#include "app/clsIniFile.h"
-#include "model/modPaths.h"
-#include "web/BrowseButton.h"
-#include "web/modExport.h"
+#include "gui/base/Codec.h"
+#include "core/app/clsIniFile.h"
+#include "core/model/modPaths.h"
+#include "gui/web/BrowseButton.h"
+#include "core/web/modExport.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -81,7 +81,7 @@ void frmExport::showEvent(QShowEvent* event) {
 
 void frmExport::ShowForm(ItemPtr tBase) {
   base_ = std::move(tBase);
-  std::string folder = modMain::ExportPath;
+  std::string folder = modPaths::ExportPath;
   if (folder.size() > 1 && folder.back() == kSeparator) folder.pop_back();
   Text1->setText(Codec::PathToQString(folder));
   Text1->setCursorPosition(0);
@@ -100,7 +100,7 @@ void frmExport::BrowseButton1_ButtonClick(const QString& browseReturn) {
   Text1->setToolTip(browseReturn);
   std::string folder = Codec::PathFromQString(browseReturn);
   if (folder.back() != kSeparator) folder += kSeparator;
-  modMain::ExportPath = folder;
+  modPaths::ExportPath = folder;
 }
 
 void frmExport::Command1_Click(int index) {
@@ -120,7 +120,7 @@ int frmExport::exec() {
     QDialog::exec();
     if (!exportAsked_ || !base_) return Rejected;
     // The tree's folder is named after its label, which is its file name.
-    const std::string folder = modMain::ExportPath + base_->Text("Label") + kSeparator;
+    const std::string folder = modPaths::ExportPath + base_->Text("Label") + kSeparator;
     if (modExport::ExportTree(*base_, folder, Check1->isChecked(), Check2->isChecked(), prompts_)) {
       exported_ = true;
       return Accepted;

@@ -1,4 +1,4 @@
-#include "app/Codec.h"
+#include "gui/base/Codec.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "ui/modLayout.h"
+#include "gui/base/modLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>

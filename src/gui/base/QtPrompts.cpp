@@ -1,6 +1,6 @@
-#include "app/QtPrompts.h"
+#include "gui/base/QtPrompts.h"
 
-#include "app/Codec.h"
+#include "gui/base/Codec.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "ui/modList.h"
+#include "gui/base/modList.h"
 
 #include <QComboBox>
 #include <QHeaderView>
