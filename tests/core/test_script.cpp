@@ -164,7 +164,7 @@ TEST(ItemScript, OpenedCountsOnlyForItemsWithSubItems) {
   for (const char* opened : {"True", "False"}) {
     ItemPtr item = Item({{"Opened", opened}});
     Add(item, Item());
-    std::string line = Lines(modScript::ItemScript(*item, "x")).at(0);
+    std::string line = Lines(modScript::ItemScript(*item, "x", *Base())).at(0);
     EXPECT_EQ(line.substr(line.size() - 7), std::string(opened) == "True" ? ",true);" : "false);");
   }
 }

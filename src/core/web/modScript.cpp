@@ -7,18 +7,6 @@
 namespace modScript {
 namespace {
 
-// The base item whose defaults ItemFontArgs and ItemTargetArg use while TreeScript runs.
-thread_local const clsItem* treeDefaults = nullptr;
-
-struct DefaultsHold {
-  explicit DefaultsHold(const clsItem& base) : previous(treeDefaults) { treeDefaults = &base; }
-  ~DefaultsHold() { treeDefaults = previous; }
-  const clsItem* previous;
-};
-
-// The tree defaults outside TreeScript: an item on its own has none to take over.
-const clsItem& Defaults(const clsItem& item) { return treeDefaults ? *treeDefaults : item; }
-
 bool PlainNumber(std::string_view v) {
   size_t i = 0;
   if (i < v.size() && v[i] == '-') ++i;
@@ -83,13 +71,12 @@ std::string ItemImageSrc(const clsItem& item, std::string_view property) {
   return Quoted("Media/" + Slashes(item.Text(property)));
 }
 
-std::string ItemFontArgs(const clsItem& item) {
+std::string ItemFontArgs(const clsItem& item, const clsItem& defaults) {
   std::string family, size, colour;
   if (item.Cast("UseFont") == 'd') {
-    const clsItem& base = Defaults(item);
-    family = base.Text("FontFamily");
-    size = base.Text("FontSize");
-    colour = base.Text("FontColor");
+    family = defaults.Text("FontFamily");
+    size = defaults.Text("FontSize");
+    colour = defaults.Text("FontColor");
   } else if (item.Bool("UseFont")) {
     family = modCommon::LCase(item.Text("FontFamily"));
     size = modCommon::LCase(item.Text("FontSize"));
@@ -98,24 +85,24 @@ std::string ItemFontArgs(const clsItem& item) {
   return "," + Quoted(family) + "," + Quoted(size) + "," + Quoted(colour);
 }
 
-std::string ItemTargetArg(const clsItem& item) {
+std::string ItemTargetArg(const clsItem& item, const clsItem& defaults) {
   std::string target;
-  if (item.Cast("UseLinkTarget") == 'd') target = Defaults(item).Text("LinkTarget");
+  if (item.Cast("UseLinkTarget") == 'd') target = defaults.Text("LinkTarget");
   else if (item.Bool("UseLinkTarget")) target = item.Text("LinkTarget");
   return "," + Quoted(target);
 }
 
 namespace {
-std::string ItemLine(const clsItem& item, const std::string& address) {
+std::string ItemLine(const clsItem& item, const std::string& address, const clsItem& defaults) {
   std::string line = address + " = new menuItemObject(";
   line += ItemImageSrc(item, "Collapsed") + ",";
   line += ItemImageSrc(item, "Expanded") + ",";
   line += ItemImageSrc(item, "MouseOut") + ",";
   line += ItemImageSrc(item, "MouseOver") + ",";
   line += item.Bool("UseText") ? Quoted(item.Text("Text")) : "\"\"";
-  line += ItemFontArgs(item);
+  line += ItemFontArgs(item, defaults);
   line += "," + Quoted(item.Text("LinkURL"));
-  line += ItemTargetArg(item);
+  line += ItemTargetArg(item, defaults);
   line += "," + Quoted(item.Text("LinkToolTip"));
   line += ",";
   line += item.SubItems().empty() ? "false" : ScriptBool(item.Value("Opened"));
@@ -124,14 +111,14 @@ std::string ItemLine(const clsItem& item, const std::string& address) {
 }
 } // namespace
 
-std::string ItemScript(const clsItem& item, const std::string& address) {
+std::string ItemScript(const clsItem& item, const std::string& address, const clsItem& defaults) {
   // Pre-order with an explicit stack, so that a deep tree costs no call stack.
   struct Frame {
     const clsItem* item;
     std::string address;
     size_t next;
   };
-  std::string text = ItemLine(item, address);
+  std::string text = ItemLine(item, address, defaults);
   std::vector<Frame> stack;
   stack.push_back({&item, address, 0});
   while (!stack.empty()) {
@@ -143,14 +130,13 @@ std::string ItemScript(const clsItem& item, const std::string& address) {
     }
     size_t j = top.next++;
     std::string sub = top.address + ".subMenu[" + std::to_string(j) + "]";
-    text += ItemLine(*subs[j], sub);
+    text += ItemLine(*subs[j], sub, defaults);
     stack.push_back({subs[j].get(), std::move(sub), 0});
   }
   return text;
 }
 
 std::string TreeScript(const clsItem& base) {
-  DefaultsHold hold(base);
   std::string text = "var menuBase = new menuObject(";
   text += BareNumber(base.Text("Top")) + ",";
   text += BareNumber(base.Text("Left")) + ",";
@@ -170,7 +156,7 @@ std::string TreeScript(const clsItem& base) {
   int i = 0;
   for (const ItemPtr& item : base.SubItems()) {
     if (item->IsTemplate()) continue;
-    text += ItemScript(*item, "menuBase.menuItems[" + std::to_string(i) + "]");
+    text += ItemScript(*item, "menuBase.menuItems[" + std::to_string(i) + "]", base);
     ++i;
   }
   return text;

@@ -12,8 +12,9 @@ namespace modScript {
 // Top-level templates are left out. A missing property throws ModelError; nothing partial is
 // returned.
 std::string TreeScript(const clsItem& base);
-// An item's line followed by the lines of all its sub-items, depth first.
-std::string ItemScript(const clsItem& item, const std::string& address);
+// An item's line followed by the lines of all its sub-items, depth first. defaults: the base
+// item, whose font and link target items set to "Default" take.
+std::string ItemScript(const clsItem& item, const std::string& address, const clsItem& defaults);
 // "true" or "false".
 std::string ScriptBool(const PropValue& value);
 // One plus/minus or tree-line image argument; name is plus, minus, top, mid, btm, hline or vline.
@@ -21,9 +22,9 @@ std::string TreeIconSrc(const clsItem& base, std::string_view name);
 // One bullet or picture argument; property is Collapsed, Expanded, MouseOut or MouseOver.
 std::string ItemImageSrc(const clsItem& item, std::string_view property);
 // Arguments 6 to 8 of an item line (family, size, colour), beginning with their comma.
-std::string ItemFontArgs(const clsItem& item);
+std::string ItemFontArgs(const clsItem& item, const clsItem& defaults);
 // Argument 10 of an item line (the link target), beginning with its comma.
-std::string ItemTargetArg(const clsItem& item);
+std::string ItemTargetArg(const clsItem& item, const clsItem& defaults);
 
 // A text value as a double-quoted string literal. Backslash, double quote, CR, LF and "</" are
 // escaped so that no value can end the string or an inline script block early; any other
