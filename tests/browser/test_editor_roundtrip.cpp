@@ -36,13 +36,13 @@ namespace {
 
 // Highlights the library row of a file and selects it.
 void PickInLibrary(frmMedia& library, const QString& fileName) {
-  for (int i = 0; i < library.ListView1->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* row = library.ListView1->topLevelItem(i);
+  for (int i = 0; i < library.imageList->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = library.imageList->topLevelItem(i);
     if (row->text(0) == fileName) {
-      library.ListView1->clearSelection();
+      library.imageList->clearSelection();
       row->setSelected(true);
-      library.ListView1->setCurrentItem(row);
-      library.Command1[3]->click();
+      library.imageList->setCurrentItem(row);
+      library.selectButton->click();
       return;
     }
   }
@@ -77,22 +77,22 @@ TEST_F(EditorRoundTrip, NewEditSaveReopenExportAndRun) {
     w.RefreshForm(top->Key());
 
     ASSERT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) {
-      d.Text1->setText("Products");
-      d.Check1[0]->click();
-      EXPECT_TRUE(WithDialog<frmMedia>([&] { d.ctlMedia1->Browse(); },
+      d.textEdit->setText("Products");
+      d.collapsedBulletCheck->click();
+      EXPECT_TRUE(WithDialog<frmMedia>([&] { d.collapsedBullet->Browse(); },
                                        [](frmMedia& m) { PickInLibrary(m, "arrow_20"); }));
-      EXPECT_EQ(d.ctlMedia1->Value(), "Bullet Icons\\arrow_20.gif");
-      d.Command1[1]->click();
+      EXPECT_EQ(d.collapsedBullet->Value(), "Bullet Icons\\arrow_20.gif");
+      d.okButton->click();
     }));
     EXPECT_EQ(top->Text("Label"), "Products");
     EXPECT_EQ(top->Text("Collapsed"), "Bullet Icons\\arrow_20.gif");
     EXPECT_TRUE(top->Bool("UseCollapsed"));
 
     ASSERT_TRUE(WithDialog<frmTree>([&] { w.mnuProperties->trigger(); }, [](frmTree& d) {
-      d.Combo2->setCurrentIndex(d.Combo2->findText("24"));
-      d.Combo1[0]->setCurrentIndex(d.Combo1[0]->findText("Blue"));
-      d.Combo1[1]->setCurrentIndex(d.Combo1[1]->findText("Red"));
-      d.Command1[1]->click();
+      d.heightCombo->setCurrentIndex(d.heightCombo->findText("24"));
+      d.treelineColorCombo->setCurrentIndex(d.treelineColorCombo->findText("Blue"));
+      d.plusMinusColorCombo->setCurrentIndex(d.plusMinusColorCombo->findText("Red"));
+      d.okButton->click();
     }));
     EXPECT_EQ(w.windowTitle().toStdString(), "Branchwork - [Untitled]*");
 
@@ -111,7 +111,7 @@ TEST_F(EditorRoundTrip, NewEditSaveReopenExportAndRun) {
   EXPECT_EQ(w.nBase()->Text("PlusMinusColor"), "Red");
 
   ASSERT_TRUE(WithDialog<frmExport>([&] { w.mnuExport->trigger(); },
-                                    [](frmExport& d) { d.Command1[0]->click(); }));
+                                    [](frmExport& d) { d.exportButton->click(); }));
   const std::string folder = modPaths::TreesPath + "Export/Shop/";
   ASSERT_TRUE(fs::exists(folder + "tree.html"));
   for (const char* f : {"Media/Bullet Icons/arrow_20.gif", "Media/Treelines/Blue/vline.gif",

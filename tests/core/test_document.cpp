@@ -128,6 +128,9 @@ TEST(Document, CommandsThatChangeNothingOrAreNotAllowedAreNotRecorded) {
   } cases[] = {
       {"the same properties", [](Doc& d) { return d.doc.SetProps(d.a, d.a->Props(), "Item Properties"); }},
       {"only Opened differs", [](Doc& d) { return d.doc.SetProps(d.a, WithValue(*d.a, "Opened", "True"), "x"); }},
+      // An empty set is what a failed read of an edit gives: taking it would wipe the item.
+      {"an empty property set", [](Doc& d) { return d.doc.SetProps(d.a, clsPropSet(), "Item Properties"); }},
+      {"an empty set for the base", [](Doc& d) { return d.doc.SetProps(d.base, clsPropSet(), "Tree Properties"); }},
       {"the base item moved", [](Doc& d) { return d.doc.Move(d.base, d.a, 0, "Move Item"); }},
       {"into itself", [](Doc& d) { return d.doc.Move(d.a, d.a, 0, "Move Item"); }},
       {"into its own sub-item", [](Doc& d) { return d.doc.Move(d.a, d.a1, 0, "Move Item"); }},

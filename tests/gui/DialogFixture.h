@@ -48,10 +48,16 @@ protected:
     EXPECT_TRUE(modTree::OpenTreeFile(kInstalled + "Templates/Blank Tree.tree", base, prompts));
     return base;
   }
-  // An item read back from a dialog's text.
+  // An item read from its text.
   static ItemPtr Read(const std::string& xml) {
     ItemPtr item = NewItem();
     item->setXMLText(xml);
+    return item;
+  }
+  // An item holding the properties a dialog gives back.
+  template <class Dialog> static ItemPtr Edited(Dialog& dialog) {
+    ItemPtr item = NewItem();
+    item->Props() = dialog.Props();
     return item;
   }
 

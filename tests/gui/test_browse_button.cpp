@@ -127,9 +127,9 @@ TEST_F(BrowseButtonTest, TheButtonStaysSquareAtItsDimension) {
   EXPECT_EQ(button.size(), QSize(32, 32));
   button.resize(10, 50);
   EXPECT_EQ(button.size(), QSize(32, 32));
-  EXPECT_EQ(button.buttonImg->geometry(), QRect(2, 2, 30, 30));
-  EXPECT_EQ(button.Line[2]->geometry(), QRect(0, 31, 32, 1));
-  EXPECT_EQ(button.Line[3]->geometry(), QRect(31, 0, 1, 32));
+  EXPECT_EQ(button.faceImage->geometry(), QRect(2, 2, 30, 30));
+  EXPECT_EQ(button.bottomLine->geometry(), QRect(0, 31, 32, 1));
+  EXPECT_EQ(button.rightLine->geometry(), QRect(31, 0, 1, 32));
 }
 
 TEST_F(BrowseButtonTest, BorderStylesSetTheLookAndTheHoverTimer) {
@@ -146,16 +146,16 @@ TEST_F(BrowseButtonTest, BorderStylesSetTheLookAndTheHoverTimer) {
   for (const Case& c : cases) {
     button.setBorderStyle(c.style);
     EXPECT_EQ(button.CurrentLook(), c.look) << c.style;
-    EXPECT_EQ(button.Line[0]->isVisible(), c.lines) << c.style;
+    EXPECT_EQ(button.leftLine->isVisible(), c.lines) << c.style;
     EXPECT_EQ(button.TimerActive(), c.timer) << c.style;
   }
   // Pressed: the face moves one pixel down and right.
   QTest::mousePress(&button, Qt::LeftButton, {}, {5, 5});
   EXPECT_EQ(button.CurrentLook(), BrowseButton::Look::Pressed);
-  EXPECT_EQ(button.buttonImg->pos(), QPoint(3, 3));
-  EXPECT_TRUE(button.Line[0]->isVisible());
+  EXPECT_EQ(button.faceImage->pos(), QPoint(3, 3));
+  EXPECT_TRUE(button.leftLine->isVisible());
   QTest::mouseRelease(&button, Qt::LeftButton, {}, {50, 50});
-  EXPECT_EQ(button.buttonImg->pos(), QPoint(2, 2));
+  EXPECT_EQ(button.faceImage->pos(), QPoint(2, 2));
 }
 
 TEST_F(BrowseButtonTest, HoverRaisesTheButtonUntilTheMouseLeaves) {
@@ -168,9 +168,9 @@ TEST_F(BrowseButtonTest, HoverRaisesTheButtonUntilTheMouseLeaves) {
   QCursor::setPos(hover.mapToGlobal(QPoint(10, 10)));
   QTest::mouseMove(&hover, {10, 10});
   EXPECT_TRUE(QTest::qWaitFor([&] { return hover.CurrentLook() == BrowseButton::Look::Raised; }, 500));
-  EXPECT_TRUE(hover.Line[0]->isVisible());
+  EXPECT_TRUE(hover.leftLine->isVisible());
   QCursor::setPos(window.mapToGlobal(QPoint(190, 90)));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !hover.TimerActive(); }, 500));
   EXPECT_EQ(hover.CurrentLook(), BrowseButton::Look::Flat);
-  EXPECT_FALSE(hover.Line[0]->isVisible());
+  EXPECT_FALSE(hover.leftLine->isVisible());
 }

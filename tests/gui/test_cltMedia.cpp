@@ -42,7 +42,7 @@ TEST_F(MediaField, ValueRules) {
     field.Inititialize("Bullet Icons", "16x16");
     field.setValue("Bullet Icons\\arrow.gif");
     field.setValue(c.assigned);
-    EXPECT_EQ(field.Text1->text().toStdString(), c.text) << c.assigned;
+    EXPECT_EQ(field.nameEdit->text().toStdString(), c.text) << c.assigned;
     EXPECT_EQ(field.Value(), c.read) << c.assigned;
   }
 
@@ -52,7 +52,7 @@ TEST_F(MediaField, ValueRules) {
   field.setValue("Bullet Icons\\arrow.gif");
   std::filesystem::remove(Category("Bullet Icons") + "arrow.gif");
   field.setValue(field.Value());
-  EXPECT_EQ(field.Text1->text(), "arrow (Image Not Found)");
+  EXPECT_EQ(field.nameEdit->text(), "arrow (Image Not Found)");
   EXPECT_EQ(field.Value(), "Bullet Icons\\arrow.gif");
 }
 
@@ -65,13 +65,13 @@ TEST_F(MediaField, ANarrowFieldShowsTheStartOfItsTextAndAllOfItAsATip) {
   field.show();
   field.setValue("Bullet Icons\\triangle_closed_long_name.gif");
   const QString text = "triangle_closed_long_name (GIF, 16x16)";
-  EXPECT_EQ(field.Text1->text(), text);
-  EXPECT_EQ(field.Text1->cursorPosition(), 0);
-  EXPECT_LT(field.Text1->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8)
+  EXPECT_EQ(field.nameEdit->text(), text);
+  EXPECT_EQ(field.nameEdit->cursorPosition(), 0);
+  EXPECT_LT(field.nameEdit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8)
       << "the text is scrolled away from its start";
-  EXPECT_EQ(field.Text1->toolTip(), text);
+  EXPECT_EQ(field.nameEdit->toolTip(), text);
   // Wide enough for the whole text beside its two images when there is room.
-  EXPECT_GE(field.sizeHint().width(), field.Text1->fontMetrics().horizontalAdvance(text) + 40);
+  EXPECT_GE(field.sizeHint().width(), field.nameEdit->fontMetrics().horizontalAdvance(text) + 40);
 }
 
 TEST_F(MediaField, ClearAsksAndOnlyYesBlanks) {
@@ -80,11 +80,11 @@ TEST_F(MediaField, ClearAsksAndOnlyYesBlanks) {
   field.setValue("Bullet Icons\\arrow.gif");
   field.show();
   prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
-  Click(field.Image2);
+  Click(field.clearImage);
   EXPECT_EQ(field.Value(), "Bullet Icons\\arrow.gif");
-  Click(field.Image2);
+  Click(field.clearImage);
   EXPECT_EQ(field.Value(), "");
-  EXPECT_EQ(field.Text1->text(), "(Blank)");
+  EXPECT_EQ(field.nameEdit->text(), "(Blank)");
   ASSERT_EQ(prompts.shown.size(), 2u);
   EXPECT_EQ(prompts.shown[0].text, "Are you sure you want to clear this image field?");
   EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Question);
@@ -99,8 +99,8 @@ TEST_F(MediaField, DisabledFieldIgnoresBothImages) {
   field.setBackColor(14737632);
   field.show();
   EXPECT_FALSE(field.Enabled());
-  EXPECT_FALSE(field.Text1->isEnabled());
-  EXPECT_EQ(field.Text1->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
+  EXPECT_FALSE(field.nameEdit->isEnabled());
+  EXPECT_EQ(field.nameEdit->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
   // Should a library window open anyway, close it so the failure shows instead of a hang.
   bool opened = false;
   QTimer guard;
@@ -111,8 +111,8 @@ TEST_F(MediaField, DisabledFieldIgnoresBothImages) {
     }
   });
   guard.start(10);
-  Click(field.Image1);
-  Click(field.Image2);
+  Click(field.browseImage);
+  Click(field.clearImage);
   EXPECT_FALSE(opened);
   EXPECT_TRUE(prompts.shown.empty()); // FakePrompts also fails on an unexpected question
   EXPECT_EQ(field.Value(), "Bullet Icons\\arrow.gif");
@@ -130,24 +130,24 @@ TEST_F(MediaField, BrowseOpensTheLibraryOnTheFieldsCategory) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Value(), "Bullet Icons\\arrow.gif"); // the current value is preselected
     EXPECT_EQ(dialog->ForcedDimensions(), "20x0");
-    EXPECT_FALSE(dialog->Combo1->isEnabled());
-    dialog->Command1[4]->click();
+    EXPECT_FALSE(dialog->categoryCombo->isEnabled());
+    dialog->closeButton->click();
   });
-  Click(field.Image1);
+  Click(field.browseImage);
   EXPECT_EQ(field.Value(), "Bullet Icons\\arrow.gif");
 
   // The size check holds with the setting on: arrow is refused, wide is taken.
   WhenModal([](QWidget* modal) {
     auto* dialog = qobject_cast<frmMedia*>(modal);
     ASSERT_NE(dialog, nullptr);
-    dialog->Command1[3]->click(); // arrow, 16 high
+    dialog->selectButton->click(); // arrow, 16 high
     EXPECT_TRUE(dialog->isVisible());
-    dialog->ListView1->setCurrentItem(dialog->ListView1->findItems("wide", Qt::MatchExactly).value(0));
-    dialog->Command1[3]->click();
+    dialog->imageList->setCurrentItem(dialog->imageList->findItems("wide", Qt::MatchExactly).value(0));
+    dialog->selectButton->click();
   });
-  Click(field.Image1);
+  Click(field.browseImage);
   EXPECT_EQ(field.Value(), "Bullet Icons\\wide.gif");
-  EXPECT_EQ(field.Text1->text(), "wide (GIF, 20x16)");
+  EXPECT_EQ(field.nameEdit->text(), "wide (GIF, 20x16)");
   ASSERT_EQ(prompts.Messages().size(), 1u);
   EXPECT_EQ(prompts.Messages()[0].rfind("The height of the image you whish to select must be 20 pixels", 0), 0u);
 }
@@ -156,12 +156,12 @@ TEST_F(MediaField, ImagesStayAtTheRightEdge) {
   cltMedia field(prompts);
   field.resize(200, 50);
   field.show();
-  EXPECT_EQ(field.Image2->geometry(), QRect(180, 0, 20, 19));
-  EXPECT_EQ(field.Image1->geometry(), QRect(160, 0, 20, 19));
-  EXPECT_EQ(field.Text1->geometry().topLeft(), QPoint(0, 0));
-  EXPECT_EQ(field.Text1->width(), 160);
-  EXPECT_EQ(field.height(), field.Text1->height()); // the field is as high as its text box
+  EXPECT_EQ(field.clearImage->geometry(), QRect(180, 0, 20, 19));
+  EXPECT_EQ(field.browseImage->geometry(), QRect(160, 0, 20, 19));
+  EXPECT_EQ(field.nameEdit->geometry().topLeft(), QPoint(0, 0));
+  EXPECT_EQ(field.nameEdit->width(), 160);
+  EXPECT_EQ(field.height(), field.nameEdit->height()); // the field is as high as its text box
   field.resize(120, 50);
-  EXPECT_EQ(field.Image2->x(), 100);
-  EXPECT_EQ(field.Text1->width(), 80);
+  EXPECT_EQ(field.clearImage->x(), 100);
+  EXPECT_EQ(field.nameEdit->width(), 80);
 }

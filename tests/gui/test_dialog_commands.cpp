@@ -44,10 +44,10 @@ TEST_F(DialogCommands, ItemPropertiesWritesTheItemBackAndMarksTheDocument) {
   frmMain& w = *window;
   w.nBase()->setValue("Height", "24");
   ASSERT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) {
-    EXPECT_EQ(d.Text3->text(), "Leaf");
-    EXPECT_EQ(d.ctlMedia1->ForcedDimensions(), "24x24");
-    d.Text3->setText("Products");
-    d.Command1[1]->click();
+    EXPECT_EQ(d.labelEdit->text(), "Leaf");
+    EXPECT_EQ(d.collapsedBullet->ForcedDimensions(), "24x24");
+    d.labelEdit->setText("Products");
+    d.okButton->click();
   }));
   EXPECT_EQ(w.nBase()->SubItem(leaf->Key()), leaf); // same item, same key
   EXPECT_EQ(leaf->Text("Label"), "Products");
@@ -55,12 +55,34 @@ TEST_F(DialogCommands, ItemPropertiesWritesTheItemBackAndMarksTheDocument) {
   EXPECT_EQ(Caption(), "Branchwork - [Untitled]*");
 }
 
+// The dialog edits the item's own properties, never a text of them: a property whose name no
+// item text can hold (a blank in it) once made the edited text unreadable, and the item lost
+// every property.
+TEST_F(DialogCommands, ItemPropertiesKeepsPropertiesThatNoItemTextCanHold) {
+  ItemPtr leaf = DocumentWithLeaf();
+  frmMain& w = *window;
+  leaf->Props().Add("Odd Name", "kept");
+  ItemPtr readBack = NewItem();
+  readBack->setXMLText(leaf->XMLText());
+  ASSERT_EQ(readBack->Props().Count(), 0u); // the item's text cannot be read back
+  ASSERT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) {
+    d.labelEdit->setText("Products");
+    d.okButton->click();
+  }));
+  EXPECT_EQ(leaf->Text("Label"), "Products");
+  EXPECT_EQ(leaf->Text("Odd Name"), "kept");
+  EXPECT_EQ(leaf->Text("Type"), "Item");
+  w.mnuUndo->trigger();
+  EXPECT_EQ(leaf->Text("Label"), "Leaf");
+  EXPECT_EQ(leaf->Text("Odd Name"), "kept");
+}
+
 TEST_F(DialogCommands, CancelChangesNothing) {
   ItemPtr leaf = DocumentWithLeaf();
   const std::string before = leaf->XMLText();
   ASSERT_TRUE(WithDialog<frmItem>([&] { window->mnuItemProperties->trigger(); }, [](frmItem& d) {
-    d.Text3->setText("Other");
-    d.Command1[0]->click();
+    d.labelEdit->setText("Other");
+    d.cancelButton->click();
   }));
   EXPECT_EQ(leaf->XMLText(), before);
   EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
@@ -78,21 +100,21 @@ TEST_F(DialogCommands, DoubleClickOnALeafOpensItemProperties) {
         QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, r.center());
       },
-      [](frmItem& d) { d.Command1[0]->click(); }));
+      [](frmItem& d) { d.cancelButton->click(); }));
 }
 
 TEST_F(DialogCommands, TheBaseItemsPropertiesAreTheTreeProperties) {
   frmMain& w = NewDocument();
   // The base item is selected; Item Properties gives the Tree Properties dialog.
   ASSERT_TRUE(WithDialog<frmTree>([&] { w.mnuItemProperties->trigger(); }, [](frmTree& d) {
-    d.Combo2->setEditText("28");
-    d.Command1[1]->click();
+    d.heightCombo->setEditText("28");
+    d.okButton->click();
   }));
   EXPECT_EQ(w.nBase()->Text("Height"), "28");
   EXPECT_EQ(Caption(), "Branchwork - [Untitled]*");
   EXPECT_EQ(w.nTree()->SelectedKey(), w.nBase()->Key());
   EXPECT_TRUE(WithDialog<frmTree>([&] { w.mnuProperties->trigger(); }, [](frmTree& d) {
-    EXPECT_EQ(d.Combo2->currentText(), "28");
+    EXPECT_EQ(d.heightCombo->currentText(), "28");
     d.close();
   }));
 }
@@ -100,8 +122,8 @@ TEST_F(DialogCommands, TheBaseItemsPropertiesAreTheTreeProperties) {
 TEST_F(DialogCommands, ExportOpensTheExportDialogForTheDocument) {
   frmMain& w = NewDocument();
   EXPECT_TRUE(WithDialog<frmExport>([&] { w.mnuExport->trigger(); }, [](frmExport& d) {
-    EXPECT_EQ(d.Label1->text(), QString("Folder '%1Untitled' will be created under the above folder.").arg(QDir::separator()));
-    d.Command1[1]->click();
+    EXPECT_EQ(d.folderNote->text(), QString("Folder '%1Untitled' will be created under the above folder.").arg(QDir::separator()));
+    d.closeButton->click();
   }));
   EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
 }

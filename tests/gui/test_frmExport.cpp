@@ -71,26 +71,26 @@ TEST_F(ExportDialog, ShowFormFillsTheFolderTheNoteAndTheOptions) {
   EXPECT_EQ(d.windowTitle(), "Export Tree");
   EXPECT_GE(d.width(), 396); // 5940 by 1965 twips at least, more where the texts need it
   EXPECT_GE(d.height(), 131);
-  EXPECT_EQ(d.Text1->text().toStdString(), root.string() + "/Exports");
-  EXPECT_TRUE(d.Text1->isReadOnly());
+  EXPECT_EQ(d.folderEdit->text().toStdString(), root.string() + "/Exports");
+  EXPECT_TRUE(d.folderEdit->isReadOnly());
   // The folder is named with this system's separator.
-  EXPECT_EQ(d.Label1->text(), QString("Folder '%1My Menu' will be created under the above folder.").arg(QDir::separator()));
-  EXPECT_EQ(d.Check1->text(), "Include custimization in html file.");
-  EXPECT_FALSE(d.Check1->isChecked());
-  EXPECT_TRUE(d.Check2->isChecked());
-  EXPECT_EQ(d.BrowseButton1->size(), QSize(21, 21));
-  EXPECT_EQ(d.BrowseButton1->BrowseTitle(), "Browse");
+  EXPECT_EQ(d.folderNote->text(), QString("Folder '%1My Menu' will be created under the above folder.").arg(QDir::separator()));
+  EXPECT_EQ(d.includeCustomCheck->text(), "Include custimization in html file.");
+  EXPECT_FALSE(d.includeCustomCheck->isChecked());
+  EXPECT_TRUE(d.includeCodeCheck->isChecked());
+  EXPECT_EQ(d.browseButton->size(), QSize(21, 21));
+  EXPECT_EQ(d.browseButton->BrowseTitle(), "Browse");
   settings.setSetting("IncludeCustom", true);
   settings.setSetting("IncludeCode", false);
   d.ShowForm(base);
-  EXPECT_TRUE(d.Check1->isChecked());
-  EXPECT_FALSE(d.Check2->isChecked());
+  EXPECT_TRUE(d.includeCustomCheck->isChecked());
+  EXPECT_FALSE(d.includeCodeCheck->isChecked());
 }
 
 TEST_F(ExportDialog, ExportWritesTheTreesFolderAndCloses) {
   frmExport d(prompts, settings);
   d.ShowForm(base);
-  EXPECT_EQ(Run(d, {[&] { d.Command1[0]->click(); }}), QDialog::Accepted);
+  EXPECT_EQ(Run(d, {[&] { d.exportButton->click(); }}), QDialog::Accepted);
   EXPECT_TRUE(d.Exported());
   EXPECT_FALSE(d.isVisible());
   EXPECT_TRUE(fs::exists(exports + "My Menu/tree.html"));
@@ -105,15 +105,15 @@ TEST_F(ExportDialog, AFailedExportStoresTheOptionsAndShowsTheDialogAgainUnchange
   frmExport d(prompts, settings);
   d.ShowForm(base);
   int result = Run(d, {[&] {
-                         d.Check1->click();
-                         d.Check2->click();
-                         d.Command1[0]->click();
+                         d.includeCustomCheck->click();
+                         d.includeCodeCheck->click();
+                         d.exportButton->click();
                        },
                        [&] {
-                         EXPECT_TRUE(d.Check1->isChecked());
-                         EXPECT_FALSE(d.Check2->isChecked());
-                         EXPECT_EQ(d.Text1->text().toStdString(), root.string() + "/missing/parent");
-                         d.Command1[1]->click();
+                         EXPECT_TRUE(d.includeCustomCheck->isChecked());
+                         EXPECT_FALSE(d.includeCodeCheck->isChecked());
+                         EXPECT_EQ(d.folderEdit->text().toStdString(), root.string() + "/missing/parent");
+                         d.closeButton->click();
                        }});
   EXPECT_EQ(result, QDialog::Rejected);
   EXPECT_FALSE(d.Exported());
@@ -128,7 +128,7 @@ TEST_F(ExportDialog, CloseStoresNothing) {
   d.ShowForm(base);
   const std::string before = settings.IniText();
   Run(d, {[&] {
-    d.Check1->click();
+    d.includeCustomCheck->click();
     d.close();
   }});
   EXPECT_EQ(settings.IniText(), before);
@@ -143,21 +143,21 @@ TEST_F(ExportDialog, ABrowsedFolderServesForTheRestOfTheRunOnly) {
     frmExport d(prompts, settings);
     d.ShowForm(base);
     d.show();
-    QTest::mouseClick(d.BrowseButton1, Qt::LeftButton, {}, {5, 5}); // cancelled
-    EXPECT_EQ(d.Text1->text().toStdString(), root.string() + "/Exports");
+    QTest::mouseClick(d.browseButton, Qt::LeftButton, {}, {5, 5}); // cancelled
+    EXPECT_EQ(d.folderEdit->text().toStdString(), root.string() + "/Exports");
     EXPECT_EQ(modPaths::ExportPath, exports);
-    QTest::mouseClick(d.BrowseButton1, Qt::LeftButton, {}, {5, 5});
-    EXPECT_EQ(d.Text1->text().toStdString(), chosen);
+    QTest::mouseClick(d.browseButton, Qt::LeftButton, {}, {5, 5});
+    EXPECT_EQ(d.folderEdit->text().toStdString(), chosen);
     EXPECT_EQ(modPaths::ExportPath, chosen + "/");
     d.hide();
-    Run(d, {[&] { d.Command1[0]->click(); }});
+    Run(d, {[&] { d.exportButton->click(); }});
     EXPECT_TRUE(fs::exists(chosen + "/My Menu/tree.html"));
   }
   frmExport next(prompts, settings);
   next.ShowForm(base);
-  EXPECT_EQ(next.Text1->text().toStdString(), chosen);
+  EXPECT_EQ(next.folderEdit->text().toStdString(), chosen);
   EXPECT_EQ(settings.IniText().find("Chosen"), std::string::npos);
   modMain::InitPaths(); // as after a restart
   next.ShowForm(base);
-  EXPECT_EQ(next.Text1->text().toStdString() + "/", modPaths::TreesPath + "Export/");
+  EXPECT_EQ(next.folderEdit->text().toStdString() + "/", modPaths::TreesPath + "Export/");
 }

@@ -18,7 +18,7 @@ class ItemDialog : public DialogFixture {
 protected:
   frmItem& Open(const std::string& xml, const std::string& height = "20") {
     dialog = std::make_unique<frmItem>(prompts, height, false);
-    dialog->setXMLText(xml);
+    dialog->setProps(Read(xml)->Props());
     return *dialog;
   }
   std::unique_ptr<frmItem> dialog;
@@ -50,25 +50,25 @@ TEST_F(ItemDialog, BlankItemOpensAsDesignedAndComesBackUnchanged) {
   EXPECT_EQ(d.windowTitle(), "Item Properties");
   EXPECT_GE(d.width(), 453); // the designed size at least, more where the texts need it
   EXPECT_GE(d.height(), 452);
-  EXPECT_EQ(d.Text3->text(), "New Item");
-  EXPECT_TRUE(d.Check2->isChecked());
-  EXPECT_EQ(d.Text1->text(), "New Item");
+  EXPECT_EQ(d.labelEdit->text(), "New Item");
+  EXPECT_TRUE(d.textCheck->isChecked());
+  EXPECT_EQ(d.textEdit->text(), "New Item");
   // "Default" font: Font unchecked and disabled, the three boxes disabled but keeping values.
-  EXPECT_TRUE(d.Check4[2]->isChecked());
-  EXPECT_FALSE(d.Check3->isChecked());
-  EXPECT_FALSE(d.Check3->isEnabled());
-  EXPECT_EQ(d.Combo1[0]->currentText(), "Sans-Serif");
-  for (QComboBox* c : d.Combo1) {
+  EXPECT_TRUE(d.fontDefaultCheck->isChecked());
+  EXPECT_FALSE(d.fontCheck->isChecked());
+  EXPECT_FALSE(d.fontCheck->isEnabled());
+  EXPECT_EQ(d.fontFamilyCombo->currentText(), "Sans-Serif");
+  for (QComboBox* c : {d.fontFamilyCombo, d.fontColorCombo, d.fontSizeCombo}) {
     EXPECT_FALSE(c->isEnabled());
     EXPECT_EQ(BoxColor(c), 14737632u);
   }
-  EXPECT_TRUE(d.Check4[3]->isChecked());
-  EXPECT_FALSE(d.Text2[5]->isEnabled());
-  for (cltMedia* m : {d.ctlMedia1, d.ctlMedia2, d.ctlMedia3, d.ctlMedia4}) {
+  EXPECT_TRUE(d.linkTargetDefaultCheck->isChecked());
+  EXPECT_FALSE(d.linkTargetEdit->isEnabled());
+  for (cltMedia* m : {d.collapsedBullet, d.expandedBullet, d.mouseOutPicture, d.mouseOverPicture}) {
     EXPECT_FALSE(m->Enabled());
     EXPECT_EQ(m->Value(), "");
   }
-  EXPECT_EQ(Read(d.XMLText())->XMLText(), Read(BlankItem())->XMLText());
+  EXPECT_EQ(Edited(d)->XMLText(), Read(BlankItem())->XMLText());
   EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -79,19 +79,19 @@ TEST_F(ItemDialog, ValueListsOfferTheirEntriesAndTheItemsValuesReplaceTheFirstSe
     for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
     return out.join(",").toStdString();
   };
-  EXPECT_EQ(entries(d.Combo1[0]), "Serif,Sans-Serif,Cursive,Fantasy,Monospace");
-  EXPECT_EQ(entries(d.Combo1[1]),
+  EXPECT_EQ(entries(d.fontFamilyCombo), "Serif,Sans-Serif,Cursive,Fantasy,Monospace");
+  EXPECT_EQ(entries(d.fontColorCombo),
             "Black,White,Gray,Silver,Red,Green,Blue,Yellow,Purple,Olive,Navy,Aqua,Lime,Maroon,Teal,Fuchsia");
-  EXPECT_EQ(entries(d.Combo1[2]), "1,2,3,4,5,+1,-1");
-  EXPECT_EQ(d.Combo1[0]->currentText(), "Serif");
-  EXPECT_EQ(d.Combo1[1]->currentText(), "Black");
-  EXPECT_EQ(d.Combo1[2]->currentText(), "2");
-  d.setXMLText(FullItem("True", "False", ""));
+  EXPECT_EQ(entries(d.fontSizeCombo), "1,2,3,4,5,+1,-1");
+  EXPECT_EQ(d.fontFamilyCombo->currentText(), "Serif");
+  EXPECT_EQ(d.fontColorCombo->currentText(), "Black");
+  EXPECT_EQ(d.fontSizeCombo->currentText(), "2");
+  d.setProps(Read(FullItem("True", "False", ""))->Props());
   // Values not in the lists are shown and kept as typed.
-  EXPECT_EQ(d.Combo1[0]->currentText(), "Cursive");
-  EXPECT_EQ(d.Combo1[1]->currentText(), "DarkBlue");
-  EXPECT_EQ(d.Combo1[2]->currentText(), "+2");
-  ItemPtr back = Read(d.XMLText());
+  EXPECT_EQ(d.fontFamilyCombo->currentText(), "Cursive");
+  EXPECT_EQ(d.fontColorCombo->currentText(), "DarkBlue");
+  EXPECT_EQ(d.fontSizeCombo->currentText(), "+2");
+  ItemPtr back = Edited(d);
   EXPECT_EQ(back->Text("FontColor"), "DarkBlue");
   EXPECT_EQ(back->Text("FontSize"), "+2");
 }
@@ -99,12 +99,12 @@ TEST_F(ItemDialog, ValueListsOfferTheirEntriesAndTheItemsValuesReplaceTheFirstSe
 TEST_F(ItemDialog, EveryControlIsWrittenBackEnabledOrNot) {
   frmItem& d = Open(FullItem("True", "False", ""));
   // Unchecked switches leave their fields disabled and grey, with their values.
-  EXPECT_FALSE(d.ctlMedia1->Enabled());
-  EXPECT_TRUE(d.ctlMedia2->Enabled());
-  EXPECT_FALSE(d.Text1->isEnabled());
-  EXPECT_EQ(BoxColor(d.Text1), 14737632u);
-  EXPECT_EQ(BoxColor(d.Text3), 16777215u);
-  ItemPtr back = Read(d.XMLText());
+  EXPECT_FALSE(d.collapsedBullet->Enabled());
+  EXPECT_TRUE(d.expandedBullet->Enabled());
+  EXPECT_FALSE(d.textEdit->isEnabled());
+  EXPECT_EQ(BoxColor(d.textEdit), 14737632u);
+  EXPECT_EQ(BoxColor(d.labelEdit), 16777215u);
+  ItemPtr back = Edited(d);
   EXPECT_FALSE(back->Bool("UseCollapsed"));
   EXPECT_EQ(back->Text("Collapsed"), "Bullet Icons\\arrow_20.gif");
   EXPECT_EQ(back->Text("Expanded"), "Bullet Icons\\dot_16.gif");
@@ -116,27 +116,25 @@ TEST_F(ItemDialog, EveryControlIsWrittenBackEnabledOrNot) {
   EXPECT_TRUE(back->Bool("UseFont"));
   EXPECT_EQ(back->Text("LinkURL"), "index.html");
   EXPECT_EQ(back->Text("LinkToolTip"), "Start");
-  // Sub-items and properties the dialog does not show pass through.
-  ASSERT_EQ(back->SubItems().size(), 1u);
-  EXPECT_EQ(back->SubItem(1)->Text("Label"), "Child");
+  // Properties the dialog does not show pass through.
   EXPECT_EQ(back->Text("Opened"), "False");
 }
 
 TEST_F(ItemDialog, FontDefaultAndFontSwitchEnableInTurn) {
   frmItem& d = Open(BlankItem());
-  d.Check4[2]->click(); // Default off
-  EXPECT_TRUE(d.Check3->isEnabled());
-  EXPECT_FALSE(d.Combo1[0]->isEnabled());
-  d.Check3->click(); // Font on
-  for (QComboBox* c : d.Combo1) {
+  d.fontDefaultCheck->click(); // Default off
+  EXPECT_TRUE(d.fontCheck->isEnabled());
+  EXPECT_FALSE(d.fontFamilyCombo->isEnabled());
+  d.fontCheck->click(); // Font on
+  for (QComboBox* c : {d.fontFamilyCombo, d.fontColorCombo, d.fontSizeCombo}) {
     EXPECT_TRUE(c->isEnabled());
     EXPECT_EQ(BoxColor(c), 16777215u);
   }
-  EXPECT_TRUE(Read(d.XMLText())->Bool("UseFont"));
-  d.Check4[2]->click(); // Default on again: Font keeps its tick but is disabled, and so are the boxes
-  EXPECT_FALSE(d.Check3->isEnabled());
-  EXPECT_FALSE(d.Combo1[2]->isEnabled());
-  ItemPtr back = Read(d.XMLText());
+  EXPECT_TRUE(Edited(d)->Bool("UseFont"));
+  d.fontDefaultCheck->click(); // Default on again: Font keeps its tick but is disabled, and so are the boxes
+  EXPECT_FALSE(d.fontCheck->isEnabled());
+  EXPECT_FALSE(d.fontSizeCombo->isEnabled());
+  ItemPtr back = Edited(d);
   EXPECT_EQ(back->Cast("UseFont"), 'd');
   EXPECT_EQ(back->Text("UseFont"), "Default");
 }
@@ -157,9 +155,9 @@ TEST_F(ItemDialog, LinkTargetSwitchFollowsTheDefaultBoxAndTheTargetText) {
   };
   for (const Case& c : cases) {
     frmItem& d = Open(FullItem("True", c.stored, c.target));
-    if (c.untickDefault) d.Check4[3]->click();
-    EXPECT_EQ(d.Text2[5]->isEnabled(), !d.Check4[3]->isChecked());
-    ItemPtr back = Read(d.XMLText());
+    if (c.untickDefault) d.linkTargetDefaultCheck->click();
+    EXPECT_EQ(d.linkTargetEdit->isEnabled(), !d.linkTargetDefaultCheck->isChecked());
+    ItemPtr back = Edited(d);
     EXPECT_EQ(back->Cast("UseLinkTarget"), c.cast) << c.stored << " " << c.target;
     EXPECT_EQ(back->Text("UseLinkTarget"), c.value) << c.stored << " " << c.target;
   }
@@ -167,15 +165,15 @@ TEST_F(ItemDialog, LinkTargetSwitchFollowsTheDefaultBoxAndTheTargetText) {
 
 TEST_F(ItemDialog, LabelFollowsTheTextOnlyAfterLoading) {
   frmItem& d = Open(FullItem("True", "False", ""));
-  EXPECT_EQ(d.Text3->text(), "Home"); // loading "Home page" into the text box copied nothing
-  d.Check2->click();
-  d.Text1->setFocus();
-  d.Text1->end(false);
-  QTest::keyClicks(d.Text1, "!");
-  EXPECT_EQ(d.Text3->text(), "Home page!");
-  QTest::keyClick(d.Text1, Qt::Key_Backspace);
-  EXPECT_EQ(d.Text3->text(), "Home page");
-  EXPECT_EQ(Read(d.XMLText())->Text("Label"), "Home page");
+  EXPECT_EQ(d.labelEdit->text(), "Home"); // loading "Home page" into the text box copied nothing
+  d.textCheck->click();
+  d.textEdit->setFocus();
+  d.textEdit->end(false);
+  QTest::keyClicks(d.textEdit, "!");
+  EXPECT_EQ(d.labelEdit->text(), "Home page!");
+  QTest::keyClick(d.textEdit, Qt::Key_Backspace);
+  EXPECT_EQ(d.labelEdit->text(), "Home page");
+  EXPECT_EQ(Edited(d)->Text("Label"), "Home page");
 }
 
 TEST_F(ItemDialog, OkNeedsALabelAndTakesOneFromTheText) {
@@ -199,12 +197,12 @@ TEST_F(ItemDialog, OkNeedsALabelAndTakesOneFromTheText) {
     prompts.shown.clear();
     frmItem& d = Open(BlankItem());
     d.show();
-    d.Text1->setText(c.text);
-    d.Text3->setText(c.label);
-    d.Command1[1]->click();
+    d.textEdit->setText(c.text);
+    d.labelEdit->setText(c.label);
+    d.okButton->click();
     EXPECT_EQ(d.IsOk(), c.ok) << c.label.toStdString() << "|" << c.text.toStdString();
     EXPECT_EQ(d.isVisible(), !c.ok);
-    EXPECT_EQ(d.Text3->text(), c.finalLabel);
+    EXPECT_EQ(d.labelEdit->text(), c.finalLabel);
     EXPECT_EQ(prompts.Messages(), c.ok ? std::vector<std::string>{} : std::vector<std::string>{message});
     if (!c.ok) {
       EXPECT_EQ(prompts.shown.back().icon, PromptIcon::Information);
@@ -217,7 +215,7 @@ TEST_F(ItemDialog, CancelAndTheCloseBoxAreNotOk) {
     frmItem& d = Open(BlankItem());
     d.show();
     if (how == 0) {
-      d.Command1[0]->click();
+      d.cancelButton->click();
     } else {
       d.close();
     }
@@ -228,21 +226,21 @@ TEST_F(ItemDialog, CancelAndTheCloseBoxAreNotOk) {
 
 TEST_F(ItemDialog, MediaFieldsRequireTheTreeHeight) {
   frmItem& d = Open(BlankItem(), " 24 ");
-  EXPECT_EQ(d.ctlMedia1->Library(), "Bullet Icons");
-  EXPECT_EQ(d.ctlMedia2->ForcedDimensions(), "24x24");
-  EXPECT_EQ(d.ctlMedia3->Library(), "Menu Pictures");
-  EXPECT_EQ(d.ctlMedia4->ForcedDimensions(), "24x0");
+  EXPECT_EQ(d.collapsedBullet->Library(), "Bullet Icons");
+  EXPECT_EQ(d.expandedBullet->ForcedDimensions(), "24x24");
+  EXPECT_EQ(d.mouseOutPicture->Library(), "Menu Pictures");
+  EXPECT_EQ(d.mouseOverPicture->ForcedDimensions(), "24x0");
 }
 
 TEST_F(ItemDialog, AnItemLackingPropertiesOpensEmptyAndIsCompleted) {
   frmItem& d = Open("<Item><Type>Item</Type><Label>Bare</Label></Item>");
-  EXPECT_EQ(d.Text3->text(), "Bare");
-  EXPECT_FALSE(d.Check1[0]->isChecked());
-  EXPECT_FALSE(d.Check4[2]->isChecked());
-  EXPECT_EQ(d.Combo1[0]->currentText(), "Serif");
-  d.Check1[0]->click();
-  d.Text2[5]->setText("main");
-  ItemPtr back = Read(d.XMLText());
+  EXPECT_EQ(d.labelEdit->text(), "Bare");
+  EXPECT_FALSE(d.collapsedBulletCheck->isChecked());
+  EXPECT_FALSE(d.fontDefaultCheck->isChecked());
+  EXPECT_EQ(d.fontFamilyCombo->currentText(), "Serif");
+  d.collapsedBulletCheck->click();
+  d.linkTargetEdit->setText("main");
+  ItemPtr back = Edited(d);
   EXPECT_TRUE(back->Bool("UseCollapsed"));
   EXPECT_EQ(back->Cast("Collapsed"), 'i');
   EXPECT_EQ(back->Cast("UseFont"), 'b');

@@ -16,7 +16,7 @@ class TreeDialog : public DialogFixture {
 protected:
   frmTree& Open(const std::string& xml) {
     dialog = std::make_unique<frmTree>(prompts, false);
-    dialog->setXMLText(xml);
+    dialog->setProps(Read(xml)->Props());
     return *dialog;
   }
   // The blank tree's base item with some of its values replaced.
@@ -42,31 +42,33 @@ TEST_F(TreeDialog, BlankTreeOpensAsDesignedAndComesBackUnchanged) {
   EXPECT_EQ(d.windowTitle(), "Tree Properties");
   EXPECT_GE(d.width(), 431); // the designed size at least, more where the texts need it
   EXPECT_GE(d.height(), 402);
-  EXPECT_EQ(d.Text1[1]->text(), "10");
-  EXPECT_EQ(d.Text1[0]->text(), "10");
-  EXPECT_EQ(d.Combo2->currentText(), "20");
-  EXPECT_TRUE(d.Check1->isChecked());
-  EXPECT_FALSE(d.Check3->isChecked());
-  EXPECT_EQ(d.Combo1[0]->currentText(), "Gray");
-  EXPECT_EQ(d.Combo1[3]->currentText(), "Sans-Serif");
-  EXPECT_EQ(d.ctlMedia1->Library(), "Backgrounds");
-  EXPECT_EQ(d.ctlMedia1->ForcedDimensions(), "0x0");
-  EXPECT_EQ(Read(d.XMLText())->XMLText(), Read(xml)->XMLText());
+  EXPECT_EQ(d.leftEdit->text(), "10");
+  EXPECT_EQ(d.topEdit->text(), "10");
+  EXPECT_EQ(d.heightCombo->currentText(), "20");
+  EXPECT_TRUE(d.saveImagesCheck->isChecked());
+  EXPECT_FALSE(d.autoSizeBulletsCheck->isChecked());
+  EXPECT_EQ(d.treelineColorCombo->currentText(), "Gray");
+  EXPECT_EQ(d.fontFamilyCombo->currentText(), "Sans-Serif");
+  EXPECT_EQ(d.backImage->Library(), "Backgrounds");
+  EXPECT_EQ(d.backImage->ForcedDimensions(), "0x0");
+  ItemPtr own = NewItem();
+  own->Props() = Read(xml)->Props();
+  EXPECT_EQ(Edited(d)->XMLText(), own->XMLText());
 }
 
 TEST_F(TreeDialog, ColourListsHoldTheColourFoldersByTheirAdjustedNames) {
   frmTree d(prompts, false);
   // Dotted names (files and folders alike) are left out; the rest are capitalised.
-  EXPECT_EQ(Entries(d.Combo1[0]), QStringList({"Black", "Darkblue", "Gray"}));
-  EXPECT_EQ(d.Combo1[0]->currentIndex(), 0);
-  EXPECT_EQ(Entries(d.Combo1[1]), QStringList({"Gray"}));
-  EXPECT_EQ(Entries(d.Combo2), QStringList({"16", "20", "24", "28", "32"}));
-  EXPECT_EQ(d.Combo2->currentText(), "20");
-  EXPECT_FALSE(d.Combo1[0]->isEditable());
-  EXPECT_TRUE(d.Combo2->isEditable());
+  EXPECT_EQ(Entries(d.treelineColorCombo), QStringList({"Black", "Darkblue", "Gray"}));
+  EXPECT_EQ(d.treelineColorCombo->currentIndex(), 0);
+  EXPECT_EQ(Entries(d.plusMinusColorCombo), QStringList({"Gray"}));
+  EXPECT_EQ(Entries(d.heightCombo), QStringList({"16", "20", "24", "28", "32"}));
+  EXPECT_EQ(d.heightCombo->currentText(), "20");
+  EXPECT_FALSE(d.treelineColorCombo->isEditable());
+  EXPECT_TRUE(d.heightCombo->isEditable());
   fs::remove_all(root / "Media" / "PlusMinus");
   frmTree without(prompts, false);
-  EXPECT_EQ(without.Combo1[1]->count(), 0);
+  EXPECT_EQ(without.plusMinusColorCombo->count(), 0);
 }
 
 TEST_F(TreeDialog, ValuesNotInTheListsAreHandledAsDesigned) {
@@ -86,26 +88,26 @@ TEST_F(TreeDialog, ValuesNotInTheListsAreHandledAsDesigned) {
   };
   for (const Case& c : cases) {
     frmTree& d = Open(Base({{c.name, c.stored}}));
-    const QComboBox* box = std::string(c.name) == "Height"          ? d.Combo2
-                           : std::string(c.name) == "TreelineColor"  ? d.Combo1[0]
-                           : std::string(c.name) == "PlusMinusColor" ? d.Combo1[1]
-                           : std::string(c.name) == "FontSize"       ? d.Combo1[2]
-                                                                     : d.Combo1[4];
+    const QComboBox* box = std::string(c.name) == "Height"          ? d.heightCombo
+                           : std::string(c.name) == "TreelineColor"  ? d.treelineColorCombo
+                           : std::string(c.name) == "PlusMinusColor" ? d.plusMinusColorCombo
+                           : std::string(c.name) == "FontSize"       ? d.fontSizeCombo
+                                                                     : d.fontColorCombo;
     EXPECT_EQ(box->currentText().toStdString(), c.shown) << c.name << "=" << c.stored;
-    EXPECT_EQ(Read(d.XMLText())->Text(c.name), c.back) << c.name << "=" << c.stored;
+    EXPECT_EQ(Edited(d)->Text(c.name), c.back) << c.name << "=" << c.stored;
   }
 }
 
 TEST_F(TreeDialog, SwitchesGreyTheirColourListsWhichAreStillWrittenBack) {
   frmTree& d = Open(Base({{"TreelineColor", "Black"}}));
-  EXPECT_TRUE(d.Combo1[0]->isEnabled());
-  d.Check2[0]->click();
-  EXPECT_FALSE(d.Combo1[0]->isEnabled());
-  EXPECT_EQ(d.Combo1[0]->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
-  EXPECT_TRUE(d.Combo1[1]->isEnabled());
-  d.Check2[1]->click();
-  EXPECT_FALSE(d.Combo1[1]->isEnabled());
-  ItemPtr back = Read(d.XMLText());
+  EXPECT_TRUE(d.treelineColorCombo->isEnabled());
+  d.treelinesCheck->click();
+  EXPECT_FALSE(d.treelineColorCombo->isEnabled());
+  EXPECT_EQ(d.treelineColorCombo->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
+  EXPECT_TRUE(d.plusMinusColorCombo->isEnabled());
+  d.plusMinusCheck->click();
+  EXPECT_FALSE(d.plusMinusColorCombo->isEnabled());
+  ItemPtr back = Edited(d);
   EXPECT_FALSE(back->Bool("UseTreelines"));
   EXPECT_FALSE(back->Bool("UsePlusMinus"));
   EXPECT_EQ(back->Text("TreelineColor"), "Black");
@@ -114,21 +116,20 @@ TEST_F(TreeDialog, SwitchesGreyTheirColourListsWhichAreStillWrittenBack) {
 
 TEST_F(TreeDialog, EveryControlIsWrittenToItsPropertyAndTheRestPassesThrough) {
   ItemPtr base = BlankBase();
-  const size_t children = base->SubItems().size();
   frmTree& d = Open(base->XMLText());
-  d.Text1[1]->setText("5");
-  d.Text1[0]->setText("7");
-  d.Combo2->setEditText("28");
-  d.Check1->click();
-  d.Check3->click();
-  d.Combo1[0]->setCurrentIndex(0);
-  d.Text2[4]->setText("#FFEEDD");
-  d.ctlMedia1->setValue("Backgrounds\\paper.gif");
-  d.Text2[3]->setText("_blank");
-  d.Combo1[3]->setEditText("Monospace");
-  d.Combo1[4]->setEditText("Navy");
-  d.Combo1[2]->setEditText("3");
-  ItemPtr back = Read(d.XMLText());
+  d.leftEdit->setText("5");
+  d.topEdit->setText("7");
+  d.heightCombo->setEditText("28");
+  d.saveImagesCheck->click();
+  d.autoSizeBulletsCheck->click();
+  d.treelineColorCombo->setCurrentIndex(0);
+  d.backColorEdit->setText("#FFEEDD");
+  d.backImage->setValue("Backgrounds\\paper.gif");
+  d.linkTargetEdit->setText("_blank");
+  d.fontFamilyCombo->setEditText("Monospace");
+  d.fontColorCombo->setEditText("Navy");
+  d.fontSizeCombo->setEditText("3");
+  ItemPtr back = Edited(d);
   const std::pair<const char*, const char*> expected[] = {
       {"Left", "5"},          {"Top", "7"},           {"Height", "28"},        {"SaveImages", "False"},
       {"StretchBullets", "True"}, {"TreelineColor", "Black"}, {"BackColor", "#FFEEDD"},
@@ -136,15 +137,14 @@ TEST_F(TreeDialog, EveryControlIsWrittenToItsPropertyAndTheRestPassesThrough) {
       {"FontColor", "Navy"}, {"FontSize", "3"},   {"Label", "New Tree"},   {"Type", "Base"},
       {"StaticView", "False"}};
   for (auto [name, value] : expected) EXPECT_EQ(back->Text(name), value) << name;
-  EXPECT_EQ(back->SubItems().size(), children);
 }
 
 TEST_F(TreeDialog, OkCancelAndTheCloseBox) {
   for (int how = 0; how < 3; ++how) {
     frmTree& d = Open(Base({}));
     d.show();
-    if (how == 0) d.Command1[1]->click();
-    else if (how == 1) d.Command1[0]->click();
+    if (how == 0) d.okButton->click();
+    else if (how == 1) d.cancelButton->click();
     else d.close();
     EXPECT_EQ(d.IsOk(), how == 0);
     EXPECT_FALSE(d.isVisible());
@@ -153,10 +153,10 @@ TEST_F(TreeDialog, OkCancelAndTheCloseBox) {
 
 TEST_F(TreeDialog, ABaseItemLackingPropertiesOpensAndIsCompleted) {
   frmTree& d = Open("<Item><Type>Base</Type><Label>Old</Label></Item>");
-  EXPECT_EQ(d.Combo2->currentText(), "");
-  EXPECT_EQ(d.Combo1[0]->currentIndex(), -1);
-  EXPECT_FALSE(d.Combo1[0]->isEnabled());
-  ItemPtr back = Read(d.XMLText());
+  EXPECT_EQ(d.heightCombo->currentText(), "");
+  EXPECT_EQ(d.treelineColorCombo->currentIndex(), -1);
+  EXPECT_FALSE(d.treelineColorCombo->isEnabled());
+  ItemPtr back = Edited(d);
   for (const char* name : {"Left", "Top", "Height", "TreelineColor", "BackColor", "LinkTarget"})
     EXPECT_EQ(back->Cast(name), 's') << name;
   for (const char* name : {"UseTreelines", "UsePlusMinus", "SaveImages", "StretchBullets"})

@@ -296,8 +296,8 @@ TEST_F(MainFixture, ItemMenuFollowsTheSelection) {
     w.nTree()->setSelectedKey(c.key);
     w.EnableItemMenu();
     for (QAction* e : {w.mnuCutItem, w.mnuCopyItem, w.mnuRemoveItem}) EXPECT_EQ(Enabled(e), c.cut) << c.key;
-    EXPECT_EQ(Enabled(w.mnuMove[0]), c.up) << c.key;
-    EXPECT_EQ(Enabled(w.mnuMove[1]), c.down) << c.key;
+    EXPECT_EQ(Enabled(w.mnuMoveUp), c.up) << c.key;
+    EXPECT_EQ(Enabled(w.mnuMoveDown), c.down) << c.key;
     for (QAction* e : {w.mnuNewSubItem, w.mnuPasteItem, w.mnuItemProperties}) EXPECT_TRUE(Enabled(e)) << c.key;
   }
   QApplication::clipboard()->setText("branchwork:xyz"); // the prefix compares case and all

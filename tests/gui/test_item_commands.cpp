@@ -227,7 +227,7 @@ TEST_F(ItemCommands, MovesStepOverHiddenItemsAndStopAtTheEnds) {
     Select(c.label);
     ItemPtr parent = w.nTree()->SelectedItem(true);
     const std::vector<std::string> before = Labels(parent);
-    w.mnuMove[c.index]->trigger();
+    (c.index == 0 ? w.mnuMoveUp : w.mnuMoveDown)->trigger();
     EXPECT_EQ(Labels(parent), c.order) << c.label << " " << c.index;
     EXPECT_EQ(Selected(), c.selected);
     if (Labels(parent) != before) {
@@ -238,7 +238,7 @@ TEST_F(ItemCommands, MovesStepOverHiddenItemsAndStopAtTheEnds) {
   ItemPtr a = Item("A");
   const std::string keyA = a->Key();
   Select("A");
-  w.mnuMove[1]->trigger();
+  w.mnuMoveDown->trigger();
   EXPECT_EQ(Base()->SubItem(3), a);
   EXPECT_EQ(a->Key(), keyA);
   EXPECT_EQ(Labels(a), (std::vector<std::string>{"A2", "A1"}));
@@ -269,7 +269,7 @@ TEST_F(ItemCommands, EveryCommandLeavesTheKeyboardInTheOutline) {
     const char* selected;
   } cases[] = {
       {w.mnuNewSubItem, "B"}, {w.mnuCopyItem, "B"}, {w.mnuPasteItem, "A"}, {w.mnuCutItem, "C"},
-      {w.mnuMove[0], "B"},    {w.mnuMove[1], "B"},  {w.mnuRemoveItem, "A1"},
+      {w.mnuMoveUp, "B"},    {w.mnuMoveDown, "B"},  {w.mnuRemoveItem, "A1"},
   };
   for (const Case& c : cases) {
     Select(c.selected);
@@ -349,14 +349,14 @@ TEST_F(ItemCommands, AddWithSeveralTemplatesAsksAndTakesTheChoiceOrNothing) {
     std::string caption;
     WhenShown<frmNew>([&](frmNew& dialog) {
       caption = dialog.windowTitle().toStdString();
-      for (int i = 0; i < dialog.ListView1->topLevelItemCount(); ++i)
-        offered.push_back(dialog.ListView1->topLevelItem(i)->text(0).toStdString());
+      for (int i = 0; i < dialog.templateList->topLevelItemCount(); ++i)
+        offered.push_back(dialog.templateList->topLevelItem(i)->text(0).toStdString());
       if (!c.choice) {
-        dialog.cmdCancel->click();
+        dialog.cancelButton->click();
         return;
       }
-      dialog.ListView1->setCurrentItem(dialog.ListView1->topLevelItem(1));
-      dialog.cmdOK->click();
+      dialog.templateList->setCurrentItem(dialog.templateList->topLevelItem(1));
+      dialog.okButton->click();
     });
     Run(w.mnuNewSubItem, "A1");
     EXPECT_EQ(caption, "New Item");
@@ -463,9 +463,9 @@ TEST_F(ItemCommands, SelectionAndOpenBranchesSurviveEditsAndUndo) {
   w.nTree()->NodeOf(Item("A")->Key())->setExpanded(true);
   Select("A2");
   QTreeWidgetItem* nodeA = w.nTree()->NodeOf(Item("A")->Key());
-  Run(w.mnuMove[1], "C"); // C cannot move down: nothing to undo
+  Run(w.mnuMoveDown, "C"); // C cannot move down: nothing to undo
   Select("C");
-  w.mnuMove[0]->trigger();
+  w.mnuMoveUp->trigger();
   Select("A2");
   w.mnuUndo->trigger();
   EXPECT_EQ(Outline(Base()), "A(A1,A2),T0,B,Z,C");
@@ -486,8 +486,8 @@ TEST_F(ItemCommands, ItemPropertiesOnAnItemWithoutTypeOpensTheDialog) {
   Select("Odd");
   odd = Item("Odd");
   EXPECT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) {
-    d.Text3->setText("Even");
-    d.Command1[1]->click();
+    d.labelEdit->setText("Even");
+    d.okButton->click();
   }));
   EXPECT_EQ(odd->Text("Label"), "Even");
   // The preview cannot show such an item and says so; nothing else is told.
@@ -504,7 +504,7 @@ TEST_F(ItemCommands, EnterOpensPropertiesAndF2EditsTheTextInPlace) {
   EXPECT_TRUE(WithDialog<frmTree>([&] { QTest::keyClick(view, Qt::Key_Return); }, [](frmTree& d) { d.close(); }));
   Select("B");
   EXPECT_TRUE(WithDialog<frmItem>([&] { QTest::keyClick(view, Qt::Key_Return); },
-                                  [](frmItem& d) { d.Command1[0]->click(); }));
+                                  [](frmItem& d) { d.cancelButton->click(); }));
 
   const ItemPtr b = Item("B");
   const std::string before = b->XMLText();

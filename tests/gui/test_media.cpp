@@ -22,22 +22,22 @@ namespace {
 // The rows as shown, "Name Format" each, top to bottom.
 std::vector<std::string> Rows(const frmMedia& dialog) {
   std::vector<std::string> rows;
-  for (int i = 0; i < dialog.ListView1->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* row = dialog.ListView1->topLevelItem(i);
+  for (int i = 0; i < dialog.imageList->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = dialog.imageList->topLevelItem(i);
     rows.push_back((row->text(0) + " " + row->text(1)).toStdString());
   }
   return rows;
 }
 
 std::string HighlightedName(const frmMedia& dialog) {
-  auto rows = dialog.ListView1->selectedItems();
+  auto rows = dialog.imageList->selectedItems();
   return rows.isEmpty() ? std::string("<none>") : rows.first()->text(0).toStdString();
 }
 
 void Highlight(frmMedia& dialog, const QString& name) {
-  auto rows = dialog.ListView1->findItems(name, Qt::MatchExactly, 0);
+  auto rows = dialog.imageList->findItems(name, Qt::MatchExactly, 0);
   ASSERT_EQ(rows.size(), 1) << name.toStdString();
-  dialog.ListView1->setCurrentItem(rows.first());
+  dialog.imageList->setCurrentItem(rows.first());
 }
 
 // A double-click as the user makes it: a click, then the second press.
@@ -78,11 +78,11 @@ TEST_F(MediaDialog, BrowseModeListsTheFirstCategorySortedByName) {
   frmMedia dialog(prompts, false);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "Media Library");
-  EXPECT_EQ(dialog.Combo1->currentText(), "Bullet Icons");
-  EXPECT_EQ(dialog.Combo1->count(), 3);
-  EXPECT_TRUE(dialog.Combo1->isEnabled());
-  EXPECT_FALSE(dialog.Command1[3]->isVisible());
-  EXPECT_EQ(dialog.Command1[4]->text(), "&Close");
+  EXPECT_EQ(dialog.categoryCombo->currentText(), "Bullet Icons");
+  EXPECT_EQ(dialog.categoryCombo->count(), 3);
+  EXPECT_TRUE(dialog.categoryCombo->isEnabled());
+  EXPECT_FALSE(dialog.selectButton->isVisible());
+  EXPECT_EQ(dialog.closeButton->text(), "&Close");
   EXPECT_EQ(dialog.ForcedDimensions(), "0x0");
   EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"2024 (GIF, 12x12)", "arrow (GIF, 16x16)", "arrow (PNG, 9x9)",
                                                     "beta (BMP, 20x16)", "notes (Invalid Image File)",
@@ -91,22 +91,22 @@ TEST_F(MediaDialog, BrowseModeListsTheFirstCategorySortedByName) {
   EXPECT_EQ(dialog.Value(), "Bullet Icons\\2024.gif");
   EXPECT_EQ(dialog.Dimensions(), "12x12");
   // A header-only GIF cannot be drawn: the preview stays empty and nothing fails.
-  EXPECT_TRUE(dialog.Picture1->pixmap().isNull());
+  EXPECT_TRUE(dialog.previewPicture->pixmap().isNull());
   Highlight(dialog, "Zeta");
-  EXPECT_FALSE(dialog.Picture1->pixmap().isNull());
+  EXPECT_FALSE(dialog.previewPicture->pixmap().isNull());
 
-  dialog.Combo1->setCurrentIndex(1); // Menu Pictures, empty
+  dialog.categoryCombo->setCurrentIndex(1); // Menu Pictures, empty
   EXPECT_TRUE(Rows(dialog).empty());
   EXPECT_EQ(dialog.Value(), "");
-  EXPECT_FALSE(dialog.Command1[1]->isEnabled());
-  EXPECT_FALSE(dialog.Command1[2]->isEnabled());
+  EXPECT_FALSE(dialog.viewButton->isEnabled());
+  EXPECT_FALSE(dialog.deleteButton->isEnabled());
   EXPECT_FALSE(dialog.mnuView->isEnabled());
   EXPECT_FALSE(dialog.mnuDelete->isEnabled());
   dialog.Delete(); // nothing highlighted: no question
   dialog.View();
   EXPECT_TRUE(prompts.shown.empty());
 
-  dialog.Command1[4]->click();
+  dialog.closeButton->click();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_FALSE(dialog.IsOk());
 }
@@ -115,20 +115,20 @@ TEST_F(MediaDialog, ColumnClickFlipsOnlyTheCurrentSortColumn) {
   frmMedia dialog(prompts, false);
   dialog.show();
   const auto byName = Rows(dialog);
-  ClickHeader(dialog.ListView1, 0);
+  ClickHeader(dialog.imageList, 0);
   auto reversed = byName;
   std::reverse(reversed.begin(), reversed.end());
   EXPECT_EQ(Rows(dialog), reversed);
-  ClickHeader(dialog.ListView1, 0);
+  ClickHeader(dialog.imageList, 0);
   EXPECT_EQ(Rows(dialog), byName);
 
-  ClickHeader(dialog.ListView1, 1); // another column: becomes the sort column, order kept
-  EXPECT_EQ(dialog.ListView1->property("SortKey").toInt(), 1);
-  EXPECT_EQ(dialog.ListView1->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+  ClickHeader(dialog.imageList, 1); // another column: becomes the sort column, order kept
+  EXPECT_EQ(dialog.imageList->property("SortKey").toInt(), 1);
+  EXPECT_EQ(dialog.imageList->header()->sortIndicatorOrder(), Qt::AscendingOrder);
   EXPECT_EQ(Rows(dialog).front(), "beta (BMP, 20x16)");
-  ClickHeader(dialog.ListView1, 1);
+  ClickHeader(dialog.imageList, 1);
   EXPECT_EQ(Rows(dialog).front(), "arrow (PNG, 9x9)");
-  ClickHeader(dialog.ListView1, 0); // back to names, still descending
+  ClickHeader(dialog.imageList, 0); // back to names, still descending
   EXPECT_EQ(Rows(dialog), reversed);
   dialog.RefreshList(); // a refresh keeps the rule
   EXPECT_EQ(Rows(dialog), reversed);
@@ -139,12 +139,12 @@ TEST_F(MediaDialog, LibraryChoosesTheCategoryOrNone) {
   fs::remove_all(modPaths::MediaPath + "Backgrounds");
   frmMedia dialog(prompts, false);
   dialog.setLibrary("  menu PICTURES ");
-  EXPECT_EQ(dialog.Combo1->currentIndex(), 1);
+  EXPECT_EQ(dialog.categoryCombo->currentIndex(), 1);
   dialog.setLibrary("Backgrounds"); // its folder is missing: an empty list, no failure
-  EXPECT_EQ(dialog.Combo1->currentIndex(), 2);
+  EXPECT_EQ(dialog.categoryCombo->currentIndex(), 2);
   EXPECT_TRUE(Rows(dialog).empty());
   dialog.setLibrary("Treelines");
-  EXPECT_EQ(dialog.Combo1->currentIndex(), -1);
+  EXPECT_EQ(dialog.categoryCombo->currentIndex(), -1);
   EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"202 (GIF, 1x1)"}));
   EXPECT_EQ(dialog.Value(), "202.gif"); // relative to the media folder, like any media value
   EXPECT_TRUE(prompts.shown.empty());
@@ -171,13 +171,13 @@ TEST_F(MediaDialog, SelectionModePreselectsTheCurrentValue) {
     dialog.setForcedDimensions("16x16");
     dialog.setSelected(c.value);
     dialog.show();
-    EXPECT_FALSE(dialog.Combo1->isEnabled());
-    EXPECT_TRUE(dialog.Command1[3]->isVisible());
-    EXPECT_TRUE(dialog.Command1[3]->isDefault());
-    EXPECT_EQ(dialog.Command1[4]->text(), "&Cancel");
+    EXPECT_FALSE(dialog.categoryCombo->isEnabled());
+    EXPECT_TRUE(dialog.selectButton->isVisible());
+    EXPECT_TRUE(dialog.selectButton->isDefault());
+    EXPECT_EQ(dialog.closeButton->text(), "&Cancel");
     EXPECT_EQ(HighlightedName(dialog), c.highlighted);
     EXPECT_EQ(dialog.Value(), c.valueRead);
-    EXPECT_EQ(dialog.Label1->text().toStdString(), c.label);
+    EXPECT_EQ(dialog.descriptionLabel->text().toStdString(), c.label);
   }
 }
 
@@ -206,7 +206,7 @@ TEST_F(MediaDialog, SelectChecksTheSizeOnlyWhenForced) {
     dialog.setSelected("");
     dialog.show();
     Highlight(dialog, c.row);
-    dialog.Command1[3]->click();
+    dialog.selectButton->click();
     if (c.message.empty()) {
       EXPECT_TRUE(fake.shown.empty());
       EXPECT_TRUE(dialog.IsOk());
@@ -225,13 +225,13 @@ TEST_F(MediaDialog, SelectWithoutARowAndCancel) {
   dialog.setLibrary("Menu Pictures");
   dialog.setSelected("");
   dialog.show();
-  dialog.Command1[3]->click();
+  dialog.selectButton->click();
   EXPECT_EQ(prompts.Messages(),
             std::vector<std::string>{"You must highlight an image from the list above to select it.\r\n"
                                      "If not images are displayed, you must import them using the import button "
                                      "above."});
   EXPECT_TRUE(dialog.isVisible());
-  dialog.Command1[4]->click(); // "&Cancel"
+  dialog.closeButton->click(); // "&Cancel"
   EXPECT_FALSE(dialog.IsOk());
   EXPECT_FALSE(dialog.isVisible());
 
@@ -246,7 +246,7 @@ TEST_F(MediaDialog, DoubleClickSelectsOrViews) {
   frmMedia select(prompts, false);
   select.setSelected("Bullet Icons\\beta.bmp");
   select.show();
-  DoubleClick(select.ListView1, select.ListView1->currentItem());
+  DoubleClick(select.imageList, select.imageList->currentItem());
   EXPECT_TRUE(select.IsOk());
   EXPECT_EQ(select.Value(), "Bullet Icons\\beta.bmp");
 
@@ -259,12 +259,12 @@ TEST_F(MediaDialog, DoubleClickSelectsOrViews) {
     ASSERT_NE(view, nullptr);
     viewed = true;
     EXPECT_EQ(view->windowTitle(), "Image View");
-    EXPECT_EQ(view->Image1->pixmap().size(), QSize(20, 20));
+    EXPECT_EQ(view->image->pixmap().size(), QSize(20, 20));
     view->resize(300, 200); // the picture always fills the window
     QApplication::processEvents();
-    EXPECT_EQ(view->Image1->geometry(), view->rect());
+    EXPECT_EQ(view->image->geometry(), view->rect());
   });
-  DoubleClick(browse.ListView1, browse.ListView1->currentItem());
+  DoubleClick(browse.imageList, browse.imageList->currentItem());
   EXPECT_TRUE(viewed);
   EXPECT_FALSE(browse.IsOk());
 }
@@ -276,7 +276,7 @@ TEST_F(MediaDialog, ViewOfAnUndrawableFileShowsAnEmptyWindow) {
   bool viewed = false;
   WhenModal([&](QWidget* modal) {
     viewed = true;
-    EXPECT_TRUE(static_cast<frmView*>(modal)->Image1->pixmap().isNull());
+    EXPECT_TRUE(static_cast<frmView*>(modal)->image->pixmap().isNull());
   });
   dialog.mnuView->trigger();
   EXPECT_TRUE(viewed);
@@ -289,7 +289,7 @@ TEST_F(MediaDialog, RightButtonReleaseOpensThePopupMenu) {
   QStringList entries;
   for (QAction* a : dialog.mnuMedia->actions()) entries << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(entries, (QStringList{"View", "Delete", "-", "Import"}));
-  QTest::mouseRelease(dialog.ListView1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(dialog.imageList->viewport(), Qt::RightButton, {}, QPoint(5, 5));
   EXPECT_TRUE(dialog.mnuMedia->isVisible());
   EXPECT_TRUE(dialog.mnuView->isEnabled());
   dialog.mnuMedia->close();
@@ -303,7 +303,7 @@ TEST_F(MediaDialog, DeleteAsksFirst) {
   dialog.show();
   Highlight(dialog, "beta");
   prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
-  dialog.Command1[2]->click();
+  dialog.deleteButton->click();
   EXPECT_TRUE(fs::exists(Category("Bullet Icons") + "beta.bmp"));
   EXPECT_EQ(HighlightedName(dialog), "beta");
   dialog.mnuDelete->trigger();
@@ -330,13 +330,13 @@ TEST_F(MediaDialog, ImportReportsEachProblemOnce) {
   dialog.show();
   prompts.fileResults = {FileDialogResult{false, {}, 1}, FileDialogResult{true, {src + "arrow.gif"}, 1},
                          FileDialogResult{true, {src + "a.gif", src + "new.png", src + "b.jpg"}, 1}};
-  dialog.Command1[0]->click(); // cancelled: nothing happens
+  dialog.importButton->click(); // cancelled: nothing happens
   EXPECT_TRUE(prompts.Messages().empty());
 
-  dialog.Combo1->setCurrentIndex(0);
+  dialog.categoryCombo->setCurrentIndex(0);
   dialog.mnuImport->trigger(); // arrow.gif is already in Bullet Icons
-  dialog.Combo1->setCurrentIndex(1);
-  dialog.Command1[0]->click();
+  dialog.categoryCombo->setCurrentIndex(1);
+  dialog.importButton->click();
 
   EXPECT_EQ(prompts.Messages(),
             (std::vector<std::string>{
@@ -378,6 +378,6 @@ TEST_F(MediaDialog, ReturningToTheWindowRereadsTheFolderAndKeepsTheRow) {
   QApplication::sendEvent(&dialog, &back);
   EXPECT_EQ(Rows(dialog).size(), 7u);
   EXPECT_EQ(HighlightedName(dialog), "beta");
-  dialog.Command1[3]->click();
+  dialog.selectButton->click();
   EXPECT_EQ(dialog.Value(), "Bullet Icons\\beta.bmp");
 }

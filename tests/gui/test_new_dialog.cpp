@@ -17,8 +17,8 @@ namespace {
 
 std::vector<std::string> Entries(const frmNew& dialog) {
   std::vector<std::string> out;
-  for (int i = 0; i < dialog.ListView1->topLevelItemCount(); ++i)
-    out.push_back(dialog.ListView1->topLevelItem(i)->text(0).toStdString());
+  for (int i = 0; i < dialog.templateList->topLevelItemCount(); ++i)
+    out.push_back(dialog.templateList->topLevelItem(i)->text(0).toStdString());
   return out;
 }
 
@@ -52,13 +52,13 @@ TEST_F(NewDialog, TreeTemplatesAreListedByNameWithTheirFilesAndPreviewed) {
   EXPECT_EQ(dialog.Template(), "Blank Tree");
 
   dialog.show();
-  ASSERT_EQ(dialog.ctlNav1->nView()->topLevelItemCount(), 1);
-  EXPECT_EQ(dialog.ctlNav1->nView()->topLevelItem(0)->childCount(), 0) << "the blank tree has no items";
+  ASSERT_EQ(dialog.previewNav->nView()->topLevelItemCount(), 1);
+  EXPECT_EQ(dialog.previewNav->nView()->topLevelItem(0)->childCount(), 0) << "the blank tree has no items";
 
-  dialog.ListView1->setCurrentItem(dialog.ListView1->topLevelItem(2));
+  dialog.templateList->setCurrentItem(dialog.templateList->topLevelItem(2));
   EXPECT_EQ(dialog.Template(), "Simple");
   EXPECT_EQ(dialog.TemplateFile(), modPaths::TemplatePath + "Simple.TREE");
-  QTreeWidgetItem* root = dialog.ctlNav1->nView()->topLevelItem(0);
+  QTreeWidgetItem* root = dialog.previewNav->nView()->topLevelItem(0);
   ASSERT_EQ(root->childCount(), 1);
   EXPECT_NE(root->child(0)->text(0).toStdString().find("simple item"), std::string::npos);
   EXPECT_TRUE(prompts.shown.empty());
@@ -78,11 +78,11 @@ TEST_F(NewDialog, ItemTemplatesAreTheBasesOwnInOrderWithTheirKeys) {
   EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"First", "Second"}));
   EXPECT_EQ(dialog.Template(), first->Key());
   EXPECT_EQ(dialog.TemplateFile(), "");
-  dialog.ListView1->setCurrentItem(dialog.ListView1->topLevelItem(1));
+  dialog.templateList->setCurrentItem(dialog.templateList->topLevelItem(1));
   EXPECT_EQ(dialog.Template(), second->Key());
   dialog.show();
-  ASSERT_EQ(dialog.ctlNav1->nView()->topLevelItemCount(), 1);
-  EXPECT_NE(dialog.ctlNav1->nView()->topLevelItem(0)->text(0).toStdString().find("Second"), std::string::npos);
+  ASSERT_EQ(dialog.previewNav->nView()->topLevelItemCount(), 1);
+  EXPECT_NE(dialog.previewNav->nView()->topLevelItem(0)->text(0).toStdString().find("Second"), std::string::npos);
 
   EXPECT_EQ(dialog.SetupItem(BareBase()), 0);
   EXPECT_EQ(dialog.Template(), "");
@@ -95,17 +95,17 @@ TEST_F(NewDialog, EveryWayOfClosingSetsIsOkAndOnlyHides) {
     std::function<void(frmNew&)> close;
     bool ok;
   } cases[] = {
-      {"OK", [](frmNew& d) { d.cmdOK->click(); }, true},
-      {"Cancel", [](frmNew& d) { d.cmdCancel->click(); }, false},
+      {"OK", [](frmNew& d) { d.okButton->click(); }, true},
+      {"Cancel", [](frmNew& d) { d.cancelButton->click(); }, false},
       {"close box", [](frmNew& d) { d.close(); }, false},
       {"Escape", [](frmNew& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
-      {"Enter", [](frmNew& d) { QTest::keyClick(d.ListView1, Qt::Key_Return); }, true},
+      {"Enter", [](frmNew& d) { QTest::keyClick(d.templateList, Qt::Key_Return); }, true},
       {"double click",
        [](frmNew& d) {
-         QTreeWidgetItem* entry = d.ListView1->topLevelItem(1);
-         QRect at = d.ListView1->visualItemRect(entry);
-         QTest::mouseClick(d.ListView1->viewport(), Qt::LeftButton, {}, at.center());
-         QTest::mouseDClick(d.ListView1->viewport(), Qt::LeftButton, {}, at.center());
+         QTreeWidgetItem* entry = d.templateList->topLevelItem(1);
+         QRect at = d.templateList->visualItemRect(entry);
+         QTest::mouseClick(d.templateList->viewport(), Qt::LeftButton, {}, at.center());
+         QTest::mouseDClick(d.templateList->viewport(), Qt::LeftButton, {}, at.center());
        },
        true},
   };
@@ -131,16 +131,16 @@ TEST_F(NewDialog, LaysOutWhiteWithFixedSizesCentredOnItsOwner) {
   EXPECT_GE(dialog.width(), 320);
   EXPECT_GE(dialog.height(), 272);
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-  EXPECT_GE(dialog.Frame1->height(), 218);
-  EXPECT_GE(dialog.cmdOK->y(), dialog.Frame1->height());
-  EXPECT_EQ(dialog.cmdCancel->y(), dialog.cmdOK->y());
-  EXPECT_LT(dialog.cmdOK->x(), dialog.cmdCancel->x());
-  EXPECT_TRUE(dialog.cmdOK->isDefault());
-  EXPECT_EQ(dialog.cmdOK->text(), "&OK");
-  EXPECT_EQ(dialog.cmdCancel->text(), "&Cancel");
-  EXPECT_TRUE(dialog.ctlNav1->isVisible());
+  EXPECT_GE(dialog.choiceFrame->height(), 218);
+  EXPECT_GE(dialog.okButton->y(), dialog.choiceFrame->height());
+  EXPECT_EQ(dialog.cancelButton->y(), dialog.okButton->y());
+  EXPECT_LT(dialog.okButton->x(), dialog.cancelButton->x());
+  EXPECT_TRUE(dialog.okButton->isDefault());
+  EXPECT_EQ(dialog.okButton->text(), "&OK");
+  EXPECT_EQ(dialog.cancelButton->text(), "&Cancel");
+  EXPECT_TRUE(dialog.previewNav->isVisible());
   EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(Qt::white));
-  EXPECT_EQ(dialog.Frame1->palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_EQ(dialog.choiceFrame->palette().color(QPalette::Window), QColor(Qt::white));
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinMaxButtonsHint);
   EXPECT_LE((dialog.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 8);
 }
@@ -186,9 +186,9 @@ TEST_F(NewDialog, NewOffersTemplatesOnlyWhenThereIsAChoice) {
     if (c.pick)
       WhenShown<frmNew>([&](frmNew& d) {
         shown = true;
-        for (int i = 0; i < d.ListView1->topLevelItemCount(); ++i)
-          if (d.ListView1->topLevelItem(i)->text(0) == c.pick) d.ListView1->setCurrentItem(d.ListView1->topLevelItem(i));
-        d.cmdOK->click();
+        for (int i = 0; i < d.templateList->topLevelItemCount(); ++i)
+          if (d.templateList->topLevelItem(i)->text(0) == c.pick) d.templateList->setCurrentItem(d.templateList->topLevelItem(i));
+        d.okButton->click();
       });
     w.mnuNew->trigger();
     EXPECT_EQ(shown, c.pick != nullptr) << c.name;
@@ -206,7 +206,7 @@ TEST_F(NewDialog, CancelledNewKeepsTheOpenDocument) {
   w.nForm().OpenFile(Trees("Mine.tree"));
   ItemPtr before = w.nBase();
   ASSERT_TRUE(before);
-  for (auto close : {std::function<void(frmNew&)>([](frmNew& d) { d.cmdCancel->click(); }),
+  for (auto close : {std::function<void(frmNew&)>([](frmNew& d) { d.cancelButton->click(); }),
                      std::function<void(frmNew&)>([](frmNew& d) { d.close(); })}) {
     WhenShown<frmNew>(close);
     w.mnuNew->trigger();

@@ -97,13 +97,13 @@ TEST_P(TextFits, EveryDialogShowsItsTextsWhole) {
       {"frmItem",
        [&] {
          frmItem d(prompts, "20", false, &main);
-         d.setXMLText(item->XMLText());
+         d.setProps(item->Props());
          return Shown(d, "frmItem");
        }},
       {"frmTree",
        [&] {
          frmTree d(prompts, false, &main);
-         d.setXMLText(base->XMLText());
+         d.setProps(base->Props());
          return Shown(d, "frmTree");
        }},
       {"frmExport",
@@ -129,8 +129,8 @@ TEST_P(TextFits, EveryDialogShowsItsTextsWhole) {
        [&] {
          frmMedia d(prompts, false, &main);
          Cuts cuts;
-         for (int i = 0; i < d.Combo1->count(); ++i) {
-           d.Combo1->setCurrentIndex(i);
+         for (int i = 0; i < d.categoryCombo->count(); ++i) {
+           d.categoryCombo->setCurrentIndex(i);
            for (const std::string& cut : Shown(d, "frmMedia-" + std::to_string(i))) cuts.push_back(cut);
          }
          return cuts;

@@ -160,6 +160,8 @@ bool clsDocument::Record(std::unique_ptr<clsCommand> command) {
 
 bool clsDocument::SetProps(const ItemPtr& item, clsPropSet props, const std::string& name) {
   if (!base_ || !item || (item != base_ && !ParentOf(*item))) return false;
+  // No edit leaves an item without properties; an empty set can only come from a failed read.
+  if (props.Count() == 0) return false;
   return Record(std::make_unique<SetPropsCommand>(item, std::move(props), item == base_, name));
 }
 

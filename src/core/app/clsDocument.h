@@ -60,7 +60,7 @@ public:
   // ---- allowed; name is what the Undo and Redo entries call the step.
   // Replaces only item's own properties; its sub-items stay the very same objects. Whether the
   // item is shown open (and the base item's Label, its file's name) is no part of the step: the
-  // item keeps its own.
+  // item keeps its own. An empty set is refused: it would wipe the item.
   bool SetProps(const ItemPtr& item, clsPropSet props, const std::string& name);
   // Inserts item (not yet in the document) into parent before the 0-based position (past the end
   // appends).

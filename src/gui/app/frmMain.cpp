@@ -171,8 +171,8 @@ void frmMain::BuildMenus() {
   mnuCopyItem = entry(mnuItem, "&Copy", [this] { CopyItem(); }, QKeySequence("Ctrl+C"));
   mnuPasteItem = entry(mnuItem, "&Paste", [this] { PasteItem(); }, QKeySequence("Ctrl+V"));
   mnuItem->addSeparator();
-  mnuMove[0] = entry(mnuItem, "Move &Up", [this] { MoveItem(0); });
-  mnuMove[1] = entry(mnuItem, "Move &Down", [this] { MoveItem(1); });
+  mnuMoveUp = entry(mnuItem, "Move &Up", [this] { MoveItem(0); });
+  mnuMoveDown = entry(mnuItem, "Move &Down", [this] { MoveItem(1); });
   mnuItem->addSeparator();
   mnuRemoveItem = entry(mnuItem, "&Remove", [this] { RemoveItem(); }, QKeySequence(Qt::Key_Delete));
   mnuItem->addSeparator();
@@ -389,8 +389,8 @@ void frmMain::EnableItemMenu() {
   mnuCutItem->setEnabled(selected && editable);
   mnuCopyItem->setEnabled(selected && editable);
   mnuPasteItem->setEnabled(selected && loaded && pasteable);
-  mnuMove[0]->setEnabled(selected && editable && !first);
-  mnuMove[1]->setEnabled(selected && editable && !last);
+  mnuMoveUp->setEnabled(selected && editable && !first);
+  mnuMoveDown->setEnabled(selected && editable && !last);
   mnuRemoveItem->setEnabled(selected && editable);
   mnuItemProperties->setEnabled(selected && loaded);
 }
@@ -497,7 +497,7 @@ void frmMain::OnTreeKeyDown(int& keyCode, int& shift) {
   }
   if (shift != ctlNav::ShiftKey) return;
   if (keyCode == Qt::Key_Up || keyCode == Qt::Key_Down) {
-    QAction* move = mnuMove[keyCode == Qt::Key_Up ? 0 : 1];
+    QAction* move = keyCode == Qt::Key_Up ? mnuMoveUp : mnuMoveDown;
     Guarded(move->text(), [&] {
       if (MayRun(move)) MoveItem(keyCode == Qt::Key_Up ? 0 : 1);
     });
@@ -548,20 +548,6 @@ void frmMain::Redo() {
   Edit([this] { doc_.Redo(); });
 }
 
-namespace {
-// An item holding only item's own properties: the dialogs edit these, never the sub-items.
-std::string OwnPropsXML(const clsItem& item) {
-  ItemPtr shell = NewItem();
-  shell->Props() = item.Props();
-  return shell->XMLText();
-}
-clsPropSet PropsOf(const std::string& itemXML) {
-  ItemPtr edited = NewItem();
-  edited->setXMLText(itemXML);
-  return edited->Props();
-}
-} // namespace
-
 void frmMain::ItemProperties() {
   ItemPtr item = doc_.IsOpen() ? tree_->SelectedItem() : nullptr;
   if (!item) return;
@@ -570,20 +556,21 @@ void frmMain::ItemProperties() {
   const ItemPtr& base = doc_.Base();
   const std::string height = base->Props().Exists("Height") ? base->Text("Height") : "";
   frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
-  dialog.setXMLText(OwnPropsXML(*item));
+  // The dialog edits a copy of the item's own properties; the document takes the changed copy.
+  dialog.setProps(item->Props());
   dialog.exec();
   if (!dialog.IsOk()) return;
-  Edit([&] { doc_.SetProps(item, PropsOf(dialog.XMLText()), "Item Properties"); });
+  Edit([&] { doc_.SetProps(item, dialog.Props(), "Item Properties"); });
 }
 
 void frmMain::TreeProperties() {
   if (!doc_.IsOpen()) return;
   const ItemPtr base = doc_.Base();
   frmTree dialog(prompts_, Option("ForceDimensions", false), this);
-  dialog.setXMLText(OwnPropsXML(*base));
+  dialog.setProps(base->Props());
   dialog.exec();
   if (!dialog.IsOk()) return;
-  Edit([&] { doc_.SetProps(base, PropsOf(dialog.XMLText()), "Tree Properties"); });
+  Edit([&] { doc_.SetProps(base, dialog.Props(), "Tree Properties"); });
 }
 
 void frmMain::EditText(const std::string& key, const std::string& text) {

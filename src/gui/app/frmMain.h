@@ -69,7 +69,7 @@ public:
   QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
   QAction *mnuNew, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
   QAction *mnuUndo, *mnuRedo;
-  QAction *mnuNewSubItem, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMove[2], *mnuRemoveItem,
+  QAction *mnuNewSubItem, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuRemoveItem,
       *mnuItemProperties;
   QAction *mnuGraphicalEditing, *mnuPreviewPane, *mnuForceDimensions, *mnuPromptForTemplate,
       *mnuAlwaysUseBlank, *mnuMedia;

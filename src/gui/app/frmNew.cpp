@@ -51,49 +51,49 @@ frmNew::frmNew(Prompts& prompts, QWidget* owner) : QDialog(owner), prompts_(prom
   modLayout::FixedDialog(this);
   MakeWhite(this);
 
-  Frame1 = new QFrame(this);
-  Frame1->setObjectName("Frame1");
-  MakeWhite(Frame1);
-  modLayout::AtLeast(Frame1, TwipsToPixels(kWidth, kFrameHeight));
+  choiceFrame = new QFrame(this);
+  choiceFrame->setObjectName("choiceFrame");
+  MakeWhite(choiceFrame);
+  modLayout::AtLeast(choiceFrame, TwipsToPixels(kWidth, kFrameHeight));
 
-  ListView1 = new QTreeWidget(Frame1);
-  ListView1->setObjectName("ListView1");
-  ListView1->setColumnCount(1);
-  ListView1->header()->hide();
-  ListView1->setRootIsDecorated(false);
-  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  modLayout::AtLeast(ListView1, TwipsToPixels(kWidth - 2 * kMargin, kListHeight));
+  templateList = new QTreeWidget(choiceFrame);
+  templateList->setObjectName("templateList");
+  templateList->setColumnCount(1);
+  templateList->header()->hide();
+  templateList->setRootIsDecorated(false);
+  templateList->setSelectionMode(QAbstractItemView::SingleSelection);
+  templateList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  modLayout::AtLeast(templateList, TwipsToPixels(kWidth - 2 * kMargin, kListHeight));
 
-  ctlNav1 = new ctlNav(Frame1);
-  ctlNav1->setObjectName("ctlNav1");
+  previewNav = new ctlNav(choiceFrame);
+  previewNav->setObjectName("previewNav");
   const int navTop = kMargin + kListHeight + kMargin;
-  modLayout::AtLeast(ctlNav1, TwipsToPixels(kWidth - 2 * kMargin, kFrameHeight - navTop - kMargin));
-  ctlNav1->setVisible(true);
-  auto* frameRows = modLayout::Tight(new QVBoxLayout(Frame1), TwipsToPixels(kMargin), TwipsToPixels(kMargin));
-  frameRows->addWidget(ListView1);
-  frameRows->addWidget(ctlNav1, 1);
+  modLayout::AtLeast(previewNav, TwipsToPixels(kWidth - 2 * kMargin, kFrameHeight - navTop - kMargin));
+  previewNav->setVisible(true);
+  auto* frameRows = modLayout::Tight(new QVBoxLayout(choiceFrame), TwipsToPixels(kMargin), TwipsToPixels(kMargin));
+  frameRows->addWidget(templateList);
+  frameRows->addWidget(previewNav, 1);
 
   const QSize buttonSize = TwipsToPixels(kButtonWidth, kButtonHeight);
-  cmdOK = modLayout::Button(this, "&OK", buttonSize);
-  cmdOK->setObjectName("cmdOK");
-  cmdCancel = modLayout::Button(this, "&Cancel", buttonSize);
-  cmdCancel->setObjectName("cmdCancel");
-  cmdCancel->setAutoDefault(false);
-  cmdOK->setDefault(true);
-  QBoxLayout* buttons = modLayout::ButtonRow(cmdOK, cmdCancel);
+  okButton = modLayout::Button(this, "&OK", buttonSize);
+  okButton->setObjectName("okButton");
+  cancelButton = modLayout::Button(this, "&Cancel", buttonSize);
+  cancelButton->setObjectName("cancelButton");
+  cancelButton->setAutoDefault(false);
+  okButton->setDefault(true);
+  QBoxLayout* buttons = modLayout::ButtonRow(okButton, cancelButton);
   buttons->setSpacing(TwipsToPixels(kMargin));
   buttons->setContentsMargins(0, 0, TwipsToPixels(kMargin), 0);
   auto* rows = modLayout::Tight(new QVBoxLayout(this), 0, TwipsToPixels(kButtonTop - kFrameHeight));
-  rows->addWidget(Frame1);
+  rows->addWidget(choiceFrame);
   rows->addLayout(buttons);
   rows->addStretch(1);
   modLayout::FitDialog(this, TwipsToPixels(kWidth, kHeight));
 
-  connect(cmdOK, &QPushButton::clicked, this, &frmNew::accept);
-  connect(cmdCancel, &QPushButton::clicked, this, &frmNew::reject);
-  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
-  connect(ListView1, &QTreeWidget::currentItemChanged, this, [this] { Preview(); });
+  connect(okButton, &QPushButton::clicked, this, &frmNew::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &frmNew::reject);
+  connect(templateList, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
+  connect(templateList, &QTreeWidget::currentItemChanged, this, [this] { Preview(); });
 }
 
 frmNew::~frmNew() = default;
@@ -102,23 +102,23 @@ void frmNew::Clear(const QString& caption) {
   setWindowTitle(caption);
   previewed_ = nullptr;
   base_.reset();
-  ListView1->clear();
-  ctlNav1->Refresh(nullptr, true, true);
+  templateList->clear();
+  previewNav->Refresh(nullptr, true, true);
 }
 
 void frmNew::SelectFirst() {
-  if (ListView1->topLevelItemCount() > 0) ListView1->setCurrentItem(ListView1->topLevelItem(0));
+  if (templateList->topLevelItemCount() > 0) templateList->setCurrentItem(templateList->topLevelItem(0));
 }
 
 int frmNew::SetupTree() {
   Clear(kNewTree);
   for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modPaths::TemplatePath, modPaths::TreeExt, &folderMissing_)) {
-    auto* entry = new QTreeWidgetItem(ListView1, {Codec::ToQString(t.name)});
+    auto* entry = new QTreeWidgetItem(templateList, {Codec::ToQString(t.name)});
     entry->setData(0, ValueRole, Data(t.name));
     entry->setData(0, FileRole, Data(t.file));
   }
   SelectFirst();
-  return ListView1->topLevelItemCount();
+  return templateList->topLevelItemCount();
 }
 
 int frmNew::SetupItem(const ItemPtr& base) {
@@ -132,22 +132,22 @@ int frmNew::SetupItem(const ItemPtr& base) {
         label = t->Text("Label");
       } catch (const ModelError&) {
       }
-      auto* entry = new QTreeWidgetItem(ListView1, {Codec::ToQString(label)});
+      auto* entry = new QTreeWidgetItem(templateList, {Codec::ToQString(label)});
       entry->setData(0, ValueRole, Data(t->Key()));
     }
   }
   SelectFirst();
-  return ListView1->topLevelItemCount();
+  return templateList->topLevelItemCount();
 }
 
 std::string frmNew::Template() const {
-  const QTreeWidgetItem* entry = ListView1->currentItem();
+  const QTreeWidgetItem* entry = templateList->currentItem();
   if (!entry || (windowTitle() != kNewTree && windowTitle() != kNewItem)) return {};
   return Bytes(entry->data(0, ValueRole));
 }
 
 std::string frmNew::TemplateFile() const {
-  const QTreeWidgetItem* entry = ListView1->currentItem();
+  const QTreeWidgetItem* entry = templateList->currentItem();
   if (!entry || windowTitle() != kNewTree) return {};
   return Bytes(entry->data(0, FileRole));
 }
@@ -176,7 +176,7 @@ void frmNew::changeEvent(QEvent* event) {
 }
 
 void frmNew::Preview() {
-  const QTreeWidgetItem* entry = ListView1->currentItem();
+  const QTreeWidgetItem* entry = templateList->currentItem();
   if (!entry || entry == previewed_) return;
   previewed_ = entry;
   ItemPtr shown = NewItem();
@@ -187,8 +187,8 @@ void frmNew::Preview() {
     } else if (base_) {
       shown->setXMLText(base_->SubItem(Bytes(entry->data(0, ValueRole)))->XMLText());
     }
-    ctlNav1->Refresh(shown, true, true);
+    previewNav->Refresh(shown, true, true);
   } catch (const std::exception&) {
-    ctlNav1->Refresh(nullptr, true, true);
+    previewNav->Refresh(nullptr, true, true);
   }
 }

@@ -36,11 +36,11 @@ public:
   // Whether the last SetupTree found no template folder at all.
   bool FolderMissing() const { return folderMissing_; }
 
-  QFrame* Frame1;
-  QTreeWidget* ListView1;
-  ctlNav* ctlNav1;
-  QPushButton* cmdOK;
-  QPushButton* cmdCancel;
+  QFrame* choiceFrame; // the white frame around the list and the preview
+  QTreeWidget* templateList;
+  ctlNav* previewNav;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 
   void accept() override;
   void reject() override;

@@ -64,46 +64,51 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   setWindowTitle("Media Library");
   modLayout::FixedDialog(this);
 
-  Combo1 = new QComboBox(this);
-  Combo1->setObjectName("Combo1");
-  Combo1->setEditable(false);
-  Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents); // every category name shows whole
-  for (const std::string& c : modLibrary::Categories()) Combo1->addItem(QString::fromStdString(c));
+  categoryCombo = new QComboBox(this);
+  categoryCombo->setObjectName("categoryCombo");
+  categoryCombo->setEditable(false);
+  categoryCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents); // every category name shows whole
+  for (const std::string& c : modLibrary::Categories()) categoryCombo->addItem(QString::fromStdString(c));
 
-  static const char* captions[5] = {"Import", "View", "Delete", "&Select", "&Close"};
-  for (int i = 0; i < 5; ++i) {
-    Command1[i] = new QPushButton(captions[i], this);
-    Command1[i]->setObjectName(QString("Command1(%1)").arg(i));
-    Command1[i]->setAutoDefault(false);
-  }
-  Command1[3]->setDefault(true);
-  Command1[3]->setVisible(false);
+  auto button = [this](const char* caption, const char* name) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+  };
+  importButton = button("Import", "importButton");
+  viewButton = button("View", "viewButton");
+  deleteButton = button("Delete", "deleteButton");
+  selectButton = button("&Select", "selectButton");
+  closeButton = button("&Close", "closeButton");
+  selectButton->setDefault(true);
+  selectButton->setVisible(false);
 
-  ListView1 = new QTreeWidget(this);
-  ListView1->setObjectName("ListView1");
-  ListView1->setHeaderLabels({"Name", "Format"});
-  ListView1->setRootIsDecorated(false);
-  ListView1->setUniformRowHeights(true);
-  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView1->setColumnWidth(0, kNameWidth);
-  ListView1->header()->setSectionsClickable(true);
-  ListView1->header()->setSortIndicatorShown(true);
-  ListView1->header()->setSortIndicator(0, Qt::AscendingOrder);
-  ListView1->viewport()->installEventFilter(this);
+  imageList = new QTreeWidget(this);
+  imageList->setObjectName("imageList");
+  imageList->setHeaderLabels({"Name", "Format"});
+  imageList->setRootIsDecorated(false);
+  imageList->setUniformRowHeights(true);
+  imageList->setSelectionMode(QAbstractItemView::SingleSelection);
+  imageList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  imageList->setColumnWidth(0, kNameWidth);
+  imageList->header()->setSectionsClickable(true);
+  imageList->header()->setSortIndicatorShown(true);
+  imageList->header()->setSortIndicator(0, Qt::AscendingOrder);
+  imageList->viewport()->installEventFilter(this);
 
-  Label1 = new QLabel(this);
-  Label1->setObjectName("Label1");
-  Label1->setWordWrap(true); // a long name takes a second line instead of being cut
-  Picture1 = new QLabel(this);
-  Picture1->setObjectName("Picture1");
-  Picture1->setFixedSize(90, 22);
-  Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop); // the image at its own size, cut at the edges
-  Picture1->setAutoFillBackground(true);
-  QPalette white = Picture1->palette();
+  descriptionLabel = new QLabel(this);
+  descriptionLabel->setObjectName("descriptionLabel");
+  descriptionLabel->setWordWrap(true); // a long name takes a second line instead of being cut
+  previewPicture = new QLabel(this);
+  previewPicture->setObjectName("previewPicture");
+  previewPicture->setFixedSize(90, 22);
+  previewPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop); // the image at its own size, cut at the edges
+  previewPicture->setAutoFillBackground(true);
+  QPalette white = previewPicture->palette();
   white.setColor(QPalette::Window, Qt::white);
-  Picture1->setPalette(white);
-  Picture1->setFrameShape(QFrame::StyledPanel);
+  previewPicture->setPalette(white);
+  previewPicture->setFrameShape(QFrame::StyledPanel);
 
   mnuMedia = new QMenu("Media", this);
   mnuMedia->setObjectName("mnuMedia");
@@ -116,65 +121,65 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   mnuImport->setObjectName("mnuImport");
 
   auto* top = new QHBoxLayout;
-  top->addWidget(Combo1, 1);
-  for (int i = 0; i < 3; ++i) top->addWidget(Command1[i]);
+  top->addWidget(categoryCombo, 1);
+  for (QPushButton* b : {importButton, viewButton, deleteButton}) top->addWidget(b);
   auto* bottom = new QHBoxLayout;
-  for (int i = 3; i < 5; ++i) modLayout::AtLeast(Command1[i], {72, 0});
-  bottom->addWidget(Label1, 1);
-  bottom->addWidget(Picture1);
-  bottom->addWidget(Command1[3]);
-  bottom->addWidget(Command1[4]);
+  for (QPushButton* b : {selectButton, closeButton}) modLayout::AtLeast(b, {72, 0});
+  bottom->addWidget(descriptionLabel, 1);
+  bottom->addWidget(previewPicture);
+  bottom->addWidget(selectButton);
+  bottom->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(ListView1, 1);
+  layout->addWidget(imageList, 1);
   layout->addLayout(bottom);
   modLayout::FitDialog(this, kDesign);
 
-  connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { RefreshList(); });
-  connect(Command1[0], &QPushButton::clicked, this, &frmMedia::Import);
-  connect(Command1[1], &QPushButton::clicked, this, &frmMedia::View);
-  connect(Command1[2], &QPushButton::clicked, this, &frmMedia::Delete);
-  connect(Command1[3], &QPushButton::clicked, this, &frmMedia::Select);
-  connect(Command1[4], &QPushButton::clicked, this, &frmMedia::CloseDialog);
+  connect(categoryCombo, &QComboBox::currentIndexChanged, this, [this] { RefreshList(); });
+  connect(importButton, &QPushButton::clicked, this, &frmMedia::Import);
+  connect(viewButton, &QPushButton::clicked, this, &frmMedia::View);
+  connect(deleteButton, &QPushButton::clicked, this, &frmMedia::Delete);
+  connect(selectButton, &QPushButton::clicked, this, &frmMedia::Select);
+  connect(closeButton, &QPushButton::clicked, this, &frmMedia::CloseDialog);
   connect(mnuView, &QAction::triggered, this, &frmMedia::View);
   connect(mnuDelete, &QAction::triggered, this, &frmMedia::Delete);
   connect(mnuImport, &QAction::triggered, this, &frmMedia::Import);
   connect(mnuMedia, &QMenu::aboutToShow, this, &frmMedia::EnableMenus);
-  connect(ListView1->header(), &QHeaderView::sectionClicked, this,
-          [this](int column) { modList::SortByColumn(ListView1, column); });
-  connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+  connect(imageList->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { modList::SortByColumn(imageList, column); });
+  connect(imageList, &QTreeWidget::itemSelectionChanged, this, [this] {
     ShowPreview();
     EnableMenus();
   });
-  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &frmMedia::ItemDoubleClicked);
+  connect(imageList, &QTreeWidget::itemDoubleClicked, this, &frmMedia::ItemDoubleClicked);
 
   RefreshList();
 }
 
 void frmMedia::setLibrary(const std::string& category) {
-  int index = modList::FindListIndex(Combo1, QString::fromStdString(category));
-  if (index == Combo1->currentIndex()) RefreshList();
-  else Combo1->setCurrentIndex(index); // refreshes
+  int index = modList::FindListIndex(categoryCombo, QString::fromStdString(category));
+  if (index == categoryCombo->currentIndex()) RefreshList();
+  else categoryCombo->setCurrentIndex(index); // refreshes
 }
 
 void frmMedia::setSelected(const std::string& value) {
   selectionMode_ = true;
-  Combo1->setEnabled(false);
-  Command1[3]->setVisible(true);
-  Command1[4]->setText("&Cancel");
+  categoryCombo->setEnabled(false);
+  selectButton->setVisible(true);
+  closeButton->setText("&Cancel");
   modImage::ImageInfo info = modLibrary::ValueInfo(value);
   preselectKey_ = modLibrary::RowKey(info.Name);
   preselectFile_ = info.FileName;
-  Label1->setText(Shown(info.Name) + " " + QString::fromStdString(info.Description));
+  descriptionLabel->setText(Shown(info.Name) + " " + QString::fromStdString(info.Description));
   RefreshList();
 }
 
 bool frmMedia::SelectionMode() const { return selectionMode_; }
 
-QTreeWidgetItem* frmMedia::Highlighted() const { return ListView1->selectedItems().value(0); }
+QTreeWidgetItem* frmMedia::Highlighted() const { return imageList->selectedItems().value(0); }
 
 std::string frmMedia::Category() const {
-  int index = Combo1->currentIndex();
+  int index = categoryCombo->currentIndex();
   return index < 0 ? std::string() : modLibrary::Categories()[size_t(index)];
 }
 
@@ -197,10 +202,10 @@ void frmMedia::Refresh(bool keepHighlight) {
   if (keepHighlight)
     if (QTreeWidgetItem* row = Highlighted()) keepFile = Bytes(row->data(0, FileNameRole));
 
-  ListView1->clear();
+  imageList->clear();
   QTreeWidgetItem *first = nullptr, *byKey = nullptr, *byFile = nullptr, *kept = nullptr;
   for (const modLibrary::LibraryImage& image : modLibrary::ListImages(Category())) {
-    auto* row = new MediaRow(ListView1);
+    auto* row = new MediaRow(imageList);
     row->setText(0, Shown(image.Info.Name));
     row->setText(1, QString::fromStdString(image.Info.Description));
     row->setData(0, FileNameRole, QByteArray::fromStdString(image.Info.FileName));
@@ -213,15 +218,15 @@ void frmMedia::Refresh(bool keepHighlight) {
       byFile = row;
     if (!keepFile.empty() && !kept && image.Info.FileName == keepFile) kept = row;
   }
-  modList::ApplySort(ListView1);
+  modList::ApplySort(imageList);
   // Long names widen their column rather than being cut.
-  ListView1->resizeColumnToContents(0);
-  ListView1->setColumnWidth(0, std::max(kNameWidth, ListView1->columnWidth(0)));
+  imageList->resizeColumnToContents(0);
+  imageList->setColumnWidth(0, std::max(kNameWidth, imageList->columnWidth(0)));
   QTreeWidgetItem* highlight = kept ? kept : byFile ? byFile : byKey ? byKey : first;
   if (highlight) {
-    ListView1->setCurrentItem(highlight);
+    imageList->setCurrentItem(highlight);
     highlight->setSelected(true);
-    ListView1->scrollToItem(highlight);
+    imageList->scrollToItem(highlight);
   }
   ShowPreview();
   EnableMenus();
@@ -232,15 +237,15 @@ void frmMedia::ShowPreview() {
   if (Highlighted())
     if (std::optional<std::string> file = modMedia::MediaFile(Value()))
       picture.load(QFile::decodeName(file->c_str())); // a file the loader cannot read shows nothing
-  Picture1->setPixmap(picture);
+  previewPicture->setPixmap(picture);
 }
 
 void frmMedia::EnableMenus() {
   bool any = Highlighted() != nullptr;
   mnuView->setEnabled(any);
   mnuDelete->setEnabled(any);
-  Command1[1]->setEnabled(any);
-  Command1[2]->setEnabled(any);
+  viewButton->setEnabled(any);
+  deleteButton->setEnabled(any);
 }
 
 void frmMedia::Import() {
@@ -325,7 +330,7 @@ void frmMedia::closeEvent(QCloseEvent* e) {
 }
 
 bool frmMedia::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == ListView1->viewport() && e->type() == QEvent::MouseButtonRelease &&
+  if (watched == imageList->viewport() && e->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
     EnableMenus();
     mnuMedia->popup(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());

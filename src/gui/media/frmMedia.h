@@ -46,12 +46,15 @@ public:
   void Select();
   void CloseDialog();
 
-  // Controls, named as in the window's design.
-  QComboBox* Combo1;
-  QPushButton* Command1[5]; // Import, View, Delete, &Select, &Close / &Cancel
-  QTreeWidget* ListView1;
-  QLabel* Label1;
-  QLabel* Picture1;
+  QComboBox* categoryCombo;
+  QPushButton* importButton;
+  QPushButton* viewButton;
+  QPushButton* deleteButton;
+  QPushButton* selectButton;
+  QPushButton* closeButton; // "&Close", or "&Cancel" in selection mode
+  QTreeWidget* imageList;
+  QLabel* descriptionLabel; // the highlighted image's name and description
+  QLabel* previewPicture;
   QMenu* mnuMedia;
   QAction* mnuView;
   QAction* mnuDelete;

@@ -14,7 +14,7 @@ public:
   // window empty. The caller then shows the window modally.
   void LoadImage(const std::string& path);
 
-  QLabel* Image1;
+  QLabel* image;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

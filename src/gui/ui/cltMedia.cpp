@@ -35,13 +35,13 @@ QLabel* MakeImage(QWidget* parent, const char* name, QStyle::StandardPixmap icon
 cltMedia::cltMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
     : QWidget(parent), prompts_(prompts), forceDimensions_(forceDimensions) {
   setObjectName("cltMedia");
-  Text1 = new QLineEdit(kBlank, this);
-  Text1->setObjectName("Text1");
-  Text1->setReadOnly(true);
-  Image1 = MakeImage(this, "Image1", QStyle::SP_DirOpenIcon, "Browse the media library");
-  Image2 = MakeImage(this, "Image2", QStyle::SP_DialogDiscardButton, "Clear this image field");
-  Image1->installEventFilter(this);
-  Image2->installEventFilter(this);
+  nameEdit = new QLineEdit(kBlank, this);
+  nameEdit->setObjectName("nameEdit");
+  nameEdit->setReadOnly(true);
+  browseImage = MakeImage(this, "browseImage", QStyle::SP_DirOpenIcon, "Browse the media library");
+  clearImage = MakeImage(this, "clearImage", QStyle::SP_DialogDiscardButton, "Clear this image field");
+  browseImage->installEventFilter(this);
+  clearImage->installEventFilter(this);
   setAutoFillBackground(true);
   setBackColor(16777215);
   Layout();
@@ -53,7 +53,7 @@ void cltMedia::Inititialize(const std::string& library, const std::string& force
 }
 
 std::string cltMedia::Value() const {
-  if (Text1->text() == kBlank) return {};
+  if (nameEdit->text() == kBlank) return {};
   return modLibrary::MediaValue(library_, info_.FileName);
 }
 
@@ -67,10 +67,10 @@ void cltMedia::setValue(const std::string& value) {
 }
 
 void cltMedia::Show(const QString& text) {
-  Text1->setText(text);
+  nameEdit->setText(text);
   // The name comes first: a text too long for the box shows its start, and whole as a tip.
-  Text1->setCursorPosition(0);
-  Text1->setToolTip(text);
+  nameEdit->setCursorPosition(0);
+  nameEdit->setToolTip(text);
   updateGeometry();
 }
 
@@ -80,22 +80,22 @@ QSize cltMedia::minimumSizeHint() const {
   // Room for the whole text beside the two images: the text, the box's frame and the margins
   // the box keeps around its text.
   QStyleOptionFrame opt;
-  opt.initFrom(Text1);
-  opt.rect = QRect(0, 0, 1000, Text1->sizeHint().height());
-  opt.lineWidth = Text1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, Text1);
-  const int contents = Text1->style()->subElementRect(QStyle::SE_LineEditContents, &opt, Text1).width();
+  opt.initFrom(nameEdit);
+  opt.rect = QRect(0, 0, 1000, nameEdit->sizeHint().height());
+  opt.lineWidth = nameEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, nameEdit);
+  const int contents = nameEdit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, nameEdit).width();
   const int chrome = opt.rect.width() - contents + 2 * kTextMargin + 1; // and the cursor
-  const int text = Text1->fontMetrics().horizontalAdvance(Text1->text());
-  return {text + chrome + 2 * kImageWidth, Text1->sizeHint().height()};
+  const int text = nameEdit->fontMetrics().horizontalAdvance(nameEdit->text());
+  return {text + chrome + 2 * kImageWidth, nameEdit->sizeHint().height()};
 }
 
-bool cltMedia::Enabled() const { return Text1->isEnabled(); }
+bool cltMedia::Enabled() const { return nameEdit->isEnabled(); }
 
-void cltMedia::setEnabled(bool enabled) { Text1->setEnabled(enabled); }
+void cltMedia::setEnabled(bool enabled) { nameEdit->setEnabled(enabled); }
 
 void cltMedia::setBackColor(uint32_t color) {
   QColor c(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-  for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Text1)}) {
+  for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(nameEdit)}) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
     p.setColor(QPalette::Base, c);
@@ -121,12 +121,12 @@ void cltMedia::Clear() {
 }
 
 void cltMedia::Layout() {
-  Text1->move(0, 0);
-  setFixedHeight(Text1->sizeHint().height());
-  int clearLeft = width() - Image1->width();
-  Image2->move(clearLeft, 0);
-  Image1->move(clearLeft - Image1->width(), 0);
-  Text1->resize(std::max(0, clearLeft - Image1->width()), Text1->sizeHint().height());
+  nameEdit->move(0, 0);
+  setFixedHeight(nameEdit->sizeHint().height());
+  int clearLeft = width() - browseImage->width();
+  clearImage->move(clearLeft, 0);
+  browseImage->move(clearLeft - browseImage->width(), 0);
+  nameEdit->resize(std::max(0, clearLeft - browseImage->width()), nameEdit->sizeHint().height());
 }
 
 void cltMedia::resizeEvent(QResizeEvent* event) {
@@ -136,8 +136,8 @@ void cltMedia::resizeEvent(QResizeEvent* event) {
 
 bool cltMedia::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    if (watched == Image1) Browse();
-    else if (watched == Image2) Clear();
+    if (watched == browseImage) Browse();
+    else if (watched == clearImage) Clear();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -45,9 +45,9 @@ public:
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
-  QLineEdit* Text1;
-  QLabel* Image1; // browse
-  QLabel* Image2; // clear
+  QLineEdit* nameEdit; // the image's name, format and size
+  QLabel* browseImage; // opens the media library
+  QLabel* clearImage;  // empties the field
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

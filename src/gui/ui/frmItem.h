@@ -1,22 +1,24 @@
 #pragma once
-#include "core/model/clsItem.h"
+#include "core/model/clsPropSet.h"
 
 #include <QDialog>
 
+#include <array>
 #include <string>
 
 class Prompts;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class cltMedia;
 
 // The Item Properties dialog: edits the label, bullets, pictures, text, font and link of one
-// ordinary item. It works on a copy made from the item's XML text and hands a text back; every
-// property it does not show, and every sub-item, passes through unchanged.
+// ordinary item. It works on a copy of the item's own properties and hands the changed copy
+// back; every property it does not show passes through unchanged.
 //
-// Use: construct, setXMLText(item text), exec(); when IsOk(), read XMLText().
+// Use: construct, setProps(the item's properties), exec(); when IsOk(), read Props().
 class frmItem : public QDialog {
   Q_OBJECT
 public:
@@ -24,11 +26,11 @@ public:
   // fields require of a chosen image when forceDimensions (the "ForceDimensions" setting) is on.
   frmItem(Prompts& prompts, const std::string& height, bool forceDimensions, QWidget* parent = nullptr);
 
-  // Fills every control from the item text, applies the enabling rules and from then on lets
+  // Fills every control from a copy of props, applies the enabling rules and from then on lets
   // the label follow the text box.
-  void setXMLText(const std::string& xml);
-  // Writes every control into the working item and returns its XML text.
-  std::string XMLText();
+  void setProps(const clsPropSet& props);
+  // Writes every control into the copy and returns it.
+  clsPropSet Props();
   bool IsOk() const { return isOk_; }
   void EnableForm();
 
@@ -36,31 +38,58 @@ public:
   void Confirm();
   void reject() override;
 
-  // Controls, named as in the window's design; control arrays keep their indexes (unused
-  // indexes are null).
-  QLineEdit* Text3;      // label
-  QCheckBox* Check1[4];  // Collapsed Bullet, Expanded Bullet, Mouse Out Picture, Mouse Over Picture
-  cltMedia* ctlMedia1;   // collapsed bullet
-  cltMedia* ctlMedia2;   // expanded bullet
-  cltMedia* ctlMedia3;   // mouse-out picture
-  cltMedia* ctlMedia4;   // mouse-over picture
-  QCheckBox* Check2;     // Text
-  QLineEdit* Text1;      // the text
-  QCheckBox* Check3;     // Font
-  QCheckBox* Check4[4];  // [2] Default beside Font, [3] Default beside Link Target
-  QComboBox* Combo1[3];  // Family, Color, Size
-  QLineEdit* Text2[7];   // [4] Link URL, [5] Link Target, [6] Link ToolTip
-  QPushButton* Command1[2]; // [0] &Cancel, [1] &OK
+  QLineEdit* labelEdit;
+  QCheckBox* collapsedBulletCheck;
+  cltMedia* collapsedBullet;
+  QCheckBox* expandedBulletCheck;
+  cltMedia* expandedBullet;
+  QCheckBox* mouseOutCheck;
+  cltMedia* mouseOutPicture;
+  QCheckBox* mouseOverCheck;
+  cltMedia* mouseOverPicture;
+  QCheckBox* textCheck;
+  QLineEdit* textEdit;
+  QCheckBox* fontCheck;
+  QCheckBox* fontDefaultCheck; // "Default" beside Font: the tree's font
+  QComboBox* fontFamilyCombo;
+  QComboBox* fontColorCombo;
+  QComboBox* fontSizeCombo;
+  QLineEdit* linkUrlEdit;
+  QLineEdit* linkToolTipEdit;
+  QCheckBox* linkTargetDefaultCheck; // "Default" beside Link Target: the tree's target
+  QLineEdit* linkTargetEdit;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 
 protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  cltMedia* Media(int index) const;
+  // One image property of the item: its field, the check box that switches it on, and the
+  // names of the two properties they hold.
+  struct ImageField {
+    QCheckBox* check;
+    cltMedia* field;
+    const char* useProp;
+    const char* mediaProp;
+  };
+  // One font property and its box.
+  struct FontField {
+    QComboBox* combo;
+    const char* prop;
+  };
+  QGroupBox* MediaFrame(const QString& title, const QString& first, const QString& second,
+                        const QString& note, bool forceDimensions, QCheckBox*& firstCheck,
+                        cltMedia*& firstField, QCheckBox*& secondCheck, cltMedia*& secondField);
+  QGroupBox* TextFrame();
+  QGroupBox* AnchorFrame();
+  void Initialize(const std::string& height);
+  std::array<ImageField, 4> ImageFields() const;
+  std::array<FontField, 3> FontFields() const;
   void TextChanged();
 
   Prompts& prompts_;
-  ItemPtr item_;
+  clsPropSet props_;
   bool isOk_ = false;
   bool loaded_ = false;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/model/clsItem.h"
+#include "core/model/clsPropSet.h"
 
 #include <QDialog>
 
@@ -8,6 +8,7 @@
 class Prompts;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,41 +16,52 @@ class cltMedia;
 
 // The Tree Properties dialog: edits the tree-wide settings the base item holds (position, item
 // height, tree lines and plus/minus signs, background, default link target and font). It works
-// on a copy made from the base item's XML text and hands a text back; every other property and
-// every sub-item passes through unchanged. Nothing is checked.
+// on a copy of the base item's own properties and hands the changed copy back; every other
+// property passes through unchanged. Nothing is checked.
 //
-// Use: construct, setXMLText(base item text), exec(); when IsOk(), read XMLText().
+// Use: construct, setProps(the base item's properties), exec(); when IsOk(), read Props().
 class frmTree : public QDialog {
   Q_OBJECT
 public:
   // forceDimensions: the "ForceDimensions" setting, handed on to the background field.
   frmTree(Prompts& prompts, bool forceDimensions, QWidget* parent = nullptr);
 
-  void setXMLText(const std::string& xml);
-  std::string XMLText();
+  void setProps(const clsPropSet& props);
+  clsPropSet Props();
   bool IsOk() const { return isOk_; }
   void EnableForm();
 
   void accept() override;
   void reject() override;
 
-  // Controls, named as in the window's design (unused indexes of control arrays are null).
-  QLineEdit* Text1[2];   // [0] Top (Y), [1] Left (X)
-  QComboBox* Combo2;     // Height of each item
-  QCheckBox* Check1;     // Save Images in Tree File
-  QCheckBox* Check3;     // Auto Size Bullet Images
-  QCheckBox* Check2[2];  // [0] Show Treelines, [1] Show Plus/Minus
-  QComboBox* Combo1[5];  // [0] tree-line colour, [1] plus/minus colour, [2] Size, [3] Family, [4] Color
-  QLineEdit* Text2[5];   // [3] Default Link Target, [4] Background Color
-  cltMedia* ctlMedia1;   // Background Image
-  QLabel* Picture1;      // the illustration
-  QPushButton* Command1[2]; // [0] &Cancel, [1] &OK
+  QLineEdit* leftEdit;             // Top Left X Pixel Position
+  QLineEdit* topEdit;              // Top Left Y Pixel Position
+  QComboBox* heightCombo;          // Height of each item
+  QCheckBox* saveImagesCheck;      // Save Images in Tree File
+  QCheckBox* autoSizeBulletsCheck; // Auto Size Bullet Images
+  QCheckBox* treelinesCheck;
+  QComboBox* treelineColorCombo;
+  QCheckBox* plusMinusCheck;
+  QComboBox* plusMinusColorCombo;
+  QLineEdit* backColorEdit;
+  cltMedia* backImage;
+  QLabel* illustration;            // a picture of an opened branch
+  QLineEdit* linkTargetEdit;       // Default Link Target
+  QComboBox* fontFamilyCombo;      // the default font
+  QComboBox* fontColorCombo;
+  QComboBox* fontSizeCombo;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 
 protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  QGroupBox* BaseFrame(bool forceDimensions);
+  QGroupBox* DefaultsFrame();
+  void Initialize();
+
   Prompts& prompts_;
-  ItemPtr item_;
+  clsPropSet props_;
   bool isOk_ = false;
 };

@@ -4,36 +4,38 @@
 
 namespace modProps {
 
-bool Has(const clsItem& item, std::string_view name) { return item.Props().Exists(name); }
+bool Has(const clsPropSet& props, std::string_view name) { return props.Exists(name); }
 
-QString Text(const clsItem& item, std::string_view name) {
-  return Has(item, name) ? Codec::ToQString(item.Text(name)) : QString();
+QString Text(const clsPropSet& props, std::string_view name) { return Codec::ToQString(Bytes(props, name)); }
+
+std::string Bytes(const clsPropSet& props, std::string_view name) {
+  return Has(props, name) ? props.Item(name).Text() : std::string();
 }
 
-bool Bool(const clsItem& item, std::string_view name) { return Has(item, name) && item.Bool(name); }
+bool Bool(const clsPropSet& props, std::string_view name) { return Has(props, name) && props.Item(name).Bool(); }
 
-char Cast(const clsItem& item, std::string_view name) { return Has(item, name) ? item.Cast(name) : 0; }
+char Cast(const clsPropSet& props, std::string_view name) { return Has(props, name) ? props.Item(name).Cast() : 0; }
 
-void SetText(clsItem& item, std::string_view name, const QString& value) {
+void SetText(clsPropSet& props, std::string_view name, const QString& value) {
   std::string bytes = Codec::FromQString(value);
-  if (!Has(item, name)) item.Props().Add(name, "");
-  item.setValue(name, std::string_view(bytes));
+  if (!Has(props, name)) props.Add(name, "");
+  props.Item(name).setValue(std::string_view(bytes));
 }
 
-void SetBool(clsItem& item, std::string_view name, bool value) {
-  if (!Has(item, name)) item.Props().Add(name, "False");
-  item.setValue(name, value);
+void SetBool(clsPropSet& props, std::string_view name, bool value) {
+  if (!Has(props, name)) props.Add(name, "False");
+  props.Item(name).setValue(value);
 }
 
-void SetDefault(clsItem& item, std::string_view name) {
-  if (!Has(item, name)) item.Props().Add(name, "Default");
-  item.setValue(name, "Default");
+void SetDefault(clsPropSet& props, std::string_view name) {
+  if (!Has(props, name)) props.Add(name, "Default");
+  props.Item(name).setValue("Default");
 }
 
-void SetImage(clsItem& item, std::string_view name, const std::string& value) {
+void SetImage(clsPropSet& props, std::string_view name, const std::string& value) {
   // Image properties carry the "img" prefix in their element name, which gives them their type.
-  if (!Has(item, name)) item.Props().Add("img" + std::string(name), "");
-  item.setValue(name, std::string_view(value));
+  if (!Has(props, name)) props.Add("img" + std::string(name), "");
+  props.Item(name).setValue(std::string_view(value));
 }
 
 } // namespace modProps

@@ -61,16 +61,17 @@ BrowseButton::BrowseButton(Prompts* prompts, QWidget* parent) : QWidget(parent),
   const QIcon icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
   imgUp_ = icon.pixmap(16, 16);
   imgDown_ = icon.pixmap(QSize(16, 16), QIcon::Disabled);
-  buttonImg = new QLabel(this);
-  buttonImg->setObjectName("buttonImg");
-  buttonImg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  faceImage = new QLabel(this);
+  faceImage->setObjectName("faceImage");
+  faceImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // The button itself takes every mouse event, over the face as over its surface.
-  buttonImg->setAttribute(Qt::WA_TransparentForMouseEvents);
-  for (int i = 0; i < 4; ++i) {
-    Line[i] = new QWidget(this);
-    Line[i]->setObjectName(QString("Line%1").arg(i + 1));
-    Line[i]->setAutoFillBackground(true);
-    Line[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+  faceImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+  for (auto [line, name] : {std::pair{&leftLine, "leftLine"}, std::pair{&topLine, "topLine"},
+                            std::pair{&bottomLine, "bottomLine"}, std::pair{&rightLine, "rightLine"}}) {
+    *line = new QWidget(this);
+    (*line)->setObjectName(name);
+    (*line)->setAutoFillBackground(true);
+    (*line)->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   buttonOver_ = new QTimer(this);
   buttonOver_->setInterval(50);
@@ -84,7 +85,7 @@ BrowseButton::~BrowseButton() = default;
 
 void BrowseButton::setBorderStyle(int style) {
   borderStyle_ = style;
-  buttonImg->setFrameShape(QFrame::NoFrame);
+  faceImage->setFrameShape(QFrame::NoFrame);
   if (style == 2) buttonOver_->start();
   else buttonOver_->stop();
   SetLook(style == 1 ? Look::Raised : Look::Flat);
@@ -104,7 +105,7 @@ QSize BrowseButton::sizeHint() const {
 void BrowseButton::setToolTipText(const QString& text) {
   toolTipText_ = text;
   setToolTip(text);
-  buttonImg->setToolTip(text);
+  faceImage->setToolTip(text);
 }
 
 QVariantMap BrowseButton::WriteProperties() const {
@@ -193,19 +194,19 @@ void BrowseButton::Click() {
 void BrowseButton::SetLook(Look look) {
   look_ = look;
   const bool flat = look == Look::Flat;
-  buttonImg->setPixmap(flat && borderStyle_ == 2 ? imgDown_ : imgUp_);
+  faceImage->setPixmap(flat && borderStyle_ == 2 ? imgDown_ : imgUp_);
   const QColor highlight = palette().color(QPalette::Light);
   const QColor shadow = palette().color(QPalette::Dark);
-  for (int i = 0; i < 4; ++i) {
+  for (QWidget* line : {leftLine, topLine, bottomLine, rightLine}) {
     // Left and top lines are lit in the raised look, shaded in the pressed one.
-    const bool leftOrTop = i < 2;
-    QPalette p = Line[i]->palette();
+    const bool leftOrTop = line == leftLine || line == topLine;
+    QPalette p = line->palette();
     p.setColor(QPalette::Window, (look == Look::Raised) == leftOrTop ? highlight : shadow);
-    Line[i]->setPalette(p);
-    Line[i]->setVisible(!flat && borderStyle_ != 0);
+    line->setPalette(p);
+    line->setVisible(!flat && borderStyle_ != 0);
   }
   const int offset = kFaceOffset + (look == Look::Pressed ? 1 : 0);
-  buttonImg->move(offset, offset);
+  faceImage->move(offset, offset);
 }
 
 void BrowseButton::RestingLook() { SetLook(borderStyle_ == 1 ? Look::Raised : Look::Flat); }
@@ -247,11 +248,11 @@ void BrowseButton::Layout() {
   const int edge = sizeHint().width();
   resize(edge, edge);
   const int offset = kFaceOffset + (look_ == Look::Pressed ? 1 : 0);
-  buttonImg->setGeometry(offset, offset, std::max(0, edge - kFaceOffset), std::max(0, edge - kFaceOffset));
-  Line[0]->setGeometry(0, 0, 1, edge);
-  Line[1]->setGeometry(0, 0, edge, 1);
-  Line[2]->setGeometry(0, edge - 1, edge, 1);
-  Line[3]->setGeometry(edge - 1, 0, 1, edge);
+  faceImage->setGeometry(offset, offset, std::max(0, edge - kFaceOffset), std::max(0, edge - kFaceOffset));
+  leftLine->setGeometry(0, 0, 1, edge);
+  topLine->setGeometry(0, 0, edge, 1);
+  bottomLine->setGeometry(0, edge - 1, edge, 1);
+  rightLine->setGeometry(edge - 1, 0, 1, edge);
   layingOut_ = false;
 }
 

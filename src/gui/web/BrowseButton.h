@@ -70,9 +70,12 @@ public:
 
   Look CurrentLook() const { return look_; }
   bool TimerActive() const;
-  // The four border lines: left, top, bottom, right.
-  QWidget* Line[4];
-  QLabel* buttonImg;
+  // The thin 3-D border, one line a side, and the picture inside it.
+  QWidget* leftLine;
+  QWidget* topLine;
+  QWidget* bottomLine;
+  QWidget* rightLine;
+  QLabel* faceImage;
 
 signals:
   void ButtonClick(const QString& browseReturn);

@@ -37,29 +37,29 @@ frmExport::frmExport(Prompts& prompts, clsIniFile& settings, QWidget* parent)
 
   // The folder frame: the folder and its browse button, the note below them.
   auto* folder = modLayout::Frame(this, "Folder", TwipsToPixels(5805));
-  Text1 = modLayout::Box(folder, TwipsToPixels(5250));
-  Text1->setReadOnly(true);
-  BrowseButton1 = new BrowseButton(&prompts_, folder);
-  Label1 = modLayout::Note(folder, {}, TwipsToPixels(5235));
+  folderEdit = modLayout::Box(folder, TwipsToPixels(5250));
+  folderEdit->setReadOnly(true);
+  browseButton = new BrowseButton(&prompts_, folder);
+  folderNote = modLayout::Note(folder, {}, TwipsToPixels(5235));
   auto* folderGrid = modLayout::Tight(new QGridLayout(folder), 8, 4);
-  folderGrid->addWidget(Text1, 0, 0);
-  folderGrid->addWidget(BrowseButton1, 0, 1);
-  folderGrid->addWidget(Label1, 1, 0, 1, 2);
+  folderGrid->addWidget(folderEdit, 0, 0);
+  folderGrid->addWidget(browseButton, 0, 1);
+  folderGrid->addWidget(folderNote, 1, 0, 1, 2);
 
   auto* options = modLayout::Frame(this, "Options", TwipsToPixels(4500));
-  Check1 = modLayout::Check(options, "Include custimization in html file.");
-  Check2 = modLayout::Check(options, "Include tree code in html file.");
+  includeCustomCheck = modLayout::Check(options, "Include custimization in html file.");
+  includeCodeCheck = modLayout::Check(options, "Include tree code in html file.");
   auto* optionRows = modLayout::Tight(new QVBoxLayout(options), 8, 4);
-  optionRows->addWidget(Check1);
-  optionRows->addWidget(Check2);
+  optionRows->addWidget(includeCustomCheck);
+  optionRows->addWidget(includeCodeCheck);
 
   const QSize buttonSize = TwipsToPixels(1170, 345);
-  Command1[0] = modLayout::Button(this, "Export", buttonSize);
-  Command1[1] = modLayout::Button(this, "Close", buttonSize);
+  exportButton = modLayout::Button(this, "Export", buttonSize);
+  closeButton = modLayout::Button(this, "Close", buttonSize);
   auto* buttons = modLayout::Tight(new QVBoxLayout, 0, TwipsToPixels(45));
   buttons->addSpacing(TwipsToPixels(120));
-  buttons->addWidget(Command1[0]);
-  buttons->addWidget(Command1[1]);
+  buttons->addWidget(exportButton);
+  buttons->addWidget(closeButton);
   buttons->addStretch(1);
 
   auto* grid = modLayout::Tight(new QGridLayout(this), TwipsToPixels(75), TwipsToPixels(75));
@@ -68,8 +68,9 @@ frmExport::frmExport(Prompts& prompts, clsIniFile& settings, QWidget* parent)
   grid->addLayout(buttons, 1, 1);
   modLayout::FitDialog(this, Design());
 
-  for (int i = 0; i < 2; ++i) connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-  connect(BrowseButton1, &BrowseButton::ButtonClick, this, &frmExport::BrowseButton1_ButtonClick);
+  connect(exportButton, &QPushButton::clicked, this, &frmExport::ExportClicked);
+  connect(closeButton, &QPushButton::clicked, this, &frmExport::reject);
+  connect(browseButton, &BrowseButton::ButtonClick, this, &frmExport::FolderChosen);
 }
 
 QSize frmExport::Design() { return TwipsToPixels(5940, 1965); }
@@ -83,34 +84,32 @@ void frmExport::ShowForm(ItemPtr tBase) {
   base_ = std::move(tBase);
   std::string folder = modPaths::ExportPath;
   if (folder.size() > 1 && folder.back() == kSeparator) folder.pop_back();
-  Text1->setText(Codec::PathToQString(folder));
-  Text1->setCursorPosition(0);
-  Text1->setToolTip(Text1->text());
+  folderEdit->setText(Codec::PathToQString(folder));
+  folderEdit->setCursorPosition(0);
+  folderEdit->setToolTip(folderEdit->text());
   // The note names the new folder as this system writes paths.
-  Label1->setText(QStringLiteral("Folder '") + QDir::separator() + Codec::ToQString(base_->Text("Label")) +
+  folderNote->setText(QStringLiteral("Folder '") + QDir::separator() + Codec::ToQString(base_->Text("Label")) +
                   "' will be created under the above folder.");
-  Check1->setChecked(settings_.SettingBool("IncludeCustom", false));
-  Check2->setChecked(settings_.SettingBool("IncludeCode", true));
+  includeCustomCheck->setChecked(settings_.SettingBool("IncludeCustom", false));
+  includeCodeCheck->setChecked(settings_.SettingBool("IncludeCode", true));
 }
 
-void frmExport::BrowseButton1_ButtonClick(const QString& browseReturn) {
+void frmExport::FolderChosen(const QString& browseReturn) {
   if (browseReturn.isEmpty()) return;
-  Text1->setText(browseReturn);
-  Text1->setCursorPosition(0);
-  Text1->setToolTip(browseReturn);
+  folderEdit->setText(browseReturn);
+  folderEdit->setCursorPosition(0);
+  folderEdit->setToolTip(browseReturn);
   std::string folder = Codec::PathFromQString(browseReturn);
   if (folder.back() != kSeparator) folder += kSeparator;
   modPaths::ExportPath = folder;
 }
 
-void frmExport::Command1_Click(int index) {
-  if (index == 0) {
-    settings_.setSetting("IncludeCustom", Check1->isChecked());
-    settings_.setSetting("IncludeCode", Check2->isChecked());
-    exportAsked_ = true;
-  }
-  // Both hide the dialog; Export then runs once the dialog is out of the way.
-  done(index == 0 ? Accepted : Rejected);
+void frmExport::ExportClicked() {
+  settings_.setSetting("IncludeCustom", includeCustomCheck->isChecked());
+  settings_.setSetting("IncludeCode", includeCodeCheck->isChecked());
+  exportAsked_ = true;
+  // The dialog hides first; the export runs once it is out of the way.
+  accept();
 }
 
 int frmExport::exec() {
@@ -121,7 +120,7 @@ int frmExport::exec() {
     if (!exportAsked_ || !base_) return Rejected;
     // The tree's folder is named after its label, which is its file name.
     const std::string folder = modPaths::ExportPath + base_->Text("Label") + kSeparator;
-    if (modExport::ExportTree(*base_, folder, Check1->isChecked(), Check2->isChecked(), prompts_)) {
+    if (modExport::ExportTree(*base_, folder, includeCustomCheck->isChecked(), includeCodeCheck->isChecked(), prompts_)) {
       exported_ = true;
       return Accepted;
     }

@@ -26,19 +26,21 @@ public:
   void ShowForm(ItemPtr tBase);
   int exec() override;
 
-  // The buttons' shared handler: 0 Export, 1 Close.
-  void Command1_Click(int index);
+  // "Export": keeps the options and closes the dialog, which then runs the export; "Close"
+  // closes it as Escape does.
+  void ExportClicked();
   // The browse button's result: a folder replaces the export folder for the rest of the run.
-  void BrowseButton1_ButtonClick(const QString& browseReturn);
+  void FolderChosen(const QString& browseReturn);
   // Whether the last exec() ended with a successful export.
   bool Exported() const { return exported_; }
 
-  QLineEdit* Text1;
-  BrowseButton* BrowseButton1;
-  QLabel* Label1;
-  QCheckBox* Check1; // Include custimization in html file.
-  QCheckBox* Check2; // Include tree code in html file.
-  QPushButton* Command1[2];
+  QLineEdit* folderEdit;
+  BrowseButton* browseButton;
+  QLabel* folderNote;
+  QCheckBox* includeCustomCheck; // Include custimization in html file.
+  QCheckBox* includeCodeCheck; // Include tree code in html file.
+  QPushButton* exportButton;
+  QPushButton* closeButton;
 
   // The size the dialog is designed at, and never smaller than.
   static QSize Design();
