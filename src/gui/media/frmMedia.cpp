@@ -69,7 +69,16 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   categoryCombo->setEditable(false);
   categoryCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents); // every category name shows whole
   for (const std::string& c : modLibrary::Categories()) categoryCombo->addItem(QString::fromStdString(c));
+  MakeButtons();
+  MakeList();
+  MakePreview();
+  MakeMenu();
+  LayOut();
+  Connect();
+  RefreshList();
+}
 
+void frmMedia::MakeButtons() {
   auto button = [this](const char* caption, const char* name) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
@@ -83,7 +92,9 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   closeButton = button("&Close", "closeButton");
   selectButton->setDefault(true);
   selectButton->setVisible(false);
+}
 
+void frmMedia::MakeList() {
   imageList = new QTreeWidget(this);
   imageList->setObjectName("imageList");
   imageList->setHeaderLabels({"Name", "Format"});
@@ -96,7 +107,10 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   imageList->header()->setSortIndicatorShown(true);
   imageList->header()->setSortIndicator(0, Qt::AscendingOrder);
   imageList->viewport()->installEventFilter(this);
+}
 
+// The highlighted image's name and description, and the image itself.
+void frmMedia::MakePreview() {
   descriptionLabel = new QLabel(this);
   descriptionLabel->setObjectName("descriptionLabel");
   descriptionLabel->setWordWrap(true); // a long name takes a second line instead of being cut
@@ -109,7 +123,10 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   white.setColor(QPalette::Window, Qt::white);
   previewPicture->setPalette(white);
   previewPicture->setFrameShape(QFrame::StyledPanel);
+}
 
+// The list's pop-up menu.
+void frmMedia::MakeMenu() {
   mnuMedia = new QMenu("Media", this);
   mnuMedia->setObjectName("mnuMedia");
   mnuView = mnuMedia->addAction("View");
@@ -119,7 +136,9 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   mnuMedia->addSeparator();
   mnuImport = mnuMedia->addAction("Import");
   mnuImport->setObjectName("mnuImport");
+}
 
+void frmMedia::LayOut() {
   auto* top = new QHBoxLayout;
   top->addWidget(categoryCombo, 1);
   for (QPushButton* b : {importButton, viewButton, deleteButton}) top->addWidget(b);
@@ -134,7 +153,9 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   layout->addWidget(imageList, 1);
   layout->addLayout(bottom);
   modLayout::FitDialog(this, kDesign);
+}
 
+void frmMedia::Connect() {
   connect(categoryCombo, &QComboBox::currentIndexChanged, this, [this] { RefreshList(); });
   connect(importButton, &QPushButton::clicked, this, &frmMedia::Import);
   connect(viewButton, &QPushButton::clicked, this, &frmMedia::View);
@@ -152,8 +173,6 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
     EnableMenus();
   });
   connect(imageList, &QTreeWidget::itemDoubleClicked, this, &frmMedia::ItemDoubleClicked);
-
-  RefreshList();
 }
 
 void frmMedia::setLibrary(const std::string& category) {

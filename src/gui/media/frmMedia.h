@@ -67,6 +67,12 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  void MakeButtons();
+  void MakeList();
+  void MakePreview();
+  void MakeMenu();
+  void LayOut();
+  void Connect();
   void Refresh(bool keepHighlight);
   bool SelectionMode() const;
   QTreeWidgetItem* Highlighted() const;
