@@ -55,7 +55,7 @@ TEST_F(MainFixture, StartUpShowsTheAboutPageAndOnlyTheFileEntries) {
   EXPECT_EQ(w.windowTitle(), "Branchwork");
   EXPECT_EQ(w.size(), QSize(583, 457)); // 8745 by 6855 twips
   EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "About/About.html");
-  EXPECT_EQ(w.AboutFlag(), "False");
+  EXPECT_FALSE(w.AboutShown());
   EXPECT_FALSE(fs::exists(modPaths::EnginePath + "tree.html"));
   w.EnableTreeMenu();
   for (QAction* a : {w.mnuNew, w.mnuOpen, w.mnuExit}) EXPECT_TRUE(Enabled(a)) << a->text().toStdString();
@@ -239,9 +239,9 @@ TEST_F(MainFixture, TitleProtocolLeavesTheAboutView) {
   } cases[] = {{" HIDE ", true}, {"hide", true}, {"Hide", true}, {"hide me", false}, {"About", false}};
   frmMain& w = NewDocument();
   for (const Case& c : cases) {
-    w.mnuAbout->setProperty("Tag", "True");
+    w.setAboutShown(true);
     w.TitleChanged(c.title);
-    EXPECT_EQ(w.AboutFlag(), c.leaves ? "False" : "True") << c.title;
+    EXPECT_EQ(w.AboutShown(), !c.leaves) << c.title;
     if (c.leaves) {
       EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "tree.html") << c.title;
     }
@@ -254,7 +254,7 @@ TEST_F(MainFixture, AboutWithADocumentShowsUntilTheNextLayoutPass) {
   w.mnuAbout->trigger();
   EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "About/About.html");
   EXPECT_FALSE(w.nTree()->isVisible());
-  EXPECT_EQ(w.AboutFlag(), "False");
+  EXPECT_FALSE(w.AboutShown());
   w.EnableForm(); // a resize
   EXPECT_TRUE(w.nTree()->isVisible());
   EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "About/About.html");

@@ -123,7 +123,6 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   form_.setDefaultPath(modPaths::TreesPath);
   form_.setFileExt(modPaths::TreeExt);
   form_.setCaption("Tree");
-  mnuAbout->setProperty("Tag", "False");
   RefreshForm();
   RestoreLayout();
 }
@@ -131,102 +130,113 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
 frmMain::~frmMain() { doc_.RemoveListener(this); }
 
 void frmMain::BuildMenus() {
-  auto entry = [this](QMenu* menu, const char* caption, std::function<void()> action,
-                      QKeySequence shortcut = {}) {
-    QAction* a = menu->addAction(caption);
-    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-    connect(a, &QAction::triggered, this, [this, a, action] {
-      Guarded(a->text(), [&] {
-        if (MayRun(a)) action();
-      });
-      FocusOutline();
-    });
-    return a;
-  };
+  BuildTreeMenu();
+  BuildItemMenu();
+  BuildOptionsMenu();
+  BuildHelpMenu();
+  // The Item menu is also the navigator's context menu; its shortcuts act in the whole window.
+  for (QAction* a : mnuItem->actions()) a->setShortcutContext(Qt::WindowShortcut);
+}
 
+QAction* frmMain::Entry(QMenu* menu, const char* caption, std::function<void()> action, QKeySequence shortcut) {
+  QAction* a = menu->addAction(caption);
+  if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+  connect(a, &QAction::triggered, this, [this, a, action] {
+    Guarded(a->text(), [&] {
+      if (MayRun(a)) action();
+    });
+    FocusOutline();
+  });
+  return a;
+}
+
+void frmMain::BuildTreeMenu() {
   mnuTree = menuBar()->addMenu("&Tree");
-  mnuNew = entry(mnuTree, "&New..", [this] { form_.NewFile(); }, QKeySequence("Ctrl+N"));
-  mnuOpen = entry(mnuTree, "&Open...", [this] { form_.OpenFile(); }, QKeySequence("Ctrl+O"));
-  mnuClose = entry(mnuTree, "&Close", [this] { form_.CloseFile(); });
+  mnuNew = Entry(mnuTree, "&New..", [this] { form_.NewFile(); }, QKeySequence("Ctrl+N"));
+  mnuOpen = Entry(mnuTree, "&Open...", [this] { form_.OpenFile(); }, QKeySequence("Ctrl+O"));
+  mnuClose = Entry(mnuTree, "&Close", [this] { form_.CloseFile(); });
   mnuTree->addSeparator();
-  mnuSave = entry(mnuTree, "&Save", [this] { form_.SaveFile(false); }, QKeySequence("Ctrl+S"));
-  mnuSaveAs = entry(mnuTree, "Save &As..", [this] { form_.SaveFile(true); });
+  mnuSave = Entry(mnuTree, "&Save", [this] { form_.SaveFile(false); }, QKeySequence("Ctrl+S"));
+  mnuSaveAs = Entry(mnuTree, "Save &As..", [this] { form_.SaveFile(true); });
   mnuTree->addSeparator();
-  mnuProperties = entry(mnuTree, "Propert&ies..", [this] { TreeProperties(); });
+  mnuProperties = Entry(mnuTree, "Propert&ies..", [this] { TreeProperties(); });
   mnuTree->addSeparator();
-  mnuExport = entry(mnuTree, "&Export..", [this] { ExportTree(); }, QKeySequence("Ctrl+E"));
+  mnuExport = Entry(mnuTree, "&Export..", [this] { ExportTree(); }, QKeySequence("Ctrl+E"));
   mnuTree->addSeparator();
   // Exit closes the window the way its close box does, so a changed document is offered to save.
-  mnuExit = entry(mnuTree, "E&xit", [this] { close(); });
+  mnuExit = Entry(mnuTree, "E&xit", [this] { close(); });
   connect(mnuTree, &QMenu::aboutToShow, this, &frmMain::EnableTreeMenu);
+}
 
+void frmMain::BuildItemMenu() {
   mnuItem = menuBar()->addMenu("&Item");
-  mnuUndo = entry(mnuItem, "&Undo", [this] { Undo(); }, QKeySequence::Undo);
-  mnuRedo = entry(mnuItem, "&Redo", [this] { Redo(); });
+  mnuUndo = Entry(mnuItem, "&Undo", [this] { Undo(); }, QKeySequence::Undo);
+  mnuRedo = Entry(mnuItem, "&Redo", [this] { Redo(); });
   mnuRedo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
   mnuItem->addSeparator();
-  mnuNewSubItem = entry(mnuItem, "&Add", [this] { AddItem(); }, QKeySequence("Ctrl+A"));
+  mnuNewSubItem = Entry(mnuItem, "&Add", [this] { AddItem(); }, QKeySequence("Ctrl+A"));
   mnuItem->addSeparator();
-  mnuCutItem = entry(mnuItem, "Cu&t", [this] { CutItem(); }, QKeySequence("Ctrl+X"));
-  mnuCopyItem = entry(mnuItem, "&Copy", [this] { CopyItem(); }, QKeySequence("Ctrl+C"));
-  mnuPasteItem = entry(mnuItem, "&Paste", [this] { PasteItem(); }, QKeySequence("Ctrl+V"));
+  mnuCutItem = Entry(mnuItem, "Cu&t", [this] { CutItem(); }, QKeySequence("Ctrl+X"));
+  mnuCopyItem = Entry(mnuItem, "&Copy", [this] { CopyItem(); }, QKeySequence("Ctrl+C"));
+  mnuPasteItem = Entry(mnuItem, "&Paste", [this] { PasteItem(); }, QKeySequence("Ctrl+V"));
   mnuItem->addSeparator();
-  mnuMoveUp = entry(mnuItem, "Move &Up", [this] { MoveItem(0); });
-  mnuMoveDown = entry(mnuItem, "Move &Down", [this] { MoveItem(1); });
+  mnuMoveUp = Entry(mnuItem, "Move &Up", [this] { MoveItem(0); });
+  mnuMoveDown = Entry(mnuItem, "Move &Down", [this] { MoveItem(1); });
   mnuItem->addSeparator();
-  mnuRemoveItem = entry(mnuItem, "&Remove", [this] { RemoveItem(); }, QKeySequence(Qt::Key_Delete));
+  mnuRemoveItem = Entry(mnuItem, "&Remove", [this] { RemoveItem(); }, QKeySequence(Qt::Key_Delete));
   mnuItem->addSeparator();
-  mnuItemProperties = entry(mnuItem, "Propert&ies..", [this] { ItemProperties(); }, QKeySequence("Ctrl+I"));
+  mnuItemProperties = Entry(mnuItem, "Propert&ies..", [this] { ItemProperties(); }, QKeySequence("Ctrl+I"));
   connect(mnuItem, &QMenu::aboutToShow, this, &frmMain::EnableItemMenu);
+}
 
+void frmMain::BuildOptionsMenu() {
   mnuOptions = menuBar()->addMenu("&Options");
-  mnuGraphicalEditing = entry(mnuOptions, "&Graphical Editing", [this] {
+  mnuGraphicalEditing = Entry(mnuOptions, "&Graphical Editing", [this] {
     ToggleSetting("ViewGraphicalEdit", false);
     RefreshForm();
   });
-  mnuPreviewPane = entry(mnuOptions, "&Preview Pane", [this] {
+  mnuPreviewPane = Entry(mnuOptions, "&Preview Pane", [this] {
     ToggleSetting("ViewPreviewPane", true);
     RefreshPreview();
   }, QKeySequence(Qt::Key_F5));
   mnuOptions->addSeparator();
-  mnuForceDimensions = entry(mnuOptions, "&Force Dimensions", [this] {
+  mnuForceDimensions = Entry(mnuOptions, "&Force Dimensions", [this] {
     ToggleSetting("ForceDimensions", false);
     EnableForm();
   });
   mnuOptions->addSeparator();
-  mnuPromptForTemplate = entry(mnuOptions, "&Use Templates", [this] {
+  mnuPromptForTemplate = Entry(mnuOptions, "&Use Templates", [this] {
     settings_.setSetting("PromptForTemplate", true);
     EnableForm();
   });
-  mnuAlwaysUseBlank = entry(mnuOptions, "Use &Blank Tree", [this] {
+  mnuAlwaysUseBlank = Entry(mnuOptions, "Use &Blank Tree", [this] {
     settings_.setSetting("PromptForTemplate", false);
     EnableForm();
   });
   mnuOptions->addSeparator();
-  mnuMedia = entry(mnuOptions, "&Media Library..", [this] { MediaLibrary(); });
+  mnuMedia = Entry(mnuOptions, "&Media Library..", [this] { MediaLibrary(); });
   for (QAction* a : {mnuGraphicalEditing, mnuPreviewPane, mnuForceDimensions, mnuPromptForTemplate, mnuAlwaysUseBlank})
     a->setCheckable(true);
   connect(mnuOptions, &QMenu::aboutToShow, this, &frmMain::EnableOptionMenu);
+}
 
+void frmMain::BuildHelpMenu() {
   mnuHelp = menuBar()->addMenu("&Help");
   mnuExamples = mnuHelp->addMenu("&Examples");
-  auto example = [this, &entry](const char* caption, std::string file) {
-    return entry(mnuExamples, caption, [this, file] { form_.OpenFile(modPaths::ExamplesPath + file); });
+  auto example = [this](const char* caption, std::string file) {
+    return Entry(mnuExamples, caption, [this, file] { form_.OpenFile(modPaths::ExamplesPath + file); });
   };
   mnuExplorerStyleTree = example("Explorer Style Tree", "Explorer Style.tree");
   mnuHelpStyleTree = example("Help Style Tree", "Help Style.tree");
   mnuMacintoshStyleTree = example("Macintosh Style Tree", "Macintosh Style.tree");
   mnuMenuStyleTree = example("Menu Style Tree", "Menu Style.tree");
   mnuHelp->addSeparator();
-  mnuOsterly = entry(mnuHelp, "&Osterly..", [this] { OpenWebSite(WebSiteAddress(), false); });
+  mnuOsterly = Entry(mnuHelp, "&Osterly..", [this] { OpenWebSite(WebSiteAddress(), false); });
   mnuHelp->addSeparator();
-  mnuAbout = entry(mnuHelp, "&About..", [this] {
-    mnuAbout->setProperty("Tag", "True");
+  mnuAbout = Entry(mnuHelp, "&About..", [this] {
+    aboutShown_ = true;
     RefreshPreview();
   });
-
-  // The Item menu is also the navigator's context menu; its shortcuts act in the whole window.
-  for (QAction* a : mnuItem->actions()) a->setShortcutContext(Qt::WindowShortcut);
 }
 
 bool frmMain::MayRun(QAction* entry) {
@@ -240,8 +250,6 @@ void frmMain::FocusOutline() {
   // holds it while it is all the window shows.
   if (tree_->isVisibleTo(this)) tree_->nView()->setFocus(Qt::OtherFocusReason);
 }
-
-QString frmMain::AboutFlag() const { return mnuAbout->property("Tag").toString(); }
 
 void frmMain::ToggleSetting(const char* name, bool defaultValue) {
   settings_.setSetting(name, !Option(name, defaultValue));
@@ -332,7 +340,7 @@ void frmMain::ShowCaption() {
 
 void frmMain::RefreshPreview() {
   std::string page;
-  if (AboutFlag() == "True" || !form_.Loaded() || !doc_.IsOpen()) {
+  if (aboutShown_ || !form_.Loaded() || !doc_.IsOpen()) {
     page = modPaths::EnginePath + "About/About.html";
   } else if (Option("ViewPreviewPane", true)) {
     try {
@@ -356,7 +364,7 @@ void frmMain::RefreshPreview() {
 
 void frmMain::TitleChanged(const QString& title) {
   if (modCommon::LCase(modCommon::Trim(Codec::FromQString(title))) != "hide") return;
-  mnuAbout->setProperty("Tag", "False");
+  aboutShown_ = false;
   RefreshPreview();
 }
 
@@ -408,7 +416,7 @@ void frmMain::EnableForm() {
   EnableOptionMenu();
   // The splitter gives the space of a hidden pane to the other one.
   bool loaded = form_.Loaded() && doc_.IsOpen();
-  bool documentView = loaded && AboutFlag() == "False";
+  bool documentView = loaded && !aboutShown_;
   bool both = documentView && Option("ViewPreviewPane", true);
   if (bothPanes_ && !both) splitSizes_ = split_->sizes();
   tree_->setVisible(documentView);
@@ -416,7 +424,7 @@ void frmMain::EnableForm() {
   if (both && !bothPanes_) split_->setSizes(splitSizes_);
   bothPanes_ = both;
   split_->refresh(); // at once, not at the next pass of the event loop
-  if (loaded && AboutFlag() == "True") mnuAbout->setProperty("Tag", "False");
+  if (loaded) aboutShown_ = false;
 }
 
 void frmMain::RestoreLayout() {

@@ -7,6 +7,7 @@
 #include "core/model/modPaths.h"
 #include "gui/ui/ctlNav.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 
 #include <QList>
@@ -54,8 +55,10 @@ public:
   QWebEngineView* WebBrowser1() const { return browser_; }
   // The file last loaded into the browser pane.
   const std::string& LoadedPage() const { return loadedPage_; }
-  // "True" while the About page is asked for instead of the preview.
-  QString AboutFlag() const;
+  // Whether the About page is asked for instead of the preview; with a document open it shows
+  // until the next layout pass.
+  bool AboutShown() const { return aboutShown_; }
+  void setAboutShown(bool shown) { aboutShown_ = shown; }
   // The browser pane reported a new title of its page.
   void TitleChanged(const QString& title);
   // Opens the tree named on the command line (relative to the current folder); one that cannot
@@ -89,6 +92,13 @@ private:
   void Refresh() override;
 
   void BuildMenus();
+  void BuildTreeMenu();
+  void BuildItemMenu();
+  void BuildOptionsMenu();
+  void BuildHelpMenu();
+  // A menu entry whose action runs guarded, only when the entry may run, and gives the keyboard
+  // back to the outline.
+  QAction* Entry(QMenu* menu, const char* caption, std::function<void()> action, QKeySequence shortcut = {});
   bool LoadBase(const std::string& file);
   void RefreshPreview();
   bool OpenWebSite(const std::string& address, bool silent);
@@ -155,5 +165,6 @@ private:
   std::string loadedPage_;
   std::string lastPreviewFailure_;
   bool unloaded_ = false;
+  bool aboutShown_ = false;
   clsItemCommands commands_{prompts_, this};
 };
