@@ -17,10 +17,10 @@
 namespace {
 
 void SetClipboard(const clsItem& item) {
-  QGuiApplication::clipboard()->setText(Codec::ToQString(modItems::ClipboardText(item)));
+  QGuiApplication::clipboard()->setText(Codec::TextToQString(modItems::ClipboardText(item)));
 }
 
-std::string ClipboardText() { return Codec::FromQString(QGuiApplication::clipboard()->text()); }
+std::string ClipboardText() { return Codec::TextFromQString(QGuiApplication::clipboard()->text()); }
 
 } // namespace
 

@@ -1,53 +1,41 @@
 #include "gui/base/Codec.h"
 
-#include <QFile>
+#include "core/model/modCodePage.h"
 
-#include <array>
+#include <QFile>
 
 namespace Codec {
 namespace {
 
-// 0x80..0x9F of Windows-1252. The five unassigned codes map to the control characters of the
-// same value, as the system's own conversion does, so every byte survives a round trip.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t ToUnicode(unsigned char c) {
-  return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : char16_t(c);
-}
-
-} // namespace
-
-QString ToQString(std::string_view bytes) {
-  QString out(qsizetype(bytes.size()), Qt::Uninitialized);
-  QChar* data = out.data();
-  for (size_t i = 0; i < bytes.size(); ++i) data[i] = QChar(ToUnicode(static_cast<unsigned char>(bytes[i])));
-  return out;
-}
-
-std::string FromQString(const QString& text) {
+// UTF-8 of a QString. A lone surrogate half, which no encoding can hold, becomes U+FFFD (Qt's own
+// conversion would make it a "?", which nobody could tell from a typed one).
+std::string Utf8Of(const QString& text) {
   std::string out;
   out.reserve(size_t(text.size()));
   for (qsizetype at = 0; at < text.size(); ++at) {
-    char16_t u = text[at].unicode();
+    const char16_t u = text[at].unicode();
+    char32_t ch = u;
     if (QChar::isHighSurrogate(u) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
-      out += '?'; // one character outside the code page, stored as two halves
-      ++at;
-      continue;
+      ch = QChar::surrogateToUcs4(u, text[++at].unicode());
+    } else if (QChar::isSurrogate(u)) {
+      ch = 0xFFFD;
     }
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      out += char(u);
-      continue;
-    }
-    char byte = '?';
-    for (size_t i = 0; i < kHigh.size(); ++i)
-      if (kHigh[i] == u) byte = char(0x80 + i);
-    out += byte;
+    modCodePage::AppendUtf8(out, ch);
   }
   return out;
 }
+
+QString FromUtf8(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+} // namespace
+
+QString TextToQString(std::string_view bytes) { return FromUtf8(modCodePage::TextToUtf8(bytes)); }
+
+std::string TextFromQString(const QString& text) { return modCodePage::TextFromUtf8(Utf8Of(text)); }
+
+QString LinkToQString(std::string_view bytes) { return FromUtf8(modCodePage::LinkToUtf8(bytes)); }
+
+std::string LinkFromQString(const QString& link) { return modCodePage::LinkFromUtf8(Utf8Of(link)); }
 
 QString PathToQString(std::string_view path) {
   return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
@@ -56,6 +44,14 @@ QString PathToQString(std::string_view path) {
 std::string PathFromQString(const QString& path) {
   QByteArray bytes = QFile::encodeName(path);
   return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+std::string PathFromText(std::string_view bytes) { return PathFromQString(TextToQString(bytes)); }
+
+std::string TextFromPath(std::string_view path) { return TextFromQString(PathToQString(path)); }
+
+bool PathFits(const QString& path) {
+  return !path.contains(QChar(0)) && QFile::decodeName(QFile::encodeName(path)) == path;
 }
 
 } // namespace Codec

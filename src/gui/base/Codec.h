@@ -4,13 +4,31 @@
 #include <string>
 #include <string_view>
 
-// The one conversion between the document's bytes (Windows-1252) and Qt's Unicode text.
+// The one place where Qt's Unicode text meets the document's bytes (Windows-1252). Each kind of
+// value has its own pair, so no character is ever turned into "?":
+// - Text: item text, tool tip, label, fonts, targets, the tree's texts, and the program's own
+//   captions and messages. A character outside the code page is stored as "&#NNN;" and shown
+//   as the character again.
+// - Link: an address. A character outside ASCII is stored as percent-escaped UTF-8 and shown
+//   decoded.
+// - Path: a file or folder path, which the core hands to the file system as it is, so it travels
+//   in the system's own file-name encoding.
 namespace Codec {
-QString ToQString(std::string_view bytes);
-// A character outside the code page becomes "?".
-std::string FromQString(const QString& text);
-// File paths are not document text: the core hands them to the file system as they are, so
-// they travel in the system's own file-name encoding.
+QString TextToQString(std::string_view bytes);
+std::string TextFromQString(const QString& text);
+// The text pair under its former names, while the dialogs move to the named pairs.
+inline QString ToQString(std::string_view bytes) { return TextToQString(bytes); }
+inline std::string FromQString(const QString& text) { return TextFromQString(text); }
+
+QString LinkToQString(std::string_view bytes);
+std::string LinkFromQString(const QString& link);
+
 QString PathToQString(std::string_view path);
 std::string PathFromQString(const QString& path);
+// A document text (a label) as a piece of a path, and a file name as a document text.
+std::string PathFromText(std::string_view bytes);
+std::string TextFromPath(std::string_view path);
+// Whether the system can name a file with this path: false when the file-name encoding cannot
+// hold one of its characters.
+bool PathFits(const QString& path);
 }

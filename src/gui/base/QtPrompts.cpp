@@ -11,7 +11,7 @@
 namespace {
 
 QString TitleOf(const std::string& title) {
-  return title.empty() ? QStringLiteral("Branchwork") : Codec::ToQString(title);
+  return title.empty() ? QStringLiteral("Branchwork") : Codec::TextToQString(title);
 }
 
 QMessageBox::Icon IconOf(PromptIcon icon) {
@@ -26,7 +26,7 @@ QMessageBox::Icon IconOf(PromptIcon icon) {
 
 // "Branchwork (*.tree)|*.tree|All Files (*.*)|*.*" as the dialog's list of name filters.
 QStringList NameFilters(const std::string& filter) {
-  QStringList parts = Codec::ToQString(filter).split('|');
+  QStringList parts = Codec::TextToQString(filter).split('|');
   QStringList out;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString description = parts[i];
@@ -49,7 +49,7 @@ PromptAnswer QtPrompts::Question(const std::string& text, PromptButtons buttons,
   case PromptButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
   case PromptButtons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
   }
-  QMessageBox box(IconOf(icon), TitleOf(title), Codec::ToQString(text), set, owner_);
+  QMessageBox box(IconOf(icon), TitleOf(title), Codec::TextToQString(text), set, owner_);
   switch (box.exec()) {
   case QMessageBox::Ok: return PromptAnswer::OK;
   case QMessageBox::Yes: return PromptAnswer::Yes;
@@ -59,7 +59,7 @@ PromptAnswer QtPrompts::Question(const std::string& text, PromptButtons buttons,
 }
 
 void QtPrompts::Message(const std::string& text, PromptIcon icon, const std::string& title) {
-  QMessageBox box(IconOf(icon), TitleOf(title), Codec::ToQString(text), QMessageBox::Ok, owner_);
+  QMessageBox box(IconOf(icon), TitleOf(title), Codec::TextToQString(text), QMessageBox::Ok, owner_);
   box.exec();
 }
 
@@ -76,7 +76,7 @@ FileDialogResult QtPrompts::Run(const FileDialogRequest& request, bool save) {
     int index = request.filterIndex - 1;
     if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
   }
-  if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Codec::ToQString(request.defaultExt));
+  if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Codec::TextToQString(request.defaultExt));
   if (!request.fileName.empty()) {
     // A file in the starting folder is offered by its name; one elsewhere by its whole path.
     const QFileInfo file(Codec::PathToQString(request.fileName));

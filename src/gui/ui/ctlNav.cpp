@@ -78,7 +78,7 @@ public:
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (!line) return;
-    emit nav_->TextEdited(index.data(Qt::UserRole).toString().toStdString(), Codec::FromQString(line->text()));
+    emit nav_->TextEdited(index.data(Qt::UserRole).toString().toStdString(), Codec::TextFromQString(line->text()));
   }
 
 private:
@@ -291,13 +291,13 @@ void ctlNav::AddSubNodes(const ItemPtr& parent, QTreeWidgetItem* parentNode, boo
 
 QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNode) {
   auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem();
-  node->setText(0, Codec::ToQString(DisplayOf(*item)));
+  node->setText(0, Codec::TextToQString(DisplayOf(*item)));
   node->setData(0, Qt::UserRole, QString::fromLatin1(item->Key().c_str()));
   if (IsBaseItem(*item)) {
     node->setFlags(node->flags() & ~Qt::ItemIsDragEnabled);
   } else {
     node->setFlags(node->flags() | Qt::ItemIsEditable);
-    node->setData(0, TextRole, Codec::ToQString(item->Props().Exists("Text") ? item->Text("Text") : std::string()));
+    node->setData(0, TextRole, Codec::TextToQString(item->Props().Exists("Text") ? item->Text("Text") : std::string()));
   }
   if (graphical_) {
     try {
@@ -340,9 +340,9 @@ void ctlNav::SetOpened(QTreeWidgetItem* node, bool opened) {
 void ctlNav::ItemChanged(const clsItem& item) {
   QTreeWidgetItem* node = NodeOf(item.Key());
   if (!node) return;
-  node->setText(0, Codec::ToQString(DisplayOf(item)));
+  node->setText(0, Codec::TextToQString(DisplayOf(item)));
   if (!IsBaseItem(item))
-    node->setData(0, TextRole, Codec::ToQString(item.Props().Exists("Text") ? item.Text("Text") : std::string()));
+    node->setData(0, TextRole, Codec::TextToQString(item.Props().Exists("Text") ? item.Text("Text") : std::string()));
   if (!graphical_) return;
   try {
     AddBulletImage(item, false);
