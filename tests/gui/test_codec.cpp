@@ -57,6 +57,10 @@ TEST(Codec, LabelsBecomePathsInTheSystemsEncoding) {
   const QString label = QString::fromUtf8("\xCE\xA9\xCF\x81\xC3\xA9");
   EXPECT_EQ(Codec::PathToQString(Codec::PathFromText(Codec::TextFromQString(label))), label);
   EXPECT_EQ(Codec::TextFromPath(Codec::PathFromQString(label)), "&#937;&#961;\xE9");
-  EXPECT_TRUE(Codec::PathFits(label));
-  EXPECT_FALSE(Codec::PathFits(QString("a") + QChar(0) + "b"));
+}
+
+// Messages name files in the system's encoding and texts in the code page; each reads right.
+TEST(Codec, MessagesShowFileNamesAndTextsAsWritten) {
+  EXPECT_EQ(Codec::MessageToQString("Unable to save [\xCE\xA9.tree]"), QString::fromUtf8("Unable to save [\xCE\xA9.tree]"));
+  EXPECT_EQ(Codec::MessageToQString("Save [Caf\xE9 &#937;]?"), QString::fromUtf8("Save [Caf\xC3\xA9 \xCE\xA9]?"));
 }

@@ -88,7 +88,7 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   tree_->hide();
   browser_ = new QWebEngineView(split_);
   browser_->setPage(new PreviewPage(
-      [this](const QUrl& url) { OpenWebSite(Codec::FromQString(url.toString(QUrl::FullyEncoded)), false); }, browser_));
+      [this](const QUrl& url) { OpenWebSite(Codec::LinkFromQString(url.toString(QUrl::FullyEncoded)), false); }, browser_));
   split_->addWidget(tree_);
   split_->addWidget(browser_);
   split_->installEventFilter(this);
@@ -100,7 +100,7 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   connect(tree_, &ctlNav::TextEdited, this, [this](const std::string& key, const std::string& text) {
     Guarded("Edit Text", [&] { EditText(key, text); });
   });
-  tree_->DragText = [](const clsItem& item) { return Codec::ToQString(modItems::ClipboardText(item)); };
+  tree_->DragText = [](const clsItem& item) { return Codec::TextToQString(modItems::ClipboardText(item)); };
   tree_->Dropping = [this](const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy,
                            bool drop) {
     bool taken = false;
@@ -288,7 +288,7 @@ void frmMain::CloseFile(bool&) { doc_.Close(); }
 void frmMain::Refresh() {
   // The base item's label is the file's name; it follows the name, not the undo stack.
   ++editing_;
-  doc_.SetTitle(RemoveAll(FileNameOf(form_.FileName(1)), modPaths::TreeExt));
+  doc_.SetTitle(Codec::TextFromPath(RemoveAll(FileNameOf(form_.FileName(1)), modPaths::TreeExt)));
   --editing_;
   RefreshForm();
 }
@@ -335,7 +335,7 @@ void frmMain::ShowCaption() {
     return;
   }
   std::string label = RemoveAll(FileNameOf(form_.FileName(1)), modPaths::TreeExt);
-  setWindowTitle(Codec::ToQString("Branchwork - [" + label + "]" + (form_.Changed() ? "*" : "")));
+  setWindowTitle("Branchwork - [" + Codec::PathToQString(label) + "]" + (form_.Changed() ? "*" : ""));
 }
 
 void frmMain::RefreshPreview() {
@@ -363,7 +363,7 @@ void frmMain::RefreshPreview() {
 }
 
 void frmMain::TitleChanged(const QString& title) {
-  if (modCommon::LCase(modCommon::Trim(Codec::FromQString(title))) != "hide") return;
+  if (modCommon::LCase(modCommon::Trim(Codec::TextFromQString(title))) != "hide") return;
   aboutShown_ = false;
   RefreshPreview();
 }
@@ -380,9 +380,9 @@ void frmMain::EnableItemMenu() {
   bool selected = item != nullptr;
   bool editable = loaded && selected && item != doc_.Base();
   mnuUndo->setEnabled(loaded && doc_.CanUndo());
-  mnuUndo->setText(Codec::ToQString(doc_.CanUndo() ? "&Undo " + doc_.UndoName() : std::string("&Undo")));
+  mnuUndo->setText(Codec::TextToQString(doc_.CanUndo() ? "&Undo " + doc_.UndoName() : std::string("&Undo")));
   mnuRedo->setEnabled(loaded && doc_.CanRedo());
-  mnuRedo->setText(Codec::ToQString(doc_.CanRedo() ? "&Redo " + doc_.RedoName() : std::string("&Redo")));
+  mnuRedo->setText(Codec::TextToQString(doc_.CanRedo() ? "&Redo " + doc_.RedoName() : std::string("&Redo")));
   bool first = false, last = false;
   if (QTreeWidgetItem* node = tree_->SelectedNode()) {
     QTreeWidgetItem* parent = node->parent();
@@ -391,7 +391,7 @@ void frmMain::EnableItemMenu() {
     first = at == 0;
     last = at == count - 1;
   }
-  std::string clip = Codec::FromQString(QGuiApplication::clipboard()->text());
+  std::string clip = Codec::TextFromQString(QGuiApplication::clipboard()->text());
   bool pasteable = clip.rfind("Branchwork:", 0) == 0;
   mnuNewSubItem->setEnabled(selected && loaded);
   mnuCutItem->setEnabled(selected && editable);
@@ -484,7 +484,7 @@ std::string frmMain::WebSiteAddress() {
 }
 
 bool frmMain::OpenWebSite(const std::string& address, bool silent) {
-  int result = UrlOpener(QUrl(Codec::ToQString(address)));
+  int result = UrlOpener(QUrl(Codec::LinkToQString(address)));
   if (result == 0) return true;
   if (!silent)
     prompts_.Message(result == 1 ? "Could not find your default internet browser!" : "Unable to open site.",
@@ -621,7 +621,7 @@ bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropP
     return moved;
   }
   // A copy, or an item from another editor: the clipboard's text, read as Paste reads it.
-  const std::string text = Codec::FromQString(data->text());
+  const std::string text = Codec::TextFromQString(data->text());
   if (!modItems::IsClipboardText(text)) return false;
   if (!drop) return true;
   bool added = false;
@@ -702,10 +702,10 @@ void frmMain::Guarded(const QString& what, const std::function<void()>& action) 
   try {
     action();
   } catch (const std::exception& e) {
-    prompts_.Message(FailureText("complete the command [" + Codec::FromQString(QString(what).remove('&')) + "]", e.what()),
+    prompts_.Message(FailureText("complete the command [" + Codec::TextFromQString(QString(what).remove('&')) + "]", e.what()),
                      PromptIcon::Critical);
   } catch (...) {
-    prompts_.Message(FailureText("complete the command [" + Codec::FromQString(QString(what).remove('&')) + "]",
+    prompts_.Message(FailureText("complete the command [" + Codec::TextFromQString(QString(what).remove('&')) + "]",
                                  "An unexpected error occurred."),
                      PromptIcon::Critical);
   }

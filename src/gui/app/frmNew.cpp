@@ -113,7 +113,7 @@ void frmNew::SelectFirst() {
 int frmNew::SetupTree() {
   Clear(kNewTree);
   for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modPaths::TemplatePath, modPaths::TreeExt, &folderMissing_)) {
-    auto* entry = new QTreeWidgetItem(templateList, {Codec::ToQString(t.name)});
+    auto* entry = new QTreeWidgetItem(templateList, {Codec::PathToQString(t.name)});
     entry->setData(0, ValueRole, Data(t.name));
     entry->setData(0, FileRole, Data(t.file));
   }
@@ -132,7 +132,7 @@ int frmNew::SetupItem(const ItemPtr& base) {
         label = t->Text("Label");
       } catch (const ModelError&) {
       }
-      auto* entry = new QTreeWidgetItem(templateList, {Codec::ToQString(label)});
+      auto* entry = new QTreeWidgetItem(templateList, {Codec::TextToQString(label)});
       entry->setData(0, ValueRole, Data(t->Key()));
     }
   }

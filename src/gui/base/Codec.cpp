@@ -33,6 +33,15 @@ QString TextToQString(std::string_view bytes) { return FromUtf8(modCodePage::Tex
 
 std::string TextFromQString(const QString& text) { return modCodePage::TextFromUtf8(Utf8Of(text)); }
 
+QString MessageToQString(std::string_view bytes) {
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t start = at;
+    if (modCodePage::NextUtf8(bytes, at) == 0xFFFD && bytes.compare(start, at - start, "\xEF\xBF\xBD") != 0)
+      return TextToQString(bytes);
+  }
+  return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
 QString LinkToQString(std::string_view bytes) { return FromUtf8(modCodePage::LinkToUtf8(bytes)); }
 
 std::string LinkFromQString(const QString& link) { return modCodePage::LinkFromUtf8(Utf8Of(link)); }
@@ -49,9 +58,5 @@ std::string PathFromQString(const QString& path) {
 std::string PathFromText(std::string_view bytes) { return PathFromQString(TextToQString(bytes)); }
 
 std::string TextFromPath(std::string_view path) { return TextFromQString(PathToQString(path)); }
-
-bool PathFits(const QString& path) {
-  return !path.contains(QChar(0)) && QFile::decodeName(QFile::encodeName(path)) == path;
-}
 
 } // namespace Codec

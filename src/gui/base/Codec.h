@@ -16,9 +16,11 @@
 namespace Codec {
 QString TextToQString(std::string_view bytes);
 std::string TextFromQString(const QString& text);
-// The text pair under its former names, while the dialogs move to the named pairs.
-inline QString ToQString(std::string_view bytes) { return TextToQString(bytes); }
-inline std::string FromQString(const QString& text) { return TextFromQString(text); }
+
+// A message of the program: its own words with document texts and file names in it. File names
+// come in the system's encoding (UTF-8), so a message that reads as UTF-8 is read so; any other
+// is read as text.
+QString MessageToQString(std::string_view bytes);
 
 QString LinkToQString(std::string_view bytes);
 std::string LinkFromQString(const QString& link);
@@ -28,7 +30,4 @@ std::string PathFromQString(const QString& path);
 // A document text (a label) as a piece of a path, and a file name as a document text.
 std::string PathFromText(std::string_view bytes);
 std::string TextFromPath(std::string_view path);
-// Whether the system can name a file with this path: false when the file-name encoding cannot
-// hold one of its characters.
-bool PathFits(const QString& path);
 }

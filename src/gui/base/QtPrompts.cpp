@@ -11,7 +11,7 @@
 namespace {
 
 QString TitleOf(const std::string& title) {
-  return title.empty() ? QStringLiteral("Branchwork") : Codec::TextToQString(title);
+  return title.empty() ? QStringLiteral("Branchwork") : Codec::MessageToQString(title);
 }
 
 QMessageBox::Icon IconOf(PromptIcon icon) {
@@ -49,7 +49,7 @@ PromptAnswer QtPrompts::Question(const std::string& text, PromptButtons buttons,
   case PromptButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
   case PromptButtons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
   }
-  QMessageBox box(IconOf(icon), TitleOf(title), Codec::TextToQString(text), set, owner_);
+  QMessageBox box(IconOf(icon), TitleOf(title), Codec::MessageToQString(text), set, owner_);
   switch (box.exec()) {
   case QMessageBox::Ok: return PromptAnswer::OK;
   case QMessageBox::Yes: return PromptAnswer::Yes;
@@ -59,7 +59,7 @@ PromptAnswer QtPrompts::Question(const std::string& text, PromptButtons buttons,
 }
 
 void QtPrompts::Message(const std::string& text, PromptIcon icon, const std::string& title) {
-  QMessageBox box(IconOf(icon), TitleOf(title), Codec::TextToQString(text), QMessageBox::Ok, owner_);
+  QMessageBox box(IconOf(icon), TitleOf(title), Codec::MessageToQString(text), QMessageBox::Ok, owner_);
   box.exec();
 }
 

@@ -187,7 +187,7 @@ void frmItem::setProps(const clsPropSet& props) {
   fontCheck->setChecked(!fontDefault && Bool(props_, "UseFont"));
   for (const FontField& font : FontFields())
     if (Has(props_, font.prop)) font.combo->setEditText(Text(props_, font.prop));
-  linkUrlEdit->setText(Text(props_, "LinkURL"));
+  linkUrlEdit->setText(Link(props_, "LinkURL"));
   linkToolTipEdit->setText(Text(props_, "LinkToolTip"));
   linkTargetDefaultCheck->setChecked(Cast(props_, "UseLinkTarget") == 'd');
   linkTargetEdit->setText(Text(props_, "LinkTarget"));
@@ -206,7 +206,7 @@ clsPropSet frmItem::Props() {
   if (fontDefaultCheck->isChecked()) SetDefault(props_, "UseFont");
   else SetBool(props_, "UseFont", fontCheck->isChecked());
   for (const FontField& font : FontFields()) SetText(props_, font.prop, font.combo->currentText());
-  SetText(props_, "LinkURL", linkUrlEdit->text());
+  SetLink(props_, "LinkURL", linkUrlEdit->text());
   SetText(props_, "LinkToolTip", linkToolTipEdit->text());
   if (linkTargetDefaultCheck->isChecked()) SetDefault(props_, "UseLinkTarget");
   else SetBool(props_, "UseLinkTarget", !linkTargetEdit->text().trimmed().isEmpty());

@@ -6,7 +6,9 @@ namespace modProps {
 
 bool Has(const clsPropSet& props, std::string_view name) { return props.Exists(name); }
 
-QString Text(const clsPropSet& props, std::string_view name) { return Codec::ToQString(Bytes(props, name)); }
+QString Text(const clsPropSet& props, std::string_view name) { return Codec::TextToQString(Bytes(props, name)); }
+
+QString Link(const clsPropSet& props, std::string_view name) { return Codec::LinkToQString(Bytes(props, name)); }
 
 std::string Bytes(const clsPropSet& props, std::string_view name) {
   return Has(props, name) ? props.Item(name).Text() : std::string();
@@ -16,10 +18,19 @@ bool Bool(const clsPropSet& props, std::string_view name) { return Has(props, na
 
 char Cast(const clsPropSet& props, std::string_view name) { return Has(props, name) ? props.Item(name).Cast() : 0; }
 
-void SetText(clsPropSet& props, std::string_view name, const QString& value) {
-  std::string bytes = Codec::FromQString(value);
+namespace {
+void SetBytes(clsPropSet& props, std::string_view name, const std::string& bytes) {
   if (!Has(props, name)) props.Add(name, "");
   props.Item(name).setValue(std::string_view(bytes));
+}
+} // namespace
+
+void SetText(clsPropSet& props, std::string_view name, const QString& value) {
+  SetBytes(props, name, Codec::TextFromQString(value));
+}
+
+void SetLink(clsPropSet& props, std::string_view name, const QString& value) {
+  SetBytes(props, name, Codec::LinkFromQString(value));
 }
 
 void SetBool(clsPropSet& props, std::string_view name, bool value) {

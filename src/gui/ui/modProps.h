@@ -11,7 +11,10 @@
 namespace modProps {
 
 bool Has(const clsPropSet& props, std::string_view name);
+// A text property: a character outside the code page is stored as a character reference.
 QString Text(const clsPropSet& props, std::string_view name);
+// A link: a character outside ASCII is stored as escaped UTF-8.
+QString Link(const clsPropSet& props, std::string_view name);
 // The stored bytes of a property, or the empty text when there is none.
 std::string Bytes(const clsPropSet& props, std::string_view name);
 bool Bool(const clsPropSet& props, std::string_view name);
@@ -20,6 +23,7 @@ char Cast(const clsPropSet& props, std::string_view name);
 
 // Texts stay texts; the text "Default" gives a switch the type "d".
 void SetText(clsPropSet& props, std::string_view name, const QString& value);
+void SetLink(clsPropSet& props, std::string_view name, const QString& value);
 void SetBool(clsPropSet& props, std::string_view name, bool value);
 void SetDefault(clsPropSet& props, std::string_view name);
 // An image property; its value is a media value in the document's bytes.

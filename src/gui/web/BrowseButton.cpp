@@ -166,11 +166,11 @@ QString BrowseButton::RootFolder(int browseAction) {
 QString BrowseButton::Browse() {
   try {
     if (auto* own = dynamic_cast<QtPrompts*>(ownPrompts_.get())) own->setOwner(window());
-    const std::string title = Codec::FromQString(browseTitle_);
+    const std::string title = Codec::TextFromQString(browseTitle_);
     if (browseAction_ == 0) {
       FileDialogRequest request;
       request.title = title;
-      request.filter = Codec::FromQString(fileFilter_);
+      request.filter = Codec::TextFromQString(fileFilter_);
       request.filterIndex = fileFilterIndex_;
       FileDialogResult result = prompts_->OpenFileDialog(request);
       if (!result.ok || result.files.empty()) return {};

@@ -88,7 +88,7 @@ void frmExport::ShowForm(ItemPtr tBase) {
   folderEdit->setCursorPosition(0);
   folderEdit->setToolTip(folderEdit->text());
   // The note names the new folder as this system writes paths.
-  folderNote->setText(QStringLiteral("Folder '") + QDir::separator() + Codec::ToQString(base_->Text("Label")) +
+  folderNote->setText(QStringLiteral("Folder '") + QDir::separator() + Codec::TextToQString(base_->Text("Label")) +
                   "' will be created under the above folder.");
   includeCustomCheck->setChecked(settings_.SettingBool("IncludeCustom", false));
   includeCodeCheck->setChecked(settings_.SettingBool("IncludeCode", true));
@@ -119,7 +119,7 @@ int frmExport::exec() {
     QDialog::exec();
     if (!exportAsked_ || !base_) return Rejected;
     // The tree's folder is named after its label, which is its file name.
-    const std::string folder = modPaths::ExportPath + base_->Text("Label") + kSeparator;
+    const std::string folder = modPaths::ExportPath + Codec::PathFromText(base_->Text("Label")) + kSeparator;
     if (modExport::ExportTree(*base_, folder, includeCustomCheck->isChecked(), includeCodeCheck->isChecked(), prompts_)) {
       exported_ = true;
       return Accepted;

@@ -29,6 +29,26 @@ function menuAttr(text) {
   return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
 }
 
+// The tool tip is plain text that becomes an attribute, where a reference would show as written.
+// The editor keeps a character the code page cannot hold as a numeric reference, so numeric
+// references are read as the characters they stand for, as a page reads them (0x80-0x9F name
+// the code page's characters there); every other "&" stays as written.
+var menuHighChars = [0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                     0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178];
+function menuCharacters(text) {
+  text = "" + text;
+  if (text.indexOf("&#") < 0) return text;
+  return text.replace(/&#(?:([0-9]{1,7})|[xX]([0-9a-fA-F]{1,6}));/g, function (reference, decimal, hex) {
+    var n = decimal ? parseInt(decimal, 10) : parseInt(hex, 16);
+    if (n == 0 || n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF)) return reference;
+    if (n >= 0x80 && n <= 0x9F) n = menuHighChars[n - 0x80];
+    if (n < 0x10000) return String.fromCharCode(n);
+    n -= 0x10000;
+    return String.fromCharCode(0xD800 + (n >> 10), 0xDC00 + (n & 0x3FF));
+  });
+}
+
 // Image objects by source: the items that show the same file share one preloaded object, so
 // that a large menu makes one object and one load per file instead of one per item.
 var menuImages = new Object();
@@ -83,7 +103,7 @@ function menuItemObject(bulletIconSrc, expandedBulletSrc, menuPicSrc, menuPicOve
   this.menuTextColor = menuTextColor;
   this.menuLink = menuLink;
   this.menuLinkTarget = menuLinkTarget;
-  this.menuDescription = menuDescription;
+  this.menuDescription = menuCharacters(menuDescription);
   this.expanded = (isExpanded == true);
   this.picPtr = "null";
 }
