@@ -7,7 +7,10 @@
 #include "core/model/modCommon.h"
 #include "core/web/modExport.h"
 
+#include <QAccessible>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -81,6 +84,22 @@ public:
     })()
   )JS");
 
+  // The names of the links of the page as the browser engine's accessibility tree gives them
+  // to assistive technology, in the order of the page, as JSON; blank space around a name (a
+  // name of nothing but blank space) is left out.
+  static std::string AccessibleLinkNames() {
+    QAccessible::setActive(true);
+    QJsonArray names;
+    // The tree is built on demand; a moment after the first question it is there.
+    for (int tries = 0; tries < 100; ++tries) {
+      names = QJsonArray();
+      CollectLinks(QAccessible::queryAccessibleInterface(&View()), names, 0);
+      if (!names.isEmpty()) break;
+      Wait(20);
+    }
+    return QJsonDocument(names).toJson(QJsonDocument::Compact).toStdString();
+  }
+
   struct Release : testing::Environment {
     void TearDown() override {
       delete view;
@@ -88,6 +107,15 @@ public:
     }
   };
   static inline QWebEngineView* view = nullptr;
+  // The engine builds its accessibility tree for Qt's accessibility only when asked to before
+  // it starts, which is before any test runs (see AccessibleLinkNames).
+  static inline const bool accessibleEngine = qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+
+  static void CollectLinks(QAccessibleInterface* node, QJsonArray& names, int depth) {
+    if (node == nullptr || depth > 60) return;
+    if (node->role() == QAccessible::Link) names.append(node->text(QAccessible::Name).simplified());
+    for (int i = 0; i < node->childCount(); ++i) CollectLinks(node->child(i), names, depth + 1);
+  }
 
   static void Wait(int ms) {
     QEventLoop loop;
@@ -152,6 +180,28 @@ public:
     return true;
   }
   static void Probe() { MenuPage::Js(kProbe); }
+
+  // Exports the tree and loads, instead of its page, a copy whose head ends with the page's own
+  // script, which runs after the tree's script data and before the menu is drawn.
+  bool ShowWithPageScript(const clsItem& base, const std::string& pageScript) {
+    std::string folder = out.Path() + "menu/";
+    if (!modExport::ExportTree(base, folder, false, false, prompts)) {
+      ADD_FAILURE() << "export failed";
+      return false;
+    }
+    std::string page = modCommon::ReadFileText(folder + "tree.html");
+    std::size_t head = page.find("</HEAD>");
+    if (head == std::string::npos) head = page.find("</head>");
+    page.insert(head, "<SCRIPT>" + pageScript + "</SCRIPT>\r\n");
+    modCommon::WriteFileText(folder + "own.html", page, false);
+    if (!MenuPage::Load(folder + "own.html")) {
+      ADD_FAILURE() << "page did not load";
+      return false;
+    }
+    Probe();
+    Settle();
+    return true;
+  }
 
   // Helpers defined in the page: positions relative to the container "tree", rounded.
   static inline const QString kProbe = QStringLiteral(R"JS(

@@ -173,6 +173,9 @@ TEST(MenuAccessibility, StaticMenuNamesItsLinks) {
                       "    (img && img.getAttribute('alt')) || a.title; }).join('|')"),
             "Alpha|home|Shown as its picture|ball|Tip only");
   EXPECT_EQ(J::JsText("document.links[1].title"), "Back to the front page");
+  // As the browser engine's accessibility tree names them: a bullet-only, a picture-only and a
+  // tool-tip-only link each get a name, and no name is blank.
+  EXPECT_EQ(J::AccessibleLinkNames(), R"(["Alpha","home","Shown as its picture","ball","Tip only"])");
 }
 
 // A menu without items presents no tree; the current page's entry is marked also when its link
@@ -202,15 +205,37 @@ TEST(MenuAccessibility, EmptyMenuAndCurrentPage) {
     EXPECT_EQ(J::JsText("Array.from(document.querySelectorAll('#tree [aria-current=page]')).map(function (a) { return a.textContent; }).join()"),
               c.current ? "Entry" : "") << c.link;
   }
-  // A page that names its entry with expandTreeItem: a link with a folder or an anchor counts.
-  ExportedMenu menu;
-  ItemPtr base = Base();
-  ItemPtr docs = Add(base, Item({{"Text", "Docs"}}));
-  Add(docs, Item({{"Text", "Guide"}, {"LinkURL", "guide.html"}}));
-  Add(base, Item({{"Text", "Folder guide"}, {"LinkURL", "docs/guide.html#intro"}}));
-  ASSERT_TRUE(menu.Show(*base));
-  J::Js("expandTreeItem(menuBase.menuItems, 'guide'); refreshTree()");
-  EXPECT_EQ(J::JsText("document.querySelector('#tree [aria-current=page]').textContent"), "Guide");
-  J::Js("menuBase.menuItems[0].subMenu[0].menuLink = 'elsewhere.html'; refreshTree()");
-  EXPECT_EQ(J::JsText("document.querySelector('#tree [aria-current=page]').textContent"), "Folder guide");
+}
+
+// A page that opens the menu at its own entry with expandTreeItem, before the menu is drawn:
+// the item expandTreeItem found is the current page and holds the tab stop, whatever folders
+// its link has, and an item that links to a file of the same name in another folder is not
+// taken for it.
+TEST(MenuAccessibility, PageOpenedAtItsEntryMarksThatEntry) {
+  struct Case {
+    const char* name;  // what the page passes to expandTreeItem
+    const char* link;  // the link of the item "Vegetables"
+    const char* current;
+  } cases[] = {
+      {"vegetables", "vegetables.html", "Vegetables"},
+      {"products/vegetables", "products/vegetables.html", "Vegetables"},
+      {"shop/products/vegetables", "shop/products/vegetables.html", "Vegetables"},
+      {"products/vegetables", "vegetables.html", ""},
+      {"vegetables", "products/vegetables.html", ""},
+  };
+  for (const Case& c : cases) {
+    ExportedMenu menu;
+    ItemPtr base = Base({{"UsePlusMinus", "True"}});
+    Add(base, Item({{"Text", "Elsewhere"}, {"LinkURL", "elsewhere/vegetables.html"}}));
+    ItemPtr products = Add(base, Item({{"Text", "Products"}}));
+    Add(products, Item({{"Text", "Fruit"}, {"LinkURL", "fruit.html"}}));
+    Add(products, Item({{"Text", "Vegetables"}, {"LinkURL", c.link}}));
+    ASSERT_TRUE(menu.ShowWithPageScript(*base, std::string("expandTreeItem(menuBase.menuItems, '") + c.name + "');"));
+    const std::string expected = *c.current ? "Vegetables" : "Elsewhere"; // the tab stop: else the first item
+    EXPECT_EQ(J::JsText("Array.from(document.querySelectorAll('#tree [aria-current=page]')).map(function (a) { return a.textContent; }).join()"),
+              c.current) << c.name << " " << c.link;
+    EXPECT_EQ(J::JsText("Array.from(document.querySelectorAll('#tree [tabindex=\"0\"]')).map(function (a) { return a.textContent; }).join()"),
+              expected) << c.name << " " << c.link;
+    EXPECT_EQ(J::Js("menuBase.menuItems[1].expanded").toBool(), *c.current != 0) << c.name << " " << c.link;
+  }
 }

@@ -382,20 +382,23 @@ function refreshTree() {
   return true;
 }
 
-// The first item, depth first, that links to this page: its link, without the part after "#",
-// leads to this page's address; or, when the page has opened the menu at its own entry with
-// expandTreeItem, its file name is the one that expandTreeItem looked for.
+// The item that links to this page. When the page has opened the menu at its own entry with
+// expandTreeItem, that is the item expandTreeItem found: the first, depth first, whose link is
+// the name it looked for, folders and all. Otherwise it is the first item whose link, without
+// the part after "#", leads to this page's address.
 function menuFindCurrent(items) {
+  if (menuPageName != null) {
+    var named = menuPageName + ".html";
+    var found = menuFindLink(items, function (link) { return link == named; });
+    if (found != null) return found;
+  }
   var here = menuWithoutAnchor("" + location.href);
-  var named = menuPageName != null ? menuPageName + ".html" : null;
   var file = menuFileOf(here);
   var probe = document.createElement ? document.createElement("a") : null;
   return menuFindLink(items, function (link) {
     if (link.charAt(0) == "#") return false; // a place on the page it is on
-    var own = menuFileOf(link);
-    if (own == named) return true;
     // Only a link to a file of this page's name can lead here: the others are not resolved.
-    if (own != file || probe == null) return false;
+    if (menuFileOf(link) != file || probe == null) return false;
     probe.href = link;
     return menuWithoutAnchor("" + probe.href) == here;
   });
@@ -976,7 +979,9 @@ function menuStaticLines(items, indent) {
     if (item.menuLink != "") {
       s += '<a href="' + menuAttr(item.menuLink) + '"';
       if (item.menuLinkTarget != "") s += ' target="' + menuAttr(item.menuLinkTarget) + '"';
-      s += menuTitleAttr(item) + menuLabelAttr(item) + '>';
+      // The blank space after a bullet would name a link that shows nothing else to read, so
+      // a link named by its tool tip is labelled with it, as one named by a file name is.
+      s += menuTitleAttr(item) + (item.bwNameFrom == "tip" ? ' aria-label="' + menuAttr(item.bwName) + '"' : menuLabelAttr(item)) + '>';
     }
     // The bullet decorates; the picture stands for the item and carries its name.
     if (!menuBlank(item.menuBullet)) s += '<img src="' + menuSrc(item.menuBullet) + '" border="0" alt="">&nbsp;';
