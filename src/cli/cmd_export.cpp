@@ -1,5 +1,6 @@
-// branchwork-cli export FILE.tree FOLDER [--include-code] [--include-custom]: reads a tree file
-// and writes its export folder, as the Export dialog does.
+// branchwork-cli export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow]:
+// reads a tree file and writes its export folder, as the Export dialog does; --placement places
+// the menu for this export at Left and Top of the page or in the flow, whatever the tree says.
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
 
@@ -15,9 +16,13 @@ namespace {
 int Export(const std::vector<std::string>& args) {
   std::vector<std::string> paths;
   bool includeCode = false, includeCustom = false;
-  for (const std::string& a : args) {
+  std::string placement;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--include-code") includeCode = true;
     else if (a == "--include-custom") includeCustom = true;
+    else if (a == "--placement" && i + 1 < args.size() && (args[i + 1] == "page" || args[i + 1] == "flow"))
+      placement = args[++i] == "flow" ? "Flow" : "Page";
     else if (a.rfind("--", 0) == 0) return UsageError("export");
     else paths.push_back(a);
   }
@@ -32,6 +37,10 @@ int Export(const std::vector<std::string>& args) {
     label.resize(label.size() - ext.size());
   try {
     base->setValue("Label", std::string_view(label));
+    if (!placement.empty()) {
+      if (base->Props().Exists("Placement")) base->setValue("Placement", std::string_view(placement));
+      else base->Props().Add("Placement", placement);
+    }
   } catch (const std::exception& e) {
     prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);
     return 1;
@@ -39,7 +48,7 @@ int Export(const std::vector<std::string>& args) {
   return modExport::ExportTree(*base, paths[1], includeCustom, includeCode, prompts) ? 0 : 1;
 }
 
-const Command command("export", "export FILE.tree FOLDER [--include-code] [--include-custom]",
+const Command command("export", "export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow]",
                       "write the export folder of a tree: the page, its scripts and its images", Export);
 
 } // namespace

@@ -140,7 +140,8 @@ public:
   }
 
   // Exports the tree and loads its page; false (with a test failure) when either fails.
-  bool Show(const clsItem& base, bool includeCustom = false, bool includeCode = false) {
+  bool Show(clsItem& base, bool includeCustom = false, bool includeCode = false) {
+    Place(base);
     std::string folder = out.Path() + "menu/";
     if (!modExport::ExportTree(base, folder, includeCustom, includeCode, prompts)) {
       ADD_FAILURE() << "export failed";
@@ -155,6 +156,15 @@ public:
     return true;
   }
 
+  // Where the tests that run in both placements put the menu ("Page" or "Flow"; empty leaves
+  // the tree's own setting), set on the tree before it is exported.
+  static inline std::string placement;
+  static void Place(clsItem& base) {
+    if (placement.empty()) return;
+    if (base.Props().Exists("Placement")) base.setValue("Placement", std::string_view(placement));
+    else base.Props().Add("Placement", placement);
+  }
+
   // Waits until the page has been idle long enough for every blank picture drawn without its
   // source to have it, as a visitor's page has it a moment after loading.
   static void Settle() {
@@ -164,7 +174,8 @@ public:
   // Exports the tree and loads, instead of its page, a copy whose head starts with the host
   // page's own script, so that the page's names meet the menu's; the helpers below are not
   // added yet (see Probe).
-  bool ShowInHost(const clsItem& base, const std::string& hostScript) {
+  bool ShowInHost(clsItem& base, const std::string& hostScript) {
+    Place(base);
     std::string folder = out.Path() + "menu/";
     if (!modExport::ExportTree(base, folder, false, false, prompts)) {
       ADD_FAILURE() << "export failed";
@@ -183,7 +194,8 @@ public:
 
   // Exports the tree and loads, instead of its page, a copy whose head ends with the page's own
   // script, which runs after the tree's script data and before the menu is drawn.
-  bool ShowWithPageScript(const clsItem& base, const std::string& pageScript) {
+  bool ShowWithPageScript(clsItem& base, const std::string& pageScript) {
+    Place(base);
     std::string folder = out.Path() + "menu/";
     if (!modExport::ExportTree(base, folder, false, false, prompts)) {
       ADD_FAILURE() << "export failed";
@@ -250,3 +262,15 @@ public:
     true;
   )JS");
 };
+
+// Tests that run with the menu at Left and Top of its page and again in the flow of the page.
+class PlacedMenu : public testing::TestWithParam<const char*> {
+protected:
+  void SetUp() override { ExportedMenu::placement = GetParam(); }
+  void TearDown() override { ExportedMenu::placement.clear(); }
+  bool InFlow() const { return std::string(GetParam()) == "Flow"; }
+};
+
+#define BW_IN_BOTH_PLACEMENTS(suite)                                                                         \
+  INSTANTIATE_TEST_SUITE_P(Placed, suite, testing::Values("Page", "Flow"),                                  \
+                           [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); })

@@ -6,6 +6,9 @@
 using namespace TreeBuilder;
 using J = MenuPage;
 
+class MenuAccessibility : public PlacedMenu {};
+BW_IN_BOTH_PLACEMENTS(MenuAccessibility);
+
 namespace {
 
 // Every tree item that the page shows (closed groups stay in it hidden from assistive
@@ -27,7 +30,7 @@ std::string TreeItems() {
 
 } // namespace
 
-TEST(MenuAccessibility, ATreeOfItemsAfterEveryToggle) {
+TEST_P(MenuAccessibility, ATreeOfItemsAfterEveryToggle) {
   ExportedMenu menu;
   ItemPtr base = Base({{"UsePlusMinus", "True"}, {"UseTreelines", "True"}});
   ItemPtr docs = Add(base, Item({{"Text", "Docs"}, {"LinkURL", "#docs"}}));
@@ -71,7 +74,7 @@ TEST(MenuAccessibility, ATreeOfItemsAfterEveryToggle) {
 
 // Images that only decorate have an empty alternative text; a picture that is all of an item
 // names it by its file name.
-TEST(MenuAccessibility, DecorationHiddenPicturesNamed) {
+TEST_P(MenuAccessibility, DecorationHiddenPicturesNamed) {
   struct Case {
     const char* name;
     Values values;
@@ -110,7 +113,7 @@ TEST(MenuAccessibility, DecorationHiddenPicturesNamed) {
 // text, else what the picture shows, else the tool tip, else the bullet's file name. Each item
 // is drawn as a leaf and as an open item with a link (its sign and bullet then have an anchor
 // of their own), which gets the link "x.html" when it has none.
-TEST(MenuAccessibility, EveryTreeItemNamed) {
+TEST_P(MenuAccessibility, EveryTreeItemNamed) {
   ExportedMenu menu;
   menu.media.Image("Menu Pictures/site_map.gif", 40, 20);
   menu.media.Image("Bullet Icons/red-dot.gif", 10, 10);
@@ -150,7 +153,7 @@ TEST(MenuAccessibility, EveryTreeItemNamed) {
 // The static menu, drawn for old browsers or on request: decoration has an empty alternative
 // text, and a link holding only a picture (or nothing to read) gets the name the dynamic menu
 // gives its item.
-TEST(MenuAccessibility, StaticMenuNamesItsLinks) {
+TEST_P(MenuAccessibility, StaticMenuNamesItsLinks) {
   ExportedMenu menu;
   ItemPtr base = Base({{"StaticView", "True"}});
   const Values bullet = {{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}};
@@ -180,7 +183,7 @@ TEST(MenuAccessibility, StaticMenuNamesItsLinks) {
 
 // A menu without items presents no tree; the current page's entry is marked also when its link
 // names a folder or a place on the page.
-TEST(MenuAccessibility, EmptyMenuAndCurrentPage) {
+TEST_P(MenuAccessibility, EmptyMenuAndCurrentPage) {
   {
     ExportedMenu menu;
     ASSERT_TRUE(menu.Show(*Base()));
@@ -211,7 +214,7 @@ TEST(MenuAccessibility, EmptyMenuAndCurrentPage) {
 // the item expandTreeItem found is the current page and holds the tab stop, whatever folders
 // its link has, and an item that links to a file of the same name in another folder is not
 // taken for it.
-TEST(MenuAccessibility, PageOpenedAtItsEntryMarksThatEntry) {
+TEST_P(MenuAccessibility, PageOpenedAtItsEntryMarksThatEntry) {
   struct Case {
     const char* name;  // what the page passes to expandTreeItem
     const char* link;  // the link of the item "Vegetables"

@@ -6,6 +6,17 @@
 using namespace TreeBuilder;
 using J = MenuPage;
 
+class MenuClicks : public PlacedMenu {};
+BW_IN_BOTH_PLACEMENTS(MenuClicks);
+class MenuPictures : public PlacedMenu {};
+BW_IN_BOTH_PLACEMENTS(MenuPictures);
+class MenuOpening : public PlacedMenu {};
+BW_IN_BOTH_PLACEMENTS(MenuOpening);
+class MenuTexts : public PlacedMenu {};
+BW_IN_BOTH_PLACEMENTS(MenuTexts);
+class MenuHostPage : public PlacedMenu {};
+BW_IN_BOTH_PLACEMENTS(MenuHostPage);
+
 namespace {
 
 // Three levels: "Docs" (closed, with a link) holds "Guide" (open) with two leaves; "Tools"
@@ -52,7 +63,7 @@ std::string DiffersFromFullRedraw() {
 
 } // namespace
 
-TEST(MenuClicks, SignsBulletsTextsAndLinks) {
+TEST_P(MenuClicks, SignsBulletsTextsAndLinks) {
   ExportedMenu menu;
   ASSERT_TRUE(menu.Show(*ThreeLevels()));
   EXPECT_EQ(Texts(), "Docs,Tools,Home");
@@ -91,7 +102,7 @@ TEST(MenuClicks, SignsBulletsTextsAndLinks) {
   EXPECT_EQ(Texts(), "Docs,Tools,Hammer,Home");
 }
 
-TEST(MenuClicks, ItemNumbersFollowEveryClick) {
+TEST_P(MenuClicks, ItemNumbersFollowEveryClick) {
   ExportedMenu menu;
   ItemPtr base = Base({{"UsePlusMinus", "True"}});
   for (int i = 0; i < 4; ++i) {
@@ -119,7 +130,7 @@ TEST(MenuClicks, ItemNumbersFollowEveryClick) {
 
 // A branch closed and opened again shows its own rows again, with their numbers of now, unless
 // a script changed the open state of an item inside it meanwhile.
-TEST(MenuClicks, ReopenedBranchShowsTheSameRows) {
+TEST_P(MenuClicks, ReopenedBranchShowsTheSameRows) {
   ExportedMenu menu;
   ASSERT_TRUE(menu.Show(*ThreeLevels()));
   J::Js("bwToggle(0).click(); window.startRow = bwRow(2);"); // Docs open: Start is item 2
@@ -142,7 +153,7 @@ TEST(MenuClicks, ReopenedBranchShowsTheSameRows) {
 
 // While the page is idle, the groups of closed items are built and laid out, hidden; opening
 // one shows those rows, and until then they answer to no item number and take no focus.
-TEST(MenuClicks, ClosedBranchesAreMadeReadyWhileIdle) {
+TEST_P(MenuClicks, ClosedBranchesAreMadeReadyWhileIdle) {
   ExportedMenu menu;
   ASSERT_TRUE(menu.Show(*ThreeLevels()));
   auto ready = [] {
@@ -178,7 +189,7 @@ TEST(MenuClicks, ClosedBranchesAreMadeReadyWhileIdle) {
 
 // The picture under the pointer shows at its own size, whatever the size of the picture it
 // replaces, and the item's picture comes back at its size.
-TEST(MenuPictures, SwapUnderThePointer) {
+TEST_P(MenuPictures, SwapUnderThePointer) {
   struct Case {
     const char* name;
     Values values;
@@ -233,7 +244,7 @@ TEST(MenuPictures, SwapUnderThePointer) {
 // A drawing of the menu leaves the source of blank pictures for when the page is idle: such a
 // picture has its name and size at once, a click keeps its element and gives it its source,
 // and a moment later every blank picture has the blank image's source.
-TEST(MenuPictures, BlankPicturesTakeTheirSourceWhenIdle) {
+TEST_P(MenuPictures, BlankPicturesTakeTheirSourceWhenIdle) {
   ExportedMenu menu;
   ItemPtr base = Base({{"UsePlusMinus", "True"}});
   Add(base, Item({{"Text", "Home"}, {"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}));
@@ -258,7 +269,7 @@ TEST(MenuPictures, BlankPicturesTakeTheirSourceWhenIdle) {
   EXPECT_EQ(J::JsText("delete Element.prototype.insertAdjacentHTML; refreshTree();" + sources), settled);
 }
 
-TEST(MenuOpening, ExpandTreeItemOpensTheWayToAPage) {
+TEST_P(MenuOpening, ExpandTreeItemOpensTheWayToAPage) {
   ExportedMenu menu;
   ASSERT_TRUE(menu.Show(*ThreeLevels()));
   J::Js("bwToggle(0).click(); bwText(1).click();"); // close Guide, which the tree opens
@@ -275,7 +286,7 @@ TEST(MenuOpening, ExpandTreeItemOpensTheWayToAPage) {
 
 // Texts with quotes, backslashes, line breaks and "</script>" leave the page working, in
 // both page forms, and arrive as typed.
-TEST(MenuTexts, AwkwardTextsParseAndShow) {
+TEST_P(MenuTexts, AwkwardTextsParseAndShow) {
   const std::string text = "Say \"hi\" to C:\\Temp\\ \r\nand </script><b>bold</b> it's <!-- -->";
   const std::string tip = "Tip \"one\"\r\n</SCRIPT> & more";
   for (bool inlined : {false, true}) {
@@ -291,13 +302,13 @@ TEST(MenuTexts, AwkwardTextsParseAndShow) {
     EXPECT_EQ(J::JsText("bwPic(0).parentNode.title"), "Tip \"one\"\n</SCRIPT> & more");
     EXPECT_EQ(J::JsText("bwText(0).parentNode.getAttribute('href')"), "a\"b.html");
     EXPECT_EQ(J::JsText("bwText(0).getElementsByTagName('b')[0].textContent"), "bold");
-    EXPECT_EQ(J::JsText("bwText(0).style.fontFamily"), "\"Times New Roman\", serif");
+    EXPECT_EQ(J::JsText("getComputedStyle(bwText(0)).fontFamily"), "\"Times New Roman\", serif");
     EXPECT_EQ(J::JsText("bwText(1).textContent"), "Second");
     EXPECT_EQ(J::Js("bwText(1).parentNode.title === ''").toBool(), true); // no tool tip, no title
   }
 }
 
-TEST(MenuTexts, PositionsTypedAsTextKeepThePageWorking) {
+TEST_P(MenuTexts, PositionsTypedAsTextKeepThePageWorking) {
   ExportedMenu menu;
   ItemPtr base = Base({{"Top", "abc"}, {"Left", "12px"}});
   Add(base, Item({{"Text", "Still here"}}));
@@ -308,7 +319,7 @@ TEST(MenuTexts, PositionsTypedAsTextKeepThePageWorking) {
 // The menu adds to the page's global names only those that the page and the tree's script data
 // use; a page whose own script uses any name the menu uses inside keeps its values, and the
 // menu still draws and toggles.
-TEST(MenuHostPage, KeepsOutOfThePagesNames) {
+TEST_P(MenuHostPage, KeepsOutOfThePagesNames) {
   const char* inner[] = {
       "menuNumber", "menuAttr", "menuImage", "menuItemNum", "menuMarkup", "menuP", "menuL", "menuRowsBound",
       "menuListening", "menuResizeState", "menuPosClass", "menuPosCount", "menuSheet", "menuRedraws", "menuFocusItem",

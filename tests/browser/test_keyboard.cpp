@@ -8,6 +8,9 @@
 using namespace TreeBuilder;
 using J = MenuPage;
 
+class MenuKeyboard : public PlacedMenu {};
+BW_IN_BOTH_PLACEMENTS(MenuKeyboard);
+
 namespace {
 
 // Presses a key (or types a letter) in the page and waits until the page has handled it: its
@@ -24,7 +27,7 @@ void Press(Key key) {
 void PauseTyping() { J::Wait(1100); }
 
 // Shows the page, counts its key-ups, and tabs into the menu.
-bool TabIn(ExportedMenu& menu, const clsItem& base) {
+bool TabIn(ExportedMenu& menu, clsItem& base) {
   if (!menu.Show(base)) return false;
   J::Js("document.addEventListener('keyup', function () { window.bwKeyUps = (window.bwKeyUps || 0) + 1; }, true); true");
   J::View().activateWindow();
@@ -72,7 +75,7 @@ ItemPtr ThreeLevels() {
 } // namespace
 
 // The worked tree: A (open) holding A1, then B.
-TEST(MenuKeyboard, WalksTheWorkedTree) {
+TEST_P(MenuKeyboard, WalksTheWorkedTree) {
   ExportedMenu menu;
   ItemPtr base = Base({{"UsePlusMinus", "True"}, {"UseTreelines", "True"}});
   ItemPtr a = Add(base, Item({{"Text", "A"}, {"Opened", "True"}}));
@@ -105,7 +108,7 @@ TEST(MenuKeyboard, WalksTheWorkedTree) {
   EXPECT_EQ(J::Js("document.getElementById('tree').contains(document.activeElement)").toBool(), false);
 }
 
-TEST(MenuKeyboard, WalksThreeLevelsWithLettersAndEnter) {
+TEST_P(MenuKeyboard, WalksThreeLevelsWithLettersAndEnter) {
   ExportedMenu menu;
   ASSERT_TRUE(TabIn(menu, *ThreeLevels()));
   EXPECT_EQ(Focused(), "Docs");
@@ -168,7 +171,7 @@ TEST(MenuKeyboard, WalksThreeLevelsWithLettersAndEnter) {
 
 // The keyboard's focus is shown by a frame round the text, or round the picture of an item
 // without text; clicks move the tab stop.
-TEST(MenuKeyboard, FocusIsShownAndFollowsClicks) {
+TEST_P(MenuKeyboard, FocusIsShownAndFollowsClicks) {
   ExportedMenu menu;
   ItemPtr base = ThreeLevels();
   Add(base, Item({{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}));
@@ -195,7 +198,7 @@ TEST(MenuKeyboard, FocusIsShownAndFollowsClicks) {
 
 // Space does what Enter does and never scrolls the page; neither key nor a click takes a leaf
 // without a link anywhere, although its address stays "#".
-TEST(MenuKeyboard, SpaceActsLikeEnterAndLinklessLeavesStay) {
+TEST_P(MenuKeyboard, SpaceActsLikeEnterAndLinklessLeavesStay) {
   ExportedMenu menu;
   ItemPtr base = ThreeLevels();
   for (int i = 0; i < 60; ++i) Add(base, Item({{"Text", "Filler " + std::to_string(i)}})); // the page scrolls
@@ -225,7 +228,7 @@ TEST(MenuKeyboard, SpaceActsLikeEnterAndLinklessLeavesStay) {
 
 // Letters typed in quick succession make one name; a pause starts over. Every item goes by
 // the name its tree item has: text, else picture, else tool tip, else bullet.
-TEST(MenuKeyboard, TypingReachesItemsByTheirNames) {
+TEST_P(MenuKeyboard, TypingReachesItemsByTheirNames) {
   ExportedMenu menu;
   menu.media.Image("Menu Pictures/site_map.gif", 40, 20);
   ItemPtr base = Base();
@@ -253,7 +256,7 @@ TEST(MenuKeyboard, TypingReachesItemsByTheirNames) {
 }
 
 // The keyboard brings the whole row of the item it moves to into view, and scrolls no more.
-TEST(MenuKeyboard, FocusedRowComesFullyIntoView) {
+TEST_P(MenuKeyboard, FocusedRowComesFullyIntoView) {
   ExportedMenu menu;
   ItemPtr base = Base({{"Height", "30"}, {"UsePlusMinus", "True"}});
   for (int i = 0; i < 80; ++i) Add(base, Item({{"Text", "Row " + std::to_string(i)}}));

@@ -5,6 +5,9 @@
 using namespace TreeBuilder;
 using J = MenuPage;
 
+class MenuLayout : public PlacedMenu {};
+BW_IN_BOTH_PLACEMENTS(MenuLayout);
+
 namespace {
 
 // The worked tree: two top-level items, the first open with one leaf below it.
@@ -20,7 +23,7 @@ ItemPtr WorkedTree(const Values& baseValues = {{"UsePlusMinus", "True"}, {"UseTr
 
 // The worked example: connector bands, ancestor column, picture and text boxes, item numbers;
 // the same in both page forms and in quirks mode.
-TEST(MenuLayout, WorkedExampleInBothPageForms) {
+TEST_P(MenuLayout, WorkedExampleInBothPageForms) {
   for (bool inlined : {false, true}) {
     ExportedMenu menu;
     ASSERT_TRUE(menu.Show(*WorkedTree(), inlined, inlined));
@@ -43,18 +46,31 @@ TEST(MenuLayout, WorkedExampleInBothPageForms) {
   }
 }
 
-// The container sits at (Left, Top) of the page and the drawing starts there again inside it.
-TEST(MenuLayout, PositionCountsTwice) {
+// At Left and Top of the page, the container sits at (Left, Top) of the page and the drawing
+// starts there again inside it. In the flow, the container stands where the body part does
+// and the drawing starts at (Left, Top) inside it, the room it takes: Top and the rows high,
+// as wide as the widest row from its left edge.
+TEST_P(MenuLayout, PositionCountsTwice) {
   ExportedMenu menu;
   ASSERT_TRUE(menu.Show(*WorkedTree({{"Top", "10"}, {"Left", "20"}})));
-  EXPECT_EQ(J::JsText("var r = document.getElementById('tree').getBoundingClientRect(); [r.left, r.top].join()"), "20,10");
-  EXPECT_EQ(J::JsText("var r = bwPic(0).getBoundingClientRect(); [r.left, r.top].join()"), "42,20");
+  if (InFlow()) {
+    EXPECT_EQ(J::JsText("var r = document.getElementById('tree').getBoundingClientRect(), b = document.body.getBoundingClientRect();"
+                        "[r.left - b.left, r.top - b.top].join()"),
+              "0,0");
+    EXPECT_EQ(J::JsText("var t = document.getElementById('tree').getBoundingClientRect(), right = 0;"
+                        "for (var i = 0; i < 3; i++) right = Math.max(right, bwText(i).getBoundingClientRect().right - t.left);"
+                        "[Math.round(t.width) == Math.ceil(right) || Math.round(t.width) == Math.floor(right), t.height].join()"),
+              "true,70");
+  } else {
+    EXPECT_EQ(J::JsText("var r = document.getElementById('tree').getBoundingClientRect(); [r.left, r.top].join()"), "20,10");
+    EXPECT_EQ(J::JsText("var r = bwPic(0).getBoundingClientRect(); [r.left, r.top].join()"), "42,20");
+  }
   // Without connectors, indentation is still one row height per level.
   EXPECT_EQ(J::JsText("JSON.stringify([bwRect(bwPic(0)), bwRect(bwPic(1)), bwRect(bwPic(2))])"),
             "[[22,10,2,2],[42,30,2,2],[22,50,2,2]]");
 }
 
-TEST(MenuLayout, ConnectorColumnsAtHeight18) {
+TEST_P(MenuLayout, ConnectorColumnsAtHeight18) {
   ExportedMenu menu;
   ItemPtr base = Base({{"Height", "18"}, {"UsePlusMinus", "True"}, {"UseTreelines", "True"}});
   Add(base, Item({{"Text", "first"}}));
@@ -76,7 +92,7 @@ TEST(MenuLayout, ConnectorColumnsAtHeight18) {
 
 // Two levels of ancestor columns: a column for every ancestor that has siblings after it and
 // none for one that is the last of its list, each beside the row's own joint or sign.
-TEST(MenuLayout, AncestorColumnsOfTwoLevels) {
+TEST_P(MenuLayout, AncestorColumnsOfTwoLevels) {
   ExportedMenu menu;
   ItemPtr base = Base({{"UsePlusMinus", "True"}, {"UseTreelines", "True"}});
   ItemPtr a = Add(base, Item({{"Text", "A"}, {"Opened", "True"}}));
@@ -95,7 +111,7 @@ TEST(MenuLayout, AncestorColumnsOfTwoLevels) {
             "[\"btm.gif\",0,100,20,20],[\"202.gif imageNum5\",22,100,2,2]]");
 }
 
-TEST(MenuLayout, FirstAndOnlyItems) {
+TEST_P(MenuLayout, FirstAndOnlyItems) {
   struct Case {
     const char* name;
     int items;
@@ -121,7 +137,7 @@ TEST(MenuLayout, FirstAndOnlyItems) {
   }
 }
 
-TEST(MenuLayout, BulletsCentredStretchedAndSwapped) {
+TEST_P(MenuLayout, BulletsCentredStretchedAndSwapped) {
   struct Case {
     const char* name;
     const char* stretch;
@@ -157,14 +173,14 @@ TEST(MenuLayout, BulletsCentredStretchedAndSwapped) {
               "[\"ball.gif\",4,4,10,10]]");
 }
 
-TEST(MenuLayout, EmptyMenuDrawsAnEmptyContainer) {
+TEST_P(MenuLayout, EmptyMenuDrawsAnEmptyContainer) {
   ExportedMenu menu;
   ASSERT_TRUE(menu.Show(*Base({{"UsePlusMinus", "True"}})));
   EXPECT_EQ(J::JsText("document.getElementById('tree').innerHTML"), "");
   EXPECT_EQ(J::Js("itemsPtr.length").toInt(), 0);
 }
 
-TEST(MenuLayout, StaticEngineListsEveryItem) {
+TEST_P(MenuLayout, StaticEngineListsEveryItem) {
   ExportedMenu menu;
   ItemPtr base = Base({{"StaticView", "True"}, {"UsePlusMinus", "True"}});
   ItemPtr a = Add(base, Item({{"Text", "Alpha"}, {"LinkURL", "a.html"}, {"LinkToolTip", "Go to A"},

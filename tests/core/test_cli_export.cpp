@@ -69,6 +69,31 @@ TEST_F(CliExport, WritesTheExportFolder) {
   }
 }
 
+// --placement places the menu for one export, whatever the tree says.
+TEST_F(CliExport, PlacementForOneExport) {
+  struct Case {
+    const char* options;
+    bool inFlow;
+  } cases[] = {{"", false}, {"--placement flow", true}, {"--placement page", false}};
+  for (const Case& c : cases) {
+    std::string out = scratch.Path() + "Out/", err;
+    ASSERT_EQ(Run("'" + tree + "' '" + out + "' " + c.options, err), 0) << c.options << err;
+    EXPECT_EQ(ReadFileText(out + "custom.js").find("menuBase.placement = \"flow\";") != std::string::npos, c.inFlow) << c.options;
+    std::filesystem::remove_all(out);
+  }
+  // A tree that asks for the flow, exported at the page's Left and Top.
+  ItemPtr base = Base({{"Placement", "Flow"}});
+  FakePrompts prompts;
+  ASSERT_TRUE(modTree::SaveTreeFile(tree, *base, prompts));
+  std::string out = scratch.Path() + "Out/", err;
+  ASSERT_EQ(Run("'" + tree + "' '" + out + "' --placement page", err), 0) << err;
+  EXPECT_EQ(ReadFileText(out + "custom.js").find("placement"), std::string::npos);
+  ASSERT_EQ(Run("'" + tree + "' '" + out + "'", err), 0) << err;
+  EXPECT_NE(ReadFileText(out + "custom.js").find("menuBase.placement = \"flow\";"), std::string::npos);
+  for (const char* wrong : {"--placement", "--placement left", "--placement Flow"})
+    EXPECT_EQ(Run("'" + tree + "' '" + out + "' " + wrong, err), 2) << wrong;
+}
+
 TEST_F(CliExport, FailuresExitWithTheMessage) {
   std::string err;
   EXPECT_EQ(Run("'" + tree + "' '" + scratch.Path() + "missing/Out'", err), 1);

@@ -183,3 +183,27 @@ TEST(ScriptBool, SwitchesAndTexts) {
   EXPECT_EQ(modScript::ScriptBool(PropValue(std::string(""))), "false");
   EXPECT_EQ(modScript::ScriptBool(PropValue(std::string("yes"))), "true");
 }
+
+// The tree's optional settings: a line each after the tree line when the tree sets them, none
+// for a tree without them or with them off, so that such a tree's script data stays as it was.
+TEST(TreeScript, OptionalSettingsFollowTheTreeLine) {
+  struct Case {
+    Values values;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{}, {}},
+      {{{"Placement", "Page"}, {"OpenAtPage", "False"}, {"RememberOpen", "False"}}, {}},
+      {{{"Placement", "Flow"}}, {"menuBase.placement = \"flow\";"}},
+      {{{"Placement", " flow "}}, {"menuBase.placement = \"flow\";"}},
+      {{{"Placement", "Sideways"}}, {}},
+      {{{"OpenAtPage", "True"}, {"RememberOpen", "True"}}, {"menuBase.openAtPage = true;", "menuBase.rememberOpen = true;"}},
+  };
+  for (const Case& c : cases) {
+    ItemPtr base = Base(c.values);
+    Add(base, Item({{"Text", "Home"}}));
+    std::vector<std::string> lines = Lines(TreeScript(*base));
+    ASSERT_EQ(lines.size(), c.lines.size() + 2) << (c.values.empty() ? "" : c.values[0].second);
+    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i + 1], c.lines[i]);
+    EXPECT_EQ(lines.back().rfind("menuBase.menuItems[0] = new menuItemObject(", 0), 0u);
+  }
+}

@@ -136,6 +136,22 @@ std::string ItemScript(const clsItem& item, const std::string& address, const cl
   return text;
 }
 
+bool OptionSet(const clsItem& base, std::string_view name) {
+  return base.Props().Exists(name) && base.Bool(name);
+}
+
+bool PlacedInFlow(const clsItem& base) {
+  return base.Props().Exists("Placement") && modCommon::EqualsNoCase(modCommon::Trim(base.Text("Placement")), "Flow");
+}
+
+std::string TreeOptions(const clsItem& base) {
+  std::string text;
+  if (PlacedInFlow(base)) text += "menuBase.placement = \"flow\";\r\n";
+  if (OptionSet(base, "OpenAtPage")) text += "menuBase.openAtPage = true;\r\n";
+  if (OptionSet(base, "RememberOpen")) text += "menuBase.rememberOpen = true;\r\n";
+  return text;
+}
+
 std::string TreeScript(const clsItem& base) {
   std::string text = "var menuBase = new menuObject(";
   text += BareNumber(base.Text("Top")) + ",";
@@ -153,6 +169,7 @@ std::string TreeScript(const clsItem& base) {
   text += TreeIconSrc(base, "btm") + ",";
   text += TreeIconSrc(base, "hline") + ",";
   text += TreeIconSrc(base, "vline") + ");\r\n";
+  text += TreeOptions(base);
   int i = 0;
   for (const ItemPtr& item : base.SubItems()) {
     if (item->IsTemplate()) continue;

@@ -26,6 +26,17 @@ std::string ItemFontArgs(const clsItem& item, const clsItem& defaults);
 // Argument 10 of an item line (the link target), beginning with its comma.
 std::string ItemTargetArg(const clsItem& item, const clsItem& defaults);
 
+// The tree's optional settings, each a line after the tree line when the tree sets it (a tree
+// without them gets none, and its menu is drawn as it always was): Placement "Flow" draws the
+// menu in the flow of the page, where its body part stands, instead of at Left and Top of the
+// page; OpenAtPage opens the menu at the item that links to the page it stands in;
+// RememberOpen keeps the branches a visitor opens and closes for the visit.
+std::string TreeOptions(const clsItem& base);
+// Whether the tree asks for the menu in the flow of the page.
+bool PlacedInFlow(const clsItem& base);
+// Whether an optional Boolean setting of the tree is there and true.
+bool OptionSet(const clsItem& base, std::string_view name);
+
 // A text value as a double-quoted string literal. Backslash, double quote, CR, LF and "</" are
 // escaped so that no value can end the string or an inline script block early; any other
 // value is written unchanged between the quotes.

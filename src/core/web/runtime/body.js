@@ -28,6 +28,7 @@ var itemsPtr = new Array();
 // meet. The functions that the page may call are handed to it at the end.
 (function () {
 var menuAttr = menuObject.attr;
+var menuAddress = menuObject.address;
 // Drawing state.
 var menuItemNum = 0;
 var menuMarkup = "";
@@ -42,6 +43,8 @@ var menuResizeState = 0;
 var menuPosClass = new Object();
 var menuPosCount = 0;
 var menuSheet = null;
+// Whether the last redraw drew a part whose image had no size yet.
+var menuSizesPending = false;
 // Counts the full redraws; a group kept from before the last one is not used again.
 var menuRedraws = 0;
 // The item that holds the menu's one tab stop, and the item that links to this page.
@@ -65,23 +68,68 @@ function menuSrc(image) {
 
 // The class text that gives a box the declarations css. Every text in use is one rule of the
 // menu's style sheet, so boxes carry a short class instead of a style of their own, which the
-// browser reads and lays out faster. A browser that cannot add rules gets the declarations as
-// a style: the returned text then closes the class attribute and opens a style.
+// browser reads and lays out faster, and which a page's security policy may forbid. The
+// declarations are set through the rule's style object, as a script sets an element's style:
+// a value the tree's author typed (a font family) cannot reach beyond its rule. A browser
+// that cannot build a style sheet gets the declarations as a style: the returned text then
+// closes the class attribute and opens a style.
 function menuClass(css) {
   var c = menuPosClass[css];
   if (c != null) return c;
-  if (menuSheet == null) {
-    var style = document.getElementById ? document.getElementById("bwstyle") : null;
-    menuSheet = (style != null && style.sheet && style.sheet.insertRule) ? style.sheet : false;
-  }
-  if (menuSheet) {
+  var rule = menuRule("#tree .bp" + menuPosCount);
+  if (rule != null) {
     c = " bp" + menuPosCount++;
-    menuSheet.insertRule("#tree ." + c.substring(1) + "{" + css + "}", menuSheet.cssRules.length);
+    rule.style.cssText = css;
   } else {
     c = '" style="' + menuAttr(css);
   }
   menuPosClass[css] = c;
   return c;
+}
+
+// The menu's own style sheet, built by the script: a sheet adopted by the document where the
+// browser offers that, else a style element's sheet; false when there is none.
+function menuStyleSheet() {
+  if (menuSheet != null) return menuSheet;
+  menuSheet = false;
+  try {
+    if (window.CSSStyleSheet && document.adoptedStyleSheets && new CSSStyleSheet().insertRule) {
+      var adopted = new CSSStyleSheet();
+      document.adoptedStyleSheets = document.adoptedStyleSheets.concat([adopted]);
+      return menuSheet = adopted;
+    }
+  } catch (e) {
+  }
+  if (!document.createElement || !document.getElementsByTagName) return menuSheet;
+  var style = document.createElement("style");
+  var head = document.head || document.getElementsByTagName("head")[0] || document.documentElement;
+  head.appendChild(style);
+  if (style.sheet && style.sheet.insertRule) menuSheet = style.sheet;
+  return menuSheet;
+}
+
+// Adds the empty rule of selector to the menu's style sheet and returns it; null when the
+// browser has no such sheet or does not know the selector.
+function menuRule(selector) {
+  var sheet = menuStyleSheet();
+  if (!sheet) return null;
+  try {
+    var at = sheet.insertRule(selector + "{}", sheet.cssRules.length);
+    return sheet.cssRules[at];
+  } catch (e) {
+    return null;
+  }
+}
+
+// Adds a whole rule, or a block of rules, of the menu's own text; one the browser does not
+// understand is left out.
+function menuAddRule(text) {
+  var sheet = menuStyleSheet();
+  if (!sheet) return;
+  try {
+    sheet.insertRule(text, sheet.cssRules.length);
+  } catch (e) {
+  }
 }
 
 // The class text that places a box at (left, top) inside its row.
@@ -142,9 +190,14 @@ function menuImg(image, left, top, width, height) {
 // a picture with a source far more work, which in a large menu is most pictures. The source
 // comes last, where giving it later puts it too, so that both pictures have the same shape.
 function menuPicture(item, n, left, later) {
-  var image = item.menuPic;
+  var image = item.menuPic, w = image.width, h = image.height;
+  // The blank image is a transparent picture of 2 by 2 pixels: it has that size before it has
+  // loaded. Any other picture that has not loaded yet is drawn again with its size once the
+  // page has loaded (see menuStart).
+  if (!(w > 0 && h > 0) && menuBlank(image)) w = h = 2;
   var s = '<img class="bwi' + menuPos(left, 0) + '" name="imageNum' + n + '"';
-  if (image.width > 0 && image.height > 0) s += ' width="' + image.width + '" height="' + image.height + '"';
+  if (w > 0 && h > 0) s += ' width="' + w + '" height="' + h + '"';
+  else menuSizesPending = true;
   s += ' alt="' + (item.bwNameFrom == "picture" ? menuAttr(item.bwName) : "") + '"';
   return s + (later && menuBlank(image) ? '>' : ' src="' + menuSrc(image) + '">');
 }
@@ -239,7 +292,7 @@ function menuAnchor(item, kind, rowClass) {
 
 // href, target and title of an item's anchors.
 function menuLinkAttrs(item) {
-  var s = ' href="' + (item.menuLink == "" ? "#" : menuAttr(item.menuLink)) + '"';
+  var s = ' href="' + (item.menuLink == "" ? "#" : menuAttr(menuAddress(item.menuLink))) + '"';
   if (item.menuLinkTarget != "") s += ' target="' + menuAttr(item.menuLinkTarget) + '"';
   return s + menuTitleAttr(item);
 }
@@ -281,6 +334,7 @@ function menuRow(item, n, later) {
   if (!menuBlank(item.menuBullet)) {
     var bullet = (item.expanded && !menuBlank(item.expandedBullet)) ? item.expandedBullet : item.menuBullet;
     var w = bullet.width, h = bullet.height;
+    if (!(w > 0 && h > 0)) menuSizesPending = true; // centred once it has loaded
     var bx = X + Math.round((H - w) / 2), by = Math.round((H - h) / 2);
     toggle += b.stretchBullets ? menuImg(bullet, bx, by, H, H) : menuImg(bullet, bx, by, w, h);
     X += H;
@@ -290,8 +344,7 @@ function menuRow(item, n, later) {
   else s += menuAnchor(item, single ? "bwa" : "bwl", rowClass) + toggle;
   s += menuPicture(item, n, X, later);
   if (item.menuText != "") {
-    s += '<font class="bwx' + menuPos(X, 0) + '"';
-    if (item.menuTextFont != "") s += ' style="font-family:' + menuAttr(item.menuTextFont) + '"';
+    s += '<font class="bwx' + menuPos(X, 0) + (item.menuTextFont != "" ? menuClass("font-family:" + item.menuTextFont) : "") + '"';
     if (item.menuTextSize != "") s += ' size="' + menuAttr(item.menuTextSize) + '"';
     if (item.menuTextColor != "") s += ' color="' + menuAttr(item.menuTextColor) + '"';
     s += '>' + item.menuText + '</font>';
@@ -341,7 +394,7 @@ function menuDraw(items, depth, anc, drawn, later) {
 // Puts the markup into the container with whatever the browser offers.
 function menuPaint(markup) {
   if (document.getElementById) {
-    var tree = document.getElementById("tree");
+    var tree = menuContainer || document.getElementById("tree");
     tree.innerHTML = "";
     tree.innerHTML = markup;
   } else if (document.all) {
@@ -360,16 +413,22 @@ function refreshTree() {
   menuItemNum = 0;
   menuMarkup = "";
   menuSizes();
+  menuSizesPending = false;
+  menuDrawnExpands = menuObject.expands;
   var hadFocus = menuHasFocus();
   menuCurrentItem = menuFindCurrent(menuBase.menuItems);
   itemsPtr = new Array();
   // Blank pictures get their source later only where the menu can change in place.
   menuDraw(menuBase.menuItems, 0, menuNoLayers, itemsPtr, menuCanUpdate());
-  if (menuMarkup != "") menuMarkup = '<div class="bws" style="top:' + menuBase.treeTop + 'px">' + menuMarkup + '</div>';
+  // The rows' block: Top down inside the container, which at Left and Top of the page sits
+  // there itself; in the flow, it is the room the container leaves above the rows.
+  if (menuMarkup != "")
+    menuMarkup = '<div class="bws' + menuClass((menuInFlow ? "margin-top:" : "top:") + menuBase.treeTop + "px") + '">' + menuMarkup + '</div>';
   menuBlanks = new Array();
   menuBlanksDone = 0;
   menuPaint(menuMarkup);
   menuPresent(itemsPtr.length > 0);
+  menuFit();
   menuItemNum = 0;
   menuMarkup = "";
   menuRowsBound = false;
@@ -399,7 +458,7 @@ function menuFindCurrent(items) {
     if (link.charAt(0) == "#") return false; // a place on the page it is on
     // Only a link to a file of this page's name can lead here: the others are not resolved.
     if (menuFileOf(link) != file || probe == null) return false;
-    probe.href = link;
+    probe.href = menuAddress(link);
     return menuWithoutAnchor("" + probe.href) == here;
   });
 }
@@ -747,6 +806,7 @@ function menuItemClick(n) {
   item.expanded = !item.expanded;
   if (!menuCanUpdate()) {
     refreshTree();
+    menuRemember(item);
     return false;
   }
   menuBind();
@@ -797,6 +857,8 @@ function menuItemClick(n) {
   row = menuMorphRow(row, redrawn.firstChild, item);
   item.bwPic = menuPicOf(row);
   if (hadFocus && (focusLost || !menuHasFocus())) menuFocus(menuFocusItem);
+  menuFit();
+  menuRemember(item);
   menuSchedulePrepare();
   return false;
 }
@@ -959,10 +1021,18 @@ function menuListen() {
   if (menuListening || document.layers || !document.getElementById) return;
   var tree = document.getElementById("tree");
   if (tree == null) return;
-  tree.onclick = menuOnClick;
-  tree.onkeydown = menuOnKey;
-  tree.onmouseover = function (e) { return menuOnHover(e, true); };
-  tree.onmouseout = function (e) { return menuOnHover(e, false); };
+  if (tree.addEventListener) {
+    // Beside whatever a page's own element "tree" listens to.
+    tree.addEventListener("click", menuOnClick, false);
+    tree.addEventListener("keydown", menuOnKey, false);
+    tree.addEventListener("mouseover", function (e) { return menuOnHover(e, true); }, false);
+    tree.addEventListener("mouseout", function (e) { return menuOnHover(e, false); }, false);
+  } else {
+    tree.onclick = menuOnClick;
+    tree.onkeydown = menuOnKey;
+    tree.onmouseover = function (e) { return menuOnHover(e, true); };
+    tree.onmouseout = function (e) { return menuOnHover(e, false); };
+  }
   menuListening = true;
 }
 
@@ -977,7 +1047,7 @@ function menuStaticLines(items, indent) {
     if (item.menuTextSize != "") s += ' size="' + menuAttr(item.menuTextSize) + '"';
     s += '>';
     if (item.menuLink != "") {
-      s += '<a href="' + menuAttr(item.menuLink) + '"';
+      s += '<a href="' + menuAttr(menuAddress(item.menuLink)) + '"';
       if (item.menuLinkTarget != "") s += ' target="' + menuAttr(item.menuLinkTarget) + '"';
       // The blank space after a bullet would name a link that shows nothing else to read, so
       // a link named by its tool tip is labelled with it, as one named by a file name is.
@@ -1009,30 +1079,199 @@ function menuPrepareNames() {
   }
 }
 
-if (bVersion > 3 && !menuBase.staticTree) {
-  menuPrepareNames();
-  document.write('<style id="bwstyle" type="text/css">' +
-                 '#tree .bws{position:relative;margin:0;padding:0}' +
-                 '#tree .bwr{display:block;position:relative;width:0;height:' + menuBase.itemHeight + 'px;margin:0;padding:0}' +
-                 // A row that is its item's anchor takes clicks only on its parts.
-                 '#tree a.bwr{outline:none;pointer-events:none}#tree a.bwr>*{pointer-events:auto}' +
-                 '#tree .bwg{margin:0;padding:0}' +
-                 // A closed group that the menu keeps: hidden with its layout kept where the
-                 // browser can, else simply not displayed.
-                 '#tree .bwc{display:none}' +
-                 '@supports (content-visibility:hidden){#tree .bwc{display:block;content-visibility:hidden}}' +
-                 '#tree .bwb{position:absolute;left:0;top:0;width:0;height:0;margin:0;padding:0}' +
-                 '#tree .bwa,#tree .bwl{height:' + menuBase.itemHeight + 'px}' +
-                 '#tree .bwx{position:absolute;left:0;top:0;height:' + menuBase.itemHeight + 'px;white-space:nowrap;margin:0;padding:0}' +
-                 '#tree .bwi{position:absolute;left:0;top:0;border:0;margin:0;padding:0}' +
-                 // The focus item shows a frame round its text, or round its picture when it
-                 // has no text; where the browser tells keyboard focus apart, only that.
-                 '#tree .bwb{outline:none}' +
-                 '#tree a:focus>.bwx,#tree a:focus>img:last-child{outline:1px dotted}' +
-                 '</style><style type="text/css">' +
-                 '#tree a:focus:not(:focus-visible)>.bwx,#tree a:focus:not(:focus-visible)>img:last-child{outline:none}' +
-                 '#tree a:focus-visible>.bwx,#tree a:focus-visible>img:last-child{outline:2px solid Highlight;outline-offset:1px}' +
-                 '</style>');
+// The rules of the menu's style sheet that every menu shares.
+function menuBaseRules() {
+  var H = menuBase.itemHeight;
+  var rules = [
+    "#tree .bws{position:relative;margin:0;padding:0}",
+    "#tree .bwr{display:block;position:relative;width:0;height:" + H + "px;margin:0;padding:0}",
+    // A row that is its item's anchor takes clicks only on its parts.
+    "#tree a.bwr{outline:none;pointer-events:none}", "#tree a.bwr>*{pointer-events:auto}",
+    "#tree .bwg{margin:0;padding:0}",
+    // A closed group that the menu keeps: hidden with its layout kept where the browser can,
+    // else simply not displayed.
+    "#tree .bwc{display:none}",
+    "@supports (content-visibility:hidden){#tree .bwc{display:block;content-visibility:hidden}}",
+    "#tree .bwb{position:absolute;left:0;top:0;width:0;height:0;margin:0;padding:0}",
+    "#tree .bwa,#tree .bwl{height:" + H + "px}",
+    "#tree .bwx{position:absolute;left:0;top:0;height:" + H + "px;white-space:nowrap;margin:0;padding:0}",
+    "#tree .bwi{position:absolute;left:0;top:0;border:0;margin:0;padding:0}",
+    // The focus item shows a frame round its text, or round its picture when it has no text;
+    // where the browser tells keyboard focus apart, only that.
+    "#tree .bwb{outline:none}",
+    "#tree a:focus>.bwx,#tree a:focus>img:last-child{outline:1px dotted}",
+    "#tree a:focus:not(:focus-visible)>.bwx,#tree a:focus:not(:focus-visible)>img:last-child{outline:none}",
+    "#tree a:focus-visible>.bwx,#tree a:focus-visible>img:last-child{outline:2px solid Highlight;outline-offset:1px}"];
+  // In the flow, the rows' block is as wide as nothing, so that its overflow tells the width
+  // of the widest row (see menuFit).
+  if (menuInFlow) rules[rules.length] = "#tree .bws{width:0}";
+  for (var i = 0; i < rules.length; i++) menuAddRule(rules[i]);
+}
+
+// The container of the menu and whether it stands in the flow of the page.
+var menuContainer = null;
+var menuInFlow = false;
+var menuFitWidth = -1;
+
+// The script element of the body part while it runs: the page's current script, or, in a
+// browser that does not tell, the last script element parsed so far.
+function menuScriptElement() {
+  if (document.currentScript !== undefined) return document.currentScript;
+  if (document.readyState != "loading" || !document.getElementsByTagName) return null;
+  var scripts = document.getElementsByTagName("script");
+  return scripts.length > 0 ? scripts[scripts.length - 1] : null;
+}
+
+// Puts node where the body part stands: right after its script element, as if the script had
+// written it there; at the start of the page's body when the script stands in the head or
+// cannot be told.
+function menuPlace(node, script) {
+  var parent = script != null ? script.parentNode : null;
+  if (parent != null && parent.nodeType == 1 && parent !== document.head && parent.nodeName.toUpperCase() != "HEAD" &&
+      parent !== document.documentElement) {
+    parent.insertBefore(node, script.nextSibling);
+  } else {
+    document.body.insertBefore(node, document.body.firstChild);
+  }
+}
+
+// The container: the page's element with the id "tree" when it has one (a page that wants the
+// menu in a place of its own gives it an empty element of that id), else a new block where
+// the body part stands. At Left and Top of the page it is positioned there, as large as the
+// page; in the flow it is a block of its own that takes the room of its rows, offset by Left
+// and Top inside it.
+function menuMakeContainer(script) {
+  var tree = document.getElementById("tree");
+  if (tree == null) {
+    tree = document.createElement("div");
+    tree.id = "tree";
+    menuPlace(tree, script);
+  }
+  var st = tree.style;
+  if (menuInFlow) {
+    st.position = "relative";
+    st.display = "flow-root";
+    st.width = "0px";
+    menuFitWidth = 0;
+  } else {
+    st.position = "absolute";
+    st.left = menuBase.treeLeft + "px";
+    st.top = menuBase.treeTop + "px";
+    st.width = "100%";
+    st.height = "100%";
+  }
+  return tree;
+}
+
+// In the flow, the container takes the width of the widest row, with Left before it; its
+// height is that of its rows already.
+function menuFit() {
+  if (!menuInFlow || menuContainer == null) return;
+  var rows = menuContainer.firstChild;
+  var w = rows != null && rows.nodeType == 1 ? rows.scrollWidth : 0;
+  if (w == menuFitWidth) return;
+  menuFitWidth = w;
+  menuContainer.style.width = w + "px";
+}
+
+// How many times expandTreeItem had opened the way to an entry when the menu was last drawn.
+var menuDrawnExpands = 0;
+
+// Draws the menu where the body part stands, at once: the script data is complete. A page
+// may still open the menu at its own entry with expandTreeItem while the rest of it loads, and
+// images whose size places a part may still be loading; once the page is parsed and once it
+// has loaded, the menu is drawn again when either happened.
+function menuStart() {
+  var script = menuScriptElement();
+  if (document.body == null) {
+    // The body part stands in the head of a page that is still loading: the page's body is
+    // not there yet.
+    document.addEventListener("DOMContentLoaded", function () { menuStartIn(script); }, false);
+    return;
+  }
+  menuStartIn(script);
+}
+
+function menuStartIn(script) {
+  menuInFlow = menuBase.placement == "flow";
+  menuBaseRules();
+  menuContainer = menuMakeContainer(script);
+  menuRecall();
+  if (menuBase.openAtPage) menuOpenTo(menuBase.menuItems, menuFindCurrent(menuBase.menuItems));
+  refreshTree();
+  var catchUp = function () {
+    if (menuSizesPending || menuObject.expands != menuDrawnExpands) refreshTree();
+    else menuFit();
+  };
+  if (document.readyState == "loading") document.addEventListener("DOMContentLoaded", catchUp, false);
+  if (document.readyState != "complete") window.addEventListener("load", catchUp, false);
+}
+
+// Opens every item on the way to item, the item itself excepted; true when item is below items.
+function menuOpenTo(items, item) {
+  if (item == null) return false;
+  for (var i = 0; i < items.length; i++) {
+    if (items[i] === item) return true;
+    if (menuOpenTo(items[i].subMenu, item)) {
+      items[i].expanded = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The open and closed branches that a visitor chose, remembered for the visit when the tree
+// asks for it: in the session's storage, shared by the site's pages, under each branch's way
+// from the top (the texts and links of the branch and its ancestors). A branch that the tree
+// no longer has at that place, or that no longer has sub-items, is not found and takes the
+// state the tree gives it.
+var menuMemoryKey = "branchwork.branches";
+
+function menuMemory() {
+  if (!menuBase.rememberOpen || !window.JSON) return null;
+  try {
+    var text = window.sessionStorage ? window.sessionStorage.getItem(menuMemoryKey) : null;
+    var memory = text ? JSON.parse(text) : {};
+    return memory != null && typeof memory == "object" ? memory : {};
+  } catch (e) {
+    return null;
+  }
+}
+
+// Names every branch by its way from the top and gives it the state remembered for that way.
+function menuRecall() {
+  var memory = menuMemory();
+  if (memory != null) menuRecallIn(menuBase.menuItems, "", memory);
+}
+
+function menuRecallIn(items, way, memory) {
+  var seen = {};
+  for (var i = 0; i < items.length; i++) {
+    var item = items[i];
+    if (item.subMenu.length == 0) continue;
+    var own = item.menuText + "\t" + item.menuLink;
+    seen[own] = (seen[own] || 0) + 1; // siblings alike are told apart by their order
+    item.bwWay = way + "\n" + own + (seen[own] > 1 ? "\t" + seen[own] : "");
+    var state = memory[item.bwWay];
+    if (state === 1 || state === 0) item.expanded = state == 1;
+    menuRecallIn(item.subMenu, item.bwWay, memory);
+  }
+}
+
+// Remembers the state of a branch that the visitor opened or closed.
+function menuRemember(item) {
+  if (item.bwWay == null) return;
+  var memory = menuMemory();
+  if (memory == null) return;
+  memory[item.bwWay] = item.expanded ? 1 : 0;
+  try {
+    window.sessionStorage.setItem(menuMemoryKey, JSON.stringify(memory));
+  } catch (e) {
+  }
+}
+
+// The menu of an old browser, drawn where its script stands by writing it into the page.
+function menuStartOld() {
   document.write('<div id="tree" style="position:absolute;left:' + menuBase.treeLeft + 'px;top:' +
                  menuBase.treeTop + 'px;width:100%;height:100%"> </div>');
   if (window.addEventListener) window.addEventListener("load", refreshTree, false);
@@ -1049,6 +1288,26 @@ if (bVersion > 3 && !menuBase.staticTree) {
       return false;
     };
   }
+}
+
+// The static menu, in the page's element "tree" when it has one, else where the body part
+// stands.
+function menuStartStatic() {
+  var markup = menuStaticLines(menuBase.menuItems, "");
+  var script = menuScriptElement();
+  var host = document.getElementById("tree");
+  if (host != null) host.innerHTML = markup;
+  else if (script != null && script.insertAdjacentHTML && script.parentNode !== document.head) script.insertAdjacentHTML("afterend", markup);
+  else if (document.body != null) document.body.insertAdjacentHTML("afterbegin", markup);
+}
+
+if (bVersion > 3 && !menuBase.staticTree && document.getElementById && document.createElement && window.addEventListener) {
+  menuPrepareNames();
+  menuStart();
+} else if (bVersion > 3 && !menuBase.staticTree) {
+  menuStartOld();
+} else if (document.getElementById && document.createElement && document.body != null && document.body.insertAdjacentHTML) {
+  menuStartStatic();
 } else {
   document.write(menuStaticLines(menuBase.menuItems, ""));
 }

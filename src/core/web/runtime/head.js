@@ -49,6 +49,25 @@ function menuCharacters(text) {
   });
 }
 
+// The script data names its images, and the pages its items link to, relative to the folder
+// of the menu's files, as the exported page beside them reads them. A page in another folder
+// of the site, which loads the files from there, reads them in that folder too: the folder of
+// this script when it is a file of its own and not the page's folder, else nothing.
+var menuFolder = "";
+(function () {
+  var script = document.currentScript;
+  if (script == null || !script.src) return;
+  var folderOf = function (address) { return ("" + address).replace(/[?#].*$/, "").replace(/[^\/]*$/, ""); };
+  var own = folderOf(script.src);
+  if (own != folderOf(location.href)) menuFolder = own;
+})();
+
+// An address of the script data as the page reads it. An address with a scheme, one from the
+// site's root and a place on the page itself stay as they are.
+function menuAddress(address) {
+  return menuFolder != "" && address != "" && !/^([a-z][a-z0-9+.-]*:|[\/#])/i.test(address) ? menuFolder + address : address;
+}
+
 // Image objects by source: the items that show the same file share one preloaded object, so
 // that a large menu makes one object and one load per file instead of one per item.
 var menuImages = new Object();
@@ -59,9 +78,9 @@ function menuImage(src, use) {
   var image = menuImages["=" + src];
   if (image != null) return image;
   image = new Image();
-  image.src = src;
+  image.src = menuAddress(src);
   image.bwFor = image.src;
-  image.bwSrc = menuAttr(src);
+  image.bwSrc = menuAttr(menuAddress(src));
   menuImages["=" + src] = image;
   return image;
 }
@@ -69,9 +88,9 @@ function menuImage(src, use) {
 function menuObject(treeTop, treeLeft, itemHeight, staticTree, blankImage, stretchBullets,
                     usePlusMinus, plusIconSrc, minusIconSrc, useTreelines, topJointIconSrc,
                     midJointIconSrc, endJointIconSrc, hLineIconSrc, vLineIconSrc) {
-  trans2x2.src = blankImage;
+  trans2x2.src = menuAddress(blankImage);
   trans2x2.bwFor = trans2x2.src;
-  trans2x2.bwSrc = menuAttr(blankImage);
+  trans2x2.bwSrc = menuAttr(menuAddress(blankImage));
   this.treeTop = menuNumber(treeTop);
   this.treeLeft = menuNumber(treeLeft);
   this.itemHeight = menuNumber(itemHeight);
@@ -87,6 +106,13 @@ function menuObject(treeTop, treeLeft, itemHeight, staticTree, blankImage, stret
   this.endJointIcon = menuImage(endJointIconSrc, this.useTreelines);
   this.hLineIcon = menuImage(hLineIconSrc, this.useTreelines);
   this.vLineIcon = menuImage(vLineIconSrc, this.useTreelines);
+  // Set by the lines of the script data that follow, for a tree that asks for them: "flow"
+  // draws the menu in the flow of the page, where its body part stands, instead of at Left
+  // and Top of the page; openAtPage opens the menu at the item that links to the page it
+  // stands in; rememberOpen keeps the branches a visitor opens and closes for the visit.
+  this.placement = "page";
+  this.openAtPage = false;
+  this.rememberOpen = false;
 }
 
 function menuItemObject(bulletIconSrc, expandedBulletSrc, menuPicSrc, menuPicOverSrc, menuText,
@@ -117,6 +143,7 @@ function expandTreeItem(menuItems, tItem) {
     var item = menuItems[i];
     if (item.menuLink == target) {
       menuPageName = tItem;
+      menuObject.expands++;
       return true;
     }
     if (expandTreeItem(item.subMenu, tItem)) {
@@ -130,6 +157,9 @@ function expandTreeItem(menuItems, tItem) {
 window.menuObject = menuObject;
 window.menuItemObject = menuItemObject;
 window.expandTreeItem = expandTreeItem;
-// The body part shares the attribute quoting.
+// The body part shares the attribute quoting, and learns from the count of the entries that
+// expandTreeItem has found whether the page has opened the menu since it was drawn.
 menuObject.attr = menuAttr;
+menuObject.address = menuAddress;
+menuObject.expands = 0;
 })();
