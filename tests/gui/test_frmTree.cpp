@@ -163,3 +163,34 @@ TEST_F(TreeDialog, ABaseItemLackingPropertiesOpensAndIsCompleted) {
     EXPECT_EQ(back->Cast(name), 'b') << name;
   EXPECT_EQ(back->Cast("BackImage"), 'i');
 }
+
+// Where the menu is placed and the two settings for the site's visitors are optional: a tree
+// that never had them comes back without them unless they are set, so that its file stays as
+// it was; a tree that has them shows them and keeps them, also when they are turned off.
+TEST_F(TreeDialog, PlacementAndVisitorSettingsAreOptional) {
+  const char* const names[] = {"Placement", "OpenAtPage", "RememberOpen"};
+  frmTree& d = Open(BlankBase()->XMLText());
+  EXPECT_EQ(d.flowCheck->text(), "Place Menu in Page Flow");
+  EXPECT_EQ(d.openAtPageCheck->text(), "Open at Current Page");
+  EXPECT_EQ(d.rememberOpenCheck->text(), "Remember Opened Branches");
+  for (QCheckBox* box : {d.flowCheck, d.openAtPageCheck, d.rememberOpenCheck}) EXPECT_FALSE(box->isChecked());
+  ItemPtr back = Edited(d);
+  for (const char* name : names) EXPECT_FALSE(back->Props().Exists(name)) << name;
+  for (QCheckBox* box : {d.flowCheck, d.openAtPageCheck, d.rememberOpenCheck}) box->click();
+  back = Edited(d);
+  EXPECT_EQ(back->Text("Placement"), "Flow");
+  EXPECT_EQ(back->Cast("Placement"), 's');
+  for (const char* name : {"OpenAtPage", "RememberOpen"}) {
+    EXPECT_TRUE(back->Bool(name)) << name;
+    EXPECT_EQ(back->Cast(name), 'b') << name;
+  }
+  frmTree& again = Open(back->XMLText());
+  for (QCheckBox* box : {again.flowCheck, again.openAtPageCheck, again.rememberOpenCheck}) {
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+  }
+  back = Edited(again);
+  EXPECT_EQ(back->Text("Placement"), "Page");
+  EXPECT_FALSE(back->Bool("OpenAtPage"));
+  EXPECT_FALSE(back->Bool("RememberOpen"));
+}

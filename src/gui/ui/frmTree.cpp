@@ -110,6 +110,17 @@ QGroupBox* frmTree::BaseFrame(bool forceDimensions) {
   plusMinusCheck = Check(base, "Show Plus/Minus");
   plusMinusColorCombo = Combo(base, 105, false);
   pair(plusMinusCheck, plusMinusColorCombo);
+  // Where the menu stands in a page, and how it follows the visitor through the site.
+  flowCheck = Check(base, "Place Menu in Page Flow");
+  flowCheck->setToolTip("Draw the menu where its script stands in the page, taking the room of its rows, "
+                        "instead of at the X and Y position of the page");
+  wide(flowCheck);
+  openAtPageCheck = Check(base, "Open at Current Page");
+  openAtPageCheck->setToolTip("Open the menu at the item that links to the page it stands in");
+  wide(openAtPageCheck);
+  rememberOpenCheck = Check(base, "Remember Opened Branches");
+  rememberOpenCheck->setToolTip("Keep the branches a visitor opens and closes for the visit, on every page of the site");
+  wide(rememberOpenCheck);
   wide(Caption(base, "Background Color"));
   backColorEdit = Box(base, 230);
   wide(backColorEdit);
@@ -166,6 +177,9 @@ void frmTree::setProps(const clsPropSet& props) {
   plusMinusCheck->setChecked(Bool(props_, "UsePlusMinus"));
   treelineColorCombo->setCurrentIndex(modList::FindListIndex(treelineColorCombo, Text(props_, "TreelineColor")));
   plusMinusColorCombo->setCurrentIndex(modList::FindListIndex(plusMinusColorCombo, Text(props_, "PlusMinusColor")));
+  flowCheck->setChecked(Text(props_, "Placement").trimmed().compare("Flow", Qt::CaseInsensitive) == 0);
+  openAtPageCheck->setChecked(Bool(props_, "OpenAtPage"));
+  rememberOpenCheck->setChecked(Bool(props_, "RememberOpen"));
   backColorEdit->setText(Text(props_, "BackColor"));
   backImage->setValue(Bytes(props_, "BackImage"));
   linkTargetEdit->setText(Text(props_, "LinkTarget"));
@@ -185,6 +199,13 @@ clsPropSet frmTree::Props() {
   SetBool(props_, "StretchBullets", autoSizeBulletsCheck->isChecked());
   SetText(props_, "TreelineColor", treelineColorCombo->currentText());
   SetText(props_, "PlusMinusColor", plusMinusColorCombo->currentText());
+  // The placement and the two settings for the visitor are optional: a tree that never had them
+  // gets them only when they are set, so that its file stays as it was.
+  const bool inFlow = flowCheck->isChecked();
+  if (Has(props_, "Placement") || inFlow) SetText(props_, "Placement", inFlow ? "Flow" : "Page");
+  if (Has(props_, "OpenAtPage") || openAtPageCheck->isChecked()) SetBool(props_, "OpenAtPage", openAtPageCheck->isChecked());
+  if (Has(props_, "RememberOpen") || rememberOpenCheck->isChecked())
+    SetBool(props_, "RememberOpen", rememberOpenCheck->isChecked());
   SetText(props_, "BackColor", backColorEdit->text());
   SetImage(props_, "BackImage", backImage->Value());
   SetText(props_, "LinkTarget", linkTargetEdit->text());

@@ -43,6 +43,9 @@ public:
   QComboBox* treelineColorCombo;
   QCheckBox* plusMinusCheck;
   QComboBox* plusMinusColorCombo;
+  QCheckBox* flowCheck;            // Place Menu in Page Flow: the Placement "Flow", else "Page"
+  QCheckBox* openAtPageCheck;      // Open at Current Page
+  QCheckBox* rememberOpenCheck;    // Remember Opened Branches
   QLineEdit* backColorEdit;
   cltMedia* backImage;
   QLabel* illustration;            // a picture of an opened branch
