@@ -1,11 +1,12 @@
 // Speed of the exported menu in the browser engine, in two parts (name one as the argument to
 // run only that part):
 // - "peers": the first draw, the time from navigation to a laid-out menu (and within it, to the
-//   parsed document and to the load event), and closing and opening a branch, for menus of 1,000
-//   and 5,000 text items with plus/minus signs and tree lines, beside two widely used tree
-//   scripts (jsTree and Fancytree, fetched from npm when the benchmark is built) showing the same
-//   tree on the same engine in the same run; each figure is also given as a ratio to the faster
-//   of the two.
+//   parsed document and to the load event) and to the first frame that shows it, and closing and
+//   opening a branch, for menus of 1,000 and 5,000 text items with plus/minus signs and tree
+//   lines, placed at Left and Top of the page and in the flow of the page, beside two widely used
+//   tree scripts (jsTree and Fancytree, fetched from npm when the benchmark is built) showing the
+//   same tree on the same engine in the same run; each figure is also given as a ratio to the
+//   faster of the two.
 // - "literal": opening and closing a branch of a 1,000-item menu with bullets and pictures, and
 //   the first draw of 1,000 and 5,000 such items, beside a literal full rebuild of the same
 //   menu's markup (about 20 elements and 11 images per item, rebuilt whole on every click).
@@ -289,8 +290,18 @@ window.bwPeer = {
 )JS";
 
 // Timing shared by the three pages: layout() makes the browser lay the page out; window.bwLaidOut
-// is the time from the start of navigation to the first laid-out menu.
-const char* kLaidOut = "function layout() { return document.getElementById('tree').offsetHeight + document.body.offsetHeight; }\n";
+// is the time from the start of navigation to the first laid-out menu, and window.bwPainted to
+// the end of the frame that first shows it (laidOut() notes both).
+const char* kLaidOut = "function layout() { return document.getElementById('tree').offsetHeight + document.body.offsetHeight; }\n"
+                       "function laidOut() {\n"
+                       "  layout();\n"
+                       "  window.bwLaidOut = performance.now();\n"
+                       "  requestAnimationFrame(function () {\n"
+                       "    var channel = new MessageChannel();\n"
+                       "    channel.port1.onmessage = function () { window.bwPainted = performance.now(); };\n"
+                       "    channel.port2.postMessage(0);\n"
+                       "  });\n"
+                       "}\n";
 
 // Times start(done) until done is called and the page is laid out, then the rendering of the
 // next frame (see timeShown); the parts go to window.shown.
@@ -352,14 +363,14 @@ std::string PeerPage(const std::string& css, const std::string& script, const ch
          "\">\n<script src=\"file://" + peers + "jquery/dist/jquery.min.js\"></script>\n<script src=\"file://" + peers + script +
          "\"></script>\n<script>" + kPeerData + "</script>\n<script src=\"custom.js\"></script>\n<script>" + kLaidOut + adapter +
          "</script>\n</head><body>\n<div id=\"tree\" class=\"" + treeClass +
-         "\"></div>\n<script>$(function () { bwPeer.build(function () { layout(); window.bwLaidOut = performance.now(); }); });"
+         "\"></div>\n<script>$(function () { bwPeer.build(laidOut); });"
          "</script>\n</body></html>\n";
 }
 
 struct PeerFigures {
   std::string name;
   std::string page;
-  std::vector<double> laidOut, parsed, loaded;
+  std::vector<double> laidOut, painted, parsed, loaded;
   Shown draw, closing, opening;
   int elements = 0;
 };
@@ -373,11 +384,12 @@ double Median(std::vector<double> v) {
 // Times the three pages on one exported menu: navigation to a laid-out menu in interleaved
 // rounds, then on each page the first draw and closing and opening branch 1.
 void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
+  // The menu is drawn when its body part has run, and drawn again at the load event only when
+  // it has to be; the first draw is the one that shows.
   std::string html = ReadText(folder + "tree.html");
   std::size_t end = html.rfind("</BODY>");
-  html.insert(end, std::string("<SCRIPT>") + kLaidOut +
-                       "window.addEventListener('load', function () { layout(); window.bwLaidOut = performance.now(); }, false);"
-                       "</SCRIPT>\r\n");
+  if (end == std::string::npos) end = html.rfind("</body>");
+  html.insert(end, std::string("<SCRIPT>") + kLaidOut + "laidOut();</SCRIPT>\r\n");
   WriteText(folder + "ours.html", html);
   WriteText(folder + "jstree.html", PeerPage("jstree/dist/themes/default/style.min.css", "jstree/dist/jstree.min.js", kJsTree, ""));
   WriteText(folder + "fancytree.html", PeerPage("jquery.fancytree/dist/skin-lion/ui.fancytree.min.css",
@@ -387,7 +399,7 @@ void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
   pages[1].name = "jsTree 3.3", pages[1].page = "jstree.html";
   pages[2].name = "Fancytree 2.38", pages[2].page = "fancytree.html";
   auto load = [&](const std::string& page) {
-    if (Load(view, folder + page) && WaitFor(view, "window.bwLaidOut != null", 60000)) return true;
+    if (Load(view, folder + page) && WaitFor(view, "window.bwPainted != null", 60000)) return true;
     std::fprintf(stderr, "%s did not load\n", page.c_str());
     return false;
   };
@@ -403,10 +415,11 @@ void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
     for (PeerFigures& p : pages)
       if (load(p.page)) {
         QVariantList times = Js(view, "var t = performance.getEntriesByType('navigation')[0];"
-                                      "[window.bwLaidOut, t.domContentLoadedEventStart, t.loadEventStart]").toList();
+                                      "[window.bwLaidOut, t.domContentLoadedEventStart, t.loadEventStart, window.bwPainted]").toList();
         p.laidOut.push_back(times.value(0).toDouble());
         p.parsed.push_back(times.value(1).toDouble());
         p.loaded.push_back(times.value(2).toDouble());
+        p.painted.push_back(times.value(3).toDouble());
       }
   int rows = 0;
   for (PeerFigures& p : pages) {
@@ -432,6 +445,7 @@ void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
   row("navigation start to a laid-out menu", [](const PeerFigures& p) { return Median(p.laidOut); });
   row("  ...of which until the document is parsed", [](const PeerFigures& p) { return Median(p.parsed); });
   row("  ...of which until the load event", [](const PeerFigures& p) { return Median(p.loaded); });
+  row("navigation start to the first frame showing it", [](const PeerFigures& p) { return Median(p.painted); });
   row("closing branch 1", [](const PeerFigures& p) { return p.closing.script; });
   row("opening it again", [](const PeerFigures& p) { return p.opening.script; });
   row("close + open", [](const PeerFigures& p) { return p.closing.script + p.opening.script; });
@@ -468,11 +482,15 @@ int main(int argc, char** argv) {
     const int runs = 7;
     std::printf("Menu runtime beside two tree scripts in the browser engine, window 1024 x 768, text items with plus/minus\n"
                 "signs and tree lines, all open; medians of %d runs, the script with a forced layout\n", runs);
-    for (int count : {1000, 5000}) {
-      std::string folder = out.Path() + "peers" + std::to_string(count) + "/";
-      if (!modExport::ExportTree(*Menu(count, false), folder, false, false, prompts)) return 1;
-      ComparePeers(*view, folder, runs);
-    }
+    for (const char* placement : {"Page", "Flow"})
+      for (int count : {1000, 5000}) {
+        std::printf("Placed: %s\n", placement);
+        std::string folder = out.Path() + "peers" + placement + std::to_string(count) + "/";
+        ItemPtr base = Menu(count, false);
+        base->Props().Add("Placement", placement);
+        if (!modExport::ExportTree(*base, folder, false, false, prompts)) return 1;
+        ComparePeers(*view, folder, runs);
+      }
   }
   if (!part.empty() && part != "literal") return 0;
   const int runs = 9;
