@@ -1,6 +1,7 @@
-// branchwork-cli export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow]:
-// reads a tree file and writes its export folder, as the Export dialog does; --placement places
-// the menu for this export at Left and Top of the page or in the flow, whatever the tree says.
+// branchwork-cli export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow]
+// [--classic-page]: reads a tree file and writes its export folder, as the Export dialog does;
+// --placement places the menu for this export at Left and Top of the page or in the flow,
+// whatever the tree says; --classic-page writes tree.html as the program always wrote it.
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
 
@@ -15,12 +16,13 @@ namespace {
 
 int Export(const std::vector<std::string>& args) {
   std::vector<std::string> paths;
-  bool includeCode = false, includeCustom = false;
+  bool includeCode = false, includeCustom = false, classicPage = false;
   std::string placement;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--include-code") includeCode = true;
     else if (a == "--include-custom") includeCustom = true;
+    else if (a == "--classic-page") classicPage = true;
     else if (a == "--placement" && i + 1 < args.size() && (args[i + 1] == "page" || args[i + 1] == "flow"))
       placement = args[++i] == "flow" ? "Flow" : "Page";
     else if (a.rfind("--", 0) == 0) return UsageError("export");
@@ -45,10 +47,12 @@ int Export(const std::vector<std::string>& args) {
     prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);
     return 1;
   }
-  return modExport::ExportTree(*base, paths[1], includeCustom, includeCode, prompts) ? 0 : 1;
+  modPage::PageKind kind = classicPage ? modPage::PageKind::Classic : modPage::PageKind::Modern;
+  return modExport::ExportTree(*base, paths[1], includeCustom, includeCode, prompts, kind) ? 0 : 1;
 }
 
-const Command command("export", "export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow]",
+const Command command("export",
+                      "export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow] [--classic-page]",
                       "write the export folder of a tree: the page, its scripts and its images", Export);
 
 } // namespace

@@ -182,7 +182,8 @@ public:
       return false;
     }
     std::string page = modCommon::ReadFileText(folder + "tree.html");
-    page.insert(page.find("<HEAD>") + 6, "\r\n<SCRIPT>" + hostScript + "</SCRIPT>");
+    std::string lower = modCommon::LCase(page);
+    page.insert(lower.find("<head>") + 6, "\r\n<SCRIPT>" + hostScript + "</SCRIPT>");
     modCommon::WriteFileText(folder + "host.html", page, false);
     if (!MenuPage::Load(folder + "host.html")) {
       ADD_FAILURE() << "page did not load";

@@ -49,10 +49,12 @@ TEST_F(CliExport, WritesTheExportFolder) {
   struct Case {
     const char* options;
     std::vector<const char*> present, absent;
+    const char* pageStart;
   } cases[] = {
-      {"", {"tree.html", "head.js", "custom.js", "body.js"}, {}},
-      {"--include-code", {"tree.html", "custom.js"}, {"head.js", "body.js"}},
-      {"--include-custom --include-code", {"tree.html"}, {"head.js", "custom.js", "body.js"}},
+      {"", {"tree.html", "head.js", "custom.js", "body.js"}, {}, "<!DOCTYPE html>\r\n"},
+      {"--include-code", {"tree.html", "custom.js"}, {"head.js", "body.js"}, "<!DOCTYPE html>\r\n"},
+      {"--include-custom --include-code", {"tree.html"}, {"head.js", "custom.js", "body.js"}, "<!DOCTYPE html>\r\n"},
+      {"--classic-page --include-code", {"tree.html", "custom.js"}, {"head.js", "body.js"}, "<HTML>\r\n<HEAD>\r\n"},
   };
   for (const Case& c : cases) {
     std::string out = scratch.Path() + "Out/";
@@ -62,6 +64,7 @@ TEST_F(CliExport, WritesTheExportFolder) {
     for (const char* f : c.present) EXPECT_TRUE(FileExists(out + f, true)) << c.options << f;
     for (const char* f : c.absent) EXPECT_FALSE(FileExists(out + f, true)) << c.options << f;
     EXPECT_EQ(ReadFileText(out + "Media/Bullet Icons/ball.gif"), MakeGif(10, 10));
+    EXPECT_EQ(ReadFileText(out + "tree.html").rfind(c.pageStart, 0), 0u) << c.options;
     if (std::string(c.options).find("custom") != std::string::npos) {
       EXPECT_NE(ReadFileText(out + "tree.html").find("\"Home\""), std::string::npos); // inline data
     }

@@ -106,4 +106,9 @@ TEST_F(Cli, HelpAndWrongArguments) {
     EXPECT_EQ(wrong.code, 2);
     EXPECT_NE(wrong.err.find("Usage:"), std::string::npos);
   }
+  // The export options are listed where a user looks for them first.
+  CliResult help = RunCli("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* option : {"--include-code", "--include-custom", "--classic-page"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option << help.out;
 }

@@ -19,10 +19,16 @@ using modCommon::ReadFileText;
 
 namespace {
 
-const std::string kHead = "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Style-Type\" CONTENT=\"text/css\">\r\n";
+const std::string kHead = "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"windows-1252\">\r\n"
+                          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
+                          "<title>Test</title>\r\n";
 
 std::string Inline(std::string_view text) {
-  return "<SCRIPT LANGUAGE=\"JavaScript\">\r\n<!--\r\n" + std::string(text) + "\r\n// -->\r\n</SCRIPT>\r\n";
+  return "<script>\r\n" + std::string(text) + (text.ends_with("\n") ? "" : "\r\n") + "</script>\r\n";
+}
+
+std::string FileLine(const char* file) {
+  return std::string("<script src=\"") + file + "\" charset=\"windows-1252\"></script>\r\n";
 }
 
 // Every file below a folder, relative and with slashes, sorted.
@@ -36,18 +42,15 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
 
 } // namespace
 
-TEST(WriteTreePage, TenLinePageWithScriptFiles) {
+TEST(WriteTreePage, PageWithScriptFiles) {
   TempFolder folder;
   ItemPtr base = Base({{"BackColor", "White"}});
   Add(base, Item({{"Text", "Home"}}));
   modPage::WriteTreePage(*base, folder.Path(), false, false);
-  EXPECT_EQ(ReadFileText(folder.Path() + "tree.html"),
-            "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Style-Type\" CONTENT=\"text/css\">\r\n"
-            "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"head.js\"></SCRIPT>\r\n"
-            "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"custom.js\"></SCRIPT>\r\n"
-            "</HEAD>\r\n<BODY BGCOLOR=White>\r\n"
-            "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"body.js\"></SCRIPT>\r\n"
-            "</BODY>\r\n</HTML>\r\n");
+  std::string page = ReadFileText(folder.Path() + "tree.html");
+  EXPECT_EQ(page.substr(0, page.find("<body")), kHead + FileLine("head.js") + FileLine("custom.js") + "</head>\r\n");
+  EXPECT_EQ(page.substr(page.find("<body")).rfind("<body bgcolor=\"White\">\r\n", 0), 0u) << page;
+  EXPECT_TRUE(page.ends_with(FileLine("body.js") + "</body>\r\n</html>\r\n")) << page;
   EXPECT_EQ(ReadFileText(folder.Path() + "head.js"), RuntimeScripts::HeadJs);
   EXPECT_EQ(ReadFileText(folder.Path() + "body.js"), RuntimeScripts::BodyJs);
   EXPECT_EQ(ReadFileText(folder.Path() + "custom.js"), modScript::TreeScript(*base));
@@ -70,32 +73,36 @@ TEST(WriteTreePage, InlineBlocksReplaceAndDeleteScriptFiles) {
     modPage::WriteTreePage(*base, folder.Path(), c.custom, c.code);
     EXPECT_EQ(FilesBelow(folder.Path()), c.files) << c.custom << c.code;
     std::string script = modScript::TreeScript(*base);
-    std::string expected = kHead;
-    expected += c.code ? Inline(RuntimeScripts::HeadJs) : "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"head.js\"></SCRIPT>\r\n";
-    expected += c.custom ? Inline(script) : "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"custom.js\"></SCRIPT>\r\n";
-    expected += "</HEAD>\r\n<BODY>\r\n";
-    expected += c.code ? Inline(RuntimeScripts::BodyJs) : "<SCRIPT LANGUAGE=\"JavaScript\" SRC=\"body.js\"></SCRIPT>\r\n";
-    expected += "</BODY>\r\n</HTML>\r\n";
-    EXPECT_EQ(ReadFileText(folder.Path() + "tree.html"), expected);
-    if (c.custom) {
-      EXPECT_NE(expected.find(script + "\r\n// -->"), std::string::npos); // the blank line
-    }
+    std::string page = ReadFileText(folder.Path() + "tree.html");
+    std::string head = kHead;
+    head += c.code ? Inline(RuntimeScripts::HeadJs) : FileLine("head.js");
+    head += c.custom ? Inline(script) : FileLine("custom.js");
+    head += "</head>\r\n<body>\r\n";
+    EXPECT_EQ(page.substr(0, head.size()), head);
+    std::string end = (c.code ? Inline(RuntimeScripts::BodyJs) : FileLine("body.js")) + "</body>\r\n</html>\r\n";
+    EXPECT_TRUE(page.ends_with(end)) << c.custom << c.code;
   }
 }
 
-TEST(WriteTreePage, BodyTag) {
+// What the page says of itself, written so that no value can add markup, in ASCII whatever
+// the characters of the tree.
+TEST(WriteTreePage, TitleAndBodyEscaped) {
   struct Case {
-    const char *backColor, *backImage, *fontColor, *tag;
+    const char *label, *backColor, *backImage, *fontColor, *title, *tag;
   } cases[] = {
-      {"", "", "", "<BODY>"},
-      {"", "", "Black", "<BODY TEXT=Black>"},
-      {"White", "", "Black", "<BODY BGCOLOR=White TEXT=Black>"},
-      {"#FFEECC", "Backgrounds\\paper 1.gif", "",
-       "<BODY BGCOLOR=#FFEECC BACKGROUND=\"Media/Backgrounds/paper 1.gif\">"},
+      {"Test", "", "", "", "<title>Test</title>", "<body>"},
+      {"Test", "", "", "Black", "<title>Test</title>", "<body text=\"Black\">"},
+      {"Test", "White", "", "Black", "<title>Test</title>", "<body bgcolor=\"White\" text=\"Black\">"},
+      {"Site map", "#FFEECC", "Backgrounds\\paper 1.gif", "", "<title>Site map</title>",
+       "<body bgcolor=\"#FFEECC\" background=\"Media/Backgrounds/paper 1.gif\">"},
+      {"Caf\xE9 <b> & \"\x80\" &#8364;", "red\" onload=\"alert(1)", "A&B\\x\".gif", "", 
+       "<title>Caf&#233; &lt;b&gt; &amp; &quot;&#8364;&quot; &#8364;</title>",
+       "<body bgcolor=\"red&quot; onload=&quot;alert(1)\" background=\"Media/A&amp;B/x&quot;.gif\">"},
   };
   for (const Case& c : cases) {
-    ItemPtr base = Base({{"BackColor", c.backColor}, {"BackImage", c.backImage}, {"FontColor", c.fontColor}});
+    ItemPtr base = Base({{"Label", c.label}, {"BackColor", c.backColor}, {"BackImage", c.backImage}, {"FontColor", c.fontColor}});
     std::string page = modPage::TreePageText(*base, false, false);
+    EXPECT_NE(page.find(std::string("\r\n") + c.title + "\r\n"), std::string::npos) << c.title << "\n" << page;
     EXPECT_NE(page.find(std::string("\r\n") + c.tag + "\r\n"), std::string::npos) << c.tag << "\n" << page;
   }
 }
@@ -145,7 +152,7 @@ TEST_F(ExportTreeTest, CopiesEveryUsedImageOnce) {
                                       "Media/PlusMinus/Black/plus.gif", "Media/Treelines/Black/btm.gif",
                                       "Media/Treelines/Black/hline.gif", "Media/Treelines/Black/mid.gif",
                                       "Media/Treelines/Black/top.gif", "Media/Treelines/Black/vline.gif",
-                                      "Media/bullet icons/OPEN.gif", "body.js", "custom.js", "head.js", "tree.html"}));
+                                      "Media/bullet icons/OPEN.gif", "body.js", "custom.js", "head.js", "snippet.html", "tree.html"}));
   EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/ball.gif"), MakeGif(10, 10, 0x0000FF));
 }
 
@@ -170,7 +177,7 @@ TEST_F(ExportTreeTest, ExportsAgainOverAnEarlierExport) {
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(ReadFileText(folder + "notes.txt"), "mine");
   EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"Media/202.gif", "Media/Bullet Icons/ball.gif",
-                                                          "Media/Menu Pictures/home.gif", "notes.txt", "tree.html"}));
+                                                          "Media/Menu Pictures/home.gif", "notes.txt", "snippet.html", "tree.html"}));
   EXPECT_FALSE(FileExists(folder + "Media/PlusMinus"));
   EXPECT_FALSE(FileExists(folder + "Media/Treelines"));
 }
@@ -182,7 +189,8 @@ TEST_F(ExportTreeTest, LinksInTheExportFolderAreReplacedNotWrittenThrough) {
     const char* link; // below the export folder
     bool folder;      // the link names a folder, else a file
   } cases[] = {{"Media", true}, {"Media/Bullet Icons", true}, {"Media/202.gif", false},
-               {"Media/Bullet Icons/ball.gif", false}, {"tree.html", false}, {"custom.js", false}};
+               {"Media/Bullet Icons/ball.gif", false}, {"tree.html", false}, {"custom.js", false},
+               {"snippet.html", false}};
   ItemPtr base = Base();
   Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}}));
   for (const Case& c : cases) {
@@ -212,13 +220,13 @@ TEST_F(ExportTreeTest, FailuresShowTheMessageAndKeepWhatWasWritten) {
   } cases[] = {
       {"image missing from the library",
        {{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\gone.gif"}}, false, "gone.gif",
-       {"Media/202.gif", "body.js", "custom.js", "head.js", "tree.html"}},
+       {"Media/202.gif", "body.js", "custom.js", "head.js", "snippet.html", "tree.html"}},
       {"image outside the library",
        {{"UseCollapsed", "True"}, {"Collapsed", "..\\..\\secret.gif"}}, false, "secret.gif",
-       {"Media/202.gif", "body.js", "custom.js", "head.js", "tree.html"}},
+       {"Media/202.gif", "body.js", "custom.js", "head.js", "snippet.html", "tree.html"}},
       {"absolute image path",
        {{"UseCollapsed", "True"}, {"Collapsed", "/etc/passwd"}}, false, "passwd",
-       {"Media/202.gif", "body.js", "custom.js", "head.js", "tree.html"}},
+       {"Media/202.gif", "body.js", "custom.js", "head.js", "snippet.html", "tree.html"}},
       {"parent folder missing", {}, true, "Out", {}},
   };
   for (const Case& c : cases) {

@@ -246,6 +246,11 @@ TEST_F(MainFixture, TitleProtocolLeavesTheAboutView) {
       EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "tree.html") << c.title;
     }
   }
+  // The preview of a tree labelled "hide" carries that title; it is not reloaded for it.
+  fs::remove(modPaths::EnginePath + "tree.html");
+  w.TitleChanged("hide");
+  EXPECT_FALSE(w.AboutShown());
+  EXPECT_FALSE(fs::exists(modPaths::EnginePath + "tree.html"));
 }
 
 TEST_F(MainFixture, AboutWithADocumentShowsUntilTheNextLayoutPass) {

@@ -119,11 +119,12 @@ void ExportItemImages(const clsItem& item, const std::string& folder, std::unord
 }
 
 bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                Prompts& prompts) {
+                Prompts& prompts, modPage::PageKind kind) {
   try {
     std::string target = WithSeparator(folder);
     MakeFolder(target);
-    modPage::WriteTreePage(base, target, includeCustom, includeCode);
+    modPage::WriteTreePage(base, target, includeCustom, includeCode, kind);
+    modCommon::WriteFileText(target + modPage::kSnippetFile, modPage::SnippetText(base, includeCustom, includeCode), false);
     MakeRealFolder(target + "Media");
     ExportImage(target, "202.gif");
     ExportIcons(base, target, "UsePlusMinus", "PlusMinusColor", "PlusMinus", {"plus.gif", "minus.gif"});

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/base/Prompts.h"
 #include "core/model/clsItem.h"
+#include "core/web/modPage.h"
 
 #include <string>
 #include <unordered_set>
@@ -10,13 +11,14 @@
 // image the menu shows, copied from the media library.
 namespace modExport {
 
-// Builds the export folder (its parent must exist). Returns true on success; on failure shows
+// Builds the export folder (its parent must exist): the page, its scripts, the snippet for a
+// site's own pages and the images. Returns true on success; on failure shows
 // "WARNING!! Unable to export tree." with the reason and returns false, leaving what was
 // written in place. An image value that would leave the media library fails the export;
 // nothing is written outside folder: below it, a link where a file or folder belongs is replaced
 // by a real one. An image copy already there is replaced unless it holds the library's bytes.
 bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                Prompts& prompts);
+                Prompts& prompts, modPage::PageKind kind = modPage::PageKind::Modern);
 
 // Creates the folder when nothing of that name exists; one level only. Throws on failure.
 void MakeFolder(const std::string& path);

@@ -364,6 +364,9 @@ void frmMain::RefreshPreview() {
 
 void frmMain::TitleChanged(const QString& title) {
   if (modCommon::LCase(modCommon::Trim(Codec::TextFromQString(title))) != "hide") return;
+  // The preview page is titled with the tree's label, which may read "hide" too: reloading it
+  // for that would only bring the same title back, over and over.
+  if (!aboutShown_ && loadedPage_ == modPaths::PreviewPath + "tree.html") return;
   aboutShown_ = false;
   RefreshPreview();
 }

@@ -1,0 +1,130 @@
+#include "core/web/modMenuList.h"
+
+#include "core/web/modHtml.h"
+
+#include <vector>
+
+namespace modMenuList {
+namespace {
+
+// The media value of an image the item shows, or empty: as the script data gives it.
+std::string UsedImage(const clsItem& item, const char* property) {
+  if (!item.Bool("Use" + std::string(property))) return {};
+  std::string value = item.Text(property);
+  for (char& c : value)
+    if (c == '\\') c = '/';
+  return value == "202.gif" ? std::string() : value; // the blank image shows nothing
+}
+
+std::string Target(const clsItem& item, const clsItem& base) {
+  if (item.Cast("UseLinkTarget") == 'd') return base.Text("LinkTarget");
+  return item.Bool("UseLinkTarget") ? item.Text("LinkTarget") : std::string();
+}
+
+// The title of an item: its tool tip, unless that only repeats the item's name.
+std::string TitleAttr(const clsItem& item, const ItemName& name) {
+  std::string tip = item.Text("LinkToolTip");
+  if (tip.empty()) return {};
+  std::u32string decoded = modHtml::Decode(tip, true);
+  if (name.from != NameFrom::Tip && modHtml::SameNoCase(modHtml::Trimmed(decoded), name.name)) return {};
+  return " title=\"" + modHtml::Escaped(decoded) + "\"";
+}
+
+// One list item's start: the link or the name, without the end tag.
+std::string ItemStart(const clsItem& item, const clsItem& base, size_t pos) {
+  ItemName name = Naming(item, pos);
+  std::string title = TitleAttr(item, name);
+  std::string link = item.Text("LinkURL");
+  std::string s = "<li>";
+  if (link.empty()) {
+    s += title.empty() ? modHtml::Escaped(name.name) : "<span" + title + ">" + modHtml::Escaped(name.name) + "</span>";
+    return s;
+  }
+  s += "<a href=\"" + modHtml::EscapedAddress(link) + "\"";
+  std::string target = Target(item, base);
+  if (!target.empty()) s += " target=\"" + modHtml::Escaped(target) + "\"";
+  return s + title + ">" + modHtml::Escaped(name.name) + "</a>";
+}
+
+bool IsSpaceOrDash(char32_t c) { return c == '_' || c == '-' || c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0xA0; }
+
+} // namespace
+
+std::u32string Readable(std::string_view address) {
+  std::u32string path = modHtml::Decode(address, false);
+  size_t cut = path.find_first_of(U"?#");
+  if (cut != std::u32string::npos) path.resize(cut);
+  size_t slash = path.rfind(U'/');
+  std::u32string name = modHtml::URIDecoded(slash == std::u32string::npos ? path : path.substr(slash + 1));
+  size_t dot = name.rfind(U'.');
+  if (dot != std::u32string::npos && dot > 0) name.resize(dot);
+  std::u32string out;
+  for (size_t i = 0; i < name.size();) {
+    if (!IsSpaceOrDash(name[i])) {
+      out += name[i++];
+      continue;
+    }
+    while (i < name.size() && IsSpaceOrDash(name[i])) ++i;
+    out += U' ';
+  }
+  return modHtml::Trimmed(out);
+}
+
+ItemName Naming(const clsItem& item, size_t pos) {
+  ItemName n{{}, NameFrom::Text};
+  if (item.Bool("UseText")) n.name = modHtml::Squeezed(modHtml::TextOf(item.Text("Text")));
+  if (n.name.empty()) {
+    std::u32string tip = modHtml::Trimmed(modHtml::Decode(item.Text("LinkToolTip"), true));
+    if (std::string picture = UsedImage(item, "MouseOut"); !picture.empty()) {
+      n = {Readable(picture), NameFrom::Picture};
+    } else if (!tip.empty()) {
+      n = {tip, NameFrom::Tip};
+    } else {
+      std::string bullet = UsedImage(item, "Collapsed");
+      n = {Readable(bullet.empty() ? item.Text("LinkURL") : bullet), NameFrom::Label};
+    }
+  }
+  if (n.name.empty()) {
+    std::string number = "Item " + std::to_string(pos);
+    n.name.assign(number.begin(), number.end());
+  }
+  return n;
+}
+
+std::string MenuList(const clsItem& base) {
+  // Pre-order with an explicit stack, so that a deep tree costs no call stack. Top-level
+  // templates are left out, as the script data leaves them out.
+  std::vector<const clsItem*> top;
+  for (const ItemPtr& item : base.SubItems())
+    if (!item->IsTemplate()) top.push_back(item.get());
+  if (top.empty()) return {};
+  struct Level {
+    std::vector<const clsItem*> items;
+    size_t next;
+  };
+  std::string s = "<noscript>\r\n<ul>\r\n";
+  std::vector<Level> stack{{std::move(top), 0}};
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.items.size()) {
+      stack.pop_back();
+      s += "</ul>\r\n";
+      if (!stack.empty()) s += "</li>\r\n";
+      continue;
+    }
+    size_t pos = ++level.next;
+    const clsItem& item = *level.items[pos - 1];
+    s += ItemStart(item, base, pos);
+    if (item.SubItems().empty()) {
+      s += "</li>\r\n";
+      continue;
+    }
+    s += "\r\n<ul>\r\n";
+    std::vector<const clsItem*> subs;
+    for (const ItemPtr& sub : item.SubItems()) subs.push_back(sub.get());
+    stack.push_back({std::move(subs), 0});
+  }
+  return s + "</noscript>\r\n";
+}
+
+} // namespace modMenuList

@@ -1,0 +1,31 @@
+#pragma once
+#include "core/model/clsItem.h"
+
+#include <string>
+
+// The menu as plain HTML: nested lists of real links, for visitors and crawlers without
+// JavaScript. It names every item as the drawn menu names it, so that both read alike.
+namespace modMenuList {
+
+enum class NameFrom { Text, Picture, Tip, Label };
+
+// The name an item goes by: its text as it reads, else what its picture shows (the picture's
+// file name made readable), else its tool tip, else its bullet's file name made readable, else
+// its link's; "Item " and pos (its place among its siblings, from 1) when all are empty.
+struct ItemName {
+  std::u32string name;
+  NameFrom from;
+};
+ItemName Naming(const clsItem& item, size_t pos);
+
+// A file name made readable: without folder, query and extension, its escapes decoded, and
+// "_" and "-" read as spaces ("site_map.gif" reads "site map").
+std::u32string Readable(std::string_view address);
+
+// Every published item of the tree in its order as nested lists (ul, li), an item with a link as
+// a link with its target, one without as its name, with the tool tip as title; inside a
+// noscript element, so that a browser running scripts shows only the drawn menu. Empty for a
+// tree without items. Lines end with CR LF.
+std::string MenuList(const clsItem& base);
+
+} // namespace modMenuList
