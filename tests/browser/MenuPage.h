@@ -140,10 +140,11 @@ public:
   }
 
   // Exports the tree and loads its page; false (with a test failure) when either fails.
-  bool Show(clsItem& base, bool includeCustom = false, bool includeCode = false) {
+  bool Show(clsItem& base, bool includeCustom = false, bool includeCode = false,
+            modPage::PageKind kind = modPage::PageKind::Modern) {
     Place(base);
     std::string folder = out.Path() + "menu/";
-    if (!modExport::ExportTree(base, folder, includeCustom, includeCode, prompts)) {
+    if (!modExport::ExportTree(base, folder, includeCustom, includeCode, prompts, kind)) {
       ADD_FAILURE() << "export failed";
       return false;
     }

@@ -40,12 +40,14 @@ TEST_P(MenuAccessibility, ATreeOfItemsAfterEveryToggle) {
   Add(deep, Item({{"Text", "Target"}}));
   Add(base, Item({{"Text", "Home"}, {"LinkURL", "tree.html"}})); // the page itself
   ASSERT_TRUE(menu.Show(*base));
+  // The exported page is titled with the tree's label.
   EXPECT_EQ(J::JsText("var t = document.getElementById('tree'); t.getAttribute('role') + ',' + t.getAttribute('aria-label')"),
-            "tree,Menu");
+            "tree,Test");
   // A page with a title names its tree by it.
   J::Js("document.title = 'Site map'; refreshTree()");
   EXPECT_EQ(J::JsText("document.getElementById('tree').getAttribute('aria-label')"), "Site map");
   J::Js("document.title = ''; refreshTree()");
+  EXPECT_EQ(J::JsText("document.getElementById('tree').getAttribute('aria-label')"), "Menu");
   struct Step {
     const char* click; // the item whose sign is clicked, by its text
     const char* items;
@@ -190,7 +192,7 @@ TEST_P(MenuAccessibility, EmptyMenuAndCurrentPage) {
     EXPECT_EQ(J::JsText("var t = document.getElementById('tree'); [t.getAttribute('role'), t.getAttribute('aria-label')].join()"), ",");
     J::Js("menuBase.menuItems.push(new menuItemObject('', '', '', '', 'Added', '', '', '', '', '', '', false)); refreshTree()");
     EXPECT_EQ(J::JsText("var t = document.getElementById('tree'); [t.getAttribute('role'), t.getAttribute('aria-label')].join()"),
-              "tree,Menu");
+              "tree,Test");
   }
   struct Case {
     const char* link;

@@ -22,12 +22,21 @@ ItemPtr WorkedTree(const Values& baseValues = {{"UsePlusMinus", "True"}, {"UseTr
 } // namespace
 
 // The worked example: connector bands, ancestor column, picture and text boxes, item numbers;
-// the same in both page forms and in quirks mode.
+// the same with the scripts in files or in the page, and on the classic page in quirks mode.
 TEST_P(MenuLayout, WorkedExampleInBothPageForms) {
-  for (bool inlined : {false, true}) {
+  struct Case {
+    bool inlined;
+    modPage::PageKind kind;
+    const char* mode;
+  } cases[] = {{false, modPage::PageKind::Modern, "CSS1Compat"},
+               {true, modPage::PageKind::Modern, "CSS1Compat"},
+               {false, modPage::PageKind::Classic, "BackCompat"},
+               {true, modPage::PageKind::Classic, "BackCompat"}};
+  for (const Case& c : cases) {
+    bool inlined = c.inlined;
     ExportedMenu menu;
-    ASSERT_TRUE(menu.Show(*WorkedTree(), inlined, inlined));
-    EXPECT_EQ(J::JsText("document.compatMode"), "BackCompat");
+    ASSERT_TRUE(menu.Show(*WorkedTree(), inlined, inlined, c.kind));
+    EXPECT_EQ(J::JsText("document.compatMode"), c.mode);
     EXPECT_EQ(J::JsText("bwImages()"),
               "[[\"202.gif imageNum0\",22,0,2,2],"
               "[\"minus.gif\",5,5,10,10],[\"hline.gif\",15,5,5,10],"

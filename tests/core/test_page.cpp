@@ -54,6 +54,9 @@ TEST(WriteTreePage, PageWithScriptFiles) {
   EXPECT_EQ(ReadFileText(folder.Path() + "head.js"), RuntimeScripts::HeadJs);
   EXPECT_EQ(ReadFileText(folder.Path() + "body.js"), RuntimeScripts::BodyJs);
   EXPECT_EQ(ReadFileText(folder.Path() + "custom.js"), modScript::TreeScript(*base));
+  // Nothing that a policy against inline scripts and styles would stop.
+  for (const char* inlineCode : {"<script>", "style", " on", "javascript:"})
+    EXPECT_EQ(page.find(inlineCode), std::string::npos) << inlineCode;
 }
 
 TEST(WriteTreePage, InlineBlocksReplaceAndDeleteScriptFiles) {

@@ -247,6 +247,7 @@ TEST_F(MainFixture, TitleProtocolLeavesTheAboutView) {
     }
   }
   // The preview of a tree labelled "hide" carries that title; it is not reloaded for it.
+  w.setAboutShown(false);
   fs::remove(modPaths::EnginePath + "tree.html");
   w.TitleChanged("hide");
   EXPECT_FALSE(w.AboutShown());

@@ -1,18 +1,13 @@
 #include "core/web/modHtml.h"
 
+#include "core/model/modCodePage.h"
+
 #include <cstdint>
 
 namespace modHtml {
 namespace {
 
-// The characters of the bytes 0x80 to 0x9F; the five bytes that Windows-1252 leaves undefined
-// stand for the control characters of the same number, as browsers read them.
-const char32_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                            0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-
-char32_t FromByte(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b; }
+char32_t FromByte(unsigned char b) { return modCodePage::CharOf(b); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -22,7 +17,7 @@ bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); 
 // surrogate is the replacement character, and a number in 0x80-0x9F the Windows-1252 one.
 char32_t NumberedChar(uint32_t n) {
   if (n == 0 || n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF)) return 0xFFFD;
-  if (n >= 0x80 && n < 0xA0) return kHigh[n - 0x80];
+  if (n >= 0x80 && n < 0xA0) return modCodePage::CharOf(static_cast<unsigned char>(n));
   return n;
 }
 
