@@ -1,23 +1,67 @@
-// branchwork-cli convert IN.tree OUT.tree: reads a plain or scrambled tree file, restoring its
-// embedded images into the media library as the editor does, and writes it in the plain form.
+// branchwork-cli convert IN OUT: between tree files and OPML or JSON outlines, by the files'
+// extensions. A tree read is rewritten in the plain form with its images restored into the media
+// library, as the editor does; an outline becomes a tree dressed as the blank tree template.
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
 
 #include "core/files/modTree.h"
+#include "core/import/modImport.h"
+#include "core/import/modOutlineFile.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
 
+#include <exception>
 #include <vector>
 
 namespace {
 
+enum class Form { Tree, Opml, Json };
+
+Form FormOf(const std::string& path) {
+  std::string ext = modCommon::ExtensionOf(path, true);
+  if (ext == ".opml") return Form::Opml;
+  if (ext == ".json") return Form::Json;
+  return Form::Tree;
+}
+
 int Convert(const std::vector<std::string>& args) {
   if (args.size() != 2) return UsageError("convert");
   CliPrompts prompts;
+  Form in = FormOf(args[0]), out = FormOf(args[1]);
   ItemPtr base = NewItem();
-  if (!modTree::OpenTreeFile(args[0], base, prompts)) return 1;
-  return modTree::SaveTreeFile(args[1], *base, prompts) ? 0 : 1;
+  if (in == Form::Tree) {
+    // Only a tree that stays a tree needs its images in the library.
+    if (!modTree::OpenTreeFile(args[0], base, prompts, {.restoreImages = out == Form::Tree})) return 1;
+  } else {
+    modImport::ItemStyles styles;
+    std::string reason;
+    if (!modImport::LoadTemplate(modPaths::BlankTreeFile, modPaths::BlankItemFile, base, styles, reason)) {
+      prompts.Message("Unable to use the blank tree: " + reason, PromptIcon::Critical);
+      return 1;
+    }
+    ImportResult result = modImport::ReadSource(args[0]);
+    if (!result) {
+      prompts.Message("Unable to read [" + args[0] + "]: " + result.message, PromptIcon::Critical);
+      return 1;
+    }
+    for (const ItemPtr& item : modImport::BuildItems(result.root, styles)) base->ItemSet().Append(item);
+  }
+  if (out == Form::Tree) return modTree::SaveTreeFile(args[1], *base, prompts) ? 0 : 1;
+  std::string title = modCommon::BaseName(args[0]);
+  ImportNode outline = modImport::OutlineOf(*base);
+  std::string text = out == Form::Opml ? modOutlineFile::OpmlText(outline, title) : modOutlineFile::JsonText(outline, title);
+  try {
+    modCommon::WriteFileText(args[1], text);
+  } catch (const std::exception& e) {
+    prompts.Message("WARNING!! Unable to save [" + args[1] + "]\r\nReason: " + e.what(), PromptIcon::Critical);
+    return 1;
+  }
+  return 0;
 }
 
-const Command command("convert", "convert IN.tree OUT.tree",
-                      "rewrite a plain or scrambled tree file in the plain form with its images", Convert);
+const Command command("convert", "convert IN OUT",
+                      "rewrite a tree file in the plain form with its images, or convert between tree "
+                      "files and .opml or .json outlines by the files' extensions",
+                      Convert);
 
 } // namespace

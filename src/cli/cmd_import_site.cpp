@@ -1,0 +1,58 @@
+// branchwork-cli import-site SOURCE OUT.tree [--template NAME]: a new tree from a site's folder,
+// its sitemap, a page's navigation list or an OPML or JSON outline, its items dressed as the
+// template's. Only reads the source.
+#include "cli/CliPrompts.h"
+#include "cli/Commands.h"
+
+#include "core/files/modTree.h"
+#include "core/import/modImport.h"
+#include "core/model/modPaths.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+int ImportSite(const std::vector<std::string>& args) {
+  std::vector<std::string> plain;
+  std::string templateName = "Blank Tree";
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--template") {
+      if (++i == args.size()) return UsageError("import-site");
+      templateName = args[i];
+    } else {
+      plain.push_back(args[i]);
+    }
+  }
+  if (plain.size() != 2) return UsageError("import-site");
+  CliPrompts prompts;
+  // A template's name is a file in the template folder, never a path elsewhere.
+  if (templateName.empty() || templateName.find_first_of("/\\") != std::string::npos || templateName[0] == '.') {
+    prompts.Message("Unknown template '" + templateName + "'.", PromptIcon::Critical);
+    return 2;
+  }
+  ItemPtr base;
+  modImport::ItemStyles styles;
+  std::string reason;
+  if (!modImport::LoadTemplate(modPaths::TemplatePath + templateName + modPaths::TreeExt, modPaths::BlankItemFile,
+                               base, styles, reason)) {
+    prompts.Message("Unable to use the template '" + templateName + "': " + reason, PromptIcon::Critical);
+    return 2;
+  }
+  ImportResult result = modImport::ReadSource(plain[0], {}, modPaths::ExportPath);
+  for (const ImportProblem& p : result.problems)
+    std::fprintf(stderr, "Left out: %s: %s\n", p.path.c_str(), p.reason.c_str());
+  if (!result) {
+    prompts.Message("Unable to import [" + plain[0] + "]: " + result.message, PromptIcon::Critical);
+    return 1;
+  }
+  for (const ItemPtr& item : modImport::BuildItems(result.root, styles)) base->ItemSet().Append(item);
+  if (!modTree::SaveTreeFile(plain[1], *base, prompts)) return 1;
+  std::printf("%zu items\n", CountNodes(result.root));
+  return 0;
+}
+
+const Command command("import-site", "import-site SOURCE OUT.tree [--template NAME]",
+                      "make a tree from a site's folder, sitemap, page's navigation list, OPML or JSON", ImportSite);
+
+} // namespace

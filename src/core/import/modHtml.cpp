@@ -1,0 +1,429 @@
+#include "core/import/modHtml.h"
+
+#include "core/import/modCharset.h"
+
+#include <gumbo.h>
+
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace modHtml {
+
+namespace {
+
+// A parsed document, freed with the parser's own options.
+struct Parsed {
+  GumboOutput* output = nullptr;
+  explicit Parsed(std::string_view utf8)
+      : output(gumbo_parse_with_options(&kGumboDefaultOptions, utf8.data(), utf8.size())) {}
+  ~Parsed() {
+    if (output) gumbo_destroy_output(&kGumboDefaultOptions, output);
+  }
+  Parsed(const Parsed&) = delete;
+  Parsed& operator=(const Parsed&) = delete;
+};
+
+bool IsElement(const GumboNode* node, GumboTag tag) {
+  return node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag &&
+         node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
+}
+
+bool IsList(const GumboNode* node) { return IsElement(node, GUMBO_TAG_UL) || IsElement(node, GUMBO_TAG_OL); }
+
+const GumboVector* Children(const GumboNode* node) {
+  if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) return &node->v.element.children;
+  if (node->type == GUMBO_NODE_DOCUMENT) return &node->v.document.children;
+  return nullptr;
+}
+
+const char* Attribute(const GumboNode* node, const char* name) {
+  if (node->type != GUMBO_NODE_ELEMENT) return nullptr;
+  const GumboAttribute* a = gumbo_get_attribute(&node->v.element.attributes, name);
+  return a ? a->value : nullptr;
+}
+
+// Visits node and its descendants in document order, without recursion; visit returns false to
+// leave out a node's descendants, and stop is checked after each visit.
+template <typename Visit>
+void Walk(const GumboNode* node, Visit&& visit, const bool* stop = nullptr) {
+  std::vector<const GumboNode*> pending{node};
+  while (!pending.empty()) {
+    const GumboNode* n = pending.back();
+    pending.pop_back();
+    bool descend = visit(n);
+    if (stop && *stop) return;
+    const GumboVector* children = descend ? Children(n) : nullptr;
+    if (!children) continue;
+    for (unsigned i = children->length; i-- > 0;) pending.push_back(static_cast<const GumboNode*>(children->data[i]));
+  }
+}
+
+// The text a node shows: its text descendants, and the alternative text of its pictures, leaving
+// out scripts, styles and, when skipLists, nested lists.
+std::string TextOf(const GumboNode* node, bool skipLists = false) {
+  std::string text;
+  Walk(node, [&](const GumboNode* n) {
+    switch (n->type) {
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_WHITESPACE:
+    case GUMBO_NODE_CDATA:
+      text += n->v.text.text;
+      return false;
+    case GUMBO_NODE_ELEMENT:
+      if (IsElement(n, GUMBO_TAG_SCRIPT) || IsElement(n, GUMBO_TAG_STYLE) || IsElement(n, GUMBO_TAG_TEMPLATE))
+        return false;
+      if (skipLists && n != node && IsList(n)) return false;
+      if (IsElement(n, GUMBO_TAG_IMG))
+        if (const char* alt = Attribute(n, "alt")) (text += ' ') += alt;
+      return true;
+    default:
+      return false;
+    }
+  });
+  return CollapseSpaces(text);
+}
+
+// The character set a parsed page declares in a meta element, canonical, or "".
+std::string DeclaredCharset(const GumboNode* root) {
+  std::string found;
+  bool stop = false;
+  Walk(root, [&](const GumboNode* n) {
+    if (!IsElement(n, GUMBO_TAG_META)) return true;
+    if (const char* charset = Attribute(n, "charset")) {
+      found = modCharset::CanonicalName(charset);
+    } else if (const char* equiv = Attribute(n, "http-equiv"); equiv && strcasecmp(equiv, "content-type") == 0) {
+      // content="text/html; charset=NAME", the name maybe quoted.
+      std::string content = Attribute(n, "content") ? Attribute(n, "content") : "";
+      std::string lower = content;
+      for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      size_t at = lower.find("charset");
+      if (at != std::string::npos) {
+        at = lower.find_first_not_of(" \t\r\n\f", at + 7);
+        if (at != std::string::npos && lower[at] == '=') {
+          at = lower.find_first_not_of(" \t\r\n\f", at + 1);
+          if (at != std::string::npos) {
+            char quote = (lower[at] == '"' || lower[at] == '\'') ? lower[at] : 0;
+            if (quote) ++at;
+            size_t end = lower.find_first_of(quote ? std::string(1, quote) : std::string(" \t\r\n\f;"), at);
+            found = modCharset::CanonicalName(lower.substr(at, end == std::string::npos ? end : end - at));
+          }
+        }
+      }
+    }
+    stop = !found.empty();
+    return false;
+  }, &stop);
+  // A page without a byte order mark that says UTF-16 is in an ASCII-compatible encoding, which
+  // browsers then take as UTF-8.
+  if (found == "utf-16le" || found == "utf-16be") found = "utf-8";
+  return found;
+}
+
+// Decodes and parses a page; null with reason when it is no text or nests too deep.
+std::unique_ptr<Parsed> ParsePage(std::string_view bytes, PageText& page, std::string& reason) {
+  size_t bom = 0;
+  std::string_view bomCharset = modCharset::BomCharset(bytes, &bom);
+  if (bomCharset.empty() && std::memchr(bytes.data(), 0, bytes.size())) {
+    reason = "not a text file";
+    return nullptr;
+  }
+  if (!bomCharset.empty()) {
+    page.charset = std::string(bomCharset);
+    modCharset::ToUtf8(bytes.substr(bom), bomCharset, page.utf8);
+  } else if (modCharset::IsUtf8(bytes)) {
+    page.charset = "utf-8";
+    page.utf8.assign(bytes);
+  } else {
+    page.charset = "windows-1252";
+    page.utf8 = modCharset::Cp1252ToUtf8(bytes);
+  }
+  if (EstimatedDepth(page.utf8, kMaxDepth + 1) > kMaxDepth) {
+    reason = "its elements nest more than " + std::to_string(kMaxDepth) + " levels deep";
+    return nullptr;
+  }
+  auto parsed = std::make_unique<Parsed>(page.utf8);
+  if (!parsed->output) {
+    reason = "its markup could not be read";
+    return nullptr;
+  }
+  if (!bomCharset.empty()) return parsed;
+  // The declared character set rules when the page says one that differs from the guess.
+  std::string declared = DeclaredCharset(parsed->output->root);
+  std::string text;
+  if (!declared.empty() && declared != page.charset && modCharset::ToUtf8(bytes, declared, text)) {
+    page.charset = declared;
+    page.utf8 = std::move(text);
+    parsed.reset();
+    if (EstimatedDepth(page.utf8, kMaxDepth + 1) > kMaxDepth) {
+      reason = "its elements nest more than " + std::to_string(kMaxDepth) + " levels deep";
+      return nullptr;
+    }
+    parsed = std::make_unique<Parsed>(page.utf8);
+    if (!parsed->output) {
+      reason = "its markup could not be read";
+      return nullptr;
+    }
+  }
+  return parsed;
+}
+
+// The entries of one list: its items, each with its link and the lists nested in it.
+void ReadList(const GumboNode* list, std::vector<ImportNode>& out);
+
+void ReadListItem(const GumboNode* li, std::vector<ImportNode>& out) {
+  ImportNode entry;
+  const GumboNode* anchor = nullptr;
+  std::vector<const GumboNode*> lists;
+  Walk(li, [&](const GumboNode* n) {
+    if (n == li) return true;
+    if (IsList(n)) {
+      lists.push_back(n);
+      return false;
+    }
+    if (!anchor && IsElement(n, GUMBO_TAG_A) && Attribute(n, "href")) anchor = n;
+    return n->type == GUMBO_NODE_ELEMENT;
+  });
+  std::string plain = TextOf(anchor ? anchor : li, true);
+  if (anchor) {
+    entry.link = CollapseSpaces(Attribute(anchor, "href"));
+    if (const char* target = Attribute(anchor, "target")) entry.target = CollapseSpaces(target);
+    if (const char* title = Attribute(anchor, "title")) entry.toolTip = CollapseSpaces(title);
+  }
+  entry.text = EscapeText(plain);
+  entry.label = plain;
+  for (const GumboNode* list : lists) ReadList(list, entry.children);
+  if (entry.text.empty() && entry.link.empty() && entry.children.empty()) return;
+  out.push_back(std::move(entry));
+}
+
+void ReadList(const GumboNode* list, std::vector<ImportNode>& out) {
+  // The list's own items, also where markup wraps them; lists inside them are theirs.
+  Walk(list, [&](const GumboNode* n) {
+    if (n == list) return true;
+    if (IsElement(n, GUMBO_TAG_LI)) {
+      ReadListItem(n, out);
+      return false;
+    }
+    return n->type == GUMBO_NODE_ELEMENT && !IsList(n);
+  });
+}
+
+// The outermost lists below node (lists in lists are theirs).
+std::vector<const GumboNode*> OuterLists(const GumboNode* node) {
+  std::vector<const GumboNode*> lists;
+  Walk(node, [&](const GumboNode* n) {
+    if (IsList(n)) {
+      lists.push_back(n);
+      return false;
+    }
+    return true;
+  });
+  return lists;
+}
+
+size_t CountLinks(const GumboNode* node) {
+  size_t links = 0;
+  Walk(node, [&](const GumboNode* n) {
+    links += IsElement(n, GUMBO_TAG_A) && Attribute(n, "href");
+    return true;
+  });
+  return links;
+}
+
+} // namespace
+
+bool DecodePage(std::string_view bytes, PageText& page, std::string& reason) {
+  return ParsePage(bytes, page, reason) != nullptr;
+}
+
+bool ReadPageHead(std::string_view bytes, PageHead& head, std::string& reason) {
+  PageText page;
+  std::unique_ptr<Parsed> parsed = ParsePage(bytes, page, reason);
+  if (!parsed) return false;
+  head = {};
+  head.charset = page.charset;
+  // The first title of the page (not one of a drawing inside it), then its first heading.
+  bool stop = false;
+  Walk(parsed->output->root, [&](const GumboNode* n) {
+    if (head.title.empty() && IsElement(n, GUMBO_TAG_TITLE)) {
+      head.title = TextOf(n);
+      return false;
+    }
+    if (head.heading.empty() && n->type == GUMBO_NODE_ELEMENT && n->v.element.tag_namespace == GUMBO_NAMESPACE_HTML &&
+        n->v.element.tag >= GUMBO_TAG_H1 && n->v.element.tag <= GUMBO_TAG_H6) {
+      head.heading = TextOf(n);
+      return false;
+    }
+    stop = !head.title.empty() && !head.heading.empty();
+    return !IsElement(n, GUMBO_TAG_SCRIPT) && !IsElement(n, GUMBO_TAG_STYLE);
+  }, &stop);
+  return true;
+}
+
+bool ReadNavList(std::string_view bytes, ImportNode& root, std::string& reason) {
+  PageText page;
+  std::unique_ptr<Parsed> parsed = ParsePage(bytes, page, reason);
+  if (!parsed) return false;
+  const GumboNode* nav = nullptr;
+  Walk(parsed->output->root, [&](const GumboNode* n) {
+    if (!nav && IsElement(n, GUMBO_TAG_NAV)) nav = n;
+    return !nav;
+  }, nullptr);
+  root = {};
+  if (nav) {
+    std::vector<const GumboNode*> lists = OuterLists(nav);
+    for (const GumboNode* list : lists) ReadList(list, root.children);
+    if (lists.empty()) {
+      // A nav of bare links: each is one entry.
+      Walk(nav, [&](const GumboNode* n) {
+        if (!IsElement(n, GUMBO_TAG_A) || !Attribute(n, "href")) return true;
+        ImportNode entry;
+        entry.label = TextOf(n);
+        entry.text = EscapeText(entry.label);
+        entry.link = CollapseSpaces(Attribute(n, "href"));
+        if (const char* target = Attribute(n, "target")) entry.target = CollapseSpaces(target);
+        if (const char* title = Attribute(n, "title")) entry.toolTip = CollapseSpaces(title);
+        root.children.push_back(std::move(entry));
+        return false;
+      });
+    }
+  } else {
+    const GumboNode* best = nullptr;
+    size_t bestLinks = 0;
+    for (const GumboNode* list : OuterLists(parsed->output->root))
+      if (size_t links = CountLinks(list); links > bestLinks) best = list, bestLinks = links;
+    if (best) ReadList(best, root.children);
+  }
+  if (root.children.empty()) {
+    reason = "the page has no list of links";
+    return false;
+  }
+  return true;
+}
+
+std::string PlainText(std::string_view html) {
+  if (html.find_first_of("<&") == std::string_view::npos) return CollapseSpaces(html);
+  if (EstimatedDepth(html, kMaxDepth + 1) > kMaxDepth) return CollapseSpaces(html);
+  Parsed parsed(html);
+  return parsed.output ? TextOf(parsed.output->root) : CollapseSpaces(html);
+}
+
+std::string EscapeText(std::string_view plain) {
+  std::string out;
+  out.reserve(plain.size());
+  for (char c : plain) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string CollapseSpaces(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool space = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
+
+size_t EstimatedDepth(std::string_view s, size_t limit) {
+  static const char* const kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
+                                      "meta", "param", "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame"};
+  static const char* const kRaw[] = {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"};
+  // Elements whose start ends an open one of the same name (a new list item ends the last).
+  static const char* const kSelfEnding[] = {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th",
+                                            "rb", "rt", "rp", "tbody", "thead", "tfoot", "a", "button", "form"};
+  auto in = [](const std::string& name, const auto& table) {
+    for (const char* n : table)
+      if (name == n) return true;
+    return false;
+  };
+  auto lowerAt = [&](size_t i) { char c = s[i]; return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  auto isLetter = [&](size_t i) { char c = lowerAt(i); return c >= 'a' && c <= 'z'; };
+  std::vector<std::string> stack;
+  size_t deepest = 0;
+  size_t i = 0;
+  while ((i = s.find('<', i)) != std::string_view::npos) {
+    if (s.substr(i, 4) == "<!--") {
+      size_t end = s.find("-->", i + 4);
+      if (end == std::string_view::npos) break;
+      i = end + 3;
+      continue;
+    }
+    bool closing = i + 1 < s.size() && s[i + 1] == '/';
+    size_t start = i + 1 + closing;
+    if (start >= s.size() || !isLetter(start)) {
+      ++i;
+      continue;
+    }
+    std::string name;
+    size_t j = start;
+    for (; j < s.size() && s[j] != '>' && s[j] != '/' && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' &&
+           s[j] != '\r' && s[j] != '\f';
+         ++j)
+      if (name.size() < 16) name += lowerAt(j);
+    // The end of the tag, past quoted attribute values.
+    char quote = 0;
+    for (; j < s.size(); ++j) {
+      if (quote) {
+        if (s[j] == quote) quote = 0;
+      } else if (s[j] == '"' || s[j] == '\'') {
+        quote = s[j];
+      } else if (s[j] == '>') {
+        break;
+      }
+    }
+    i = j;
+    if (closing) {
+      for (size_t k = stack.size(); k-- > 0;)
+        if (stack[k] == name) {
+          stack.resize(k);
+          break;
+        }
+      continue;
+    }
+    if (in(name, kVoid)) continue;
+    if (in(name, kRaw)) {
+      // Raw text runs to the element's own end tag.
+      std::string end = "</" + name;
+      size_t k = i;
+      while (k < s.size()) {
+        k = s.find("</", k);
+        if (k == std::string_view::npos) break;
+        bool match = k + end.size() <= s.size();
+        for (size_t m = 2; match && m < end.size(); ++m) match = lowerAt(k + m) == end[m];
+        if (match) break;
+        k += 2;
+      }
+      if (k == std::string_view::npos) break;
+      i = k;
+      continue;
+    }
+    if (in(name, kSelfEnding))
+      for (size_t k = stack.size(); k-- > 0;)
+        if (stack[k] == name) {
+          stack.resize(k);
+          break;
+        }
+    stack.push_back(std::move(name));
+    if (stack.size() > deepest) deepest = stack.size();
+    if (deepest >= limit) return deepest;
+  }
+  return deepest;
+}
+
+} // namespace modHtml

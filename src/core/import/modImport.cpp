@@ -1,0 +1,190 @@
+#include "core/import/modImport.h"
+
+#include "core/files/modTree.h"
+#include "core/import/modHtml.h"
+#include "core/import/modOutlineFile.h"
+#include "core/import/modSiteFolder.h"
+#include "core/import/modSitemap.h"
+#include "core/model/ModelError.h"
+#include "core/model/modCodePage.h"
+#include "core/model/modCommon.h"
+
+#include <sys/stat.h>
+
+namespace modImport {
+
+namespace {
+
+bool TypeHas(const clsItem& item, const char* word) {
+  return item.Props().Exists("Type") && modCommon::LCase(item.Text("Type")).find(word) != std::string::npos;
+}
+
+bool OpenBullet(const clsItem& item) { return item.Props().Exists("UseExpanded") && item.Bool("UseExpanded"); }
+
+// Sets a property, adding it when the style lacks it.
+void Set(clsItem& item, const char* name, const std::string& value) {
+  if (item.Props().Exists(name)) item.setValue(name, std::string_view(value));
+  else item.Props().Add(name, value);
+}
+void Set(clsItem& item, const char* name, bool value) {
+  if (item.Props().Exists(name)) item.setValue(name, value);
+  else item.Props().Add(name, value ? "True" : "False");
+}
+
+ItemPtr Build(const ImportNode& node, const ItemStyles& styles) {
+  ItemPtr item = NewItem();
+  const ItemPtr& style = node.children.empty() ? styles.leaf : styles.branch;
+  item->Props() = style->Props();
+  std::string label = !node.label.empty() ? node.label : modHtml::PlainText(node.text);
+  if (label.empty()) {
+    // An entry without text (a picture-only link) is named by its address.
+    std::string link = node.link;
+    while (!link.empty() && link.back() == '/') link.pop_back();
+    label = link.empty() ? std::string("Item") : modCommon::FileNameOf(link);
+  }
+  Set(*item, "Type", std::string("Item"));
+  Set(*item, "Label", modCodePage::TextFromUtf8(label));
+  if (!node.text.empty()) {
+    Set(*item, "UseText", true);
+    Set(*item, "Text", modCodePage::TextFromUtf8(node.text));
+  } else {
+    Set(*item, "Text", std::string());
+  }
+  Set(*item, "LinkURL", modCodePage::LinkFromUtf8(node.link));
+  Set(*item, "LinkToolTip", modCodePage::TextFromUtf8(node.toolTip));
+  if (!node.target.empty()) {
+    Set(*item, "UseLinkTarget", true);
+    Set(*item, "LinkTarget", modCodePage::TextFromUtf8(node.target));
+  }
+  for (const ImportNode& child : node.children) item->ItemSet().Append(Build(child, styles));
+  return item;
+}
+
+} // namespace
+
+SourceKind KindOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return SourceKind::Folder;
+  std::string ext = modCommon::ExtensionOf(path, true);
+  if (ext == ".xml") return SourceKind::Sitemap;
+  if (ext == ".opml") return SourceKind::Opml;
+  if (ext == ".json") return SourceKind::Json;
+  if (modSiteFolder::IsPageName(modCommon::FileNameOf(path))) return SourceKind::Page;
+  return SourceKind::Unknown;
+}
+
+ImportResult ReadSource(const std::string& path, const ImportProgress& progress, const std::string& exportFolder) {
+  auto failure = [](std::string message) {
+    ImportResult result;
+    result.ok = false;
+    result.message = std::move(message);
+    return result;
+  };
+  SourceKind kind = KindOf(path);
+  if (kind == SourceKind::Folder) return modSiteFolder::ReadSiteFolder(path, progress, exportFolder);
+  if (kind == SourceKind::Sitemap) return modSitemap::ReadSitemap(path, progress);
+  if (kind == SourceKind::Unknown)
+    return failure("not a folder, sitemap (.xml), web page, OPML (.opml) or JSON (.json) outline");
+  std::string bytes, reason;
+  if (!modSiteFolder::ReadPage(path, bytes, reason, modSiteFolder::kMaxPageBytes * 4)) return failure(reason);
+  if (kind == SourceKind::Opml) return modOutlineFile::ReadOpml(bytes);
+  if (kind == SourceKind::Json) return modOutlineFile::ReadJson(bytes);
+  ImportResult result;
+  if (bytes.size() > modSiteFolder::kMaxPageBytes) return failure("larger than 16 MB");
+  if (!modHtml::ReadNavList(bytes, result.root, reason)) return failure(reason);
+  return result;
+}
+
+ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem) {
+  ItemStyles styles;
+  for (const ItemPtr& sub : templateBase.SubItems()) {
+    if (!TypeHas(*sub, "template")) continue;
+    ItemPtr& slot = OpenBullet(*sub) ? styles.branch : styles.leaf;
+    if (!slot) slot = sub;
+  }
+  if (!styles.leaf && !styles.branch) {
+    for (const ItemPtr& sub : templateBase.SubItems()) {
+      if (TypeHas(*sub, "template") || TypeHas(*sub, "blank")) continue;
+      ItemPtr& slot = sub->SubItems().empty() ? styles.leaf : styles.branch;
+      if (!slot) slot = sub;
+    }
+  }
+  if (!styles.leaf) styles.leaf = styles.branch ? styles.branch : blankItem;
+  if (!styles.branch) styles.branch = styles.leaf;
+  return styles;
+}
+
+bool LoadTemplate(const std::string& templateFile, const std::string& blankItemFile, ItemPtr& base,
+                  ItemStyles& styles, std::string& reason) {
+  base = NewItem();
+  modTree::ReadResult read = modTree::ReadTreeFile(templateFile, base, {.restoreImages = false});
+  if (!read) {
+    reason = read.message;
+    return false;
+  }
+  ItemPtr blank;
+  try {
+    std::string text = modCommon::ReadFileText(blankItemFile);
+    if (!text.empty()) {
+      blank = NewItem();
+      blank->setXMLText(text);
+      if (!blank->Props().Exists("Type")) blank.reset();
+    }
+  } catch (const std::exception&) {
+    blank.reset();
+  }
+  styles = StylesOf(*base, blank);
+  if (!styles.leaf) {
+    reason = "Neither the template nor the blank item holds an item to copy.";
+    return false;
+  }
+  // Styles outlive the template's ordinary items, which a new document does not keep.
+  std::vector<std::string> ordinary;
+  for (const ItemPtr& sub : base->SubItems())
+    if (!TypeHas(*sub, "template") && !TypeHas(*sub, "blank")) ordinary.push_back(sub->Key());
+  for (const std::string& key : ordinary) base->RemoveItem(key);
+  return true;
+}
+
+std::vector<ItemPtr> BuildItems(const ImportNode& root, const ItemStyles& styles) {
+  std::vector<ItemPtr> items;
+  items.reserve(root.children.size());
+  for (const ImportNode& node : root.children) items.push_back(Build(node, styles));
+  return items;
+}
+
+ImportNode OutlineOf(const clsItem& item) {
+  ImportNode out;
+  auto text = [](const clsItem& i, const char* name) {
+    return i.Props().Exists(name) ? i.Text(name) : std::string();
+  };
+  for (const ItemPtr& sub : item.SubItems()) {
+    if (TypeHas(*sub, "template") || TypeHas(*sub, "blank")) continue;
+    ImportNode node = OutlineOf(*sub);
+    bool useText = sub->Props().Exists("UseText") && sub->Bool("UseText");
+    if (useText) node.text = modCodePage::TextToUtf8(text(*sub, "Text"));
+    std::string label = modCodePage::TextToUtf8(text(*sub, "Label"));
+    if (label != modHtml::PlainText(node.text)) node.label = label;
+    node.link = modCodePage::LinkToUtf8(text(*sub, "LinkURL"));
+    node.toolTip = modCodePage::TextToUtf8(text(*sub, "LinkToolTip"));
+    if (sub->Props().Exists("UseLinkTarget") && sub->Cast("UseLinkTarget") == 'b' && sub->Bool("UseLinkTarget"))
+      node.target = modCodePage::TextToUtf8(text(*sub, "LinkTarget"));
+    out.children.push_back(std::move(node));
+  }
+  return out;
+}
+
+
+} // namespace modImport
+
+size_t CountNodes(const ImportNode& root) {
+  size_t count = 0;
+  std::vector<const ImportNode*> pending{&root};
+  while (!pending.empty()) {
+    const ImportNode* n = pending.back();
+    pending.pop_back();
+    count += n->children.size();
+    for (const ImportNode& c : n->children) pending.push_back(&c);
+  }
+  return count;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "core/import/ImportNode.h"
+#include "core/model/clsItem.h"
+
+#include <string>
+#include <vector>
+
+// A tree from what the user already has (a site's folder, its sitemap, a page's navigation list,
+// an OPML or JSON outline), and a tree as an outline for other tools.
+namespace modImport {
+
+enum class SourceKind { Folder, Sitemap, Page, Opml, Json, Unknown };
+// What a source is: a folder, else by its extension (.xml a sitemap, .opml, .json, a web page).
+SourceKind KindOf(const std::string& path);
+
+// Reads any source into an outline. exportFolder, when given, is left out of a site's folder.
+ImportResult ReadSource(const std::string& path, const ImportProgress& progress = {},
+                        const std::string& exportFolder = {});
+
+// The items whose look (bullets, fonts, target) imported items take: branches (items with
+// sub-items) from branch, the others from leaf.
+struct ItemStyles {
+  ItemPtr leaf;
+  ItemPtr branch;
+};
+// A template's styles: its item templates, the first with an open bullet for branches and the
+// first without one for leaves, each standing in for the other when missing; without item
+// templates its first ordinary items with and without sub-items; else blankItem for both.
+ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem);
+
+// Reads a tree template and the blank item: the base a new document starts from (the template's
+// base item with its item templates, its ordinary items taken out) and the styles. False with
+// reason when the template cannot be read.
+bool LoadTemplate(const std::string& templateFile, const std::string& blankItemFile, ItemPtr& base,
+                  ItemStyles& styles, std::string& reason);
+
+// The outline's entries as new items, in the tree's text form: texts in the tree's code page with
+// characters it cannot hold as character references, links escaped.
+std::vector<ItemPtr> BuildItems(const ImportNode& root, const ItemStyles& styles);
+
+// The items below item (templates and hidden items left out) as an outline in UTF-8.
+ImportNode OutlineOf(const clsItem& item);
+
+} // namespace modImport

@@ -1,0 +1,371 @@
+#include "core/import/modSiteFolder.h"
+
+#include "core/import/modCharset.h"
+#include "core/import/modHtml.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace modSiteFolder {
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The reason of the last system error, as the message shows it ("permission denied").
+std::string SystemReason(int error) {
+  std::string reason = std::strerror(error);
+  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  return reason;
+}
+
+// Index pages, in the order one is taken when a folder holds several.
+constexpr std::string_view kIndexNames[] = {"index.html", "index.htm", "default.htm", "default.html",
+                                            "index.shtml", "index.php"};
+
+// One page or folder found by the walk.
+struct Entry {
+  std::string name;     // file name as on disk
+  std::string relative; // from the root, "/" separated
+  bool folder = false;
+  std::vector<Entry> children; // a folder's pages and folders, the index page not among them
+  std::unique_ptr<Entry> index; // a folder's index page
+  // Filled when a page is read.
+  bool read = false;
+  std::string title;
+};
+
+struct Walker {
+  Walker(std::string r, const ImportProgress& p, ImportResult& res) : root(std::move(r)), progress(p), result(res) {}
+  std::string root;
+  std::string exportFolder; // canonical, or empty
+  const ImportProgress& progress;
+  ImportResult& result;
+  std::set<std::pair<dev_t, ino_t>> seen; // folders read, so a folder reached twice is read once
+  std::vector<std::pair<dev_t, ino_t>> ancestors;
+  size_t found = 0;
+  bool cancelled = false;
+
+  bool Cancelled() {
+    if (!cancelled && progress && !progress(0, 0)) cancelled = true;
+    return cancelled;
+  }
+
+  void Problem(const std::string& relative, const std::string& reason) {
+    result.problems.push_back({relative.empty() ? std::string(".") : relative, reason});
+  }
+
+  // Whether a folder holds a menu exported by this program.
+  static bool IsExport(const std::string& path) {
+    struct stat st {};
+    auto has = [&](const char* name) { return ::stat((path + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode); };
+    return has("tree.html") && (has("body.js") || has("custom.js"));
+  }
+
+  void ReadFolder(const std::string& path, Entry& folder, size_t depth) {
+    if (Cancelled()) return;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) {
+      Problem(folder.relative, SystemReason(errno));
+      return;
+    }
+    std::vector<std::string> names;
+    while (dirent* d = ::readdir(dir)) {
+      if (d->d_name[0] == '.') continue; // ".", ".." and hidden files and folders
+      names.emplace_back(d->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
+    for (const std::string& name : names) {
+      if (Cancelled()) return;
+      std::string full = path + "/" + name;
+      std::string relative = folder.relative.empty() ? name : folder.relative + "/" + name;
+      struct stat st {};
+      if (::stat(full.c_str(), &st) != 0) {
+        if (IsPageName(name)) Problem(relative, SystemReason(errno));
+        continue;
+      }
+      if (S_ISDIR(st.st_mode)) {
+        std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+        if (std::find(ancestors.begin(), ancestors.end(), id) != ancestors.end()) {
+          Problem(relative, "a folder link that loops back to a folder above it");
+          continue;
+        }
+        if (seen.count(id)) {
+          Problem(relative, "a link to a folder that is read already");
+          continue;
+        }
+        if (IsExport(full)) continue;
+        if (!exportFolder.empty()) {
+          char* canonical = ::realpath(full.c_str(), nullptr);
+          bool isExport = canonical && exportFolder == canonical;
+          std::free(canonical);
+          if (isExport) continue;
+        }
+        if (depth >= 200) {
+          Problem(relative, "folders nested more than 200 levels deep");
+          continue;
+        }
+        seen.insert(id);
+        ancestors.push_back(id);
+        Entry sub;
+        sub.name = name;
+        sub.relative = relative;
+        sub.folder = true;
+        ReadFolder(full, sub, depth + 1);
+        ancestors.pop_back();
+        if (sub.index || !sub.children.empty()) folder.children.push_back(std::move(sub));
+        continue;
+      }
+      if (!IsPageName(name)) continue;
+      if (!S_ISREG(st.st_mode)) {
+        Problem(relative, "not a regular file");
+        continue;
+      }
+      Entry page;
+      page.name = name;
+      page.relative = relative;
+      ++found;
+      folder.children.push_back(std::move(page));
+    }
+    // The folder's index page leaves the list to be the folder's own link.
+    for (std::string_view index : kIndexNames) {
+      auto it = std::find_if(folder.children.begin(), folder.children.end(),
+                             [&](const Entry& e) { return !e.folder && EqualsNoCase(e.name, index); });
+      if (it == folder.children.end()) continue;
+      folder.index = std::make_unique<Entry>(std::move(*it));
+      folder.children.erase(it);
+      break;
+    }
+  }
+
+  void Pages(Entry& folder, std::vector<Entry*>& out) {
+    if (folder.index) out.push_back(folder.index.get());
+    for (Entry& e : folder.children)
+      if (e.folder) Pages(e, out);
+      else out.push_back(&e);
+  }
+
+  void Read(Entry& page) {
+    std::string bytes, reason;
+    modHtml::PageHead head;
+    if (!ReadPage(root + "/" + page.relative, bytes, reason) || !modHtml::ReadPageHead(bytes, head, reason)) {
+      Problem(page.relative, reason);
+      return;
+    }
+    page.read = true;
+    page.title = !head.title.empty() ? head.title : head.heading;
+  }
+
+  static ImportNode PageNode(const Entry& page) {
+    ImportNode node;
+    node.label = !page.title.empty() ? page.title : ReadableName(page.name);
+    node.text = modHtml::EscapeText(node.label);
+    node.link = EscapePath(page.relative);
+    return node;
+  }
+
+  // The outline of a folder's contents; its index page is its own.
+  static void Build(const Entry& folder, std::vector<ImportNode>& out) {
+    for (const Entry& e : folder.children) {
+      if (!e.folder) {
+        if (e.read) out.push_back(PageNode(e));
+        continue;
+      }
+      ImportNode branch;
+      if (e.index && e.index->read) {
+        branch = PageNode(*e.index);
+        if (e.index->title.empty()) {
+          branch.label = ReadableName(e.name);
+          branch.text = modHtml::EscapeText(branch.label);
+        }
+      } else {
+        branch.label = ReadableName(e.name);
+        branch.text = modHtml::EscapeText(branch.label);
+      }
+      Build(e, branch.children);
+      if (branch.link.empty() && branch.children.empty()) continue;
+      out.push_back(std::move(branch));
+    }
+  }
+};
+
+} // namespace
+
+ImportResult ReadSiteFolder(const std::string& rootPath, const ImportProgress& progress, const std::string& exportFolder) {
+  ImportResult result;
+  std::string root = rootPath;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  struct stat st {};
+  if (root.empty() || ::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    result.ok = false;
+    result.message = root.empty() || ::stat(root.c_str(), &st) == 0 ? "not a folder" : SystemReason(errno);
+    return result;
+  }
+  Walker walker(root, progress, result);
+  if (!exportFolder.empty()) {
+    std::string folder = exportFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (char* canonical = ::realpath(folder.c_str(), nullptr)) {
+      walker.exportFolder = canonical;
+      std::free(canonical);
+    }
+  }
+  walker.seen.insert({st.st_dev, st.st_ino});
+  walker.ancestors.push_back({st.st_dev, st.st_ino});
+  Entry top;
+  top.folder = true;
+  walker.ReadFolder(root, top, 0);
+  if (walker.cancelled) {
+    result.cancelled = true;
+    return result;
+  }
+  std::vector<Entry*> pages;
+  walker.Pages(top, pages);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (progress && !progress(i, pages.size())) {
+      result.cancelled = true;
+      return result;
+    }
+    walker.Read(*pages[i]);
+  }
+  if (progress) progress(pages.size(), pages.size());
+  // Problems in the order of their paths, as the folder is listed.
+  std::stable_sort(result.problems.begin(), result.problems.end(),
+                   [](const ImportProblem& a, const ImportProblem& b) { return NaturalLess(a.path, b.path); });
+  // The site's home page comes first, then its folders and pages.
+  if (top.index && top.index->read) result.root.children.push_back(Walker::PageNode(*top.index));
+  Walker::Build(top, result.root.children);
+  if (result.root.children.empty()) {
+    result.ok = false;
+    result.message = pages.empty() ? "the folder holds no web pages" : "none of its web pages could be read";
+  }
+  return result;
+}
+
+bool IsPageName(std::string_view name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  std::string ext = Lower(name.substr(dot + 1));
+  return ext == "html" || ext == "htm" || ext == "php" || ext == "shtml";
+}
+
+std::string ReadableName(std::string_view fileName) {
+  size_t dot = fileName.rfind('.');
+  std::string_view base = dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+  std::string spaced;
+  for (char c : base) spaced += (c == '-' || c == '_') ? ' ' : c;
+  std::string text = modHtml::CollapseSpaces(spaced);
+  if (!modCharset::IsUtf8(text)) text = modCharset::Cp1252ToUtf8(text);
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  if (text.empty()) {
+    // A name of dashes and spaces alone reads as it is; an item always has a text.
+    text = modHtml::CollapseSpaces(fileName);
+    if (!modCharset::IsUtf8(text)) text = modCharset::Cp1252ToUtf8(text);
+    if (text.empty()) text = "Page";
+  }
+  return text;
+}
+
+bool NaturalLess(std::string_view a, std::string_view b) {
+  size_t i = 0, j = 0;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  while (i < a.size() && j < b.size()) {
+    if (digit(a[i]) && digit(b[j])) {
+      size_t si = i, sj = j;
+      while (si < a.size() && a[si] == '0') ++si;
+      while (sj < b.size() && b[sj] == '0') ++sj;
+      size_t ei = si, ej = sj;
+      while (ei < a.size() && digit(a[ei])) ++ei;
+      while (ej < b.size() && digit(b[ej])) ++ej;
+      if (ei - si != ej - sj) return ei - si < ej - sj;
+      int c = a.substr(si, ei - si).compare(b.substr(sj, ej - sj));
+      if (c != 0) return c < 0;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    int ca = std::tolower(static_cast<unsigned char>(a[i])), cb = std::tolower(static_cast<unsigned char>(b[j]));
+    if (ca != cb) return ca < cb;
+    ++i;
+    ++j;
+  }
+  if ((a.size() - i) != (b.size() - j)) return a.size() - i < b.size() - j;
+  return a < b;
+}
+
+std::string EscapePath(std::string_view path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(path.size());
+  for (char ch : path) {
+    auto c = static_cast<unsigned char>(ch);
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                std::strchr("/-._~!$()*+,;=@", c) != nullptr;
+    if (keep && c != 0) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool ReadPage(const std::string& path, std::string& bytes, std::string& reason, size_t maxBytes) {
+  // Without waiting: opening a named pipe would block until something writes to it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    reason = SystemReason(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = false;
+  if (::fstat(fd, &st) != 0) {
+    reason = SystemReason(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    reason = "not a regular file";
+  } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    reason = "larger than " + std::to_string(maxBytes >> 20) + " MB";
+  } else {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    ok = true;
+    while (got < bytes.size()) {
+      ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        reason = SystemReason(errno);
+        ok = false;
+        break;
+      }
+      if (n == 0) break; // the file shrank
+      got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  ::close(fd);
+  return ok;
+}
+
+} // namespace modSiteFolder

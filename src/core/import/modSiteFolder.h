@@ -1,0 +1,38 @@
+#pragma once
+#include "core/import/ImportNode.h"
+
+#include <string>
+#include <string_view>
+
+// A site's folder as an outline: every page below it an entry, every folder a branch whose link
+// is its index page. Only reads: nothing is written into the site.
+namespace modSiteFolder {
+
+// Pages larger than this are left out: no real page is, and reading one would stall the import.
+inline constexpr size_t kMaxPageBytes = 16u << 20;
+
+// Reads the folder root. Hidden files and folders (names starting with ".") and folders that
+// hold an exported menu are left out, as is the folder exportFolder when given. Folder links are
+// followed once; a link back into its own ancestors, a special file, or a page that cannot be
+// read is listed in problems with its reason. Links are relative to root, written with "/" and
+// escaped; texts are the page's title, else its first heading, else its file name made readable.
+ImportResult ReadSiteFolder(const std::string& root, const ImportProgress& progress = {},
+                            const std::string& exportFolder = {});
+
+// Whether a file name is a web page by its extension (.html, .htm, .php, .shtml, any case).
+bool IsPageName(std::string_view name);
+// "garden-tools.html" as "Garden tools": extension off, dashes and underscores as spaces, the
+// first letter upper-case; as UTF-8 (names that are not UTF-8 are read as Windows-1252).
+std::string ReadableName(std::string_view fileName);
+// Natural order: runs of digits compare by value ("page2" before "page10"), letters without
+// regard to case; ties by the bytes.
+bool NaturalLess(std::string_view a, std::string_view b);
+// A relative path (separated by "/") as a link: every byte but letters, digits, "/" and
+// -._~!$()*+,;=@ escaped as %XX, so that no name reads as a scheme, query or fragment.
+std::string EscapePath(std::string_view path);
+
+// Reads one page's bytes: false with reason when it is not a regular file, cannot be opened or
+// read, or is larger than maxBytes.
+bool ReadPage(const std::string& path, std::string& bytes, std::string& reason, size_t maxBytes = kMaxPageBytes);
+
+} // namespace modSiteFolder

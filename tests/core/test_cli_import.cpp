@@ -1,0 +1,99 @@
+// branchwork-cli import-site and convert to and from outlines, run as the user runs them: a copy
+// of the executable in a scratch application folder with the shipped templates.
+#include "support/ScratchLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliResult {
+  int code;
+  std::string out, err;
+};
+
+class CliImport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(app + "Engine/Media");
+    fs::copy(BW_APP_DIR "/Engine/Templates", app + "Engine/Templates");
+    fs::copy_file(BW_APP_DIR "/branchwork-cli", app + "branchwork-cli");
+    scratch.Put("site/index.html", "<title>Home</title>");
+    scratch.Put("site/shop/index.html", "<title>Shop</title>");
+    scratch.Put("site/shop/caf\xC3\xA9.html", "<title>Caf\xC3\xA9 \xE6\x97\xA5</title>");
+    scratch.Put("site/bad.html", std::string("\0\0", 2));
+  }
+  CliResult Run(const std::string& args) {
+    std::string command = "'" + app + "branchwork-cli' " + args + " >'" + scratch.Root() + "out.txt' 2>'" +
+                          scratch.Root() + "err.txt'";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, scratch.Get("out.txt"), scratch.Get("err.txt")};
+  }
+  std::string Q(const std::string& name) { return "'" + scratch.Root() + name + "'"; }
+
+  ScratchLibrary scratch;
+  std::string app = scratch.Root() + "app/";
+};
+
+} // namespace
+
+TEST_F(CliImport, ImportSiteMakesATreeDressedAsTheTemplate) {
+  CliResult r = Run("import-site " + Q("site") + " " + Q("site.tree") + " --template 'File Explorer'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "3 items\n");
+  EXPECT_EQ(r.err, "Left out: bad.html: not a text file\n");
+  EXPECT_EQ(Run("outline " + Q("site.tree")).out, "(File Explorer)\n  Home\n  Shop\n    Caf\xE9 &#26085;\n");
+  std::string tree = scratch.Get("site.tree");
+  EXPECT_NE(tree.find("<Linkurl>shop%2Fcaf%25C3%25A9%2Ehtml</Linkurl>"), std::string::npos);
+  EXPECT_NE(tree.find("<imgCollapsed>Bullet+Icons%5Cfolder%5Fclosed%5F20%2Egif</imgCollapsed>"), std::string::npos);
+  // The template's sample items stay behind; its item templates come along.
+  EXPECT_EQ(tree.find("<Label>First+Page</Label>"), std::string::npos);
+  EXPECT_NE(tree.find("<Type>Template</Type>"), std::string::npos);
+}
+
+TEST_F(CliImport, ImportSiteRefusals) {
+  struct Case {
+    std::string args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"import-site " + Q("site") + " " + Q("x.tree") + " --template ../../etc", 2, "Unknown template '../../etc'.\n"},
+      {"import-site " + Q("site") + " " + Q("x.tree") + " --template Missing", 2,
+       "Unable to use the template 'Missing': "},
+      {"import-site " + Q("nowhere") + " " + Q("x.tree"), 1, "Unable to import ["},
+      {"import-site " + Q("site"), 2, "Usage: branchwork-cli import-site SOURCE OUT.tree [--template NAME]\n"},
+  };
+  for (const Case& c : cases) {
+    CliResult r = Run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args;
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.args << "\n" << r.err;
+  }
+  EXPECT_FALSE(fs::exists(scratch.Root() + "x.tree"));
+}
+
+TEST_F(CliImport, ConvertGoesToOutlinesAndBack) {
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree")).code, 0);
+  for (const char* ext : {".opml", ".json"}) {
+    std::string outline = std::string("site") + ext, back = std::string("back") + ext + ".tree";
+    CliResult r = Run("convert " + Q("site.tree") + " " + Q(outline));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(scratch.Get(outline).find("Caf\xC3\xA9 \xE6\x97\xA5"), std::string::npos) << scratch.Get(outline);
+    r = Run("convert " + Q(outline) + " " + Q(back));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Run("outline " + Q(back)).out, Run("outline " + Q("site.tree")).out);
+    // The tree made from the outline gives the same outline again (but for the title, its file's).
+    EXPECT_EQ(Run("convert " + Q(back) + " " + Q(std::string("again") + ext)).code, 0);
+    std::string again = scratch.Get(std::string("again") + ext), first = scratch.Get(outline);
+    EXPECT_EQ(again.substr(again.find("back") + 4), first.substr(first.find("site") + 4));
+  }
+  scratch.Put("broken.json", "{\"items\": [");
+  CliResult r = Run("convert " + Q("broken.json") + " " + Q("x.tree"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("not an outline"), std::string::npos) << r.err;
+}

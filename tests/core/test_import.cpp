@@ -1,0 +1,487 @@
+// Reading what users bring along into trees: site folders, sitemaps, a page's navigation list,
+// OPML and JSON outlines, and trees written back out as outlines.
+#include "core/import/modCharset.h"
+#include "core/import/modHtml.h"
+#include "core/import/modImport.h"
+#include "core/import/modOutlineFile.h"
+#include "core/import/modSiteFolder.h"
+#include "core/import/modSitemap.h"
+#include "support/ScratchLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An outline as lines of "text -> link", two spaces a level, so a whole tree compares at once.
+std::string Show(const ImportNode& node, size_t depth = 0) {
+  std::string out;
+  for (const ImportNode& c : node.children) {
+    out += std::string(depth * 2, ' ') + c.text;
+    if (!c.link.empty()) out += " -> " + c.link;
+    out += "\n" + Show(c, depth + 1);
+  }
+  return out;
+}
+
+std::string Problems(const ImportResult& r) {
+  std::string out;
+  for (const ImportProblem& p : r.problems) out += p.path + ": " + p.reason + "\n";
+  return out;
+}
+
+std::string Title(const std::string& bytes) {
+  modHtml::PageHead head;
+  std::string reason;
+  EXPECT_TRUE(modHtml::ReadPageHead(bytes, head, reason)) << reason;
+  return head.title.empty() ? "(heading) " + head.heading : head.title;
+}
+
+} // namespace
+
+// ---- Pages: what names them, in which character set.
+
+TEST(ImportPage, TitleThenHeadingAsPlainText) {
+  struct Case {
+    const char* page;
+    const char* expected;
+  } cases[] = {
+      {"<title>Fish &amp; Chips</title>", "Fish & Chips"},
+      {"<title>  A\n\t  B  </title>", "A B"},
+      {"<title>a <b>bold</b> &lt;tag&gt; &eacute;</title>", "a <b>bold</b> <tag> \xC3\xA9"},
+      {"<html><body><h2>Second <em>level</em></h2><h1>First</h1>", "(heading) Second level"},
+      {"<svg><title>Drawing</title></svg><h1>Real</h1>", "(heading) Real"},
+      {"<h1><img src=logo.gif alt=\"Logo\"></h1>", "(heading) Logo"},
+      {"<title>Unclosed title", "Unclosed title"},
+      {"<p>broken <b><i>markup</b></i> <h3>Still</h3>", "(heading) Still"},
+      {"", "(heading) "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Title(c.page), c.expected) << c.page;
+}
+
+TEST(ImportPage, CharacterSetsAsBrowsersReadThem) {
+  struct Case {
+    std::string page;
+    const char* expected;
+    const char* charset;
+  } cases[] = {
+      {"\xEF\xBB\xBF<title>caf\xC3\xA9</title>", "caf\xC3\xA9", "utf-8"},
+      {std::string("\xFF\xFE<\0t\0i\0t\0l\0e\0>\0\xE9\0<\0/\0t\0i\0t\0l\0e\0>\0", 34), "\xC3\xA9", "utf-16le"},
+      {"<meta charset=\"windows-1252\"><title>caf\xE9 \x80</title>", "caf\xC3\xA9 \xE2\x82\xAC", "windows-1252"},
+      {"<meta http-equiv=Content-Type content='text/html; charset=ISO-8859-1'><title>\xE9</title>", "\xC3\xA9",
+       "windows-1252"},
+      {"<title>caf\xC3\xA9</title>", "caf\xC3\xA9", "utf-8"},               // valid UTF-8 without a word
+      {"<title>caf\xE9</title>", "caf\xC3\xA9", "windows-1252"},            // not UTF-8: Windows-1252
+      {"<meta charset=utf-8><title>bad \xE9</title>", "bad \xEF\xBF\xBD", "utf-8"}, // declared wins
+      {"<meta charset=shift_jis><title>\x82\xA0</title>", "\xE3\x81\x82", "shift_jis"},
+      {"<meta charset=\"utf-8//IGNORE\"><title>x\xE9</title>", "x\xC3\xA9", "windows-1252"}, // no such set
+  };
+  for (const Case& c : cases) {
+    modHtml::PageHead head;
+    std::string reason;
+    ASSERT_TRUE(modHtml::ReadPageHead(c.page, head, reason)) << c.page << reason;
+    EXPECT_EQ(head.title, c.expected) << c.page;
+    EXPECT_EQ(head.charset, c.charset) << c.page;
+  }
+}
+
+TEST(ImportPage, RefusesWhatIsNoPageWithoutHanging) {
+  modHtml::PageHead head;
+  std::string reason;
+  EXPECT_FALSE(modHtml::ReadPageHead(std::string("GIF89a\0\0\1", 9), head, reason));
+  EXPECT_EQ(reason, "not a text file");
+  // Deep nesting makes the parser's time grow with its square; such a page is refused at once.
+  std::string deep;
+  for (int i = 0; i < 50000; ++i) deep += "<div>";
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(modHtml::ReadPageHead(deep, head, reason));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(reason, "its elements nest more than 1000 levels deep");
+  // Many elements side by side, and lists whose items are never closed, are no depth.
+  std::string wide = "<ul>";
+  for (int i = 0; i < 5000; ++i) wide += "<li><p>item <a href=x>x</a>";
+  EXPECT_TRUE(modHtml::ReadPageHead(wide + "<title>Wide</title>", head, reason)) << reason;
+  EXPECT_EQ(head.title, "Wide");
+}
+
+TEST(ImportPage, NavigationList) {
+  struct Case {
+    const char* page;
+    const char* expected;
+  } cases[] = {
+      // The nav element's nested lists, not the larger list elsewhere.
+      {"<ul><li><a href=a>A</a><li><a href=b>B</a><li><a href=c>C</a></ul>"
+       "<nav><ul><li><a href='/'>Home</a></li><li><a href=\"shop/\" title=Tip>Shop &amp; more</a>"
+       "<ul><li><a href=shop/a.html>Apples</a><li>No link<ol><li><a href=x>X</a></ol></ul></ul></nav>",
+       "Home -> /\nShop &amp; more -> shop/\n  Apples -> shop/a.html\n  No link\n    X -> x\n"},
+      // Without nav: the list with the most links.
+      {"<ul><li><a href=1>One</a></ul><div><ol><li><a href=2>Two</a><li><a href=3>Three</a></ol></div>",
+       "Two -> 2\nThree -> 3\n"},
+      // A nav of bare links.
+      {"<nav><a href=a.html>A</a> | <a href=b.html>B</a></nav>", "A -> a.html\nB -> b.html\n"},
+  };
+  for (const Case& c : cases) {
+    ImportNode root;
+    std::string reason;
+    ASSERT_TRUE(modHtml::ReadNavList(c.page, root, reason)) << c.page << reason;
+    EXPECT_EQ(Show(root), c.expected) << c.page;
+  }
+  ImportNode root;
+  std::string reason;
+  EXPECT_FALSE(modHtml::ReadNavList("<p>No list here</p>", root, reason));
+  EXPECT_EQ(reason, "the page has no list of links");
+}
+
+TEST(ImportPage, NamesAndLinksOfFiles) {
+  EXPECT_EQ(modSiteFolder::ReadableName("garden-tools.html"), "Garden tools");
+  EXPECT_EQ(modSiteFolder::ReadableName("FAQ_and__more.htm"), "FAQ and more");
+  EXPECT_EQ(modSiteFolder::ReadableName("caf\xE9.html"), "Caf\xC3\xA9"); // a name that is not UTF-8
+  EXPECT_EQ(modSiteFolder::ReadableName("--.html"), "--.html");              // never an empty text
+  EXPECT_EQ(modSiteFolder::ReadableName("\r\r"), "Page");
+  EXPECT_EQ(modSiteFolder::EscapePath("a b/c#1?x=%&y/r\xC3\xA9sum\xC3\xA9.html"),
+            "a%20b/c%231%3Fx=%25%26y/r%C3%A9sum%C3%A9.html");
+  EXPECT_EQ(modSiteFolder::EscapePath("javascript:alert(1).html"), "javascript%3Aalert(1).html");
+  std::vector<std::string> names = {"page10", "Page2", "page1", "about", "page02b", "zeta"};
+  std::sort(names.begin(), names.end(), [](auto& a, auto& b) { return modSiteFolder::NaturalLess(a, b); });
+  EXPECT_EQ(names, (std::vector<std::string>{"about", "page1", "Page2", "page02b", "page10", "zeta"}));
+}
+
+// ---- Site folders.
+
+class ImportSite : public ::testing::Test {
+protected:
+  std::string Site() const { return scratch.Root() + "site"; }
+  void Page(const std::string& relative, const std::string& bytes) { scratch.Put("site/" + relative, bytes); }
+  ScratchLibrary scratch;
+};
+
+TEST_F(ImportSite, FoldersBecomeBranchesInNaturalOrder) {
+  Page("index.html", "<title>Welcome</title>");
+  Page("about.html", "<h1>About us</h1>");
+  Page("garden/index.htm", "<title>The Garden</title>");
+  Page("garden/page10.html", "<title>Ten</title>");
+  Page("garden/page2.html", "<title>Two</title>");
+  Page("garden/garden-tools.php", "no title");
+  Page("garden/deep/inner.shtml", "<title>Inner</title>");
+  Page("news/2024 report.htm", "<title>Report</title>"); // a folder without an index page
+  Page("images/logo.gif", "GIF89a");                     // no pages: left out
+  Page("notes.txt", "not a page");
+  Page(".hidden/secret.html", "<title>Secret</title>");
+  Page(".draft.html", "<title>Draft</title>");
+  // A menu this program exported into the site is no part of it.
+  Page("menu/tree.html", "<title>Menu</title>");
+  Page("menu/body.js", "");
+  ImportResult r = modSiteFolder::ReadSiteFolder(Site());
+  ASSERT_TRUE(r) << r.message;
+  EXPECT_EQ(Show(r.root), "Welcome -> index.html\n"
+                          "About us -> about.html\n"
+                          "The Garden -> garden/index.htm\n"
+                          "  Deep\n"
+                          "    Inner -> garden/deep/inner.shtml\n"
+                          "  Garden tools -> garden/garden-tools.php\n"
+                          "  Two -> garden/page2.html\n"
+                          "  Ten -> garden/page10.html\n"
+                          "News\n"
+                          "  Report -> news/2024%20report.htm\n");
+  EXPECT_EQ(Problems(r), "");
+  EXPECT_EQ(CountNodes(r.root), 10u);
+}
+
+TEST_F(ImportSite, UnreadablePagesAreListedWithTheirReasonAndLeftOut) {
+  Page("good.html", "<title>Good</title>");
+  Page("binary.html", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+  Page("big.html", std::string(modSiteFolder::kMaxPageBytes + 1, 'x'));
+  ASSERT_EQ(::mkfifo((Site() + "/pipe.html").c_str(), 0600), 0);
+  Page("sub/page.html", "<title>Sub</title>");
+  fs::create_directory_symlink("..", Site() + "/sub/loop");
+  fs::create_symlink("nowhere.html", Site() + "/dangling.html");
+  fs::create_directory_symlink("sub", Site() + "/twin");
+  ImportResult r = modSiteFolder::ReadSiteFolder(Site());
+  ASSERT_TRUE(r) << r.message;
+  EXPECT_EQ(Show(r.root), "Good -> good.html\nSub\n  Sub -> sub/page.html\n");
+  EXPECT_EQ(Problems(r), "big.html: larger than 16 MB\n"
+                         "binary.html: not a text file\n"
+                         "dangling.html: no such file or directory\n"
+                         "pipe.html: not a regular file\n"
+                         "sub/loop: a folder link that loops back to a folder above it\n"
+                         "twin: a link to a folder that is read already\n");
+  if (::geteuid() != 0) { // the superuser reads everything
+    Page("locked.html", "<title>Locked</title>");
+    fs::permissions(Site() + "/locked.html", fs::perms::none);
+    r = modSiteFolder::ReadSiteFolder(Site());
+    EXPECT_NE(Problems(r).find("locked.html: permission denied\n"), std::string::npos) << Problems(r);
+  }
+}
+
+TEST_F(ImportSite, TextsKeepWhatTheTreesCodePageCannotHold) {
+  Page("jp.html", "<title>\xE6\x97\xA5\xE6\x9C\xAC &amp; caf\xC3\xA9 \xE2\x82\xAC</title>");
+  ItemPtr leaf = NewItem();
+  for (const char* p : {"Type", "Label", "UseText", "Text", "LinkURL", "LinkToolTip", "UseLinkTarget", "LinkTarget"})
+    leaf->Props().Add(p, "");
+  ImportResult r = modSiteFolder::ReadSiteFolder(Site());
+  ASSERT_TRUE(r) << r.message;
+  std::vector<ItemPtr> items = modImport::BuildItems(r.root, {leaf, leaf});
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->Text("Text"), "&#26085;&#26412; &amp; caf\xE9 \x80");
+  EXPECT_EQ(items[0]->Text("Label"), "&#26085;&#26412; & caf\xE9 \x80");
+  EXPECT_EQ(items[0]->Text("LinkURL"), "jp.html");
+}
+
+TEST_F(ImportSite, ReadsOnlyAndCancels) {
+  for (int i = 0; i < 20; ++i) Page("p" + std::to_string(i) + ".html", "<title>P</title>");
+  auto before = fs::last_write_time(Site());
+  size_t calls = 0;
+  ImportResult r = modSiteFolder::ReadSiteFolder(Site(), [&](size_t done, size_t total) {
+    ++calls;
+    return !(total > 0 && done == 5);
+  });
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_FALSE(r);
+  EXPECT_GT(calls, 5u);
+  EXPECT_EQ(fs::last_write_time(Site()), before);
+  size_t entries = 0;
+  for (auto it = fs::recursive_directory_iterator(Site()); it != fs::recursive_directory_iterator(); ++it) ++entries;
+  EXPECT_EQ(entries, 20u);
+
+  EXPECT_FALSE(modSiteFolder::ReadSiteFolder(scratch.Root() + "missing"));
+  Page("empty/.keep", "");
+  ImportResult none = modSiteFolder::ReadSiteFolder(Site() + "/empty");
+  EXPECT_FALSE(none);
+  EXPECT_EQ(none.message, "the folder holds no web pages");
+}
+
+// ---- Sitemaps.
+
+TEST_F(ImportSite, SitemapFollowsThePathsOfItsAddresses) {
+  Page("index.html", "<title>Home page</title>");
+  Page("shop/index.html", "<title>Shop</title>");
+  Page("shop/red-apples.html", "<title>Red Apples</title>");
+  Page("sitemap.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<urlset xmlns="http://www.sitemaps.org/schemas/sitemap/0.9">
+  <url><loc>https://example.com/</loc></url>
+  <url><loc> https://example.com/shop/red-apples.html </loc></url>
+  <url><loc>https://example.com/shop/</loc></url>
+  <url><loc>https://example.com/blog/2024/first-post.html?x=1</loc></url>
+  <url><loc>https://elsewhere.example/page.html</loc></url>
+  <url><loc>https://example.com/../../../etc/passwd</loc></url>
+</urlset>)");
+  ImportResult r = modSitemap::ReadSitemap(Site() + "/sitemap.xml");
+  ASSERT_TRUE(r) << r.message;
+  EXPECT_EQ(Show(r.root), "Home page -> https://example.com/\n"
+                          "Shop -> https://example.com/shop/\n"
+                          "  Red Apples -> https://example.com/shop/red-apples.html\n"
+                          "Blog\n"
+                          "  2024\n"
+                          "    First post -> https://example.com/blog/2024/first-post.html?x=1\n"
+                          "Etc\n" // ".." climbs no higher than the site's root, as in a browser
+                          "  Passwd -> https://example.com/../../../etc/passwd\n");
+  EXPECT_EQ(Problems(r), "https://elsewhere.example/page.html: outside the site\n");
+}
+
+TEST_F(ImportSite, SitemapIndexReadsItsLocalParts) {
+  Page("a.html", "<title>Page A</title>");
+  Page("maps/part1.xml", "<urlset><url><loc>http://x.org/a.html</loc></url></urlset>");
+  Page("maps/part2.xml", "<urlset><url><loc>http://x.org/b.html</loc></url></urlset>");
+  Page("sitemap.xml", "<sitemapindex>"
+                      "<sitemap><loc>http://x.org/maps/part1.xml</loc></sitemap>"
+                      "<sitemap><loc>http://x.org/maps/part2.xml</loc></sitemap>"
+                      "<sitemap><loc>http://x.org/sitemap.xml</loc></sitemap>" // itself: read once
+                      "<sitemap><loc>http://x.org/maps/missing.xml</loc></sitemap>"
+                      "<sitemap><loc>http://x.org/maps/%2e%2e/%2e%2e/outside.xml</loc></sitemap>"
+                      "</sitemapindex>");
+  scratch.Put("outside.xml", "<urlset><url><loc>http://x.org/secret.html</loc></url></urlset>");
+  ImportResult r = modSitemap::ReadSitemap(Site() + "/sitemap.xml");
+  ASSERT_TRUE(r) << r.message;
+  EXPECT_EQ(Show(r.root), "Page A -> http://x.org/a.html\nB -> http://x.org/b.html\n");
+  EXPECT_EQ(Problems(r), "http://x.org/maps/missing.xml: not found in the site's folder\n"
+                         "http://x.org/maps/%2e%2e/%2e%2e/outside.xml: not found in the site's folder\n");
+  for (const char* bad : {"<html/>", "<urlset", ""}) EXPECT_FALSE(modSitemap::ReadSitemapText(bad, Site())) << bad;
+}
+
+TEST_F(ImportSite, AddressesNeverLeadOutOfTheSite) {
+  Page("in.html", "x");
+  Page("docs/index.htm", "x");
+  scratch.Put("secret.html", "x");
+  fs::create_symlink(scratch.Root() + "secret.html", Site() + "/link.html");
+  struct Case {
+    const char* path;
+    std::string expected;
+  } cases[] = {
+      {"/in.html", Site() + "/in.html"},
+      {"/docs/", Site() + "/docs/index.htm"},
+      {"/docs", Site() + "/docs/index.htm"},
+      {"/docs/../in.html", Site() + "/in.html"},
+      {"/../secret.html", ""},   // ".." stops at the root: the site has no such page
+      {"/%2e%2e/secret.html", ""},
+      {"/..%2fsecret.html", ""}, // an encoded separator is no separator
+      {"/in.html%00.gif", ""},
+      {"/link.html", ""},        // a link that leads out of the folder
+      {"/.hidden", ""},
+      {"/missing.html", Site() + "/missing.html"},
+  };
+  for (const Case& c : cases) {
+    std::string got = modSitemap::LocalFile(Site(), c.path);
+    if (c.expected.empty() || fs::exists(c.expected)) EXPECT_EQ(got, c.expected) << c.path;
+    else EXPECT_EQ(got, "") << c.path;
+  }
+}
+
+// ---- Outline files and the items made from them.
+
+namespace {
+
+// An item as a template gives it, with every property an imported item touches.
+ItemPtr StyleItem(const char* type, const char* label, bool openBullet) {
+  ItemPtr item = NewItem();
+  item->Props().Add("Type", type);
+  item->Props().Add("Label", label);
+  item->Props().Add("Opened", "False");
+  item->Props().Add("UseExpanded", openBullet ? "True" : "False");
+  item->Props().Add("imgCollapsed", std::string("Bullet Icons\\") + label + ".gif");
+  item->Props().Add("UseText", "False");
+  item->Props().Add("Text", "");
+  item->Props().Add("FontFamily", label);
+  item->Props().Add("LinkURL", "");
+  item->Props().Add("LinkToolTip", "");
+  item->Props().Add("UseLinkTarget", "Default");
+  item->Props().Add("LinkTarget", "");
+  return item;
+}
+
+} // namespace
+
+TEST(ImportOutline, TreeWrittenAndReadBackIsTheSameTree) {
+  ImportNode root;
+  ImportNode home{"Home &amp; Garden", "", "index.html", "", "", {}};
+  ImportNode shop{"<b>Shop</b>", "Shop section", "shop/", "_top", "All \"we\" sell", {}};
+  shop.children.push_back({"\xE6\x97\xA5\xE6\x9C\xAC caf\xC3\xA9 \xE2\x82\xAC", "", "r\xC3\xA9sum\xC3\xA9.html", "", "", {}});
+  shop.children.push_back({"Yes", "", "", "", "", {}}); // a text that reads as a switch word
+  root.children = {home, shop};
+  modImport::ItemStyles styles{StyleItem("Template", "Leaf", false), StyleItem("Template", "Branch", true)};
+  ItemPtr base = NewItem();
+  base->Props().Add("Type", "Base");
+  for (const ItemPtr& item : modImport::BuildItems(root, styles)) base->ItemSet().Append(item);
+
+  const ItemPtr& shopItem = base->SubItems()[1];
+  EXPECT_EQ(shopItem->Text("FontFamily"), "Branch");
+  EXPECT_EQ(base->SubItems()[0]->Text("FontFamily"), "Leaf");
+  EXPECT_EQ(shopItem->Text("Type"), "Item");
+  EXPECT_TRUE(shopItem->Bool("UseText"));
+  EXPECT_EQ(shopItem->Text("LinkTarget"), "_top");
+  EXPECT_EQ(shopItem->Text("UseLinkTarget"), "True");
+  EXPECT_EQ(shopItem->SubItems()[0]->Text("LinkURL"), "r%C3%A9sum%C3%A9.html");
+  EXPECT_EQ(shopItem->SubItems()[1]->Text("Text"), "Yes");
+
+  ImportNode outline = modImport::OutlineOf(*base);
+  for (bool opml : {true, false}) {
+    std::string text = opml ? modOutlineFile::OpmlText(outline, "Site") : modOutlineFile::JsonText(outline, "Site");
+    ImportResult back = opml ? modOutlineFile::ReadOpml(text) : modOutlineFile::ReadJson(text);
+    ASSERT_TRUE(back) << back.message << text;
+    ItemPtr again = NewItem();
+    for (const ItemPtr& item : modImport::BuildItems(back.root, styles)) again->ItemSet().Append(item);
+    ASSERT_EQ(again->SubItems().size(), base->SubItems().size());
+    for (size_t i = 0; i < base->SubItems().size(); ++i) // the item XML holds the whole item with its sub-items
+      EXPECT_EQ(again->SubItems()[i]->XMLText(), base->SubItems()[i]->XMLText()) << text;
+  }
+}
+
+TEST(ImportOutline, ReadsWhatOtherToolsWrite) {
+  ImportResult opml = modOutlineFile::ReadOpml(
+      "<?xml version='1.0'?><opml version='1.0'><head/><body>"
+      "<outline title='Feeds'><outline text='News' type='rss' xmlUrl='http://n/rss' htmlUrl='http://n/'/></outline>"
+      "</body></opml>");
+  ASSERT_TRUE(opml) << opml.message;
+  EXPECT_EQ(Show(opml.root), "Feeds\n  News -> http://n/\n");
+  ImportResult json = modOutlineFile::ReadJson(
+      "\xEF\xBB\xBF[{\"title\": \"A\\u00e9\\ud83d\\ude00\", \"url\": \"a.html\", \"id\": 7, \"extra\": [1, {\"x\": null}],"
+      " \"children\": [{\"name\": \"B\", \"href\": \"b.html\", \"link\": null}]}]");
+  ASSERT_TRUE(json) << json.message;
+  EXPECT_EQ(Show(json.root), "A\xC3\xA9\xF0\x9F\x98\x80 -> a.html\n  B -> b.html\n");
+}
+
+TEST(ImportOutline, DamagedFilesAreRefusedWithAReason) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"", "not an outline: an outline must be an object or an array (at byte 0)"},
+      {"{\"items\": [{\"text\": 5}]}", "not an outline: \"text\" must be text (at byte 20)"},
+      {"[{\"text\": \"a\"}] x", "not an outline: text after the end of the outline (at byte 16)"},
+      {"[{\"text\": \"a", "not an outline: a string without its end (at byte 12)"},
+      {"[{\"text\": \"\\x\"}]", "not an outline: an unknown escape in a string (at byte 13)"},
+      {"{\"items\": [{\"text\" \"a\"}]}", "not an outline: ':' expected (at byte 19)"},
+  };
+  for (const Case& c : cases) {
+    ImportResult r = modOutlineFile::ReadJson(c.text);
+    EXPECT_FALSE(r) << c.text;
+    EXPECT_EQ(r.message, c.message) << c.text;
+  }
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "{\"items\":[";
+  EXPECT_EQ(modOutlineFile::ReadJson(deep).message.substr(0, 46), "not an outline: items nested more than 256 lev");
+  std::string deepOpml = "<opml><body>";
+  for (int i = 0; i < 300; ++i) deepOpml += "<outline text='x'>";
+  EXPECT_EQ(modOutlineFile::ReadOpml(deepOpml).message, "not an OPML file: Start-end tags mismatch");
+  for (int i = 0; i < 300; ++i) deepOpml += "</outline>";
+  EXPECT_EQ(modOutlineFile::ReadOpml(deepOpml + "</body></opml>").message, "outlines nested more than 256 levels deep");
+  EXPECT_EQ(modOutlineFile::ReadOpml("<rss/>").message, "not an OPML file: its root element is not opml");
+}
+
+TEST(ImportOutline, TemplatesGiveLeafAndBranchStyles) {
+  ItemPtr base = NewItem();
+  base->Props().Add("Type", "Base");
+  ItemPtr blank = StyleItem("Item", "Blank", false);
+  // Item templates: the first with an open bullet dresses branches, the first without leaves.
+  base->ItemSet().Append(StyleItem("Template", "Link", false));
+  base->ItemSet().Append(StyleItem("Template", "Folder", true));
+  base->ItemSet().Append(StyleItem("Template", "Other", false));
+  modImport::ItemStyles s = modImport::StylesOf(*base, blank);
+  EXPECT_EQ(s.leaf->Text("Label"), "Link");
+  EXPECT_EQ(s.branch->Text("Label"), "Folder");
+  // Only leaf templates: they dress branches too.
+  ItemPtr buttons = NewItem();
+  buttons->ItemSet().Append(StyleItem("Template", "Button", false));
+  s = modImport::StylesOf(*buttons, blank);
+  EXPECT_EQ(s.branch->Text("Label"), "Button");
+  // No templates: the template's own items, then the blank item.
+  ItemPtr plain = NewItem();
+  ItemPtr folder = StyleItem("Item", "Folder", true);
+  folder->ItemSet().Append(StyleItem("Item", "Page", false));
+  plain->ItemSet().Append(folder);
+  s = modImport::StylesOf(*plain, blank);
+  EXPECT_EQ(s.branch->Text("Label"), "Folder");
+  EXPECT_EQ(s.leaf->Text("Label"), "Folder");
+  s = modImport::StylesOf(*NewItem(), blank);
+  EXPECT_EQ(s.leaf, blank);
+  EXPECT_EQ(s.branch, blank);
+}
+
+TEST(ImportOutline, ShippedTemplatesLoseTheirSampleItems) {
+  ItemPtr base;
+  modImport::ItemStyles styles;
+  std::string reason;
+  ASSERT_TRUE(modImport::LoadTemplate(BW_APP_DIR "/Engine/Templates/File Explorer.tree",
+                                      BW_APP_DIR "/Engine/Templates/Blank.item", base, styles, reason))
+      << reason;
+  EXPECT_EQ(styles.branch->Text("Label"), "Folder");
+  EXPECT_EQ(styles.leaf->Text("Label"), "Document");
+  for (const ItemPtr& sub : base->SubItems()) EXPECT_TRUE(sub->IsTemplate()) << sub->Text("Label");
+  EXPECT_FALSE(modImport::LoadTemplate(BW_APP_DIR "/Engine/Templates/Missing.tree",
+                                       BW_APP_DIR "/Engine/Templates/Blank.item", base, styles, reason));
+}
+
+TEST(ImportCharset, DecodingHelpers) {
+  EXPECT_TRUE(modCharset::IsUtf8("plain ascii text that runs past eight bytes \xC3\xA9"));
+  for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "abcdefgh\xFF"})
+    EXPECT_FALSE(modCharset::IsUtf8(bad)) << bad;
+  EXPECT_EQ(modCharset::Cp1252ToUtf8("\x80\x81\xE9"), "\xE2\x82\xAC\xC2\x81\xC3\xA9");
+  EXPECT_EQ(modCharset::CanonicalName(" Latin1 "), "windows-1252");
+  EXPECT_EQ(modCharset::CanonicalName("UTF8"), "utf-8");
+}
