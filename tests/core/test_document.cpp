@@ -72,6 +72,13 @@ TEST(Document, EveryCommandUndoesAndRedoesExactlyAndKeepsKeys) {
          return d.doc.Insert(d.c, copy, 0, "Paste Item");
        },
        Kind::Inserted},
+      {"Import: several items in one step",
+       [](Doc& d) {
+         ItemPtr branch = TreeBuilder::Item({{"Label", "x"}});
+         TreeBuilder::Add(branch, TreeBuilder::Item({{"Label", "x1"}}));
+         return d.doc.InsertItems(d.a, {branch, TreeBuilder::Item({{"Label", "y"}})}, 1, "Import");
+       },
+       Kind::Inserted},
       {"Remove Item: a branch", [](Doc& d) { return d.doc.Remove(d.a, "Remove Item"); }, Kind::Removed},
       {"Remove Item: a sub-item", [](Doc& d) { return d.doc.Remove(d.a1, "Remove Item"); }, Kind::Removed},
       {"Move Item up", [](Doc& d) { return d.doc.Move(d.b, d.base, 0, "Move Item"); }, Kind::Moved},
@@ -141,6 +148,9 @@ TEST(Document, CommandsThatChangeNothingOrAreNotAllowedAreNotRecorded) {
       {"an item exchanged with itself", [](Doc& d) { return d.doc.Exchange(d.b, d.b, "Move Item"); }},
       {"items of different parents exchanged", [](Doc& d) { return d.doc.Exchange(d.b, d.a1, "Move Item"); }},
       {"an item inserted twice", [](Doc& d) { return d.doc.Insert(d.c, d.a1, 0, "Paste Item"); }},
+      {"an import of nothing", [](Doc& d) { return d.doc.InsertItems(d.c, {}, 0, "Import"); }},
+      {"an import holding an item of the document",
+       [](Doc& d) { return d.doc.InsertItems(d.c, {TreeBuilder::Item(), d.a1}, 0, "Import"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -36,11 +36,11 @@ TEST_F(MainFixture, MenusAreLaidOutAsDesigned) {
   std::vector<std::string> bar;
   for (QAction* a : w.menuBar()->actions()) bar.push_back(a->text().toStdString());
   EXPECT_EQ(bar, (std::vector<std::string>{"&Tree", "&Item", "&Options", "&Help"}));
-  EXPECT_EQ(Captions(w.mnuTree), (std::vector<std::string>{"&New..\tCtrl+N", "&Open...\tCtrl+O", "&Close", "-",
+  EXPECT_EQ(Captions(w.mnuTree), (std::vector<std::string>{"&New..\tCtrl+N", "New from &Site\u2026", "&Open...\tCtrl+O", "&Close", "-",
                                                            "&Save\tCtrl+S", "Save &As..", "-", "Propert&ies..", "-",
                                                            "&Export..\tCtrl+E", "-", "E&xit"}));
   EXPECT_EQ(Captions(w.mnuItem),
-            (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Add\tCtrl+A", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
+            (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Add\tCtrl+A", "&Import\u2026", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
                                       "Move &Up", "Move &Down", "-", "&Remove\tDel", "-", "Propert&ies..\tCtrl+I"}));
   EXPECT_EQ(Captions(w.mnuOptions),
             (std::vector<std::string>{"&Graphical Editing", "&Preview Pane\tF5", "-", "&Force Dimensions", "-",

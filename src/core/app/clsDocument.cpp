@@ -172,6 +172,18 @@ bool clsDocument::Insert(const ItemPtr& parent, const ItemPtr& item, size_t posi
   return Record(std::make_unique<InsertCommand>(parent, item, position, true, name));
 }
 
+bool clsDocument::InsertItems(const ItemPtr& parent, const std::vector<ItemPtr>& items, size_t position,
+                              const std::string& name) {
+  if (!base_ || !parent || items.empty() || (parent != base_ && !ParentOf(*parent))) return false;
+  for (const ItemPtr& item : items)
+    if (!item || Contains(*base_, *item)) return false;
+  position = std::min(position, parent->SubItems().size());
+  std::vector<std::unique_ptr<clsCommand>> steps;
+  for (size_t i = 0; i < items.size(); ++i)
+    steps.push_back(std::make_unique<InsertCommand>(parent, items[i], position + i, true, name));
+  return Record(std::make_unique<MacroCommand>(std::move(steps), name));
+}
+
 bool clsDocument::Remove(const ItemPtr& item, const std::string& name) {
   ItemPtr parent = item ? ParentOf(*item) : nullptr;
   if (!parent) return false;

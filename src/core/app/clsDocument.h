@@ -65,6 +65,9 @@ public:
   // Inserts item (not yet in the document) into parent before the 0-based position (past the end
   // appends).
   bool Insert(const ItemPtr& parent, const ItemPtr& item, size_t position, const std::string& name);
+  // Inserts several items (none yet in the document) one after the other from position, as one
+  // step: an import is undone as a whole.
+  bool InsertItems(const ItemPtr& parent, const std::vector<ItemPtr>& items, size_t position, const std::string& name);
   // Takes item and its descendants out of the document; the base item cannot be removed.
   bool Remove(const ItemPtr& item, const std::string& name);
   // Moves item so that it lands in parent before what is now at the 0-based position (past the

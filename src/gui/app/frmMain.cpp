@@ -1,5 +1,7 @@
 #include "gui/app/frmMain.h"
 
+#include "gui/app/frmImport.h"
+
 #include "gui/base/Codec.h"
 #include "gui/app/PreviewPage.h"
 #include "gui/base/WaitCursor.h"
@@ -153,6 +155,7 @@ QAction* frmMain::Entry(QMenu* menu, const char* caption, std::function<void()> 
 void frmMain::BuildTreeMenu() {
   mnuTree = menuBar()->addMenu("&Tree");
   mnuNew = Entry(mnuTree, "&New..", [this] { form_.NewFile(); }, QKeySequence("Ctrl+N"));
+  mnuNewFromSite = Entry(mnuTree, "New from &Site\u2026", [this] { NewFromSite(); });
   mnuOpen = Entry(mnuTree, "&Open...", [this] { form_.OpenFile(); }, QKeySequence("Ctrl+O"));
   mnuClose = Entry(mnuTree, "&Close", [this] { form_.CloseFile(); });
   mnuTree->addSeparator();
@@ -175,6 +178,7 @@ void frmMain::BuildItemMenu() {
   mnuRedo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
   mnuItem->addSeparator();
   mnuNewSubItem = Entry(mnuItem, "&Add", [this] { AddItem(); }, QKeySequence("Ctrl+A"));
+  mnuImportItems = Entry(mnuItem, "&Import\u2026", [this] { ImportItems(); });
   mnuItem->addSeparator();
   mnuCutItem = Entry(mnuItem, "Cu&t", [this] { CutItem(); }, QKeySequence("Ctrl+X"));
   mnuCopyItem = Entry(mnuItem, "&Copy", [this] { CopyItem(); }, QKeySequence("Ctrl+C"));
@@ -258,6 +262,17 @@ void frmMain::ToggleSetting(const char* name, bool defaultValue) {
 // ---- The controller's events.
 
 void frmMain::NewFile(bool& cancel) {
+  if (importing_) {
+    frmImport dialog(prompts_, frmImport::Mode::NewTree, nullptr, this);
+    dialog.exec();
+    if (!dialog.IsOk() || !dialog.Base()) {
+      cancel = true;
+      return;
+    }
+    doc_.Open(dialog.Base());
+    imported_ = dialog.Items();
+    return;
+  }
   std::string file = commands_.ChooseTreeFile(Option("PromptForTemplate", true));
   // A template that cannot be read keeps the open document as it was.
   if (file.empty() || !LoadBase(file)) cancel = true;
@@ -374,7 +389,7 @@ void frmMain::TitleChanged(const QString& title) {
 void frmMain::EnableTreeMenu() {
   bool loaded = form_.Loaded();
   for (QAction* a : {mnuClose, mnuSave, mnuSaveAs, mnuProperties, mnuExport}) a->setEnabled(loaded);
-  for (QAction* a : {mnuNew, mnuOpen, mnuExit}) a->setEnabled(true);
+  for (QAction* a : {mnuNew, mnuNewFromSite, mnuOpen, mnuExit}) a->setEnabled(true);
 }
 
 void frmMain::EnableItemMenu() {
@@ -397,6 +412,7 @@ void frmMain::EnableItemMenu() {
   std::string clip = Codec::TextFromQString(QGuiApplication::clipboard()->text());
   bool pasteable = clip.rfind("Branchwork:", 0) == 0;
   mnuNewSubItem->setEnabled(selected && loaded);
+  mnuImportItems->setEnabled(selected && loaded);
   mnuCutItem->setEnabled(selected && editable);
   mnuCopyItem->setEnabled(selected && editable);
   mnuPasteItem->setEnabled(selected && loaded && pasteable);
@@ -524,6 +540,33 @@ void frmMain::OnTreeMouseUp(int button, int, float x, float y) {
 
 // ---- The Item menu's commands do their work in clsItemCommands, through the document; the
 // ---- document tells the window what to refresh.
+
+void frmMain::NewFromSite() {
+  importing_ = true;
+  imported_.clear();
+  try {
+    form_.NewFile();
+  } catch (...) {
+    importing_ = false;
+    throw;
+  }
+  importing_ = false;
+  std::vector<ItemPtr> items = std::move(imported_);
+  imported_.clear();
+  // The new document starts empty; the import is its first step, so Undo leaves it empty again.
+  if (items.empty() || !doc_.IsOpen()) return;
+  Edit([&] { doc_.InsertItems(doc_.Base(), items, doc_.Base()->SubItems().size(), "Import"); }, items.front()->Key());
+}
+
+void frmMain::ImportItems() {
+  ItemPtr parent = tree_->SelectedItem();
+  if (!parent || !doc_.IsOpen()) return;
+  frmImport dialog(prompts_, frmImport::Mode::BelowItem, doc_.Base(), this);
+  dialog.exec();
+  if (!dialog.IsOk() || dialog.Items().empty()) return;
+  std::vector<ItemPtr> items = dialog.Items();
+  Edit([&] { doc_.InsertItems(parent, items, parent->SubItems().size(), "Import"); }, items.front()->Key());
+}
 
 void frmMain::AddItem() {
   if (ItemPtr item = tree_->SelectedItem())

@@ -70,9 +70,9 @@ public:
 
   // Menus and entries, by their names.
   QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
-  QAction *mnuNew, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
+  QAction *mnuNew, *mnuNewFromSite, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
   QAction *mnuUndo, *mnuRedo;
-  QAction *mnuNewSubItem, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuRemoveItem,
+  QAction *mnuNewSubItem, *mnuImportItems, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuRemoveItem,
       *mnuItemProperties;
   QAction *mnuGraphicalEditing, *mnuPreviewPane, *mnuForceDimensions, *mnuPromptForTemplate,
       *mnuAlwaysUseBlank, *mnuMedia;
@@ -115,6 +115,11 @@ private:
   void RestoreLayout();
   void StoreLayout();
 
+  // A new document made from a site, a sitemap, a page's list or an outline: the import is its one
+  // undo step.
+  void NewFromSite();
+  // The same below the selected item of the open document.
+  void ImportItems();
   // Entries whose dialogs or commands are built elsewhere.
   void AddItem();
   void CutItem();
@@ -167,4 +172,8 @@ private:
   bool unloaded_ = false;
   bool aboutShown_ = false;
   clsItemCommands commands_{prompts_, this};
+  // While New from Site runs: the controller's NewFile asks the import dialog, and the items it
+  // made wait here to be inserted into the new document.
+  bool importing_ = false;
+  std::vector<ItemPtr> imported_;
 };

@@ -1,0 +1,218 @@
+#include "gui/app/frmImport.h"
+
+#include "core/app/modItems.h"
+#include "core/import/modSiteFolder.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
+#include "gui/base/Codec.h"
+#include "gui/base/WaitCursor.h"
+#include "core/base/Prompts.h"
+#include "gui/ui/ctlNav.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+} // namespace
+
+frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidget* owner)
+    : QDialog(owner), prompts_(prompts), mode_(mode), document_(document) {
+  setObjectName("frmImport");
+  setWindowTitle(mode == Mode::NewTree ? "New from Site" : "Import Items");
+
+  sourceText = new QLineEdit(this);
+  sourceText->setObjectName("sourceText");
+  sourceText->setPlaceholderText("A site's folder, a sitemap, a web page, or an OPML or JSON outline");
+  folderButton = new QPushButton("&Folder...", this);
+  folderButton->setObjectName("folderButton");
+  fileButton = new QPushButton("F&ile...", this);
+  fileButton->setObjectName("fileButton");
+  auto* sourceRow = new QHBoxLayout;
+  sourceRow->addWidget(sourceText, 1);
+  sourceRow->addWidget(folderButton);
+  sourceRow->addWidget(fileButton);
+
+  templateCombo = new QComboBox(this);
+  templateCombo->setObjectName("templateCombo");
+
+  previewNav = new ctlNav(this);
+  previewNav->setObjectName("previewNav");
+  previewNav->setMinimumSize(320, 240);
+  countLabel = new QLabel(this);
+  countLabel->setObjectName("countLabel");
+
+  problemList = new QTreeWidget(this);
+  problemList->setObjectName("problemList");
+  problemList->setColumnCount(2);
+  problemList->setHeaderLabels({"Left out", "Reason"});
+  problemList->setRootIsDecorated(false);
+  problemList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  problemList->setMaximumHeight(120);
+  problemList->hide();
+
+  auto* buttons = new QDialogButtonBox(this);
+  okButton = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+  okButton->setObjectName("okButton");
+  okButton->setDefault(true);
+  okButton->setEnabled(false);
+  cancelButton = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+  cancelButton->setObjectName("cancelButton");
+
+  auto* form = new QFormLayout;
+  form->addRow("&Source:", sourceRow);
+  if (mode == Mode::NewTree) form->addRow("&Template:", templateCombo);
+  else templateCombo->hide();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(previewNav, 1);
+  layout->addWidget(countLabel);
+  layout->addWidget(problemList);
+  layout->addWidget(buttons);
+
+  connect(folderButton, &QPushButton::clicked, this, &frmImport::ChooseFolder);
+  connect(fileButton, &QPushButton::clicked, this, &frmImport::ChooseFile);
+  connect(sourceText, &QLineEdit::returnPressed, this, [this] { setSource(Codec::PathFromQString(sourceText->text())); });
+  connect(buttons, &QDialogButtonBox::accepted, this, &frmImport::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &frmImport::reject);
+
+  if (mode == Mode::NewTree) {
+    for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modPaths::TemplatePath, modPaths::TreeExt))
+      templateCombo->addItem(Codec::TextToQString(t.name), Codec::PathToQString(t.file));
+    int blank = templateCombo->findText("Blank Tree");
+    if (blank >= 0) templateCombo->setCurrentIndex(blank);
+    connect(templateCombo, &QComboBox::currentIndexChanged, this, [this] {
+      if (LoadStyles()) Rebuild();
+    });
+  }
+  LoadStyles();
+  resize(520, 560);
+}
+
+frmImport::~frmImport() = default;
+
+bool frmImport::LoadStyles() {
+  std::string reason;
+  if (mode_ == Mode::BelowItem) {
+    ItemPtr blank = NewItem();
+    try {
+      blank->setXMLText(modCommon::ReadFileText(modPaths::BlankItemFile));
+    } catch (const std::exception&) {
+    }
+    if (!blank->Props().Exists("Type")) blank.reset();
+    styles_ = modImport::StylesOf(document_ ? *document_ : *NewItem(), blank);
+    if (styles_.leaf) return true;
+    reason = "Neither the tree nor the blank item holds an item to copy.";
+  } else {
+    std::string file = templateCombo->count() ? Codec::PathFromQString(templateCombo->currentData().toString())
+                                              : modPaths::BlankTreeFile;
+    WaitCursor wait;
+    if (modImport::LoadTemplate(file, modPaths::BlankItemFile, base_, styles_, reason)) return true;
+  }
+  prompts_.Message("WARNING!! Unable to use the template\r\nReason: " + reason, PromptIcon::Critical);
+  styles_ = {};
+  return false;
+}
+
+bool frmImport::setTemplate(const std::string& name) {
+  int at = templateCombo->findText(Codec::TextToQString(name));
+  if (at < 0) return false;
+  templateCombo->setCurrentIndex(at);
+  return true;
+}
+
+void frmImport::ChooseFolder() {
+  std::string folder = prompts_.PickFolder("Choose the site's folder", Codec::PathFromQString(sourceText->text()));
+  if (!folder.empty()) setSource(folder);
+}
+
+void frmImport::ChooseFile() {
+  FileDialogRequest request;
+  request.title = "Choose a Sitemap, Page or Outline";
+  request.filter = "Sitemaps, pages and outlines|*.xml;*.html;*.htm;*.php;*.shtml;*.opml;*.json|All Files (*.*)|*.*";
+  FileDialogResult chosen = prompts_.OpenFileDialog(request);
+  if (chosen.ok && !chosen.files.empty()) setSource(chosen.files.front());
+}
+
+bool frmImport::setSource(const std::string& path) {
+  sourceText->setText(Codec::PathToQString(path));
+  if (path.empty()) return false;
+  // Long reads show their progress and may be cancelled; a cancelled read changes nothing.
+  QProgressDialog progress("Reading the pages...", "Cancel", 0, 0, this);
+  progress.setWindowTitle(windowTitle());
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  progress.setAutoReset(false);
+  progress.setAutoClose(false);
+  ImportResult result;
+  {
+    WaitCursor wait;
+    result = modImport::ReadSource(path, [&](size_t done, size_t total) {
+      if (total > 0 && progress.maximum() != static_cast<int>(total)) progress.setMaximum(static_cast<int>(total));
+      progress.setValue(static_cast<int>(std::min(done, total)));
+      if (total == 0) QApplication::processEvents();
+      return !progress.wasCanceled();
+    }, modPaths::ExportPath);
+  }
+  progress.close();
+  if (result.cancelled) return false;
+  if (!result.ok) {
+    // The path and the reason are UTF-8, as messages take them.
+    prompts_.Message("WARNING!! Unable to import [" + path + "]\r\nReason: " + result.message, PromptIcon::Critical);
+    return false;
+  }
+  outline_ = std::move(result.root);
+  haveOutline_ = true;
+  problemList->clear();
+  for (const ImportProblem& p : result.problems)
+    problemList->addTopLevelItem(new QTreeWidgetItem(QStringList{Utf8(p.path), Utf8(p.reason)}));
+  problemList->setVisible(!result.problems.empty());
+  Rebuild();
+  return true;
+}
+
+void frmImport::Rebuild() {
+  items_.clear();
+  count_ = 0;
+  if (haveOutline_ && styles_.leaf) {
+    items_ = modImport::BuildItems(outline_, styles_);
+    count_ = CountNodes(outline_);
+  }
+  // The preview shows the items as the tree will show them, below a stand-in base item.
+  previewBase_ = NewItem();
+  if (mode_ == Mode::NewTree && base_) previewBase_->Props() = base_->Props();
+  else if (document_) previewBase_->Props() = document_->Props();
+  for (const ItemPtr& item : items_) previewBase_->ItemSet().Append(item);
+  previewNav->Refresh(haveOutline_ ? previewBase_ : nullptr, false, true);
+  size_t left = static_cast<size_t>(problemList->topLevelItemCount());
+  countLabel->setText(!haveOutline_ ? QString()
+                                    : QString("%1 %2").arg(count_).arg(count_ == 1 ? "item" : "items") +
+                                          (left ? QString(", %1 left out").arg(left) : QString()));
+  okButton->setEnabled(!items_.empty());
+}
+
+void frmImport::accept() {
+  if (items_.empty()) return;
+  isOk_ = true;
+  // The items go to the caller's document; the preview lets go of them.
+  previewNav->Refresh(nullptr, false, true);
+  previewBase_.reset();
+  QDialog::accept();
+}
+
+void frmImport::reject() {
+  isOk_ = false;
+  QDialog::reject();
+}

@@ -1,0 +1,145 @@
+// New from Site and Import: the dialog's preview, count and left-out pages, the template choice,
+// Cancel of a long read, and the import as one undo step of the document.
+#include "MainFixture.h"
+#include "support/WithDialog.h"
+
+#include "gui/app/frmImport.h"
+#include "gui/ui/ctlNav.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace guitest;
+
+namespace {
+
+class ImportDialog : public MainFixture {
+protected:
+  void SetUp() override {
+    MainFixture::SetUp();
+    site = app.string() + "/site";
+    Page("index.html", "<title>Home</title>");
+    Page("shop/index.html", "<title>Shop</title>");
+    Page("shop/apples.html", "<title>Apples</title>");
+    Page("broken.html", std::string("\0\0", 2));
+    // A second template whose item templates carry a bullet.
+    ItemPtr base = BareBase();
+    ItemPtr leaf = MakeItem("Template", "Dot", false, "Bullet Icons\\dot.gif", "", false);
+    AddChild(base, leaf);
+    Write(modPaths::TemplatePath + "Dotted.tree", *base);
+  }
+  void Page(const std::string& relative, const std::string& bytes) {
+    fs::create_directories(fs::path(site + "/" + relative).parent_path());
+    std::ofstream(site + "/" + relative, std::ios::binary) << bytes;
+  }
+  static std::vector<std::string> TopTexts(const ctlNav& nav) {
+    std::vector<std::string> out;
+    QTreeWidgetItem* root = nav.nView()->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i) out.push_back(root->child(i)->text(0).toStdString());
+    return out;
+  }
+  std::string site;
+};
+
+} // namespace
+
+TEST_F(ImportDialog, PreviewShowsTheItemsTheirNumberAndWhatWasLeftOut) {
+  frmImport dialog(prompts, frmImport::Mode::NewTree);
+  EXPECT_EQ(dialog.windowTitle(), "New from Site");
+  EXPECT_FALSE(dialog.okButton->isEnabled());
+  EXPECT_EQ(dialog.templateCombo->currentText(), "Blank Tree");
+  prompts.folders.push_back(site);
+  dialog.folderButton->click();
+  EXPECT_EQ(dialog.countLabel->text(), "3 items, 1 left out");
+  EXPECT_EQ(TopTexts(*dialog.previewNav), (std::vector<std::string>{"Home", "Shop"}));
+  ASSERT_EQ(dialog.problemList->topLevelItemCount(), 1);
+  EXPECT_EQ(dialog.problemList->topLevelItem(0)->text(0), "broken.html");
+  EXPECT_EQ(dialog.problemList->topLevelItem(0)->text(1), "not a text file");
+  EXPECT_TRUE(dialog.okButton->isEnabled());
+
+  // A source that cannot be read is told and keeps what was read before.
+  EXPECT_FALSE(dialog.setSource(app.string() + "/nowhere"));
+  ASSERT_EQ(prompts.Messages().size(), 1u);
+  EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to import [" + app.string() + "/nowhere]\r\nReason: ", 0), 0u)
+      << prompts.Messages()[0];
+  EXPECT_EQ(dialog.Count(), 3u);
+}
+
+TEST_F(ImportDialog, TheChosenTemplateDressesTheItems) {
+  frmImport dialog(prompts, frmImport::Mode::NewTree);
+  ASSERT_TRUE(dialog.setSource(site));
+  EXPECT_EQ(dialog.Items()[0]->Text("Collapsed"), "");
+  ASSERT_TRUE(dialog.setTemplate("Dotted"));
+  ASSERT_EQ(dialog.Items().size(), 2u);
+  EXPECT_EQ(dialog.Items()[0]->Text("Collapsed"), "Bullet Icons\\dot.gif");
+  EXPECT_EQ(dialog.Items()[1]->SubItems()[0]->Text("Collapsed"), "Bullet Icons\\dot.gif");
+  EXPECT_EQ(dialog.Base()->Text("Label"), "New Tree");
+  for (const ItemPtr& sub : dialog.Base()->SubItems()) EXPECT_TRUE(sub->IsTemplate());
+}
+
+TEST_F(ImportDialog, CancelOfALongReadKeepsWhatWasThere) {
+  frmImport dialog(prompts, frmImport::Mode::NewTree);
+  ASSERT_TRUE(dialog.setSource(site));
+  QObject context;
+  bool cancelled = false;
+  QTimer::singleShot(0, &context, [&] {
+    if (auto* progress = dialog.findChild<QProgressDialog*>()) {
+      progress->cancel();
+      cancelled = true;
+    }
+  });
+  for (int i = 0; i < 50; ++i) Page("more/p" + std::to_string(i) + ".html", "<title>More</title>");
+  EXPECT_FALSE(dialog.setSource(site));
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(dialog.Count(), 3u) << "the cancelled read replaced nothing";
+  EXPECT_TRUE(prompts.Messages().empty());
+}
+
+TEST_F(ImportDialog, NewFromSiteIsOneUndoStepOfANewDocument) {
+  frmMain& w = Window();
+  bool shown = WithDialog<frmImport>([&] { w.mnuNewFromSite->trigger(); }, [&](frmImport& d) {
+    d.setSource(site);
+    d.okButton->click();
+  });
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(w.Document().IsOpen());
+  std::vector<std::string> labels;
+  for (const ItemPtr& sub : w.nBase()->SubItems())
+    if (!sub->IsTemplate()) labels.push_back(sub->Text("Label"));
+  EXPECT_EQ(labels, (std::vector<std::string>{"Home", "Shop"}));
+  EXPECT_EQ(Caption().back(), '*') << Caption();
+  EXPECT_EQ(w.Document().UndoName(), "Import");
+
+  w.mnuUndo->trigger();
+  for (const ItemPtr& sub : w.nBase()->SubItems()) EXPECT_TRUE(sub->IsTemplate()) << sub->Text("Label");
+  EXPECT_FALSE(w.Document().Changed());
+  EXPECT_NE(Caption().back(), '*');
+
+  // Cancel leaves the document as it was.
+  w.mnuRedo->trigger();
+  std::string before = w.nBase()->XMLText();
+  prompts.answers.push_back(PromptAnswer::No); // do not save the changed document
+  EXPECT_TRUE(WithDialog<frmImport>([&] { w.mnuNewFromSite->trigger(); }, [](frmImport& d) { d.cancelButton->click(); }));
+  EXPECT_EQ(w.nBase()->XMLText(), before);
+}
+
+TEST_F(ImportDialog, ImportBelowTheSelectedItemIsOneUndoStep) {
+  frmMain& w = NewDocument();
+  w.nTree()->setSelectedKey(w.nBase()->Key());
+  size_t before = w.nBase()->SubItems().size();
+  ASSERT_TRUE(WithDialog<frmImport>([&] { w.mnuImportItems->trigger(); }, [&](frmImport& d) {
+    EXPECT_EQ(d.windowTitle(), "Import Items");
+    EXPECT_FALSE(d.templateCombo->isVisible());
+    d.setSource(site);
+    d.okButton->click();
+  }));
+  EXPECT_EQ(w.nBase()->SubItems().size(), before + 2);
+  EXPECT_EQ(w.nBase()->SubItems()[before]->Text("Label"), "Home");
+  w.mnuUndo->trigger();
+  EXPECT_EQ(w.nBase()->SubItems().size(), before);
+  EXPECT_FALSE(w.Document().CanUndo());
+}
