@@ -16,7 +16,9 @@ int Outline(const std::vector<std::string>& args) {
   CliPrompts prompts;
   ItemPtr base = NewItem();
   // Looking at a tree writes nothing: its images are not restored into the media library.
-  if (!modTree::OpenTreeFile(args[0], base, prompts, {.restoreImages = false})) return 1;
+  modTree::ReadContext context;
+  context.restoreImages = false;
+  if (!modTree::OpenTreeFile(args[0], base, prompts, context)) return 1;
   try {
     // The root, then every item below it but templates and blank items, which are left out
     // together with everything under them.

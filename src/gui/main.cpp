@@ -30,6 +30,7 @@ int main(int argc, char* argv[]) {
   prompts.setOwner(&window);
   window.show();
   if (!problem.empty()) prompts.Message(problem, PromptIcon::Critical);
+  window.OfferRecovery();
   if (!parser.positionalArguments().isEmpty())
     window.OpenAtStart(Codec::PathFromQString(parser.positionalArguments().first()));
   return QApplication::exec();

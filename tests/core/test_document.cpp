@@ -187,6 +187,21 @@ TEST(Document, ChangedIsTheDistanceFromTheSavePoint) {
   EXPECT_FALSE(d.doc.CanRedo());
 }
 
+// Work put back after a crash was never saved: no undo or redo may make it look saved.
+TEST(Document, WorkMarkedChangedStaysChangedUntilSaved) {
+  Doc d;
+  d.doc.MarkChanged();
+  EXPECT_TRUE(d.doc.Changed());
+  EXPECT_FALSE(d.doc.CanUndo());
+  d.doc.Remove(d.c, "Remove Item");
+  d.doc.Undo();
+  EXPECT_TRUE(d.doc.Changed());
+  d.doc.Redo();
+  EXPECT_TRUE(d.doc.Changed());
+  d.doc.Saved("/trees/doc.tree");
+  EXPECT_FALSE(d.doc.Changed());
+}
+
 TEST(Document, OpeningABranchIsNoStepAndSurvivesUndoOfAnEdit) {
   Doc d;
   ASSERT_TRUE(d.doc.SetProps(d.a, WithValue(*d.a, "Label", "renamed"), "Item Properties"));

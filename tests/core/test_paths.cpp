@@ -52,6 +52,7 @@ TEST(InitPaths, GlobalsDerivedFromTheExecutableFolder) {
   EXPECT_EQ(modPaths::SettingsFile, app + "Branchwork.ini");
   EXPECT_EQ(modPaths::PreviewPath, app + "Engine/");
   EXPECT_EQ(modPaths::ImportPath, app);
+  EXPECT_EQ(modPaths::RecoveryPath, app + "Recovery/"); // beside the settings
   EXPECT_EQ(modPaths::DefaultIniText,
             "ViewPreviewPane = True\r\nViewGraphicalEdit = False\r\nForceDimensions = False\r\n"
             "PromptForTemplate = True\r\nIncludeCustom = False\r\nIncludeCode = True\r\n");
@@ -143,6 +144,7 @@ TEST_F(InstalledLayout, ReadsTheSharedContentAndWritesOnlyToTheUserFolders) {
   EXPECT_EQ(modPaths::SettingsFile, home + "config/Branchwork/Branchwork.ini");
   EXPECT_EQ(modPaths::PreviewPath, home + "cache/Branchwork/Preview/");
   EXPECT_EQ(modPaths::ImportPath, home + "Documents/");
+  EXPECT_EQ(modPaths::RecoveryPath, home + "data/Branchwork/Recovery/");
   EXPECT_TRUE(fs::is_directory(modPaths::ExportPath));
   EXPECT_TRUE(fs::is_directory(home + "config/Branchwork"));
   // The preview page finds its images through Media/ beside it.

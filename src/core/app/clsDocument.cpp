@@ -304,3 +304,8 @@ void clsDocument::Notify(const Change& change) {
 void clsDocument::StateChanged() {
   for (Listener* listener : std::vector<Listener*>(listeners_)) listener->DocumentStateChanged();
 }
+
+void clsDocument::MarkChanged() {
+  savePoint_ = clsItemSet::npos;
+  StateChanged();
+}

@@ -55,6 +55,9 @@ public:
 
   // Changed is the distance of the undo stack from the last save (or open).
   bool Changed() const { return done_ != savePoint_; }
+  // The document holds work that was never saved (put back after a crash): it is changed, and no
+  // undo or redo makes it unchanged.
+  void MarkChanged();
 
   // ---- Changes. Each returns false, recording nothing, when it would change nothing or is not
   // ---- allowed; name is what the Undo and Redo entries call the step.

@@ -55,6 +55,7 @@ void clsFileForm::NewFile() {
   bool cancel = false;
   if (owner_) owner_->NewFile(cancel);
   if (cancel) return;
+  guard_.Release();
   changed_ = false;
   loaded_ = true;
   setFileTitle("Untitled" + ext_);
@@ -64,6 +65,9 @@ void clsFileForm::NewFile() {
 
 void clsFileForm::OpenFile(const std::string& openFile) {
   if (QuerySave()) return;
+  // The names before, in case the file is not opened after all.
+  const std::vector<std::string> titles = titles_;
+  const std::string path = path_;
   if (!openFile.empty()) {
     setFilePath(FolderOf(openFile));
     setFileTitle(FileNameOf(openFile));
@@ -81,6 +85,12 @@ void clsFileForm::OpenFile(const std::string& openFile) {
     titles_.clear();
     for (const std::string& file : result.files) titles_.push_back(FileNameOf(file));
   }
+  bool readOnly = false;
+  if (!guard_.MayOpen(FileName(1), readOnly)) {
+    titles_ = titles;
+    path_ = path;
+    return;
+  }
   changed_ = false;
   loaded_ = true;
   bool read = false;
@@ -89,6 +99,8 @@ void clsFileForm::OpenFile(const std::string& openFile) {
   } catch (...) {
     read = false;
   }
+  if (read) guard_.Took(FileName(1), readOnly);
+  else guard_.Release();
   if (!read) {
     // Whatever was read must not stay under the unread file's name, where a later Save would
     // write it over that file: the document is closed instead.
@@ -109,7 +121,16 @@ void clsFileForm::OpenFile(const std::string& openFile) {
 }
 
 bool clsFileForm::SaveFile(bool forcePrompt) {
-  if (!Exists() || forcePrompt) {
+  bool prompt = !Exists() || forcePrompt || guard_.ReadOnly();
+  // Saving over the file as it was read: unless another program changed it meanwhile.
+  if (!prompt && guard_.File() == FileName(1)) {
+    switch (guard_.MayOverwrite()) {
+    case clsFileGuard::Overwrite::Yes: break;
+    case clsFileGuard::Overwrite::SaveAs: prompt = true; break;
+    case clsFileGuard::Overwrite::Cancel: return false;
+    }
+  }
+  if (prompt) {
     FileDialogRequest request;
     request.title = "Save " + Trim(caption_);
     request.filter = filter_;
@@ -132,6 +153,7 @@ bool clsFileForm::SaveFile(bool forcePrompt) {
   }
   // A write that failed leaves the document marked changed, so nothing is dropped unasked.
   if (!written) changed_ = true;
+  else guard_.Took(FileName(1), false);
   try {
     Refresh();
   } catch (...) {
@@ -144,9 +166,39 @@ void clsFileForm::CloseFile() {
   bool cancel = false;
   if (owner_) owner_->CloseFile(cancel);
   if (cancel) return;
+  guard_.Release();
   loaded_ = false;
   changed_ = false;
   setFileTitle({});
   setFilePath({});
   Refresh();
+}
+
+bool clsFileForm::Recover(const std::string& fileName, const std::function<bool()>& putBack) {
+  if (QuerySave()) return false;
+  if (!putBack()) return true;
+  guard_.Release();
+  if (fileName.empty()) {
+    setFileTitle("Untitled" + ext_);
+    setFilePath({});
+  } else {
+    setFilePath(FolderOf(fileName));
+    setFileTitle(FileNameOf(fileName));
+    // Marked as open here; a later Save compares with the file as it is now, which the user saw
+    // named when choosing to recover.
+    guard_.Took(FileName(1), false);
+  }
+  loaded_ = true;
+  changed_ = true;
+  Refresh();
+  return true;
+}
+
+void clsFileForm::ReloadIfChanged() {
+  if (!loaded_ || changed_ || !guard_.ChangedOnDisk() || guard_.File() != FileName(1)) return;
+  guard_.Offered();
+  if (prompts_.Question("The file [" + FileTitle(1) + "] was changed on disk by another program.\r\nReload it?",
+                        PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+    return;
+  OpenFile(FileName(1));
 }

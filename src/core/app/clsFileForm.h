@@ -1,6 +1,8 @@
 #pragma once
+#include "core/app/clsFileGuard.h"
 #include "core/base/Prompts.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,18 @@ public:
   // The owner window was asked to close by the user: true cancels the close.
   bool QueryUnload() { return QuerySave(); }
 
+  // The file's guard: the marks of open files and the file's stamp.
+  clsFileGuard& Guard() { return guard_; }
+  // Opened read-only because another editor has the file open: Save asks for a new name.
+  bool ReadOnly() const { return guard_.ReadOnly(); }
+  // The owner has put back a document that was never saved, as it belongs to fileName (empty for
+  // an untitled one): it is loaded and changed, and the file is not touched until it is saved.
+  // Asks to save the document open now first; false when that stopped it.
+  bool Recover(const std::string& fileName, const std::function<bool()>& putBack);
+  // When the file changed on disk and the document has no unsaved changes, offers to read it again
+  // (once for each change).
+  void ReloadIfChanged();
+
 private:
   void Refresh();
   std::string DialogFolder() const;
@@ -94,4 +108,5 @@ private:
   // The path last chosen in a file dialog of this window; the open dialog offers it again.
   std::string lastChosenPath_;
   std::string ext_;
+  clsFileGuard guard_{prompts_};
 };

@@ -167,6 +167,7 @@ std::string InitPathsFor(const std::string& app, const std::optional<UserFolders
     SettingsFile = app + "Branchwork.ini";
     PreviewPath = EnginePath;
     ImportPath = app;
+    RecoveryPath = app + "Recovery/";
     // The engine folder is marked hidden only where the file system has such an attribute
     // (Windows). Elsewhere hiding means a leading dot, which would move the folder, so nothing is
     // done here.
@@ -180,6 +181,7 @@ std::string InitPathsFor(const std::string& app, const std::optional<UserFolders
   SettingsFile = WithSlash(folders.Config) + "Branchwork.ini";
   PreviewPath = WithSlash(folders.Cache) + "Preview/";
   ImportPath = WithSlash(folders.Documents);
+  RecoveryPath = WithSlash(folders.Data) + "Recovery/";
   std::string problem;
   auto attempt = [&problem](const std::string& what, const std::string& folder, auto&& step) {
     try {

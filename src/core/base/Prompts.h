@@ -34,6 +34,14 @@ public:
   virtual FileDialogResult SaveFileDialog(const FileDialogRequest& request) = 0;
   // The chosen folder, or the empty text when cancelled.
   virtual std::string PickFolder(const std::string& title, const std::string& startFolder) = 0;
+  // A question answered by one of several named buttons: the index of the button chosen, or
+  // cancelChoice when the user closed the box or pressed Escape. Enter presses defaultChoice.
+  // Nobody answers here, so the choice is declined.
+  virtual int Choose(const std::string& text, const std::vector<std::string>& choices, int defaultChoice,
+                     int cancelChoice, PromptIcon icon, const std::string& title = {}) {
+    (void)text, (void)choices, (void)defaultChoice, (void)icon, (void)title;
+    return cancelChoice;
+  }
 };
 
 // "WARNING!! Unable to <operation>" and, on the next line, "Reason: <reason>"; operations on a

@@ -46,33 +46,68 @@ std::string ImagesText(const clsItem& base) {
   return text;
 }
 
-void CollectImages(const clsItem& item, ImageEntries& entries) {
-  // Depth first in sub-item order, with an explicit stack so that deep documents cost no call
-  // stack. Each image is embedded once, at its first use.
+std::string ImagesText(const std::vector<std::string>& values) {
+  std::string text;
+  for (const std::string& value : values) text += ImageEntry(value);
+  return text;
+}
+
+namespace {
+// Calls take(value, key) for each image of item and its descendants (depth first, in sub-item
+// order) whose media key is not yet in keys, and adds the key. An explicit stack spares deep
+// documents the call stack. Each image is embedded once, at its first use.
+template <class Take>
+void EachNewImage(const clsItem& item, std::unordered_set<std::string>& keys, Take&& take) {
   std::vector<const clsItem*> pending{&item};
   while (!pending.empty()) {
     const clsItem* current = pending.back();
     pending.pop_back();
     for (const std::string& name : current->Images()) {
       std::string key = current->Key(name, true);
-      if (key == "none" || !entries.keys.insert(key).second) continue;
-      std::string value = current->Text(name);
-      // A value that would leave the library reads as a missing image: nothing outside the
-      // library is ever embedded.
-      std::optional<std::string> file = modMedia::MediaFile(value);
-      std::string data = file ? ReadFileText(*file) : std::string();
-      std::string entry;
-      entry.reserve(value.size() + data.size() * 2 + 64);
-      entry += "\t<Image>\r\n\t\t<Name>";
-      entry += URLEncode(value);
-      entry += "</Name>\r\n\t\t<Data>";
-      entry += modScramble::Scramble(data);
-      entry += "</Data>\r\n\t</Image>\r\n";
-      entries.texts.push_back(std::move(entry));
+      if (key == "none" || !keys.insert(key).second) continue;
+      take(current->Text(name));
     }
     const auto& subs = current->SubItems();
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back(it->get());
   }
+}
+} // namespace
+
+std::vector<std::string> ImageValues(const clsItem& base) {
+  std::unordered_set<std::string> keys;
+  std::vector<std::string> values;
+  EachNewImage(base, keys, [&values](std::string value) { values.push_back(std::move(value)); });
+  return values;
+}
+
+std::string ImageEntry(const std::string& value) {
+  // A value that would leave the library reads as a missing image: nothing outside the library
+  // is ever embedded.
+  std::optional<std::string> file = modMedia::MediaFile(value);
+  std::string data = file ? ReadFileText(*file) : std::string();
+  std::string entry;
+  entry.reserve(value.size() + data.size() * 2 + 64);
+  entry += "\t<Image>\r\n\t\t<Name>";
+  entry += URLEncode(value);
+  entry += "</Name>\r\n\t\t<Data>";
+  entry += modScramble::Scramble(data);
+  entry += "</Data>\r\n\t</Image>\r\n";
+  return entry;
+}
+
+void CollectImages(const clsItem& item, ImageEntries& entries) {
+  EachNewImage(item, entries.keys, [&entries](const std::string& value) { entries.texts.push_back(ImageEntry(value)); });
+}
+
+std::string TreeText(const std::string& items, const std::string& images, const std::string& extra) {
+  std::string text;
+  text.reserve(items.size() + images.size() + extra.size() + 16);
+  text += "<Tree>\r\n";
+  text += items;
+  text += images;
+  text += extra;
+  text += "</Tree>";
+  return text;
 }
 
 void ReadImage(const pugi::xml_node& image) {
@@ -100,15 +135,7 @@ void ReadImage(const pugi::xml_node& image) {
 
 bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts) {
   try {
-    std::string images = ImagesText(base);
-    std::string items = base.XMLText(1);
-    std::string text;
-    text.reserve(items.size() + images.size() + 16);
-    text += "<Tree>\r\n";
-    text += items;
-    text += images;
-    text += "</Tree>";
-    WriteFileText(path, text);
+    WriteFileText(path, TreeText(base.XMLText(1), ImagesText(base)));
     return true;
   } catch (const std::exception& e) {
     prompts.Message(FailureText("save tree file - [" + FileNameOf(path) + "]", e.what()), PromptIcon::Critical);
@@ -156,7 +183,11 @@ ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContex
         if (child.type() != pugi::node_element) continue;
         std::string key = ElementKey(child);
         if (key == "item") base->ReadNode(child, folder);
-        else if (key == "image" && context.restoreImages) ReadImage(child);
+        else if (key == "image") {
+          if (context.restoreImages) ReadImage(child);
+        } else if (context.otherElement) {
+          context.otherElement(child);
+        }
       }
     }
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/model/clsItem.h"
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -22,6 +23,8 @@ bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts
 // not by batch commands that only look at a tree.
 struct ReadContext {
   bool restoreImages = true;
+  // Called with each element of the tree that is neither an item nor an image, in file order.
+  std::function<void(const pugi::xml_node&)> otherElement;
 };
 // The outcome of reading: ok, or the message that says why not.
 struct ReadResult {
@@ -44,6 +47,17 @@ struct ImageEntries {
 
 // The images block of a document.
 std::string ImagesText(const clsItem& base);
+// The images block of a document whose image values (ImageValues) were taken earlier: the images
+// are read from the library now.
+std::string ImagesText(const std::vector<std::string>& values);
+// The image values a document uses, in order of first use, one per media key: what its images
+// block embeds. Cheap: no image is read.
+std::vector<std::string> ImageValues(const clsItem& base);
+// The Image entry of one image value: its name and its data read from the library, scrambled.
+std::string ImageEntry(const std::string& value);
+// The whole text of a tree file: the items' XML (clsItem::XMLText(1)), the images block, and any
+// further elements (complete lines, one TAB in) after them.
+std::string TreeText(const std::string& items, const std::string& images, const std::string& extra = {});
 // Adds the entries of item and of all its descendants (depth first) that are not yet there.
 void CollectImages(const clsItem& item, ImageEntries& entries);
 // Restores one Image element's picture into the media library when the library lacks it.

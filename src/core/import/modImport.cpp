@@ -117,7 +117,9 @@ ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem) {
 bool LoadTemplate(const std::string& templateFile, const std::string& blankItemFile, ItemPtr& base,
                   ItemStyles& styles, std::string& reason) {
   base = NewItem();
-  modTree::ReadResult read = modTree::ReadTreeFile(templateFile, base, {.restoreImages = false});
+  modTree::ReadContext context;
+  context.restoreImages = false;
+  modTree::ReadResult read = modTree::ReadTreeFile(templateFile, base, context);
   if (!read) {
     reason = read.message;
     return false;

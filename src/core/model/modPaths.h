@@ -19,4 +19,6 @@ inline std::string DefaultIniText;
 inline std::string SettingsFile; // the settings file, Branchwork.ini
 inline std::string PreviewPath;  // where the preview page and its scripts are written
 inline std::string ImportPath;   // where the media library's import dialog starts
+// Recovery copies of unsaved documents, and the marks of the trees that running editors have open
+inline std::string RecoveryPath;
 } // namespace modPaths

@@ -6,12 +6,14 @@
 #include "gui/app/PreviewPage.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/app/clsRecentFiles.h"
+#include "core/app/clsRecoveryKeeper.h"
 #include "core/app/modItems.h"
 #include "core/app/modMain.h"
 #include "core/model/ModelError.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 #include "gui/ui/ctlNav.h"
+#include "core/files/modRecovery.h"
 #include "core/files/modTree.h"
 #include "gui/media/frmMedia.h"
 #include "gui/ui/frmItem.h"
@@ -33,6 +35,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QUrl>
 #include <QWebEngineView>
@@ -78,6 +81,7 @@ int DefaultUrlOpener(const QUrl& url) {
 } // namespace
 
 std::function<int(const QUrl&)> frmMain::UrlOpener = DefaultUrlOpener;
+int frmMain::RecoveryDelay = 2000;
 
 frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts),
@@ -125,11 +129,25 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   form_.setDefaultPath(modPaths::TreesPath);
   form_.setFileExt(modPaths::TreeExt);
   form_.setCaption("Tree");
+  form_.Guard().setMarksFolder(modPaths::RecoveryPath);
+  // Each window of the run keeps its own copy. The keeper tells from its own thread how a write
+  // went; the window hears it on its own.
+  static int windows = 0;
+  recovery_ = std::make_unique<clsRecoveryKeeper>(
+      modRecovery::CopyPath(modPaths::RecoveryPath, ++windows), [this](const std::string& failure) {
+        QMetaObject::invokeMethod(this, [this, failure] { RecoveryWritten(failure); }, Qt::QueuedConnection);
+      });
+  recoveryTimer_ = new QTimer(this);
+  recoveryTimer_->setSingleShot(true);
+  connect(recoveryTimer_, &QTimer::timeout, this, [this] { Guarded("Recovery", [this] { KeepRecovery(); }); });
   RefreshForm();
   RestoreLayout();
 }
 
-frmMain::~frmMain() { doc_.RemoveListener(this); }
+frmMain::~frmMain() {
+  recovery_.reset(); // its last write done, before the window it reports to goes
+  doc_.RemoveListener(this);
+}
 
 void frmMain::BuildMenus() {
   BuildTreeMenu();
@@ -350,7 +368,8 @@ void frmMain::ShowCaption() {
     return;
   }
   std::string label = RemoveAll(FileNameOf(form_.FileName(1)), modPaths::TreeExt);
-  setWindowTitle("Branchwork - [" + Codec::PathToQString(label) + "]" + (form_.Changed() ? "*" : ""));
+  setWindowTitle("Branchwork - [" + Codec::PathToQString(label) + "]" + (form_.ReadOnly() ? " (Read-Only)" : "") +
+                 (form_.Changed() ? "*" : ""));
 }
 
 void frmMain::RefreshPreview() {
@@ -485,9 +504,96 @@ void frmMain::closeEvent(QCloseEvent* event) {
     unloaded_ = true;
     StoreLayout();
     settings_.SaveIniFile(iniFile_, false, prompts_);
-    doc_.Close();
+    doc_.Close(); // nothing unsaved is left: the recovery copy goes
+    form_.Guard().Release();
   }
   event->accept();
+}
+
+bool frmMain::event(QEvent* event) {
+  // After the activation itself, so that a question asked is not part of it.
+  if (event->type() == QEvent::WindowActivate) QTimer::singleShot(0, this, [this] { CheckDisk(); });
+  return QMainWindow::event(event);
+}
+
+void frmMain::CheckDisk() {
+  if (checkingDisk_ || unloaded_) return;
+  checkingDisk_ = true;
+  Guarded("Reload", [this] { form_.ReloadIfChanged(); });
+  checkingDisk_ = false;
+}
+
+// ---- Recovery.
+
+void frmMain::ScheduleRecovery() {
+  if (!recovery_) return;
+  if (doc_.IsOpen() && doc_.Changed() && !unloaded_) {
+    // A little after the changes stop, but never much later than the first of them.
+    if (!recoveryTimer_->isActive()) recoveryWaiting_.start();
+    if (!recoveryTimer_->isActive() || recoveryWaiting_.elapsed() < 5 * RecoveryDelay) recoveryTimer_->start(RecoveryDelay);
+    return;
+  }
+  recoveryTimer_->stop();
+  if (recovery_->Kept()) recovery_->Discard();
+}
+
+void frmMain::KeepRecovery() {
+  if (!doc_.IsOpen() || !doc_.Changed() || !form_.Loaded()) return;
+  // Copying the items is all the window does; the copy is written on the keeper's thread.
+  recovery_->Keep(modRecovery::Take(*doc_.Base(), form_.FilePath().empty() ? std::string() : form_.FileName(1)));
+}
+
+void frmMain::RecoveryWritten(const std::string& failure) {
+  if (failure.empty() || failure == recoveryFailure_) {
+    recoveryFailure_ = failure;
+    return;
+  }
+  recoveryFailure_ = failure;
+  prompts_.Message(failure + "\r\nUntil it can be written, the changes are only in this window: save them to keep them.",
+                   PromptIcon::Exclamation);
+}
+
+void frmMain::OfferRecovery() {
+  for (const modRecovery::Copy& copy : modRecovery::Orphans(modPaths::RecoveryPath)) {
+    if (!copy.ok) {
+      // Kept for whoever can still read it, and told once.
+      std::string kept = copy.path;
+      try {
+        kept = modRecovery::SetAside(copy.path);
+      } catch (const std::exception&) {
+      }
+      prompts_.Message(copy.message + "\r\nThe recovery copy is kept as [" + kept + "].", PromptIcon::Exclamation);
+      continue;
+    }
+    const std::string name = copy.fileName.empty() ? std::string("Untitled") : copy.fileName;
+    const int answer = prompts_.Choose(
+        "Branchwork ended without saving the changes to [" + name + "]. They were last changed on " +
+            modRecovery::TimeText(copy.made) + ".\r\nRecover them now, discard them, or decide at the next start?",
+        {"Recover", "Discard", "Later"}, 0, 2, PromptIcon::Question);
+    if (answer == 1) modRecovery::Discard(copy.path);
+    else if (answer == 0) Guarded("Recover", [&] { RecoverCopy(copy); });
+  }
+}
+
+void frmMain::RecoverCopy(const modRecovery::Copy& copy) {
+  WaitCursor wait;
+  const bool recovered = form_.Recover(copy.fileName, [&] {
+    ItemPtr base;
+    modRecovery::Copy read = modRecovery::Read(copy.path, base, true);
+    if (!read.ok) {
+      prompts_.Message(read.message, PromptIcon::Critical);
+      return false;
+    }
+    doc_.Open(base, copy.fileName);
+    doc_.MarkChanged();
+    return true;
+  });
+  if (!recovered || !doc_.IsOpen() || !doc_.Changed()) return;
+  if (!copy.fileName.empty()) recent_->Add(copy.fileName);
+  // This window's own copy stands on the disk before the old one goes.
+  recovery_->Keep(modRecovery::Take(*doc_.Base(), copy.fileName));
+  recovery_->Wait();
+  if (recovery_->Failure().empty()) modRecovery::Discard(copy.path);
 }
 
 // ---- Web site.
@@ -711,6 +817,7 @@ void frmMain::DocumentStateChanged() {
   form_.setChanged(doc_.Changed());
   ShowCaption();
   EnableItemMenu();
+  ScheduleRecovery();
 }
 
 void frmMain::Edit(const std::function<void()>& change, const std::string& select) {

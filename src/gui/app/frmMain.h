@@ -10,9 +10,11 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
+#include <QElapsedTimer>
 #include <QList>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -23,6 +25,9 @@ class QTreeWidgetItem;
 class clsRecentFiles;
 class QUrl;
 class QWebEngineView;
+class QTimer;
+class clsRecoveryKeeper;
+namespace modRecovery { struct Copy; }
 
 // The editor's one main window: it owns the document, its controller and the settings, shows
 // the document as an outline and as a live preview, and carries every menu.
@@ -67,6 +72,12 @@ public:
   clsRecentFiles& RecentFiles() { return *recent_; }
   // The outline and the preview, side by side.
   QSplitter* Splitter() const { return split_; }
+  // Offers, one by one, the recovery copies that editors no longer running left behind.
+  void OfferRecovery();
+  // How long after the last change the recovery copy is written, in milliseconds.
+  static int RecoveryDelay;
+  // This window's recovery copy.
+  clsRecoveryKeeper& Recovery() { return *recovery_; }
 
   // Menus and entries, by their names.
   QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
@@ -82,6 +93,8 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Coming back to the window, the open file is checked for changes made by other programs.
+  bool event(QEvent* event) override;
 
 private:
   // The controller's events.
@@ -151,6 +164,12 @@ private:
   void TreeProperties();
   void ExportTree();
   void MediaLibrary();
+  // The recovery copy: written a little after the changes stop, removed when nothing is unsaved.
+  void ScheduleRecovery();
+  void KeepRecovery();
+  void RecoveryWritten(const std::string& failure);
+  void RecoverCopy(const modRecovery::Copy& copy);
+  void CheckDisk();
 
   Prompts& prompts_;
   std::string iniFile_;
@@ -176,4 +195,9 @@ private:
   // made wait here to be inserted into the new document.
   bool importing_ = false;
   std::vector<ItemPtr> imported_;
+  std::unique_ptr<clsRecoveryKeeper> recovery_;
+  QTimer* recoveryTimer_ = nullptr;
+  QElapsedTimer recoveryWaiting_; // since the first change not yet in the copy
+  std::string recoveryFailure_;   // told once, until a copy is written again
+  bool checkingDisk_ = false;
 };

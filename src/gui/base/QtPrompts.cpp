@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace {
@@ -56,6 +57,23 @@ PromptAnswer QtPrompts::Question(const std::string& text, PromptButtons buttons,
   case QMessageBox::No: return PromptAnswer::No;
   default: return PromptAnswer::Cancel;
   }
+}
+
+int QtPrompts::Choose(const std::string& text, const std::vector<std::string>& choices, int defaultChoice,
+                      int cancelChoice, PromptIcon icon, const std::string& title) {
+  QMessageBox box(IconOf(icon), TitleOf(title), Codec::ToQString(text), QMessageBox::NoButton, owner_);
+  std::vector<QPushButton*> buttons;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    const bool cancel = static_cast<int>(i) == cancelChoice;
+    buttons.push_back(box.addButton(Codec::ToQString(choices[i]), cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    if (cancel) box.setEscapeButton(buttons.back());
+  }
+  if (defaultChoice >= 0 && defaultChoice < static_cast<int>(buttons.size()))
+    box.setDefaultButton(buttons[static_cast<size_t>(defaultChoice)]);
+  box.exec();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
+  return cancelChoice;
 }
 
 void QtPrompts::Message(const std::string& text, PromptIcon icon, const std::string& title) {

@@ -16,6 +16,8 @@ public:
   FileDialogResult OpenFileDialog(const FileDialogRequest& request) override;
   FileDialogResult SaveFileDialog(const FileDialogRequest& request) override;
   std::string PickFolder(const std::string& title, const std::string& startFolder) override;
+  int Choose(const std::string& text, const std::vector<std::string>& choices, int defaultChoice, int cancelChoice,
+             PromptIcon icon, const std::string& title = {}) override;
 
 private:
   FileDialogResult Run(const FileDialogRequest& request, bool save);

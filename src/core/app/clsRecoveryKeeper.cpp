@@ -1,0 +1,93 @@
+#include "core/app/clsRecoveryKeeper.h"
+
+#include "core/base/Prompts.h"
+#include "core/files/modTree.h"
+#include "core/model/modCommon.h"
+#include "core/model/modMedia.h"
+
+clsRecoveryKeeper::clsRecoveryKeeper(std::string path, std::function<void(const std::string&)> written)
+    : path_(std::move(path)), written_(std::move(written)), thread_([this] { Run(); }) {}
+
+clsRecoveryKeeper::~clsRecoveryKeeper() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void clsRecoveryKeeper::Keep(modRecovery::Snapshot snapshot) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_ = std::move(snapshot);
+    kept_ = true;
+  }
+  wake_.notify_all();
+}
+
+void clsRecoveryKeeper::Discard() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.reset();
+    discard_ = true;
+    kept_ = false;
+  }
+  wake_.notify_all();
+}
+
+void clsRecoveryKeeper::Wait() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [this] { return !busy_ && !pending_ && !discard_; });
+}
+
+std::string clsRecoveryKeeper::Failure() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failure_;
+}
+
+bool clsRecoveryKeeper::Kept() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return kept_;
+}
+
+std::string clsRecoveryKeeper::ImagesText(const std::vector<std::string>& values) {
+  std::string text;
+  for (const std::string& value : values) {
+    std::optional<std::string> file = modMedia::MediaFile(value);
+    modFileStamp::FileStamp stamp = file ? modFileStamp::StampOf(*file) : modFileStamp::FileStamp{};
+    auto it = images_.find(value);
+    if (it == images_.end() || !stamp.exists || !(it->second.stamp == stamp))
+      it = images_.insert_or_assign(value, Entry{stamp, modTree::ImageEntry(value)}).first;
+    text += it->second.text;
+  }
+  return text;
+}
+
+void clsRecoveryKeeper::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || pending_ || discard_; });
+    if (!pending_ && !discard_) return; // stopping, with nothing left to do
+    const bool discard = discard_;
+    std::optional<modRecovery::Snapshot> snapshot = std::move(pending_);
+    discard_ = false;
+    pending_.reset();
+    busy_ = true;
+    lock.unlock();
+    std::string failure;
+    if (discard) modRecovery::Discard(path_);
+    if (snapshot) {
+      try {
+        modRecovery::Write(path_, modRecovery::Text(*snapshot, ImagesText(modTree::ImageValues(*snapshot->base))));
+      } catch (const std::exception& e) {
+        failure = FailureText("keep the recovery copy - [" + path_ + "]", e.what());
+      }
+    }
+    if (written_) written_(failure);
+    lock.lock();
+    if (snapshot) failure_ = failure;
+    busy_ = false;
+    idle_.notify_all();
+  }
+}

@@ -1,0 +1,239 @@
+// The file controller guards its file: against another editor that has it open, against a save
+// over a file that another program changed, and it offers a changed file for reloading.
+#include "core/app/clsFileForm.h"
+#include "core/files/modFileMark.h"
+#include "core/model/modCommon.h"
+#include "support/FakePrompts.h"
+#include "support/Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An owner that reads nothing and writes the document's text to the controller's file.
+struct WritingOwner : clsFileForm::Owner {
+  clsFileForm* form = nullptr;
+  std::vector<std::string> events;
+  std::string text = "this editor's tree";
+  void NewFile(bool&) override { events.push_back("new"); }
+  bool OpenFile() override {
+    events.push_back("open " + modCommon::FileNameOf(form->FileName(1)));
+    return true;
+  }
+  bool SaveFile() override {
+    events.push_back("save " + modCommon::FileNameOf(form->FileName(1)));
+    modCommon::WriteFileText(form->FileName(1), text);
+    return true;
+  }
+  void CloseFile(bool&) override { events.push_back("close"); }
+  void Refresh() override {}
+};
+
+class FileGuard : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("bw_guard_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Trees");
+    marks = (root / "Marks").string() + "/";
+    tree = (root / "Trees" / "menu.tree").string();
+    modCommon::WriteFileText(tree, "as opened");
+    owner.form = &form;
+    form.setFileExt(".tree");
+    form.setCaption("Tree");
+    form.Guard().setMarksFolder(marks);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  bool Marked(const std::string& file) const {
+    return fs::exists(modFileMark::MarkPath(marks, file, modProcess::Current()));
+  }
+  void PlantMark(const modProcess::ProcessId& editor, const std::string& file) {
+    fs::create_directories(marks);
+    modCommon::WriteFileText(modFileMark::MarkPath(marks, file, editor), modProcess::Text(editor) + "\r\n" + file + "\r\n");
+  }
+  std::string Other(const std::string& name) const { return (root / "Trees" / name).string(); }
+
+  fs::path root;
+  std::string marks, tree;
+  FakePrompts prompts;
+  WritingOwner owner;
+  clsFileForm form{prompts, &owner};
+};
+
+} // namespace
+
+// Open, Save, Close: the file is marked while it is open here, and only then.
+TEST_F(FileGuard, AnOpenTreeIsMarkedUntilItIsClosed) {
+  form.OpenFile(tree);
+  EXPECT_TRUE(Marked(tree));
+  EXPECT_FALSE(form.ReadOnly());
+  form.NewFile();
+  EXPECT_FALSE(Marked(tree));
+  form.OpenFile(tree);
+  prompts.fileResults.push_back({true, {Other("renamed.tree")}, 1});
+  ASSERT_TRUE(form.SaveFile(true));
+  EXPECT_FALSE(Marked(tree)); // the mark follows the file the document now belongs to
+  EXPECT_TRUE(Marked(Other("renamed.tree")));
+  form.CloseFile();
+  EXPECT_FALSE(Marked(Other("renamed.tree")));
+  {
+    clsFileForm second(prompts, &owner);
+    second.Guard().setMarksFolder(marks);
+    second.OpenFile(tree);
+    EXPECT_TRUE(Marked(tree));
+  } // an editor that ends takes its marks with it
+  EXPECT_FALSE(Marked(tree));
+  for (const FakePrompts::Shown& shown : prompts.shown) EXPECT_EQ(shown.kind, "save") << shown.text;
+}
+
+TEST_F(FileGuard, ATreeOpenInAnotherEditorIsOpenedAsTheUserChooses) {
+  OtherProcess other;
+  PlantMark(other.Id(), tree);
+  form.OpenFile(Other("before.tree")); // the document open before
+  owner.events.clear();
+
+  // Cancel: the document open before stays, under its own name.
+  prompts.chosen = {"Cancel"};
+  form.OpenFile(tree);
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].kind, "choice");
+  EXPECT_EQ(prompts.shown[0].choices, (std::vector<std::string>{"Open Read-Only", "Open Anyway", "Cancel"}));
+  EXPECT_NE(prompts.shown[0].text.find("[menu.tree] is open in another Branchwork window"), std::string::npos);
+  EXPECT_TRUE(owner.events.empty());
+  EXPECT_EQ(form.FileName(1), Other("before.tree"));
+
+  // Read-only: not marked, and Save asks for a new name (Save As is what is left).
+  prompts.chosen = {"Open Read-Only"};
+  form.OpenFile(tree);
+  EXPECT_EQ(owner.events, std::vector<std::string>{"open menu.tree"});
+  EXPECT_TRUE(form.ReadOnly());
+  EXPECT_FALSE(Marked(tree));
+  form.setChanged(true);
+  prompts.fileResults.push_back({true, {Other("mine.tree")}, 1});
+  ASSERT_TRUE(form.SaveFile(false));
+  EXPECT_EQ(prompts.shown.back().kind, "save");
+  EXPECT_EQ(modCommon::ReadFileText(tree), "as opened");
+  EXPECT_FALSE(form.ReadOnly());
+  EXPECT_TRUE(Marked(Other("mine.tree")));
+
+  // Anyway: opened and marked beside the other editor's mark.
+  prompts.chosen = {"Open Anyway"};
+  form.OpenFile(tree);
+  EXPECT_FALSE(form.ReadOnly());
+  EXPECT_TRUE(Marked(tree));
+  EXPECT_TRUE(fs::exists(modFileMark::MarkPath(marks, tree, other.Id())));
+}
+
+// A mark left by an editor that was killed warns nobody and gives way to this editor's.
+TEST_F(FileGuard, AStaleMarkIsIgnoredAndReplaced) {
+  const modProcess::ProcessId dead = DeadProcess();
+  PlantMark(dead, tree);
+  form.OpenFile(tree);
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_FALSE(fs::exists(modFileMark::MarkPath(marks, tree, dead)));
+  EXPECT_TRUE(Marked(tree));
+}
+
+TEST_F(FileGuard, SaveOverAFileChangedOnDiskAsksFirst) {
+  struct Case {
+    const char* answer; // empty: no question expected
+    bool changeOnDisk;
+    bool saved;
+    std::string onDisk;
+  } cases[] = {
+      {"", false, true, "this editor's tree"},
+      {"Overwrite", true, true, "this editor's tree"},
+      {"Save As\x85", true, true, "another program's tree"},
+      {"Cancel", true, false, "another program's tree"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    modCommon::WriteFileText(tree, "as opened");
+    form.OpenFile(tree);
+    form.setChanged(true);
+    prompts.shown.clear();
+    if (c.changeOnDisk) modCommon::WriteFileText(tree, "another program's tree");
+    if (*c.answer) prompts.chosen = {c.answer};
+    if (std::string(c.answer) == "Save As\x85") prompts.fileResults.push_back({true, {Other("copy.tree")}, 1});
+    EXPECT_EQ(form.SaveFile(false), c.saved);
+    EXPECT_EQ(modCommon::ReadFileText(tree), c.onDisk);
+    EXPECT_EQ(form.Changed(), !c.saved);
+    if (*c.answer) {
+      ASSERT_FALSE(prompts.shown.empty());
+      EXPECT_EQ(prompts.shown[0].choices, (std::vector<std::string>{"Overwrite", "Save As\x85", "Cancel"}));
+      EXPECT_NE(prompts.shown[0].text.find("[menu.tree] was changed on disk"), std::string::npos);
+    }
+    // What was written is the new state: the next save asks nothing.
+    if (c.saved) {
+      prompts.shown.clear();
+      form.setChanged(true);
+      EXPECT_TRUE(form.SaveFile(false));
+      EXPECT_TRUE(prompts.shown.empty());
+    }
+    form.setChanged(false);
+    form.CloseFile();
+  }
+}
+
+// A file changed behind an unchanged document is offered once for reloading; a document with
+// changes is left alone (its Save asks instead).
+TEST_F(FileGuard, AChangedFileIsOfferedForReloading) {
+  form.OpenFile(tree);
+  form.ReloadIfChanged();
+  EXPECT_TRUE(prompts.shown.empty());
+
+  modCommon::WriteFileText(tree, "changed once");
+  prompts.answers = {PromptAnswer::No};
+  form.ReloadIfChanged();
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].text, "The file [menu.tree] was changed on disk by another program.\r\nReload it?");
+  form.ReloadIfChanged(); // the same change is not offered twice
+  EXPECT_EQ(prompts.shown.size(), 1u);
+
+  owner.events.clear();
+  modCommon::WriteFileText(tree, "changed twice");
+  prompts.answers = {PromptAnswer::Yes};
+  form.ReloadIfChanged();
+  EXPECT_EQ(owner.events, std::vector<std::string>{"open menu.tree"});
+  form.ReloadIfChanged(); // read again: nothing to offer
+  EXPECT_EQ(prompts.shown.size(), 2u);
+
+  modCommon::WriteFileText(tree, "changed with edits open");
+  form.setChanged(true);
+  form.ReloadIfChanged();
+  fs::remove(tree);
+  form.setChanged(false);
+  form.ReloadIfChanged(); // gone: nothing to read
+  EXPECT_EQ(prompts.shown.size(), 2u);
+}
+
+TEST_F(FileGuard, ARecoveredDocumentIsChangedUnderItsOwnName) {
+  struct Case {
+    std::string fileName;
+    std::string expected;
+  } cases[] = {{tree, tree}, {"", "Untitled.tree"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    form.setChanged(false);
+    form.CloseFile();
+    bool putBack = false;
+    EXPECT_TRUE(form.Recover(c.fileName, [&] { return putBack = true; }));
+    EXPECT_TRUE(putBack);
+    EXPECT_EQ(form.FileName(1), c.expected);
+    EXPECT_TRUE(form.Loaded());
+    EXPECT_TRUE(form.Changed());
+    EXPECT_EQ(Marked(tree), !c.fileName.empty());
+    EXPECT_EQ(modCommon::ReadFileText(tree), "as opened");
+  }
+  // The document open now is asked about first; Cancel keeps it.
+  prompts.answers = {PromptAnswer::Cancel};
+  EXPECT_FALSE(form.Recover(tree, [] { return true; }));
+  EXPECT_EQ(form.FileName(1), "Untitled.tree");
+}
