@@ -87,8 +87,7 @@ void RecoveryCopy(benchmark::State& state) {
     auto t1 = ThreadClock::now();
     modRecovery::Snapshot snapshot = modRecovery::Take(*f.base, f.root + "saved.tree");
     auto t2 = ThreadClock::now();
-    modRecovery::Write(keeper.Path(),
-                       modRecovery::Text(snapshot, keeper.ImagesText(modTree::ImageValues(*snapshot.base))));
+    modRecovery::Write(keeper.Path(), snapshot, keeper.ImageEntries(modTree::ImageValues(*snapshot.base)));
     auto t3 = ThreadClock::now();
     save += Seconds(t0, t1);
     take += Seconds(t1, t2);

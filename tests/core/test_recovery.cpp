@@ -275,8 +275,11 @@ TEST_F(Recovery, KeeperTakesChangedImagesAgain) {
     EXPECT_TRUE(modRecovery::Read(path, read, true).ok);
     return media.Get("Media/Bullet Icons/arrow.gif");
   };
-  keeper.Keep(modRecovery::Take(*Document(), ""));
+  const modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), "");
+  keeper.Keep(snapshot);
   keeper.Wait();
+  // Written from its pieces, the copy is the very text of the snapshot.
+  EXPECT_EQ(modCommon::ReadFileText(path), modRecovery::Text(snapshot));
   EXPECT_EQ(arrowInCopy(), "GIF89a arrow");
   media.Put("Media/Bullet Icons/arrow.gif", "GIF89a a new arrow");
   keeper.Keep(modRecovery::Take(*Document(), ""));

@@ -51,17 +51,19 @@ bool clsRecoveryKeeper::Kept() const {
   return kept_;
 }
 
-std::string clsRecoveryKeeper::ImagesText(const std::vector<std::string>& values) {
-  std::string text;
+std::vector<std::string_view> clsRecoveryKeeper::ImageEntries(const std::vector<std::string>& values) {
   for (const std::string& value : values) {
     std::optional<std::string> file = modMedia::MediaFile(value);
     modFileStamp::FileStamp stamp = file ? modFileStamp::StampOf(*file) : modFileStamp::FileStamp{};
     auto it = images_.find(value);
     if (it == images_.end() || !stamp.exists || !(it->second.stamp == stamp))
-      it = images_.insert_or_assign(value, Entry{stamp, modTree::ImageEntry(value)}).first;
-    text += it->second.text;
+      images_.insert_or_assign(value, Entry{stamp, modTree::ImageEntry(value)});
   }
-  return text;
+  // Views only once every entry is in place: replacing one would leave a view dangling.
+  std::vector<std::string_view> entries;
+  entries.reserve(values.size());
+  for (const std::string& value : values) entries.push_back(images_.at(value).text);
+  return entries;
 }
 
 void clsRecoveryKeeper::Run() {
@@ -79,7 +81,7 @@ void clsRecoveryKeeper::Run() {
     if (discard) modRecovery::Discard(path_);
     if (snapshot) {
       try {
-        modRecovery::Write(path_, modRecovery::Text(*snapshot, ImagesText(modTree::ImageValues(*snapshot->base))));
+        modRecovery::Write(path_, *snapshot, ImageEntries(modTree::ImageValues(*snapshot->base)));
       } catch (const std::exception& e) {
         failure = FailureText("keep the recovery copy - [" + path_ + "]", e.what());
       }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -37,9 +38,9 @@ public:
   // The failure message of the last write, or the empty text when it succeeded.
   std::string Failure() const;
 
-  // The images block of the snapshot, from entries kept since the last write where the image file
-  // did not change (the keeper's own thread only; public for the benchmark).
-  std::string ImagesText(const std::vector<std::string>& values);
+  // The Image entries of the image values, kept since the last write where the image file did not
+  // change; valid until the next call (the keeper's own thread only; public for the benchmark).
+  std::vector<std::string_view> ImageEntries(const std::vector<std::string>& values);
 
 private:
   void Run();

@@ -3,6 +3,7 @@
 #include "core/base/Prompts.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
+#include "core/model/WritePieces.h"
 #include "core/model/modXml.h"
 
 #include <pugixml.hpp>
@@ -91,6 +92,19 @@ void Write(const std::string& path, const std::string& text) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   modCommon::WriteFileText(path, text);
+}
+
+void Write(const std::string& path, const Snapshot& snapshot, const std::vector<std::string_view>& imageEntries) {
+  // The same text as Text(snapshot), in its pieces.
+  const std::string items = snapshot.base->XMLText(1);
+  const std::string element = RecoveryElement(snapshot.fileName, snapshot.made, snapshot.editor);
+  std::vector<std::string_view> pieces{"<Tree>\r\n", items};
+  pieces.insert(pieces.end(), imageEntries.begin(), imageEntries.end());
+  pieces.push_back(element);
+  pieces.push_back("</Tree>");
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  modCommon::WriteFilePieces(path, pieces);
 }
 
 Copy Read(const std::string& path, ItemPtr& base, bool restoreImages) {

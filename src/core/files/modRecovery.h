@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Recovery copies: while a document has unsaved changes the editor keeps a copy of it in the
@@ -45,6 +46,9 @@ std::string CopyPath(const std::string& folder, int number);
 // Writes text to path like a save, making the folder when it is missing. Throws
 // std::runtime_error with the reason on failure; the previous copy then stays as it was.
 void Write(const std::string& path, const std::string& text);
+// The same for the copy of snapshot whose Image entries (modTree::ImageEntry of each of its
+// image values) are given, kept elsewhere: nothing is joined.
+void Write(const std::string& path, const Snapshot& snapshot, const std::vector<std::string_view>& imageEntries);
 // Reads the copy at path into base (a fresh item when empty), restoring the images the media
 // library lacks when asked. A copy that does not read as a tree file with its Recovery element
 // comes back with ok false and the reason.

@@ -1,6 +1,7 @@
 #include "core/model/modCommon.h"
 
 #include "core/model/ModelError.h"
+#include "core/model/WritePieces.h"
 
 #include <algorithm>
 #include <array>
@@ -471,6 +472,16 @@ void WriteFileText(const std::string& path, std::string_view text, bool durable)
   TempFile temp(target);
   if (replacing) temp.Keep(st);
   temp.Write(text.data(), text.size());
+  temp.Replace(target, durable);
+}
+
+void WriteFilePieces(const std::string& path, const std::vector<std::string_view>& pieces, bool durable) {
+  std::string target = durable ? FollowLinks(path) : path;
+  struct stat st {};
+  bool replacing = ReplaceableFile(target, st);
+  TempFile temp(target);
+  if (replacing) temp.Keep(st);
+  for (std::string_view piece : pieces) temp.Write(piece.data(), piece.size());
   temp.Replace(target, durable);
 }
 
