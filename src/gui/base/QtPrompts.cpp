@@ -61,11 +61,11 @@ PromptAnswer QtPrompts::Question(const std::string& text, PromptButtons buttons,
 
 int QtPrompts::Choose(const std::string& text, const std::vector<std::string>& choices, int defaultChoice,
                       int cancelChoice, PromptIcon icon, const std::string& title) {
-  QMessageBox box(IconOf(icon), TitleOf(title), Codec::ToQString(text), QMessageBox::NoButton, owner_);
+  QMessageBox box(IconOf(icon), TitleOf(title), Codec::TextToQString(text), QMessageBox::NoButton, owner_);
   std::vector<QPushButton*> buttons;
   for (size_t i = 0; i < choices.size(); ++i) {
     const bool cancel = static_cast<int>(i) == cancelChoice;
-    buttons.push_back(box.addButton(Codec::ToQString(choices[i]), cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    buttons.push_back(box.addButton(Codec::TextToQString(choices[i]), cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
     if (cancel) box.setEscapeButton(buttons.back());
   }
   if (defaultChoice >= 0 && defaultChoice < static_cast<int>(buttons.size()))
