@@ -278,8 +278,14 @@ TEST_F(Recovery, KeeperTakesChangedImagesAgain) {
   const modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), "");
   keeper.Keep(snapshot);
   keeper.Wait();
-  // Written from its pieces, the copy is the very text of the snapshot.
-  EXPECT_EQ(modCommon::ReadFileText(path), modRecovery::Text(snapshot));
+  // Written from its pieces, the copy is the text of the snapshot (the scrambled data differ from
+  // one scrambling to the next; what they hold is read back below).
+  auto withoutData = [](std::string text) {
+    for (size_t at = 0; (at = text.find("<Data>", at)) != std::string::npos; at += 6)
+      text.erase(at + 6, text.find("</Data>", at) - at - 6);
+    return text;
+  };
+  EXPECT_EQ(withoutData(modCommon::ReadFileText(path)), withoutData(modRecovery::Text(snapshot)));
   EXPECT_EQ(arrowInCopy(), "GIF89a arrow");
   media.Put("Media/Bullet Icons/arrow.gif", "GIF89a a new arrow");
   keeper.Keep(modRecovery::Take(*Document(), ""));

@@ -139,14 +139,15 @@ TEST_F(Recovery, KilledEditorsWorkIsOfferedAndRecoveredAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(app / "ready");
+    window.reset();
+    onDisk = modCommon::ReadFileText(tree);
     QProcess child;
     StartChild(child, "kill", c.file);
     ASSERT_TRUE(ChildReady(child));
     child.kill(); // SIGKILL: nothing of the editor's own runs any more
     ASSERT_TRUE(child.waitForFinished(30000));
-    if (!c.file.empty()) EXPECT_TRUE(Copies(".open").size() == 1u); // the killed editor's mark
+    EXPECT_EQ(Copies(".open").size(), c.file.empty() ? 0u : 1u); // the killed editor's mark
 
-    window.reset();
     frmMain& w = Window();
     prompts.shown.clear();
     prompts.chosen = {"Recover"};
@@ -319,6 +320,6 @@ TEST_F(Recovery, AFileChangedOnDiskIsNotOverwrittenUnasked) {
   QApplication::sendEvent(&w, &activate);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.shown.empty(); }, 5000));
   EXPECT_EQ(prompts.shown[0].text, "The file [menu.tree] was changed on disk by another program.\r\nReload it?");
-  EXPECT_EQ(Labels(w.nBase()), (std::vector<std::string>{"From Elsewhere"}));
+  EXPECT_EQ(Labels(w.nBase()), Labels(elsewhere));
   EXPECT_EQ(Caption(), "Branchwork - [menu]");
 }
