@@ -113,7 +113,7 @@ Copy Read(const std::string& path, ItemPtr& base, bool restoreImages) {
   bool found = false, made = false, editor = false;
   modTree::ReadContext context;
   context.restoreImages = restoreImages;
-  context.otherElement = [&](const pugi::xml_node& node) {
+  auto recoveryElement = [&](const pugi::xml_node& node) {
     if (!modCommon::EqualsNoCase(modXml::BaseNameOf(node), "Recovery")) return;
     found = true;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -131,7 +131,7 @@ Copy Read(const std::string& path, ItemPtr& base, bool restoreImages) {
       }
     }
   };
-  modTree::ReadResult result = modTree::ReadTreeFile(path, base, context);
+  modTree::ReadResult result = modTree::ReadTreeFile(path, base, context, recoveryElement);
   if (!result) {
     copy.ok = false;
     copy.message = result.message;

@@ -149,7 +149,8 @@ bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts, cons
   return result.ok;
 }
 
-ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& context) {
+ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& context,
+                        const std::function<void(const pugi::xml_node&)>& otherElement) {
   const std::string folder = FolderOfTree(path);
   if (!base) base = NewItem();
   try {
@@ -185,8 +186,8 @@ ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContex
         if (key == "item") base->ReadNode(child, folder);
         else if (key == "image") {
           if (context.restoreImages) ReadImage(child);
-        } else if (context.otherElement) {
-          context.otherElement(child);
+        } else if (otherElement) {
+          otherElement(child);
         }
       }
     }

@@ -23,8 +23,6 @@ bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts
 // not by batch commands that only look at a tree.
 struct ReadContext {
   bool restoreImages = true;
-  // Called with each element of the tree that is neither an item nor an image, in file order.
-  std::function<void(const pugi::xml_node&)> otherElement;
 };
 // The outcome of reading: ok, or the message that says why not.
 struct ReadResult {
@@ -35,7 +33,10 @@ struct ReadResult {
 
 // Reads a tree file into base (a fresh item is made when base is empty). On failure what was
 // read before it stays in base, and the result carries the open failure message.
-ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& context);
+// otherElement, when given, is called with each element of the tree that is neither an item nor an
+// image, in file order.
+ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& context,
+                        const std::function<void(const pugi::xml_node&)>& otherElement = {});
 // The same, showing the failure message.
 bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts, const ReadContext& context = {});
 
