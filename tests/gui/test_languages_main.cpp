@@ -8,6 +8,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace guitest;
@@ -92,5 +94,33 @@ TEST_F(MainFixture, TextsInEveryLanguageShowInTheOutlineAndSurviveSaveOpenCopyAn
     for (const char* prop : kTexts)
       EXPECT_EQ(w.nBase()->SubItems()[count + i]->Text(prop), written->SubItems()[i]->Text(prop)) << prop << " " << i;
   EXPECT_EQ(Outline(w), SampleTexts(2));
+  EXPECT_TRUE(prompts.Messages().empty());
+}
+
+// The text edited in place in the outline (F2) is kept and shown again like the dialog's.
+TEST_F(MainFixture, TextsInEveryLanguageEditInPlaceInTheOutline) {
+  const std::string file = Trees("edit.tree");
+  ItemPtr base = BareBase();
+  AddChild(base, MakeItem("Item", "A"));
+  Write(file, *base);
+  frmMain& w = Window();
+  w.nForm().OpenFile(file);
+  ASSERT_TRUE(w.nBase());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const ItemPtr item = w.nBase()->SubItems().front();
+  for (const languages::Sample& s : languages::Samples()) {
+    SCOPED_TRACE(s.language);
+    w.nTree()->setSelectedKey(item->Key());
+    QTest::keyClick(w.nTree()->nView(), Qt::Key_F2);
+    auto* editor = w.nTree()->nView()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText(Q(s.text));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(item->Text("Text"), modCodePage::TextFromUtf8(s.text));
+    EXPECT_EQ(w.nTree()->nView()->topLevelItem(0)->child(0)->text(0), Q("[" + s.text + "]")); // the text is not shown
+  }
   EXPECT_TRUE(prompts.Messages().empty());
 }
