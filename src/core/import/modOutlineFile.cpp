@@ -1,6 +1,7 @@
 #include "core/import/modOutlineFile.h"
 
 #include "core/import/modCharset.h"
+#include "core/model/modCodePage.h"
 
 #include <pugixml.hpp>
 
@@ -203,7 +204,7 @@ private:
           else pos_ = back;
         }
         if (c1 >= 0xD800 && c1 <= 0xDFFF) c1 = 0xFFFD; // a lone surrogate
-        Append(out, c1);
+        modCodePage::AppendUtf8(out, c1);
         break;
       }
       default: return Fail("an unknown escape in a string");
@@ -222,24 +223,6 @@ private:
       value = value * 16 + static_cast<char32_t>(digit);
     }
     return true;
-  }
-
-  static void Append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
   }
 
   // Any value, read and dropped.
