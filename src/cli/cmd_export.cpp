@@ -33,10 +33,7 @@ int Export(const std::vector<std::string>& args) {
   ItemPtr base = NewItem();
   if (!modTree::OpenTreeFile(paths[0], base, prompts)) return 1;
   // The editor names the tree after its file before every refresh and export.
-  std::string label = modCommon::FileNameOf(paths[0]);
-  const std::string& ext = modPaths::TreeExt;
-  if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
-    label.resize(label.size() - ext.size());
+  const std::string label = modTree::TreeLabel(paths[0]);
   try {
     base->setValue("Label", std::string_view(label));
     if (!placement.empty()) {

@@ -260,3 +260,14 @@ TEST(MakeFolder, OneLevelAndTrailingSeparator) {
   modExport::MakeFolder(root.Path() + "a"); // already there
   EXPECT_THROW(modExport::MakeFolder(root.Path() + "b/c"), std::runtime_error);
 }
+
+TEST(ExportFolderName, OnlyASingleFolderNameNamesTheTreesFolder) {
+  struct Case {
+    const char* label;
+    bool usable;
+  } cases[] = {
+      {"Menu", true}, {"My Menu", true}, {"..menu", true}, {"a.b", true}, {"...", true},
+      {"", false},    {".", false},      {"..", false},    {"a/b", false}, {"../x", false}, {"/", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(modExport::IsFolderName(c.label), c.usable) << c.label;
+}

@@ -1,3 +1,4 @@
+#include "core/app/modMain.h"
 #include "core/files/modScramble.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
@@ -391,4 +392,20 @@ TEST_F(TreeFile, FailedSaveLeavesThePreviousFileAndSaysSo) {
   }
   EXPECT_EQ(media.Get("kept.tree"), previous);
   EXPECT_FALSE(std::filesystem::exists(Path("no/such/folder")));
+}
+
+// The editor's caption, the tree's label and the export's folder all come from this one name.
+TEST(TreeLabel, TheFileNameWithoutFolderAndClosingTreeExtension) {
+  struct Case {
+    const char* file;
+    const char* label;
+  } cases[] = {
+      {"/trees/Menu.tree", "Menu"},         {"/trees/Menu.TREE", "Menu"},
+      {"Menu.tree", "Menu"},                {"/trees/a.tree.tree", "a.tree"},
+      {"/trees/notes", "notes"},            {"/trees/notes.txt", "notes.txt"},
+      {"/trees/...tree", ".."},             {"/trees/.tree", ""},
+      {"/my.tree/Untitled.tree", "Untitled"},
+  };
+  modMain::InitPaths();
+  for (const Case& c : cases) EXPECT_EQ(modTree::TreeLabel(c.file), c.label) << c.file;
 }

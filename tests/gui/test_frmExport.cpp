@@ -123,6 +123,29 @@ TEST_F(ExportDialog, AFailedExportStoresTheOptionsAndShowsTheDialogAgainUnchange
   EXPECT_FALSE(settings.SettingBool("IncludeCode", true));
 }
 
+// The tree's folder is the export folder and its label: a label that is no single folder name
+// (a file named "...tree" gives "..") would put the export into the export folder's parent.
+TEST_F(ExportDialog, ALabelThatIsNoFolderNameIsRefusedAndNothingIsWritten) {
+  fs::create_directories(exports + "inner/");
+  modPaths::ExportPath = exports + "inner/";
+  for (const char* label : {"..", ".", ""}) {
+    SCOPED_TRACE(label);
+    prompts.shown.clear();
+    base->setValue("Label", label);
+    frmExport d(prompts, settings);
+    d.ShowForm(base);
+    EXPECT_EQ(Run(d, {[&] { d.exportButton->click(); }, [&] { d.closeButton->click(); }}), QDialog::Rejected);
+    EXPECT_FALSE(d.Exported());
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0], "WARNING!! Unable to export tree.\r\nReason: The tree's name [" +
+                                         std::string(label) +
+                                         "] cannot name a folder in the export folder. Save the tree under "
+                                         "another name and export it again.");
+    EXPECT_FALSE(fs::exists(exports + "tree.html"));
+    EXPECT_FALSE(fs::exists(exports + "inner/tree.html"));
+  }
+}
+
 TEST_F(ExportDialog, CloseStoresNothing) {
   frmExport d(prompts, settings);
   d.ShowForm(base);

@@ -17,6 +17,14 @@ using namespace modCommon;
 using modXml::ElementText;
 
 namespace modTree {
+
+std::string TreeLabel(const std::string& file) {
+  std::string label = modCommon::FileNameOf(file);
+  const std::string& ext = modPaths::TreeExt;
+  if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
+    label.resize(label.size() - ext.size());
+  return label;
+}
 namespace {
 
 std::string ElementKey(const pugi::xml_node& node) { return SafeTextKey(modXml::BaseNameOf(node)); }

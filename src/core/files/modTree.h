@@ -14,6 +14,10 @@ namespace pugi { class xml_node; }
 // the scrambled form of a whole file ("QZ" and the scrambled text); the writer writes plain text.
 namespace modTree {
 
+// The tree's label as the editor and the batch export make it from the tree's file: the file's
+// name without its folder and without a closing tree extension (in any case).
+std::string TreeLabel(const std::string& file);
+
 // Writes the document in the plain form, replacing path only when the whole text was written.
 // On failure shows the save failure message and returns false; the previous file is untouched.
 bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts);

@@ -88,6 +88,11 @@ void ExportIcons(const clsItem& base, const std::string& folder, const char* fla
 
 } // namespace
 
+bool IsFolderName(std::string_view label) {
+  return !label.empty() && label != "." && label != ".." && label.find('/') == std::string_view::npos &&
+         label.find('\0') == std::string_view::npos;
+}
+
 void MakeFolder(const std::string& path) {
   std::string folder = path;
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();

@@ -20,6 +20,10 @@ namespace modExport {
 bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
                 Prompts& prompts, modPage::PageKind kind = modPage::PageKind::Modern);
 
+// Whether a tree's label can name its folder inside the export folder: a single folder name, so
+// never empty, "." or "..", and without a separator.
+bool IsFolderName(std::string_view label);
+
 // Creates the folder when nothing of that name exists; one level only. Throws on failure.
 void MakeFolder(const std::string& path);
 

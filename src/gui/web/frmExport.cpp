@@ -118,8 +118,17 @@ int frmExport::exec() {
     exportAsked_ = false;
     QDialog::exec();
     if (!exportAsked_ || !base_) return Rejected;
-    // The tree's folder is named after its label, which is its file name.
-    const std::string folder = modPaths::ExportPath + Codec::PathFromText(base_->Text("Label")) + kSeparator;
+    // The tree's folder is named after its label, which is its file name; a label that is no
+    // single folder name would put the export beside the export folder or into it.
+    const std::string label = base_->Text("Label");
+    if (!modExport::IsFolderName(label)) {
+      prompts_.Message(FailureText("export tree.", "The tree's name [" + label +
+                                                       "] cannot name a folder in the export folder. "
+                                                       "Save the tree under another name and export it again."),
+                       PromptIcon::Critical);
+      continue;
+    }
+    const std::string folder = modPaths::ExportPath + Codec::PathFromText(label) + kSeparator;
     if (modExport::ExportTree(*base_, folder, includeCustomCheck->isChecked(), includeCodeCheck->isChecked(), prompts_)) {
       exported_ = true;
       return Accepted;
