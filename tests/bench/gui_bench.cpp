@@ -121,12 +121,12 @@ int main(int argc, char** argv) {
   modTree::SaveTreeFile(modPaths::BlankTreeFile, *base, prompts);
   window.nForm().NewFile();
   window.show();
-  window.nForm().setChanged(true);
+  window.Document().MarkChanged();
   double refresh = Median([&] { window.RefreshForm(); });
 
   // The steps of editing, on a document whose first top-level item holds a 1,000-item branch.
   modTree::SaveTreeFile(modPaths::BlankTreeFile, *MakeDocument(installed + "Templates/", 999), prompts);
-  window.nForm().setChanged(false);
+  window.Document().Close(); // dropped unasked
   window.nForm().NewFile();
   clsDocument& doc = window.Document();
   const ItemPtr branch = doc.Base()->SubItem(1);

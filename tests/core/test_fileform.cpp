@@ -2,6 +2,7 @@
 #include "core/app/modMain.h"
 #include "core/model/modPaths.h"
 #include "support/FakePrompts.h"
+#include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,19 @@ struct RecordingOwner : clsFileForm::Owner {
   bool cancelNew = false;
   bool readOk = true;
   bool writeOk = true;
-  clsFileForm* form = nullptr;
   std::vector<std::string> savedAs;
 
-  void NewFile(bool& cancel) override {
+  ItemPtr NewFile() override {
     events.push_back("new");
-    cancel = cancelNew;
+    return cancelNew ? nullptr : TreeBuilder::Base();
   }
-  bool OpenFile() override {
+  ItemPtr OpenFile(const std::string&) override {
     events.push_back("open");
-    return readOk;
+    return readOk ? TreeBuilder::Base() : nullptr;
   }
-  bool SaveFile() override {
+  bool SaveFile(const std::string& file) override {
     events.push_back("save");
-    if (form) savedAs.push_back(form->FileName(1));
+    savedAs.push_back(file);
     return writeOk;
   }
   void CloseFile(bool&) override { events.push_back("close"); }
@@ -50,10 +50,8 @@ protected:
     fs::create_directories(dir);
     existing = (dir / "Menu.tree").string();
     std::ofstream(existing) << "x";
-    owner.form = &form;
     form.setFileExt(".tree");
     form.setFilter("Branchwork (*.tree)|*.tree|" + form.Filter());
-    form.setFilePath(modPaths::TreesPath);
     form.setDefaultPath(modPaths::TreesPath);
     form.setCaption("Tree");
   }
@@ -61,9 +59,9 @@ protected:
 
   // A loaded document with unsaved changes, opened from the existing file.
   void OpenChanged() {
-    form.setChanged(false);
+    document.Close(); // whatever was open goes unasked
     form.OpenFile(existing);
-    form.setChanged(true);
+    document.MarkChanged();
     owner.events.clear();
   }
 
@@ -71,7 +69,8 @@ protected:
   std::string existing;
   FakePrompts prompts;
   RecordingOwner owner;
-  clsFileForm form{prompts, &owner};
+  clsDocument document;
+  clsFileForm form{prompts, document, &owner};
 };
 
 } // namespace
@@ -79,41 +78,20 @@ protected:
 TEST(FileForm, FreshControllerDefaults) {
   modMain::InitPaths();
   FakePrompts prompts;
-  clsFileForm form(prompts);
+  clsDocument document;
+  clsFileForm form(prompts, document);
   EXPECT_FALSE(form.Loaded());
   EXPECT_FALSE(form.Changed());
   EXPECT_FALSE(form.Exists());
-  EXPECT_EQ(form.flags(), 2621444);
   EXPECT_EQ(form.Filter(), "All Files (*.*)|*.*");
-  EXPECT_EQ(form.FileName(1), modMain::AppPath() + "Untitled");
-}
-
-TEST(FileForm, FilePathIsNormalised) {
-  struct Case {
-    const char* written;
-    const char* stored;
-  } cases[] = {
-      {"C:/Trees/My", "C:/Trees/My/"},
-      {"C:\\Trees\\My", "C:/Trees/My/"},
-      {"  /home/u/Trees/  ", "/home/u/Trees/"},
-      {"   ", ""},
-      {"", ""},
-      {"/", "/"},
-  };
-  FakePrompts prompts;
-  clsFileForm form(prompts);
-  for (const Case& c : cases) {
-    form.setFilePath(c.written);
-    EXPECT_EQ(form.FilePath(), c.stored) << '"' << c.written << '"';
-  }
+  EXPECT_EQ(form.FileName(), "");
 }
 
 TEST_F(FileFormTest, NewStartsAnUntitledDocument) {
   form.NewFile();
   EXPECT_EQ(owner.events, (std::vector<std::string>{"new", "refresh"}));
   EXPECT_TRUE(form.Loaded());
-  EXPECT_EQ(form.FileName(1), "Untitled.tree");
-  EXPECT_EQ(form.FilePath(), "");
+  EXPECT_EQ(form.FileName(), "Untitled.tree");
 }
 
 TEST_F(FileFormTest, NewCancelledByTheOwnerKeepsTheOpenDocument) {
@@ -122,7 +100,7 @@ TEST_F(FileFormTest, NewCancelledByTheOwnerKeepsTheOpenDocument) {
   owner.cancelNew = true;
   form.NewFile();
   EXPECT_EQ(owner.events, (std::vector<std::string>{"new"}));
-  EXPECT_EQ(form.FileName(1), existing);
+  EXPECT_EQ(form.FileName(), existing);
 }
 
 // The first Save of an untitled document asks for a name; the extension is added only when the
@@ -154,17 +132,17 @@ TEST_F(FileFormTest, SaveAsNaming) {
 
 TEST_F(FileFormTest, SaveOfAnExistingFileWritesWithoutADialog) {
   form.OpenFile(existing);
-  form.setChanged(true);
+  document.MarkChanged();
   EXPECT_TRUE(form.SaveFile(false));
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_FALSE(form.Changed());
   EXPECT_EQ(owner.savedAs, (std::vector<std::string>{existing}));
   // Save As still asks, and a cancelled dialog changes nothing.
-  form.setChanged(true);
+  document.MarkChanged();
   prompts.fileResults.push_back(Cancelled());
   EXPECT_FALSE(form.SaveFile(true));
   EXPECT_TRUE(form.Changed());
-  EXPECT_EQ(form.FileName(1), existing);
+  EXPECT_EQ(form.FileName(), existing);
 }
 
 TEST_F(FileFormTest, FailedWriteLeavesTheDocumentChanged) {
@@ -176,6 +154,20 @@ TEST_F(FileFormTest, FailedWriteLeavesTheDocumentChanged) {
   EXPECT_EQ(owner.events.back(), "refresh"); // the caption shows it
 }
 
+// The document takes a new name only once it was written there.
+TEST_F(FileFormTest, FailedSaveAsKeepsTheOldName) {
+  form.OpenFile(existing);
+  owner.writeOk = false;
+  const std::string other = (dir / "Other.tree").string();
+  prompts.fileResults.push_back(Chosen(other));
+  EXPECT_FALSE(form.SaveFile(true));
+  EXPECT_EQ(owner.savedAs, (std::vector<std::string>{other}));
+  EXPECT_EQ(form.FileName(), existing);
+  EXPECT_EQ(document.FileName(), existing);
+  EXPECT_TRUE(form.Changed());
+  EXPECT_EQ(owner.events.back(), "refresh");
+}
+
 TEST_F(FileFormTest, OpenDialogStartsInFilePathAndTakesTheChosenFile) {
   prompts.fileResults.push_back(Chosen(existing));
   form.OpenFile();
@@ -183,8 +175,7 @@ TEST_F(FileFormTest, OpenDialogStartsInFilePathAndTakesTheChosenFile) {
   EXPECT_EQ(request.title, "Open Tree");
   EXPECT_EQ(request.initialDir, modPaths::TreesPath);
   EXPECT_FALSE(request.multiSelect);
-  EXPECT_EQ(form.FileName(1), existing);
-  EXPECT_EQ(form.FilePath(), dir.string() + "/");
+  EXPECT_EQ(form.FileName(), existing);
   EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "refresh"}));
 
   // Close, then Open: the dialog starts in the default folder and offers the last file whole.
@@ -232,7 +223,7 @@ TEST_F(FileFormTest, SavePromptAroundOpen) {
   EXPECT_FALSE(form.Changed());
 
   // No: the open dialog is shown; cancelled, the document stays loaded and changed.
-  form.setChanged(true);
+  document.MarkChanged();
   owner.events.clear();
   prompts.answers.push_back(PromptAnswer::No);
   prompts.fileResults.push_back(Cancelled());
@@ -244,7 +235,7 @@ TEST_F(FileFormTest, SavePromptAroundOpen) {
 
 TEST_F(FileFormTest, SavePromptYesOnAnUntitledDocument) {
   form.NewFile();
-  form.setChanged(true);
+  document.MarkChanged();
   owner.events.clear();
   // Yes, then Cancel in the save dialog: the open stops before its own dialog.
   prompts.answers.push_back(PromptAnswer::Yes);
@@ -280,7 +271,7 @@ TEST_F(FileFormTest, SavePromptAroundClose) {
     EXPECT_EQ(form.Loaded(), !c.closed);
     if (c.closed) {
       EXPECT_EQ(owner.events.back(), "refresh");
-      EXPECT_EQ(form.FileName(1), "");
+      EXPECT_EQ(form.FileName(), "");
       EXPECT_FALSE(form.Changed());
     }
   }
@@ -289,7 +280,7 @@ TEST_F(FileFormTest, SavePromptAroundClose) {
 TEST_F(FileFormTest, WindowCloseAsksOnlyForAChangedDocument) {
   form.OpenFile(existing);
   EXPECT_FALSE(form.QueryUnload());
-  form.setChanged(true);
+  document.MarkChanged();
   prompts.answers.push_back(PromptAnswer::Cancel);
   EXPECT_TRUE(form.QueryUnload());
   prompts.answers.push_back(PromptAnswer::No);
@@ -304,6 +295,6 @@ TEST_F(FileFormTest, FailedReadClosesTheDocument) {
   EXPECT_EQ(owner.events, (std::vector<std::string>{"open", "close", "refresh"}));
   EXPECT_FALSE(form.Loaded());
   EXPECT_FALSE(form.Changed());
-  EXPECT_NE(form.FileName(1), existing);
+  EXPECT_NE(form.FileName(), existing);
   EXPECT_FALSE(form.Exists());
 }

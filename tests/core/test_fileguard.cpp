@@ -5,6 +5,7 @@
 #include "core/model/modCommon.h"
 #include "support/FakePrompts.h"
 #include "support/Processes.h"
+#include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An owner that reads nothing and writes the document's text to the controller's file.
+// An owner that reads an empty tree from every file and writes the document's text.
 struct WritingOwner : clsFileForm::Owner {
-  clsFileForm* form = nullptr;
   std::vector<std::string> events;
   std::string text = "this editor's tree";
-  void NewFile(bool&) override { events.push_back("new"); }
-  bool OpenFile() override {
-    events.push_back("open " + modCommon::FileNameOf(form->FileName(1)));
-    return true;
+  ItemPtr NewFile() override {
+    events.push_back("new");
+    return TreeBuilder::Base();
   }
-  bool SaveFile() override {
-    events.push_back("save " + modCommon::FileNameOf(form->FileName(1)));
-    modCommon::WriteFileText(form->FileName(1), text);
+  ItemPtr OpenFile(const std::string& file) override {
+    events.push_back("open " + modCommon::FileNameOf(file));
+    return TreeBuilder::Base();
+  }
+  bool SaveFile(const std::string& file) override {
+    events.push_back("save " + modCommon::FileNameOf(file));
+    modCommon::WriteFileText(file, text);
     return true;
   }
   void CloseFile(bool&) override { events.push_back("close"); }
@@ -44,7 +47,6 @@ protected:
     marks = (root / "Marks").string() + "/";
     tree = (root / "Trees" / "menu.tree").string();
     modCommon::WriteFileText(tree, "as opened");
-    owner.form = &form;
     form.setFileExt(".tree");
     form.setCaption("Tree");
     form.Guard().setMarksFolder(marks);
@@ -59,12 +61,15 @@ protected:
     modCommon::WriteFileText(modFileMark::MarkPath(marks, file, editor), modProcess::Text(editor) + "\r\n" + file + "\r\n");
   }
   std::string Other(const std::string& name) const { return (root / "Trees" / name).string(); }
+  // The document as it was last read or written.
+  void Unchanged() { document.Saved(document.FileName()); }
 
   fs::path root;
   std::string marks, tree;
   FakePrompts prompts;
   WritingOwner owner;
-  clsFileForm form{prompts, &owner};
+  clsDocument document;
+  clsFileForm form{prompts, document, &owner};
 };
 
 } // namespace
@@ -84,7 +89,8 @@ TEST_F(FileGuard, AnOpenTreeIsMarkedUntilItIsClosed) {
   form.CloseFile();
   EXPECT_FALSE(Marked(Other("renamed.tree")));
   {
-    clsFileForm second(prompts, &owner);
+    clsDocument secondDocument;
+    clsFileForm second(prompts, secondDocument, &owner);
     second.Guard().setMarksFolder(marks);
     second.OpenFile(tree);
     EXPECT_TRUE(Marked(tree));
@@ -107,7 +113,7 @@ TEST_F(FileGuard, ATreeOpenInAnotherEditorIsOpenedAsTheUserChooses) {
   EXPECT_EQ(prompts.shown[0].choices, (std::vector<std::string>{"Open Read-Only", "Open Anyway", "Cancel"}));
   EXPECT_NE(prompts.shown[0].text.find("[menu.tree] is open in another Branchwork window"), std::string::npos);
   EXPECT_TRUE(owner.events.empty());
-  EXPECT_EQ(form.FileName(1), Other("before.tree"));
+  EXPECT_EQ(form.FileName(), Other("before.tree"));
 
   // Read-only: not marked, and Save asks for a new name (Save As is what is left).
   prompts.chosen = {"Open Read-Only"};
@@ -115,7 +121,7 @@ TEST_F(FileGuard, ATreeOpenInAnotherEditorIsOpenedAsTheUserChooses) {
   EXPECT_EQ(owner.events, std::vector<std::string>{"open menu.tree"});
   EXPECT_TRUE(form.ReadOnly());
   EXPECT_FALSE(Marked(tree));
-  form.setChanged(true);
+  document.MarkChanged();
   prompts.fileResults.push_back({true, {Other("mine.tree")}, 1});
   ASSERT_TRUE(form.SaveFile(false));
   EXPECT_EQ(prompts.shown.back().kind, "save");
@@ -157,7 +163,7 @@ TEST_F(FileGuard, SaveOverAFileChangedOnDiskAsksFirst) {
     SCOPED_TRACE(c.answer);
     modCommon::WriteFileText(tree, "as opened");
     form.OpenFile(tree);
-    form.setChanged(true);
+    document.MarkChanged();
     prompts.shown.clear();
     if (c.changeOnDisk) modCommon::WriteFileText(tree, "another program's tree");
     if (*c.answer) prompts.chosen = {c.answer};
@@ -173,11 +179,11 @@ TEST_F(FileGuard, SaveOverAFileChangedOnDiskAsksFirst) {
     // What was written is the new state: the next save asks nothing.
     if (c.saved) {
       prompts.shown.clear();
-      form.setChanged(true);
+      document.MarkChanged();
       EXPECT_TRUE(form.SaveFile(false));
       EXPECT_TRUE(prompts.shown.empty());
     }
-    form.setChanged(false);
+    Unchanged();
     form.CloseFile();
   }
 }
@@ -206,10 +212,10 @@ TEST_F(FileGuard, AChangedFileIsOfferedForReloading) {
   EXPECT_EQ(prompts.shown.size(), 2u);
 
   modCommon::WriteFileText(tree, "changed with edits open");
-  form.setChanged(true);
+  document.MarkChanged();
   form.ReloadIfChanged();
   fs::remove(tree);
-  form.setChanged(false);
+  Unchanged();
   form.ReloadIfChanged(); // gone: nothing to read
   EXPECT_EQ(prompts.shown.size(), 2u);
 }
@@ -221,12 +227,15 @@ TEST_F(FileGuard, ARecoveredDocumentIsChangedUnderItsOwnName) {
   } cases[] = {{tree, tree}, {"", "Untitled.tree"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    form.setChanged(false);
+    Unchanged();
     form.CloseFile();
     bool putBack = false;
-    EXPECT_TRUE(form.Recover(c.fileName, [&] { return putBack = true; }));
+    EXPECT_TRUE(form.Recover(c.fileName, [&] {
+      document.Open(TreeBuilder::Base(), c.fileName);
+      return putBack = true;
+    }));
     EXPECT_TRUE(putBack);
-    EXPECT_EQ(form.FileName(1), c.expected);
+    EXPECT_EQ(form.FileName(), c.expected);
     EXPECT_TRUE(form.Loaded());
     EXPECT_TRUE(form.Changed());
     EXPECT_EQ(Marked(tree), !c.fileName.empty());
@@ -235,5 +244,5 @@ TEST_F(FileGuard, ARecoveredDocumentIsChangedUnderItsOwnName) {
   // The document open now is asked about first; Cancel keeps it.
   prompts.answers = {PromptAnswer::Cancel};
   EXPECT_FALSE(form.Recover(tree, [] { return true; }));
-  EXPECT_EQ(form.FileName(1), "Untitled.tree");
+  EXPECT_EQ(form.FileName(), "Untitled.tree");
 }

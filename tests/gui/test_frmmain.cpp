@@ -84,7 +84,7 @@ TEST_F(MainFixture, NewWithoutTemplatesStartsFromTheBlankTree) {
 
 TEST_F(MainFixture, CaptionMarksChangesUntilSaved) {
   frmMain& w = NewDocument();
-  w.nForm().setChanged(true);
+  w.Document().MarkChanged();
   w.RefreshForm();
   EXPECT_EQ(Caption(), "Branchwork - [Untitled]*");
   prompts.fileResults.push_back(Chosen(Trees("Saved")));
@@ -94,11 +94,13 @@ TEST_F(MainFixture, CaptionMarksChangesUntilSaved) {
   EXPECT_EQ(prompts.fileRequests.back().title, "Save Tree");
 }
 
-TEST_F(MainFixture, LabelIsTheFileNameWithoutTheExactExtension) {
+// The label is made as the batch export makes it: the closing extension goes, in any case.
+TEST_F(MainFixture, LabelIsTheFileNameWithoutTheExtension) {
   struct Case {
     const char* file;
     const char* caption;
-  } cases[] = {{"Menu.tree", "Branchwork - [Menu]"}, {"menu.TREE", "Branchwork - [menu.TREE]"}};
+  } cases[] = {{"Menu.tree", "Branchwork - [Menu]"}, {"menu.TREE", "Branchwork - [menu]"},
+               {"a.tree.tree", "Branchwork - [a.tree]"}};
   for (const Case& c : cases) {
     Write(Trees(c.file), *MakeBase());
     prompts.fileResults.push_back(Chosen(Trees(c.file)));
@@ -110,13 +112,13 @@ TEST_F(MainFixture, LabelIsTheFileNameWithoutTheExactExtension) {
 
 TEST_F(MainFixture, SavePromptAroundOpenFromTheMenu) {
   frmMain& w = NewDocument();
-  w.nForm().setChanged(true);
+  w.Document().MarkChanged();
   Write(Trees("Other.tree"), *MakeBase());
 
   prompts.answers.push_back(PromptAnswer::Cancel);
   w.mnuOpen->trigger();
   EXPECT_EQ(prompts.shown.back().text, "Do you want to save the current file?");
-  EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]*");
 
   prompts.answers.push_back(PromptAnswer::No);
   prompts.fileResults.push_back(Chosen(Trees("Other.tree")));
@@ -150,7 +152,8 @@ TEST_F(MainFixture, FailedSaveWarnsAndKeepsTheChangeMark) {
   w.mnuSaveAs->trigger();
   ASSERT_EQ(prompts.Messages().size(), 1u);
   EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to save tree file - [x.tree]\r\nReason: ", 0), 0u);
-  EXPECT_EQ(Caption(), "Branchwork - [x]*");
+  // The caption keeps the name the document has: x.tree was never written.
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]*");
   EXPECT_TRUE(w.nForm().Changed());
 }
 
@@ -209,7 +212,7 @@ TEST_F(MainFixture, PreviewPaneSplitsTheWindowAndWritesOnlyWhenOn) {
   EXPECT_EQ(w.nTree()->geometry(), client->rect());
   EXPECT_FALSE(w.WebBrowser1()->isVisible());
   fs::remove(modPaths::EnginePath + "tree.html");
-  w.nForm().setChanged(true);
+  w.Document().MarkChanged();
   w.RefreshForm();
   EXPECT_FALSE(fs::exists(modPaths::EnginePath + "tree.html"));
 
@@ -325,7 +328,7 @@ TEST_F(MainFixture, RightClickOpensTheItemMenuWithFreshStates) {
 
 TEST_F(MainFixture, ClosingTheWindowAsksAndWritesTheSettings) {
   frmMain& w = NewDocument();
-  w.nForm().setChanged(true);
+  w.Document().MarkChanged();
   prompts.answers.push_back(PromptAnswer::Cancel);
   w.mnuExit->trigger();
   EXPECT_EQ(prompts.shown.back().text, "Do you want to save the current file?");

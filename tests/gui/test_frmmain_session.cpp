@@ -74,6 +74,24 @@ TEST_F(Session, RecentFilesOnlyForTreesThatWereReadOrWritten) {
   EXPECT_EQ(Captions(w.mnuTree)[Captions(w.mnuTree).size() - 3], "&Export..");
 }
 
+// The caption and the recent files name only a file that was written.
+TEST_F(Session, FailedSaveAsKeepsTheOldNameInTheCaptionAndTheRecentFiles) {
+  frmMain& w = Window();
+  w.nForm().OpenFile(Tree("kept.tree"));
+  prompts.fileResults.push_back(Chosen(Trees("no such folder/moved.tree")));
+  w.mnuSaveAs->trigger();
+  ASSERT_EQ(prompts.Messages().size(), 1u);
+  EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to", 0), 0u) << prompts.Messages()[0];
+  EXPECT_EQ(Caption(), "Branchwork - [kept]*");
+  EXPECT_EQ(w.RecentFiles().Files(), std::vector<std::string>{Trees("kept.tree")});
+  EXPECT_EQ(w.Document().FileName(), Trees("kept.tree"));
+  EXPECT_EQ(w.nBase()->Text("Label"), "kept");
+  // Save writes the file the document came from, without asking for a name.
+  w.mnuSave->trigger();
+  EXPECT_EQ(Caption(), "Branchwork - [kept]");
+  EXPECT_EQ(prompts.Messages().size(), 1u);
+}
+
 TEST_F(Session, RecentFilesAreKeptInTheSettings) {
   frmMain& w = Window();
   w.nForm().OpenFile(Tree("a.tree"));

@@ -212,7 +212,7 @@ TEST_F(NewDialog, CancelledNewKeepsTheOpenDocument) {
     w.mnuNew->trigger();
     EXPECT_EQ(w.nBase(), before);
     EXPECT_EQ(Caption(), "Branchwork - [Mine]");
-    EXPECT_EQ(w.nForm().FileName(1), Trees("Mine.tree"));
+    EXPECT_EQ(w.nForm().FileName(), Trees("Mine.tree"));
   }
 }
 

@@ -147,6 +147,12 @@ void clsDocument::Saved(const std::string& fileName) {
   StateChanged();
 }
 
+void clsDocument::MarkChanged() {
+  if (!base_) return;
+  savePoint_ = clsItemSet::npos;
+  StateChanged();
+}
+
 bool clsDocument::Record(std::unique_ptr<clsCommand> command) {
   if (!command->Do(*this)) return false;
   // A new step drops the undone ones; a save point among them can no longer be reached.
@@ -305,7 +311,3 @@ void clsDocument::StateChanged() {
   for (Listener* listener : std::vector<Listener*>(listeners_)) listener->DocumentStateChanged();
 }
 
-void clsDocument::MarkChanged() {
-  savePoint_ = clsItemSet::npos;
-  StateChanged();
-}

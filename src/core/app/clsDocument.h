@@ -55,8 +55,8 @@ public:
 
   // Changed is the distance of the undo stack from the last save (or open).
   bool Changed() const { return done_ != savePoint_; }
-  // The document holds work that was never saved (put back after a crash): it is changed, and no
-  // undo or redo makes it unchanged.
+  // The document holds work that was never saved (put back after a crash, or a write that
+  // failed): it is changed, and no undo or redo makes it unchanged until it is saved.
   void MarkChanged();
 
   // ---- Changes. Each returns false, recording nothing, when it would change nothing or is not

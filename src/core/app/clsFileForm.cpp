@@ -1,44 +1,33 @@
 #include "core/app/clsFileForm.h"
 
-#include "core/app/modMain.h"
+#include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 
-using modCommon::FileNameOf;
 using modCommon::FolderOf;
 using modCommon::Trim;
 
-namespace {
-constexpr char kSeparator = '/';
-} // namespace
+clsFileForm::clsFileForm(Prompts& prompts, clsDocument& document, Owner* owner)
+    : prompts_(prompts), document_(document), owner_(owner) {}
 
-clsFileForm::clsFileForm(Prompts& prompts, Owner* owner) : prompts_(prompts), owner_(owner) {
-  setFilePath(modMain::AppPath());
+bool clsFileForm::Exists() const {
+  return !document_.FileName().empty() && modCommon::FileExists(document_.FileName(), true);
 }
 
-bool clsFileForm::Exists() const { return modCommon::FileExists(FileName(1), true); }
-
-std::string clsFileForm::FileTitle(int index) const {
-  if (index < 1 || index > static_cast<int>(titles_.size())) return {};
-  return titles_[static_cast<size_t>(index - 1)];
+std::string clsFileForm::FileName() const {
+  if (!document_.IsOpen()) return {};
+  return document_.FileName().empty() ? "Untitled" + ext_ : document_.FileName();
 }
 
-void clsFileForm::setFilePath(const std::string& path) {
-  std::string p = path;
-  for (char& c : p)
-    if (c == '\\' || c == '/') c = kSeparator;
-  p = Trim(p);
-  if (!p.empty() && p.back() != kSeparator) p += kSeparator;
-  path_ = p;
+std::string clsFileForm::DialogFolder() const {
+  return document_.FileName().empty() ? defaultPath_ : FolderOf(document_.FileName());
 }
-
-std::string clsFileForm::DialogFolder() const { return path_.empty() ? defaultPath_ : path_; }
 
 void clsFileForm::Refresh() {
   if (owner_) owner_->Refresh();
 }
 
 bool clsFileForm::QuerySave() {
-  if (!changed_) return false;
+  if (!Changed()) return false;
   switch (prompts_.Question("Do you want to save the current file?", PromptButtons::YesNoCancel,
                             PromptIcon::Question)) {
   case PromptAnswer::No:
@@ -52,67 +41,47 @@ bool clsFileForm::QuerySave() {
 
 void clsFileForm::NewFile() {
   if (QuerySave()) return;
-  bool cancel = false;
-  if (owner_) owner_->NewFile(cancel);
-  if (cancel) return;
+  ItemPtr base = owner_ ? owner_->NewFile() : nullptr;
+  if (!base) return;
   guard_.Release();
-  changed_ = false;
-  loaded_ = true;
-  setFileTitle("Untitled" + ext_);
-  setFilePath({});
+  document_.Open(base);
   Refresh();
 }
 
 void clsFileForm::OpenFile(const std::string& openFile) {
   if (QuerySave()) return;
-  // The names before, in case the file is not opened after all.
-  const std::vector<std::string> titles = titles_;
-  const std::string path = path_;
-  if (!openFile.empty()) {
-    setFilePath(FolderOf(openFile));
-    setFileTitle(FileNameOf(openFile));
-  } else {
+  std::string file = openFile;
+  if (file.empty()) {
     FileDialogRequest request;
     request.title = "Open " + Trim(caption_);
     request.filter = filter_;
     request.initialDir = DialogFolder();
     request.fileName = lastChosenPath_;
-    request.multiSelect = (flags_ & kAllowMultiSelect) != 0;
     FileDialogResult result = prompts_.OpenFileDialog(request);
     if (!result.ok || result.files.empty()) return;
-    lastChosenPath_ = result.files.front();
-    setFilePath(FolderOf(result.files.front()));
-    titles_.clear();
-    for (const std::string& file : result.files) titles_.push_back(FileNameOf(file));
+    file = lastChosenPath_ = result.files.front();
   }
   bool readOnly = false;
-  if (!guard_.MayOpen(FileName(1), readOnly)) {
-    titles_ = titles;
-    path_ = path;
-    return;
-  }
-  changed_ = false;
-  loaded_ = true;
-  bool read = false;
+  if (!guard_.MayOpen(file, readOnly)) return;
+  ItemPtr base;
   try {
-    read = !owner_ || owner_->OpenFile();
+    base = owner_ ? owner_->OpenFile(file) : nullptr;
   } catch (...) {
-    read = false;
+    base = nullptr;
   }
-  if (read) guard_.Took(FileName(1), readOnly);
-  else guard_.Release();
-  if (!read) {
-    // Whatever was read must not stay under the unread file's name, where a later Save would
-    // write it over that file: the document is closed instead.
+  if (base) {
+    guard_.Took(file, readOnly);
+    document_.Open(base, file);
+  } else {
+    guard_.Release();
+    // A failed open leaves no document: the one that was open is closed, as an open that
+    // succeeded would have closed it.
     bool ignored = false;
     try {
       if (owner_) owner_->CloseFile(ignored);
     } catch (...) {
     }
-    loaded_ = false;
-    changed_ = false;
-    setFileTitle({});
-    setFilePath({});
+    document_.Close();
   }
   try {
     Refresh();
@@ -121,9 +90,11 @@ void clsFileForm::OpenFile(const std::string& openFile) {
 }
 
 bool clsFileForm::SaveFile(bool forcePrompt) {
+  if (!document_.IsOpen()) return false;
+  std::string file = document_.FileName();
   bool prompt = !Exists() || forcePrompt || guard_.ReadOnly();
   // Saving over the file as it was read: unless another program changed it meanwhile.
-  if (!prompt && guard_.File() == FileName(1)) {
+  if (!prompt && guard_.File() == file) {
     switch (guard_.MayOverwrite()) {
     case clsFileGuard::Overwrite::Yes: break;
     case clsFileGuard::Overwrite::SaveAs: prompt = true; break;
@@ -139,21 +110,24 @@ bool clsFileForm::SaveFile(bool forcePrompt) {
     if (!result.ok || result.files.empty()) return false;
     const std::string& chosen = result.files.front();
     // Only a path without any dot gets the extension; a name the user typed with one is kept.
-    setFileTitle(FileNameOf(chosen) + (chosen.find('.') == std::string::npos ? ext_ : std::string()));
-    setFilePath(FolderOf(chosen));
+    file = chosen + (chosen.find('.') == std::string::npos ? ext_ : std::string());
     // The file as written, extension and all, is what the open dialog offers next.
-    lastChosenPath_ = FileName(1);
+    lastChosenPath_ = file;
   }
-  changed_ = false;
   bool written = false;
   try {
-    written = !owner_ || owner_->SaveFile();
+    written = !owner_ || owner_->SaveFile(file);
   } catch (...) {
     written = false;
   }
-  // A write that failed leaves the document marked changed, so nothing is dropped unasked.
-  if (!written) changed_ = true;
-  else guard_.Took(FileName(1), false);
+  // The document takes the new name only once it was written there; a write that failed
+  // leaves it marked changed, so nothing is dropped unasked.
+  if (written) {
+    document_.Saved(file);
+    guard_.Took(file, false);
+  } else {
+    document_.MarkChanged();
+  }
   try {
     Refresh();
   } catch (...) {
@@ -167,10 +141,7 @@ void clsFileForm::CloseFile() {
   if (owner_) owner_->CloseFile(cancel);
   if (cancel) return;
   guard_.Release();
-  loaded_ = false;
-  changed_ = false;
-  setFileTitle({});
-  setFilePath({});
+  document_.Close();
   Refresh();
 }
 
@@ -178,27 +149,22 @@ bool clsFileForm::Recover(const std::string& fileName, const std::function<bool(
   if (QuerySave()) return false;
   if (!putBack()) return true;
   guard_.Release();
-  if (fileName.empty()) {
-    setFileTitle("Untitled" + ext_);
-    setFilePath({});
-  } else {
-    setFilePath(FolderOf(fileName));
-    setFileTitle(FileNameOf(fileName));
-    // Marked as open here; a later Save compares with the file as it is now, which the user saw
-    // named when choosing to recover.
-    guard_.Took(FileName(1), false);
-  }
-  loaded_ = true;
-  changed_ = true;
+  // Marked as open here; a later Save compares with the file as it is now, which the user saw
+  // named when choosing to recover.
+  if (!fileName.empty()) guard_.Took(fileName, false);
+  // Never saved: changed whatever the owner did, so that nothing is dropped unasked.
+  document_.MarkChanged();
   Refresh();
   return true;
 }
 
 void clsFileForm::ReloadIfChanged() {
-  if (!loaded_ || changed_ || !guard_.ChangedOnDisk() || guard_.File() != FileName(1)) return;
+  const std::string& file = document_.FileName();
+  if (!Loaded() || Changed() || file.empty() || !guard_.ChangedOnDisk() || guard_.File() != file) return;
   guard_.Offered();
-  if (prompts_.Question("The file [" + FileTitle(1) + "] was changed on disk by another program.\r\nReload it?",
+  if (prompts_.Question("The file [" + modCodePage::TextFromUtf8(modCommon::FileNameOf(file)) +
+                            "] was changed on disk by another program.\r\nReload it?",
                         PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
     return;
-  OpenFile(FileName(1));
+  OpenFile(std::string(file));
 }

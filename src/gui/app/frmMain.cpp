@@ -42,35 +42,14 @@
 
 
 using modCommon::FileNameOf;
-using modCommon::FolderOf;
 
 namespace {
 
 using modLayout::TwipsToPixels;
 
-// ---- Calls into the tree files and the page writer. Each is one small function, so that the
-// ---- modules behind them can be swapped in with one line.
-
-// Reads a tree file into a fresh base item; warns and returns false when it cannot.
-bool ReadTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts) {
-  return modTree::OpenTreeFile(path, base, prompts);
-}
-
-// Writes the document as a tree file; warns and returns false when it cannot.
-bool WriteTreeFile(const std::string& path, const clsItem& base, Prompts& prompts) {
-  return modTree::SaveTreeFile(path, base, prompts);
-}
-
 // Writes tree.html, head.js, custom.js and body.js into folder; failures reach the caller.
 void WritePreviewFiles(const clsItem& base, const std::string& folder) {
   modPage::WriteTreePage(base, folder, false, false);
-}
-
-// Every occurrence of what removed from text, compared exactly.
-std::string RemoveAll(std::string text, const std::string& what) {
-  if (what.empty()) return text;
-  for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
-  return text;
 }
 
 int DefaultUrlOpener(const QUrl& url) {
@@ -85,7 +64,7 @@ int frmMain::RecoveryDelay = 2000;
 
 frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts),
-      iniFile_(iniFile.empty() ? modPaths::SettingsFile : iniFile), form_(prompts, this) {
+      iniFile_(iniFile.empty() ? modPaths::SettingsFile : iniFile), form_(prompts, doc_, this) {
   setWindowTitle("Branchwork");
   split_ = new QSplitter(Qt::Horizontal, this);
   split_->setChildrenCollapsible(false);
@@ -125,9 +104,7 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   });
   form_.setFileExt(modPaths::TreeExt);
   form_.setFilter("Branchwork (*" + modPaths::TreeExt + ")|*" + modPaths::TreeExt + "|" + form_.Filter());
-  form_.setFilePath(modPaths::TreesPath);
   form_.setDefaultPath(modPaths::TreesPath);
-  form_.setFileExt(modPaths::TreeExt);
   form_.setCaption("Tree");
   form_.Guard().setMarksFolder(modPaths::RecoveryPath);
   // Each window of the run keeps its own copy. The keeper tells from its own thread how a write
@@ -279,35 +256,30 @@ void frmMain::ToggleSetting(const char* name, bool defaultValue) {
 
 // ---- The controller's events.
 
-void frmMain::NewFile(bool& cancel) {
+ItemPtr frmMain::NewFile() {
   if (importing_) {
     frmImport dialog(prompts_, frmImport::Mode::NewTree, nullptr, this);
     dialog.exec();
-    if (!dialog.IsOk() || !dialog.Base()) {
-      cancel = true;
-      return;
-    }
-    doc_.Open(dialog.Base());
+    if (!dialog.IsOk() || !dialog.Base()) return nullptr;
     imported_ = dialog.Items();
-    return;
+    return dialog.Base();
   }
   std::string file = commands_.ChooseTreeFile(Option("PromptForTemplate", true));
   // A template that cannot be read keeps the open document as it was.
-  if (file.empty() || !LoadBase(file)) cancel = true;
+  return file.empty() ? nullptr : LoadBase(file);
 }
 
-bool frmMain::OpenFile() {
-  bool opened = LoadBase(form_.FileName(1));
-  if (opened) recent_->Add(form_.FileName(1));
-  return opened;
+ItemPtr frmMain::OpenFile(const std::string& file) {
+  ItemPtr base = LoadBase(file);
+  if (base) recent_->Add(file);
+  return base;
 }
 
-bool frmMain::SaveFile() {
+bool frmMain::SaveFile(const std::string& file) {
   if (!doc_.IsOpen()) return false;
   WaitCursor wait;
-  if (!WriteTreeFile(form_.FileName(1), *doc_.Base(), prompts_)) return false;
-  doc_.Saved(form_.FileName(1));
-  recent_->Add(form_.FileName(1));
+  if (!modTree::SaveTreeFile(file, *doc_.Base(), prompts_)) return false;
+  recent_->Add(file);
   return true;
 }
 
@@ -316,20 +288,18 @@ void frmMain::OpenAtStart(const std::string& path) {
   form_.OpenFile(Codec::PathFromQString(QFileInfo(Codec::PathToQString(path)).absoluteFilePath()));
 }
 
-void frmMain::CloseFile(bool&) { doc_.Close(); }
-
 void frmMain::Refresh() {
   // The base item's label is the file's name; it follows the name, not the undo stack.
   ++editing_;
-  doc_.SetTitle(Codec::TextFromPath(RemoveAll(FileNameOf(form_.FileName(1)), modPaths::TreeExt)));
+  doc_.SetTitle(modTree::TreeLabel(form_.FileName()));
   --editing_;
   RefreshForm();
 }
 
-bool frmMain::LoadBase(const std::string& file) {
+ItemPtr frmMain::LoadBase(const std::string& file) {
   WaitCursor wait;
   ItemPtr fresh = NewItem();
-  if (!ReadTreeFile(file, fresh, prompts_)) return false;
+  if (!modTree::OpenTreeFile(file, fresh, prompts_)) return nullptr;
   // A file that reads but holds no tree would leave an item without the tree's properties.
   bool isBase = false;
   try {
@@ -339,10 +309,9 @@ bool frmMain::LoadBase(const std::string& file) {
   if (!isBase) {
     prompts_.Message(FailureText("open tree file - [" + FileNameOf(file) + "]", "The file holds no tree."),
                      PromptIcon::Critical);
-    return false;
+    return nullptr;
   }
-  doc_.Open(fresh, form_.FileName(1) == file ? file : std::string());
-  return true;
+  return fresh;
 }
 
 // ---- Refresh and layout.
@@ -367,14 +336,14 @@ void frmMain::ShowCaption() {
     setWindowTitle("Branchwork");
     return;
   }
-  std::string label = RemoveAll(FileNameOf(form_.FileName(1)), modPaths::TreeExt);
-  setWindowTitle("Branchwork - [" + Codec::PathToQString(label) + "]" + (form_.ReadOnly() ? " (Read-Only)" : "") +
-                 (form_.Changed() ? "*" : ""));
+  const std::string label = modTree::TreeLabel(form_.FileName());
+  setWindowTitle(Codec::TextToQString("Branchwork - [" + label + "]" + (form_.ReadOnly() ? " (Read-Only)" : "") +
+                                      (doc_.Changed() ? "*" : "")));
 }
 
 void frmMain::RefreshPreview() {
   std::string page;
-  if (aboutShown_ || !form_.Loaded() || !doc_.IsOpen()) {
+  if (aboutShown_ || !doc_.IsOpen()) {
     page = modPaths::EnginePath + "About/About.html";
   } else if (Option("ViewPreviewPane", true)) {
     try {
@@ -406,13 +375,13 @@ void frmMain::TitleChanged(const QString& title) {
 }
 
 void frmMain::EnableTreeMenu() {
-  bool loaded = form_.Loaded();
+  bool loaded = doc_.IsOpen();
   for (QAction* a : {mnuClose, mnuSave, mnuSaveAs, mnuProperties, mnuExport}) a->setEnabled(loaded);
   for (QAction* a : {mnuNew, mnuNewFromSite, mnuOpen, mnuExit}) a->setEnabled(true);
 }
 
 void frmMain::EnableItemMenu() {
-  bool loaded = form_.Loaded() && doc_.IsOpen();
+  bool loaded = doc_.IsOpen();
   ItemPtr item = tree_->SelectedItem();
   bool selected = item != nullptr;
   bool editable = loaded && selected && item != doc_.Base();
@@ -453,7 +422,7 @@ void frmMain::EnableOptionMenu() {
 void frmMain::EnableForm() {
   EnableOptionMenu();
   // The splitter gives the space of a hidden pane to the other one.
-  bool loaded = form_.Loaded() && doc_.IsOpen();
+  bool loaded = doc_.IsOpen();
   bool documentView = loaded && !aboutShown_;
   bool both = documentView && Option("ViewPreviewPane", true);
   if (bothPanes_ && !both) splitSizes_ = split_->sizes();
@@ -538,9 +507,9 @@ void frmMain::ScheduleRecovery() {
 }
 
 void frmMain::KeepRecovery() {
-  if (!doc_.IsOpen() || !doc_.Changed() || !form_.Loaded()) return;
+  if (!doc_.IsOpen() || !doc_.Changed()) return;
   // Copying the items is all the window does; the copy is written on the keeper's thread.
-  recovery_->Keep(modRecovery::Take(*doc_.Base(), form_.FilePath().empty() ? std::string() : form_.FileName(1)));
+  recovery_->Keep(modRecovery::Take(*doc_.Base(), doc_.FileName()));
 }
 
 void frmMain::RecoveryWritten(const std::string& failure) {
@@ -620,7 +589,7 @@ bool frmMain::OpenWebSite(const std::string& address, bool silent) {
 // ---- Navigator events.
 
 void frmMain::OnTreeKeyDown(int& keyCode, int& shift) {
-  if (!form_.Loaded()) return;
+  if (!doc_.IsOpen()) return;
   if (shift == 0 && (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter)) {
     Guarded("Properties", [this] {
       if (MayRun(mnuItemProperties)) ItemProperties();
@@ -814,7 +783,6 @@ void frmMain::DocumentChanged(const clsDocument::Change& change) {
 }
 
 void frmMain::DocumentStateChanged() {
-  form_.setChanged(doc_.Changed());
   ShowCaption();
   EnableItemMenu();
   ScheduleRecovery();

@@ -98,10 +98,9 @@ protected:
 
 private:
   // The controller's events.
-  void NewFile(bool& cancel) override;
-  bool OpenFile() override;
-  bool SaveFile() override;
-  void CloseFile(bool& cancel) override;
+  ItemPtr NewFile() override;
+  ItemPtr OpenFile(const std::string& file) override;
+  bool SaveFile(const std::string& file) override;
   void Refresh() override;
 
   void BuildMenus();
@@ -112,7 +111,8 @@ private:
   // A menu entry whose action runs guarded, only when the entry may run, and gives the keyboard
   // back to the outline.
   QAction* Entry(QMenu* menu, const char* caption, std::function<void()> action, QKeySequence shortcut = {});
-  bool LoadBase(const std::string& file);
+  // The tree read from file, or null when it cannot be read or holds no tree (the user is told).
+  ItemPtr LoadBase(const std::string& file);
   void RefreshPreview();
   bool OpenWebSite(const std::string& address, bool silent);
   std::string WebSiteAddress();
@@ -174,8 +174,8 @@ private:
   Prompts& prompts_;
   std::string iniFile_;
   clsIniFile settings_;
-  clsFileForm form_;
   clsDocument doc_;
+  clsFileForm form_;
   ctlNav* tree_;
   int editing_ = 0;          // depth of Edit brackets
   bool outlineStale_ = false; // a change the outline cannot follow node by node
