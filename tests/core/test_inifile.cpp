@@ -119,11 +119,14 @@ TEST_F(IniFileTest, ValuesReadAsBooleansOnlyForTheTwoWords) {
   }
 }
 
-TEST_F(IniFileTest, ReadingAMissingKeyCreatesItEmpty) {
+// Reading adds nothing: a key read but never set does not reach the settings file.
+TEST_F(IniFileTest, ReadingAMissingKeyGivesItsDefaultAndAddsNothing) {
   clsIniFile ini;
   ini.setIniText("a=1");
   EXPECT_EQ(ini.Setting(" Missing "), clsIniFile::Value(std::string()));
-  EXPECT_EQ(ini.IniText(), "a=1\r\nmissing=\r\n");
+  EXPECT_EQ(ini.Setting("missing", true), clsIniFile::Value(true));
+  EXPECT_TRUE(ini.SettingBool("Other", true));
+  EXPECT_EQ(ini.IniText(), "a=1\r\n");
 }
 
 TEST_F(IniFileTest, SettingAKeyAgainMovesItToTheEnd) {

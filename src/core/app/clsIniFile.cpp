@@ -45,13 +45,9 @@ void clsIniFile::Store(std::string key, std::string value) {
   entries_.emplace_back(std::move(key), std::move(value));
 }
 
-clsIniFile::Value clsIniFile::Setting(std::string_view name) {
-  std::string key = KeyOf(name);
-  long at = Find(key);
-  if (at < 0) {
-    entries_.emplace_back(key, std::string());
-    return std::string();
-  }
+clsIniFile::Value clsIniFile::Setting(std::string_view name, const Value& defaultValue) const {
+  long at = Find(KeyOf(name));
+  if (at < 0) return defaultValue;
   const std::string& text = entries_[static_cast<size_t>(at)].second;
   std::string word = LCase(Trim(text));
   if (word == "true") return true;
@@ -59,7 +55,7 @@ clsIniFile::Value clsIniFile::Setting(std::string_view name) {
   return text;
 }
 
-bool clsIniFile::SettingBool(std::string_view name, bool defaultValue) {
+bool clsIniFile::SettingBool(std::string_view name, bool defaultValue) const {
   Value v = Setting(name);
   if (const bool* b = std::get_if<bool>(&v)) return *b;
   return defaultValue;

@@ -14,12 +14,12 @@ public:
   using Value = std::variant<bool, std::string>;
 
   // The value of a key: a Boolean when the text is the word true or false (any case, any
-  // surrounding spaces), else the text. A missing key reads as the empty text and is created
-  // with an empty value, so that the next save writes it.
-  Value Setting(std::string_view name);
+  // surrounding spaces), else the text. A missing key reads as defaultValue; reading never adds
+  // a key to the table.
+  Value Setting(std::string_view name, const Value& defaultValue = std::string()) const;
   // The value of an option read as a switch: a value that is neither true nor false (a missing
   // one included) reads as the given default.
-  bool SettingBool(std::string_view name, bool defaultValue);
+  bool SettingBool(std::string_view name, bool defaultValue) const;
   // Stores a value at the end of the table (an existing key moves to the last place).
   void setSetting(std::string_view name, std::string_view value);
   void setSetting(std::string_view name, const char* value) { setSetting(name, std::string_view(value)); }

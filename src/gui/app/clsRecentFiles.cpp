@@ -15,8 +15,6 @@ std::string Key(size_t index) { return "RecentFile" + std::to_string(index + 1);
 clsRecentFiles::clsRecentFiles(clsIniFile& settings, Prompts& prompts, QMenu* menu, QAction* before, Opener open)
     : QObject(menu), settings_(settings), prompts_(prompts), menu_(menu), before_(before), open_(std::move(open)) {
   for (size_t i = 0; i < kMaxFiles; ++i) {
-    // Only present keys are read: reading a missing one would add it to the file.
-    if (!settings_.Exists(Key(i))) continue;
     clsIniFile::Value v = settings_.Setting(Key(i));
     const std::string* path = std::get_if<std::string>(&v);
     if (path && !path->empty() && std::find(files_.begin(), files_.end(), *path) == files_.end())
