@@ -80,22 +80,6 @@ TEST_F(BrowseButtonTest, ADisabledButtonTakesNoClick) {
   EXPECT_TRUE(prompts.shown.empty());
 }
 
-TEST_F(BrowseButtonTest, FolderBrowserRootsFollowTheShellsSpecialFolders) {
-  const QString home = QDir::homePath();
-  struct Case {
-    int action;
-    QString root;
-  } cases[] = {
-      {36, home},              // 40: the user's profile
-      {13, QDir::rootPath()},  // 17: the computer's drives
-      {3, ""},                 // control panel: no folder
-      {9, ""},                 // send-to: no folder
-  };
-  for (const Case& c : cases) EXPECT_EQ(BrowseButton::RootFolder(c.action), c.root) << c.action;
-  // Everything below 2 browses from the desktop, and so does 12, the desktop folder.
-  for (int action : {1, -5}) EXPECT_EQ(BrowseButton::RootFolder(action), BrowseButton::RootFolder(12)) << action;
-}
-
 TEST_F(BrowseButtonTest, StoredPropertiesLeaveDefaultsOutAndComeBackInFull) {
   EXPECT_TRUE(button.WriteProperties().isEmpty());
   button.setButtonDimension(312);

@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QTimer>
 
-#include <optional>
 
 namespace {
 
@@ -40,14 +39,6 @@ const std::vector<Stored>& StoredProperties() {
       {"bEnabled", "Enabled", true},
   };
   return list;
-}
-
-// The shell's special-folder number for a browse action: 1 and the other values below 2 mean
-// the desktop; 12 and above skip the four numbers 12 to 15.
-int SpecialFolder(int browseAction) {
-  if (browseAction >= 12) return browseAction + 4;
-  if (browseAction >= 2) return browseAction;
-  return 0;
 }
 
 } // namespace
@@ -123,43 +114,8 @@ void BrowseButton::ReadProperties(const QVariantMap& stored) {
 
 bool BrowseButton::TimerActive() const { return buttonOver_->isActive(); }
 
-QString BrowseButton::RootFolder(int browseAction) {
-  using SP = QStandardPaths;
-  std::optional<SP::StandardLocation> location;
-  switch (SpecialFolder(browseAction)) {
-  case 0:  // desktop
-  case 16: // desktop folder
-  case 25: // common desktop folder
-    location = SP::DesktopLocation;
-    break;
-  case 5:  // documents
-  case 46: // common documents
-    location = SP::DocumentsLocation;
-    break;
-  case 2:  // programs
-  case 11: // start menu
-  case 22: // common start menu
-  case 23: // common programs
-    location = SP::ApplicationsLocation;
-    break;
-  case 17: // the computer's drives
-    return QDir::rootPath();
-  case 20: location = SP::FontsLocation; break;
-  case 26: // application data
-  case 28: // local application data
-    location = SP::GenericDataLocation;
-    break;
-  case 32: location = SP::GenericCacheLocation; break; // internet cache
-  case 39: // pictures
-  case 54: // common pictures
-    location = SP::PicturesLocation;
-    break;
-  case 40: location = SP::HomeLocation; break; // the user's profile
-  case 53: location = SP::MusicLocation; break;  // common music
-  case 55: location = SP::MoviesLocation; break; // common video
-  default: return {};
-  }
-  QString path = SP::writableLocation(*location);
+QString BrowseButton::RootFolder() {
+  QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   return !path.isEmpty() && QDir(path).exists() ? path : QString();
 }
 
@@ -176,7 +132,7 @@ QString BrowseButton::Browse() {
       if (!result.ok || result.files.empty()) return {};
       return Codec::PathToQString(result.files.front());
     }
-    std::string folder = prompts_->PickFolder(title, Codec::PathFromQString(RootFolder(browseAction_)));
+    std::string folder = prompts_->PickFolder(title, Codec::PathFromQString(RootFolder()));
     // A folder is returned without its closing separator, the file system's root excepted.
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return Codec::PathToQString(folder);

@@ -36,7 +36,7 @@ public:
   QString BrowseTitle() const { return browseTitle_; }
   void setBrowseTitle(const QString& title) { browseTitle_ = title; }
   // -1 a plain button; 0 the open-file dialog; otherwise the folder browser, opened at the
-  // folder that RootFolder gives for the value.
+  // desktop.
   int BrowseAction() const { return browseAction_; }
   void setBrowseAction(int action) { browseAction_ = action; }
   // Description and pattern pairs separated by bars, and the 1-based pair selected first.
@@ -60,9 +60,8 @@ public:
 
   // Runs the browse action: the chosen path, or the empty text when the user cancelled.
   QString Browse();
-  // The folder the folder browser opens at for a browse action: the nearest standard location
-  // of the shell's special folder that the action names, or the empty text when there is none.
-  static QString RootFolder(int browseAction);
+  // The folder the folder browser opens at: the desktop, or the empty text when there is none.
+  static QString RootFolder();
 
   // The square of ButtonDimension, which the button keeps in any layout.
   QSize sizeHint() const override;
