@@ -135,19 +135,6 @@ PropValue clsItem::Value(std::string_view name) const { return props_.Item(name)
 void clsItem::setValue(std::string_view name, const PropValue& value) { props_.Item(name).setValue(value); }
 char clsItem::Cast(std::string_view name) const { return props_.Item(name).Cast(); }
 
-ItemPtr clsItem::AddItem(std::string_view itemXML) {
-  // A text that is not an item with a Type is refused before anything is added, so a failed
-  // add never leaves an empty item behind.
-  ItemPtr item = NewItem();
-  item->setXMLText(itemXML);
-  if (!item->props_.Exists("Type"))
-    throw ModelError(ModelError::Kind::Invalid, "The text is not an item with a Type property");
-  item->setValue("Type", "Item");
-  items_.Append(item);
-  return item;
-}
-
-void clsItem::RemoveItem(std::string_view key) { items_.Remove(key); }
 
 std::vector<std::string> clsItem::Images() const {
   std::vector<std::string> names;
@@ -215,22 +202,24 @@ void clsItem::setXMLText(std::string_view text, const std::string& treeFolder) {
   ReadNode(root, treeFolder);
 }
 
-void clsItem::ReadNode(const pugi::xml_node& node, const std::string& treeFolder) {
-  props_ = clsPropSet();
-  { std::vector<ItemPtr> old = items_.TakeAll(); }
+namespace {
 
-  // Depth first in document order with an explicit stack. A sub-item joins its parent only once
-  // its whole content was read, so an error leaves each item with what was read before it.
-  // Item files taken in by File elements are read on the same stack, so a chain of them costs
-  // no call stack either.
+// Reads an Item element and everything below it into an item: depth first in document order
+// with an explicit stack. A sub-item joins its parent only once its whole content was read, so
+// an error leaves each item with what was read before it. Item files taken in by File elements
+// are read on the same stack, so a chain of them costs no call stack either.
+class ItemReader {
+public:
+  explicit ItemReader(const std::string& treeFolder) : treeFolder_(treeFolder) {}
+  void Read(clsItem& item, const pugi::xml_node& node);
+
+private:
   struct Frame {
     clsItem* item;
-    ItemPtr owned; // null for this item
+    ItemPtr owned; // null for the item being read
     pugi::xml_node next;
     bool opensFile; // the root item of an item file: its end closes the file
   };
-  std::vector<Frame> stack;
-  std::string value;
   // The items of a document repeat the same property names in the same order, so the name
   // entry found for each position is tried first for the same position of the next item.
   struct Seen {
@@ -249,98 +238,144 @@ void clsItem::ReadNode(const pugi::xml_node& node, const std::string& treeFolder
     std::shared_ptr<Parsed> parsed;
     std::string file;
   };
-  std::vector<Source> sources{{std::make_shared<Parsed>(), {}}};
+
+  void EndItem();
+  void ReadChild(clsItem& item, const pugi::xml_node& child);
+  void OpenSubItem(const pugi::xml_node& child);
+  void OpenItemFile(const pugi::xml_node& child);
+  // The file a File element names, when it lies below the tree's folder and is a regular file.
+  const std::optional<std::string>& FileNamed(const pugi::xml_node& child);
+  std::shared_ptr<Parsed> Parse(const std::string& file);
+  void AddProperty(clsItem& item, const pugi::xml_node& child, std::string_view name, bool known);
+  void CountFileItem();
+
+  const std::string& treeFolder_;
+  std::vector<Frame> stack_;
+  std::string value_;
+  std::vector<Source> sources_{{std::make_shared<Parsed>(), {}}};
   // Item files open at the moment, so that a file that takes itself in ends.
-  std::set<std::string> filesBeingRead;
+  std::set<std::string> filesBeingRead_;
   // A file taken in again and again is found and parsed once (up to as many files as may be open
   // at once, which bounds the memory this keeps).
-  std::unordered_map<std::string, std::optional<std::string>> fileOf; // File element text -> file
-  std::unordered_map<std::string, std::shared_ptr<Parsed>> parsedFiles;
-  size_t fileItems = 0; // items taken in through File elements
-  auto countFileItem = [&] {
-    if (sources.size() > 1 && ++fileItems > kMaxFileItems)
-      throw ModelError(ModelError::Kind::Invalid,
-                       "Item files add more than " + std::to_string(kMaxFileItems) + " items");
-  };
-  stack.push_back({this, nullptr, node.first_child(), false});
-  while (!stack.empty()) {
-    Frame& top = stack.back();
+  std::unordered_map<std::string, std::optional<std::string>> fileOf_; // File element text -> file
+  std::unordered_map<std::string, std::shared_ptr<Parsed>> parsedFiles_;
+  size_t fileItems_ = 0; // items taken in through File elements
+};
+
+void ItemReader::Read(clsItem& item, const pugi::xml_node& node) {
+  stack_.push_back({&item, nullptr, node.first_child(), false});
+  while (!stack_.empty()) {
+    Frame& top = stack_.back();
     pugi::xml_node child = top.next;
     if (!child) {
-      Frame done = std::move(stack.back());
-      stack.pop_back();
-      if (done.opensFile) {
-        filesBeingRead.erase(sources.back().file);
-        sources.pop_back();
-      }
-      if (!stack.empty()) stack.back().item->items_.Append(std::move(done.owned));
+      EndItem();
       continue;
     }
     top.next = child.next_sibling();
-    if (child.type() != pugi::node_element) continue;
-    clsItem* item = top.item;
-    std::vector<Seen>& seen = sources.back().parsed->seen;
-    const char* element = child.name();
-    size_t position = item->props_.Count();
-    // An element named exactly as the property at the same position of the last item is that
-    // property again: its name needs no measuring, no namespace split and no comparing.
-    bool known = position < seen.size() && seen[position].name && SameText(element, seen[position].element);
-    std::string_view name = known ? seen[position].element : BaseName(element);
-    if (!known && !WritableName(name)) continue;
-    if (!known && EqualsNoCase(name, "item")) {
-      countFileItem();
-      ItemPtr sub = NewItem();
-      clsItem* raw = sub.get();
-      stack.push_back({raw, std::move(sub), child.first_child(), false});
-      continue;
-    }
-    if (!known && EqualsNoCase(name, "file")) {
-      // Only files below the tree's own folder are taken in (a tree file may come from anyone),
-      // and none before a tree file has given that folder.
-      if (treeFolder.empty()) continue;
-      std::string named = URLDecode(NodeText(child));
-      auto found = fileOf.find(named);
-      if (found == fileOf.end()) {
-        std::optional<std::string> file = modMedia::FileBelow(treeFolder + "/", named);
-        if (file && !IsRegularFile(*file)) file.reset();
-        found = fileOf.emplace(std::move(named), std::move(file)).first;
-      }
-      const std::optional<std::string>& file = found->second;
-      if (!file || filesBeingRead.count(*file)) continue;
-      // Each item file open keeps its parsed text until its last item was read.
-      if (sources.size() > kMaxFileDepth)
-        throw ModelError(ModelError::Kind::Invalid,
-                         "Item files take in one another more than " + std::to_string(kMaxFileDepth) + " deep");
-      auto cached = parsedFiles.find(*file);
-      std::shared_ptr<Parsed> parsed = cached == parsedFiles.end() ? nullptr : cached->second;
-      if (!parsed) {
-        parsed = std::make_shared<Parsed>();
-        // A file that holds no item XML gives an empty item, as any text added as an item does.
-        if (modXml::Load(parsed->doc, ReadFileText(*file)).empty()) {
-          pugi::xml_node root = parsed->doc.document_element();
-          if (root.type() == pugi::node_element && SafeTextKey(BaseNameOf(root)) == "item") parsed->root = root;
-        }
-        if (parsedFiles.size() < kMaxFileDepth) parsedFiles.emplace(*file, parsed);
-      }
-      countFileItem();
-      sources.push_back({parsed, *file});
-      ItemPtr sub = NewItem();
-      clsItem* raw = sub.get();
-      pugi::xml_node first = parsed->root.first_child();
-      filesBeingRead.insert(*file);
-      stack.push_back({raw, std::move(sub), first, true});
-      continue;
-    }
-    value.clear();
-    if (const char* single = modXml::SingleText(child)) AppendURLDecoded(value, single);
-    else AppendURLDecoded(value, NodeText(child));
-    if (position == 0) item->props_.Reserve(seen.size()); // as many as the last item had
-    if (position >= seen.size()) seen.resize(position + 1);
-    Seen& hint = seen[position];
-    if (!known) {
-      bool image = name.substr(0, 3) == "img";
-      hint = {name, PropName::Of(image ? name.substr(3) : name), image};
-    }
-    item->props_.Add(hint.name, hint.image, value);
+    if (child.type() == pugi::node_element) ReadChild(*top.item, child);
   }
+}
+
+void ItemReader::EndItem() {
+  Frame done = std::move(stack_.back());
+  stack_.pop_back();
+  if (done.opensFile) {
+    filesBeingRead_.erase(sources_.back().file);
+    sources_.pop_back();
+  }
+  if (!stack_.empty()) stack_.back().item->ItemSet().Append(std::move(done.owned));
+}
+
+void ItemReader::ReadChild(clsItem& item, const pugi::xml_node& child) {
+  const std::vector<Seen>& seen = sources_.back().parsed->seen;
+  const char* element = child.name();
+  size_t position = item.Props().Count();
+  // An element named exactly as the property at the same position of the last item is that
+  // property again: its name needs no measuring, no namespace split and no comparing.
+  bool known = position < seen.size() && seen[position].name && SameText(element, seen[position].element);
+  std::string_view name = known ? seen[position].element : BaseName(element);
+  if (!known && !WritableName(name)) return;
+  if (!known && EqualsNoCase(name, "item")) return OpenSubItem(child);
+  if (!known && EqualsNoCase(name, "file")) return OpenItemFile(child);
+  AddProperty(item, child, name, known);
+}
+
+void ItemReader::OpenSubItem(const pugi::xml_node& child) {
+  CountFileItem();
+  ItemPtr sub = NewItem();
+  clsItem* raw = sub.get();
+  stack_.push_back({raw, std::move(sub), child.first_child(), false});
+}
+
+void ItemReader::OpenItemFile(const pugi::xml_node& child) {
+  // Only files below the tree's own folder are taken in (a tree file may come from anyone),
+  // and none before a tree file has given that folder.
+  if (treeFolder_.empty()) return;
+  const std::optional<std::string>& file = FileNamed(child);
+  if (!file || filesBeingRead_.count(*file)) return;
+  // Each item file open keeps its parsed text until its last item was read.
+  if (sources_.size() > clsItem::kMaxFileDepth)
+    throw ModelError(ModelError::Kind::Invalid, "Item files take in one another more than " +
+                                                    std::to_string(clsItem::kMaxFileDepth) + " deep");
+  std::shared_ptr<Parsed> parsed = Parse(*file);
+  CountFileItem();
+  sources_.push_back({parsed, *file});
+  ItemPtr sub = NewItem();
+  clsItem* raw = sub.get();
+  filesBeingRead_.insert(*file);
+  stack_.push_back({raw, std::move(sub), parsed->root.first_child(), true});
+}
+
+const std::optional<std::string>& ItemReader::FileNamed(const pugi::xml_node& child) {
+  std::string named = URLDecode(NodeText(child));
+  auto found = fileOf_.find(named);
+  if (found == fileOf_.end()) {
+    std::optional<std::string> file = modMedia::FileBelow(treeFolder_ + "/", named);
+    if (file && !IsRegularFile(*file)) file.reset();
+    found = fileOf_.emplace(std::move(named), std::move(file)).first;
+  }
+  return found->second;
+}
+
+std::shared_ptr<ItemReader::Parsed> ItemReader::Parse(const std::string& file) {
+  auto cached = parsedFiles_.find(file);
+  if (cached != parsedFiles_.end()) return cached->second;
+  auto parsed = std::make_shared<Parsed>();
+  // A file that holds no item XML gives an empty item, as any text added as an item does.
+  if (modXml::Load(parsed->doc, ReadFileText(file)).empty()) {
+    pugi::xml_node root = parsed->doc.document_element();
+    if (root.type() == pugi::node_element && SafeTextKey(BaseNameOf(root)) == "item") parsed->root = root;
+  }
+  if (parsedFiles_.size() < clsItem::kMaxFileDepth) parsedFiles_.emplace(file, parsed);
+  return parsed;
+}
+
+void ItemReader::AddProperty(clsItem& item, const pugi::xml_node& child, std::string_view name, bool known) {
+  std::vector<Seen>& seen = sources_.back().parsed->seen;
+  const size_t position = item.Props().Count();
+  value_.clear();
+  if (const char* single = modXml::SingleText(child)) AppendURLDecoded(value_, single);
+  else AppendURLDecoded(value_, NodeText(child));
+  if (position == 0) item.Props().Reserve(seen.size()); // as many as the last item had
+  if (position >= seen.size()) seen.resize(position + 1);
+  Seen& hint = seen[position];
+  if (!known) {
+    bool image = name.substr(0, 3) == "img";
+    hint = {name, PropName::Of(image ? name.substr(3) : name), image};
+  }
+  item.Props().Add(hint.name, hint.image, value_);
+}
+
+void ItemReader::CountFileItem() {
+  if (sources_.size() > 1 && ++fileItems_ > clsItem::kMaxFileItems)
+    throw ModelError(ModelError::Kind::Invalid,
+                     "Item files add more than " + std::to_string(clsItem::kMaxFileItems) + " items");
+}
+
+} // namespace
+
+void clsItem::ReadNode(const pugi::xml_node& node, const std::string& treeFolder) {
+  props_ = clsPropSet();
+  { std::vector<ItemPtr> old = items_.TakeAll(); }
+  ItemReader(treeFolder).Read(*this, node);
 }
