@@ -28,7 +28,12 @@ std::string TreeText(int n) {
   while (made < n) {
     std::vector<clsItem*> next;
     for (clsItem* parent : level)
-      for (int i = 0; i < 10 && made < n; ++i, ++made) next.push_back(parent->AddItem("<Item>" + props + "</Item>").get());
+      for (int i = 0; i < 10 && made < n; ++i, ++made) {
+        ItemPtr item = NewItem();
+        item->setXMLText("<Item>" + props + "</Item>");
+        parent->ItemSet().Append(item);
+        next.push_back(item.get());
+      }
     level = next;
   }
   return base->XMLText(1);

@@ -13,6 +13,7 @@
 #include "core/model/modPaths.h"
 #include "gui/ui/ctlNav.h"
 #include "core/web/modPage.h"
+#include "core/web/modScript.h"
 #include "support/FakePrompts.h"
 
 #include <QApplication>
@@ -54,16 +55,22 @@ ItemPtr MakeDocument(const std::string& templates, int firstGroup = 49) {
   FakePrompts quiet;
   ItemPtr base;
   if (!modTree::OpenTreeFile(templates + "Blank Tree.tree", base, quiet)) std::exit(1);
-  for (const ItemPtr& sub : std::vector<ItemPtr>(base->SubItems())) base->RemoveItem(sub->Key());
+  base->ItemSet().TakeAll();
   std::string blank = modCommon::ReadFileText(templates + "Blank.item");
+  auto add = [&](const ItemPtr& parent) {
+    ItemPtr item = NewItem();
+    item->setXMLText(blank);
+    parent->ItemSet().Append(item);
+    return item;
+  };
   int made = 0;
   for (int top = 0; made < kItems; ++top) {
-    ItemPtr parent = base->AddItem(blank);
+    ItemPtr parent = add(base);
     parent->setValue("Label", std::string_view("Group " + std::to_string(top)));
     parent->setValue("Opened", top % 10 == 0);
     ++made;
     for (int i = 0; i < (top == 0 ? firstGroup : 49) && made < kItems; ++i, ++made) {
-      ItemPtr item = parent->AddItem(blank);
+      ItemPtr item = add(parent);
       item->setValue("Label", std::string_view("Item " + std::to_string(made)));
     }
   }
@@ -100,7 +107,7 @@ int main(int argc, char** argv) {
   nav.show();
   double outlineText = Median([&] { nav.Refresh(base, false, false); });
   double outlineGraphical = Median([&] { nav.Refresh(base, false, true); });
-  double pageText = Median([&] { (void)modPage::TreePageText(*base, false, false); });
+  double scriptText = Median([&] { (void)modScript::TreeScript(*base); });
   double display = Median([&] {
     std::vector<const clsItem*> stack{base.get()};
     size_t total = 0;
@@ -160,7 +167,7 @@ int main(int argc, char** argv) {
   row("outline rebuild, graphical", outlineGraphical);
   row("  of it: display texts and bullet keys", display);
   row("preview files (four)", preview);
-  row("  of it: the page text alone", pageText);
+  row("  of it: the tree's script data", scriptText);
   row("whole refresh of the window (no rendering)", refresh);
   row("one property edit, as the window refreshes it", propertyEdit);
   row("undo or redo of removing 1,000 of 5,000 items", undoRedoWindow);

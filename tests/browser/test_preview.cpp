@@ -93,10 +93,16 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   w.mnuNew->trigger();
   ASSERT_TRUE(w.nBase());
   // The hostile text, an item with a library bullet, and one that links out of the preview.
-  ItemPtr hostile = w.nBase()->AddItem(modCommon::ReadFileText(modPaths::BlankItemFile));
+  auto addBlank = [&] {
+    ItemPtr item = NewItem();
+    item->setXMLText(modCommon::ReadFileText(modPaths::BlankItemFile));
+    w.nBase()->ItemSet().Append(item);
+    return item;
+  };
+  ItemPtr hostile = addBlank();
   hostile->setValue("UseText", true);
   hostile->setValue("Text", kHostileText);
-  ItemPtr link = w.nBase()->AddItem(modCommon::ReadFileText(modPaths::BlankItemFile));
+  ItemPtr link = addBlank();
   link->setValue("UseText", true);
   link->setValue("Text", "Away");
   link->setValue("UseCollapsed", true);

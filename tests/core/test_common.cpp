@@ -120,19 +120,6 @@ TEST(URLEscaping, DecodingIsLenientWithBrokenEscapes) {
   }
 }
 
-TEST(TextHelpers, ProperCaseAndSplitFirst) {
-  EXPECT_EQ(ProperCase("UseTreeLines"), "Usetreelines");
-  EXPECT_EQ(ProperCase("x"), "X");
-  EXPECT_EQ(ProperCase(""), "");
-
-  std::string text = " key = value = more ";
-  EXPECT_EQ(SplitFirst(text, "="), "key");
-  EXPECT_EQ(text, "value = more");
-  std::string none = "  alone ";
-  EXPECT_EQ(SplitFirst(none, "="), "alone");
-  EXPECT_EQ(none, "");
-}
-
 TEST(PathPieces, FolderFileBaseAndExtension) {
   struct Case {
     const char *path, *folder, *file, *base, *ext;
@@ -155,7 +142,7 @@ TEST(PathPieces, FolderFileBaseAndExtension) {
 class FileHelpers : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("bw-files-" + modGUID::NewGUID(false));
+    dir = std::filesystem::temp_directory_path() / ("bw-files-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
@@ -384,14 +371,13 @@ TEST(RemoveTabsAndBreaks, MatchesTheSimpleRule) {
   }
 }
 
-TEST(GUID, FormatAndFreshness) {
+TEST(GUID, VersionFourAndFresh) {
   std::set<std::string> seen;
   for (int i = 0; i < 200; ++i) {
-    std::string g = modGUID::NewGUID(true);
-    ASSERT_EQ(g.size(), 36u);
-    for (int dash : {8, 13, 18, 23}) EXPECT_EQ(g[dash], '-');
-    for (char c : g) EXPECT_TRUE(c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << g;
-    EXPECT_TRUE(seen.insert(g).second);
-    EXPECT_EQ(modGUID::NewGUID(false).size(), 32u);
+    unsigned char bytes[16];
+    ASSERT_TRUE(modGUID::NewGUIDBytes(bytes));
+    EXPECT_EQ(bytes[6] >> 4, 4);
+    EXPECT_EQ(bytes[8] >> 6, 2);
+    EXPECT_TRUE(seen.insert(std::string(reinterpret_cast<const char*>(bytes), 16)).second);
   }
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -187,7 +188,10 @@ TEST(ContentImages, ColourFoldersHoldTheirCompleteSetUnderTheirStoredName) {
     EXPECT_TRUE(FilesIn(kMedia / folder).empty()) << folder << " holds loose files";
     for (const fs::path& colour : colours) {
       std::string name = colour.filename().string();
-      EXPECT_EQ(name, ProperCase(name)) << colour;
+      // Stored proper-case: the first letter capital, the rest small.
+      std::string proper = LCase(name);
+      if (!proper.empty()) proper[0] = char(std::toupper(static_cast<unsigned char>(proper[0])));
+      EXPECT_EQ(name, proper) << colour;
       EXPECT_EQ(name.find('.'), std::string::npos) << colour;
       std::set<std::string> present;
       for (const fs::path& f : FilesIn(colour)) present.insert(f.filename().string());
@@ -337,8 +341,8 @@ TEST_F(ContentTrees, BlankItemHoldsEveryItemProperty) {
   std::string text = ReadFileText(modPaths::TemplatePath + "Blank.item");
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.rfind("<Item>", 0), 0u) << "an item file starts with the Item start tag";
-  ItemPtr base = NewItem();
-  ItemPtr item = base->AddItem(text);
+  ItemPtr item = NewItem();
+  item->setXMLText(text);
   std::vector<std::string> faults;
   ContentTrees::CheckProps(*item, std::begin(kItemProps), std::end(kItemProps), "Blank.item", faults);
   for (const std::string& f : faults) ADD_FAILURE() << f;

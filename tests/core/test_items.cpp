@@ -26,6 +26,13 @@ std::vector<std::string> Labels(const clsItem& parent) {
   return out;
 }
 
+// Adds the item a text builds as parent's last sub-item, as Paste and Add put it in the document.
+ItemPtr AddTo(clsItem& parent, std::string_view itemXML, bool open, std::string& reason) {
+  ItemPtr item = ItemFromXML(itemXML, open, reason);
+  if (item) parent.ItemSet().Append(item);
+  return item;
+}
+
 } // namespace
 
 TEST(ItemClipboard, OnlyTextsBeginningWithThePrefixInItsCaseArePasteable) {
@@ -46,7 +53,7 @@ TEST(ItemClipboard, CopiedBranchPastesWholeWithFreshKeysAndItsOpenedState) {
   ItemPtr target = Item("Item", "Target");
   std::string reason;
   for (int i = 0; i < 2; ++i) {
-    ItemPtr pasted = AddItemXML(*target, ItemXMLOf(text, reason), false, reason);
+    ItemPtr pasted = AddTo(*target, ItemXMLOf(text, reason), false, reason);
     ASSERT_TRUE(pasted) << reason;
     EXPECT_NE(pasted->Key(), branch->Key());
     EXPECT_TRUE(pasted->Bool("Opened"));
@@ -74,7 +81,7 @@ TEST(ItemClipboard, TextsThatCarryNoItemAddNothing) {
     ItemPtr parent = Item("Item", "Parent");
     std::string reason;
     std::string xml = ItemXMLOf(text, reason);
-    ItemPtr added = AddItemXML(*parent, xml, false, reason);
+    ItemPtr added = AddTo(*parent, xml, false, reason);
     EXPECT_FALSE(added) << text;
     EXPECT_FALSE(reason.empty()) << text;
     EXPECT_TRUE(parent->SubItems().empty()) << text;
@@ -86,14 +93,14 @@ TEST(ItemAdd, TemplateBecomesAnOrdinaryOpenedItemAtTheEnd) {
   parent->ItemSet().Append(Item("Item", "First"));
   ItemPtr tmpl = Item("Item Template", "Template");
   std::string reason;
-  ItemPtr added = AddItemXML(*parent, tmpl->XMLText(), true, reason);
+  ItemPtr added = AddTo(*parent, tmpl->XMLText(), true, reason);
   ASSERT_TRUE(added) << reason;
   EXPECT_EQ(added->Text("Type"), "Item");
   EXPECT_TRUE(added->Bool("Opened"));
   EXPECT_EQ(Labels(*parent), (std::vector<std::string>{"First", "Template"}));
 
   // An item text without Opened still opens.
-  added = AddItemXML(*parent, "<Item><Type>Item</Type><Label>Bare</Label></Item>", true, reason);
+  added = AddTo(*parent, "<Item><Type>Item</Type><Label>Bare</Label></Item>", true, reason);
   ASSERT_TRUE(added) << reason;
   EXPECT_TRUE(added->Bool("Opened"));
 }

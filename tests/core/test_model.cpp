@@ -6,6 +6,8 @@
 #include "core/model/modXml.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <pugixml.hpp>
 
 #include <filesystem>
@@ -185,22 +187,6 @@ TEST(Item, KindsAndKeys) {
   EXPECT_THROW(base->Key("Missing"), ModelError);
 }
 
-TEST(Item, AddAndRemoveSubItems) {
-  ItemPtr base = ItemFrom(ItemXML("<Type>Base</Type>"));
-  ItemPtr tmpl = base->AddItem(ItemXML("<Type>Item Template</Type><Label>T</Label>"));
-  EXPECT_EQ(tmpl->Text("Type"), "Item");
-  ItemPtr child = base->AddItem(ItemXML("<Type>x</Type>"));
-  ASSERT_EQ(base->SubItems().size(), 2u);
-  EXPECT_EQ(base->SubItem(2), child);
-  base->RemoveItem(tmpl->Key());
-  ASSERT_EQ(base->SubItems().size(), 1u);
-  EXPECT_EQ(base->SubItem(1), child);
-  EXPECT_THROW(base->RemoveItem(tmpl->Key()), ModelError);
-  EXPECT_THROW(base->SubItem(2), ModelError);
-  // A text without a Type cannot become an item.
-  EXPECT_THROW(base->AddItem("not xml"), ModelError);
-}
-
 TEST(Item, ImagesInPropertyOrderEvenWhenEmpty) {
   ItemPtr item = ItemFrom(ItemXML("<imgMouseover></imgMouseover><Label>x</Label><imgCollapsed>a.gif</imgCollapsed>"));
   EXPECT_EQ(item->Images(), (std::vector<std::string>{"Mouseover", "Collapsed"}));
@@ -211,7 +197,7 @@ class ItemWithMedia : public ::testing::Test {
 protected:
   void SetUp() override {
     saved = modPaths::MediaPath;
-    dir = std::filesystem::temp_directory_path() / ("bw-media-" + modGUID::NewGUID(false));
+    dir = std::filesystem::temp_directory_path() / ("bw-media-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Bullet Icons");
     std::ofstream(dir / "Bullet Icons" / "dot.gif") << "GIF89a";
     modPaths::MediaPath = dir.string() + "/";
@@ -259,7 +245,7 @@ TEST(ItemXML, WritesIndentedLinesInOrder) {
   EXPECT_EQ(item->XMLText(), "<Item>\r\n</Item>\r\n");
   item->Props().Add("Type", "Item");
   item->Props().Add("Label", "A b");
-  item->AddItem(ItemXML("<Type>x</Type>"));
+  item->ItemSet().Append(ItemFrom(ItemXML("<Type>Item</Type>")));
   EXPECT_EQ(item->XMLText(1),
             "\t<Item>\r\n"
             "\t\t<Type>Item</Type>\r\n"
@@ -427,7 +413,7 @@ TEST(ItemXML, DuplicatePropertyFailsAtTheSecondAndKeepsWhatWasRead) {
 class ItemFiles : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("bw-itemfiles-" + modGUID::NewGUID(false));
+    dir = std::filesystem::temp_directory_path() / ("bw-itemfiles-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "parts");
     modCommon::WriteFileText((dir / "parts" / "a.item").string(), ItemXML("<Type>Item</Type><Label>from+file</Label>"));
     modCommon::WriteFileText((dir / "self.item").string(), ItemXML("<Type>Item</Type><File>self%2Eitem</File>"));

@@ -66,7 +66,7 @@ inline std::vector<std::string> Labels(const ItemPtr& parent) {
 // The installed blank tree without the templates it brings.
 inline ItemPtr BareBase() {
   ItemPtr base = MakeBase();
-  while (!base->SubItems().empty()) base->RemoveItem(base->SubItems().front()->Key());
+  base->ItemSet().TakeAll();
   return base;
 }
 

@@ -150,7 +150,6 @@ TEST_F(ItemCommands, PasteIsOfferedOnlyForTheProgramsClipboardText) {
       QGuiApplication::clipboard()->clear();
     w.EnableItemMenu();
     EXPECT_EQ(w.mnuPasteItem->isEnabled(), c.enabled) << c.text;
-    EXPECT_EQ(clsItemCommands::Pasteable(), c.enabled) << c.text;
   }
   // A disabled Paste reached by its shortcut does nothing.
   QGuiApplication::clipboard()->setText("plain words");
@@ -297,7 +296,7 @@ TEST_F(ItemCommands, AddWithoutTemplatesUsesTheBlankItemOpenedAndSelected) {
     prompts.shown.clear();
     frmMain& w = Open();
     // The document's own template T0 counts only when asked for; drop it for the "none" case.
-    if (c.promptForTemplate) Base()->RemoveItem(Item("T0")->Key());
+    if (c.promptForTemplate) Base()->ItemSet().TakeAt(Base()->ItemSet().IndexOf(Item("T0").get()));
     SetTemplates(c.promptForTemplate);
     Run(w.mnuNewSubItem, "B");
     ASSERT_EQ(Item("B")->SubItems().size(), 1u);

@@ -85,8 +85,8 @@ private:
 class MoveCommand : public clsCommand {
 public:
   // Positions are where the item sits before and after the move.
-  MoveCommand(ItemPtr item, ItemPtr from, size_t fromPosition, ItemPtr to, size_t toPosition, std::string name)
-      : item_(std::move(item)), from_(std::move(from)), to_(std::move(to)), fromPosition_(fromPosition),
+  MoveCommand(ItemPtr from, size_t fromPosition, ItemPtr to, size_t toPosition, std::string name)
+      : from_(std::move(from)), to_(std::move(to)), fromPosition_(fromPosition),
         toPosition_(toPosition), name_(std::move(name)) {}
   bool Do(clsDocument& document) override {
     Step(document, from_, fromPosition_, to_, toPosition_);
@@ -101,7 +101,7 @@ private:
     to->ItemSet().Insert(toAt, taken);
     document.Notify({Change::Kind::Moved, taken, to, toAt, from, fromAt});
   }
-  ItemPtr item_, from_, to_;
+  ItemPtr from_, to_;
   size_t fromPosition_, toPosition_;
   std::string name_;
 };
@@ -219,7 +219,7 @@ bool clsDocument::Move(const ItemPtr& item, const ItemPtr& parent, size_t positi
   size_t fromPosition = from->ItemSet().IndexOf(item.get());
   // The position counts the item itself when it moves within its list.
   if (from == parent && position > fromPosition) --position;
-  return Record(std::make_unique<MoveCommand>(item, from, fromPosition, parent, position, name));
+  return Record(std::make_unique<MoveCommand>(from, fromPosition, parent, position, name));
 }
 
 bool clsDocument::Exchange(const ItemPtr& first, const ItemPtr& second, const std::string& name) {
@@ -227,14 +227,12 @@ bool clsDocument::Exchange(const ItemPtr& first, const ItemPtr& second, const st
   ItemPtr parent = ParentOf(*first);
   if (!parent || parent != ParentOf(*second)) return false;
   size_t i = parent->ItemSet().IndexOf(first.get()), j = parent->ItemSet().IndexOf(second.get());
-  const ItemPtr& earlier = i < j ? first : second;
-  const ItemPtr& later = i < j ? second : first;
   if (i > j) std::swap(i, j);
   // The later item takes the earlier one's place, which pushes that one on by one; from there it
   // goes to the later one's place. Each move is whole, so listeners see a consistent list.
   std::vector<std::unique_ptr<clsCommand>> steps;
-  steps.push_back(std::make_unique<MoveCommand>(later, parent, j, parent, i, name));
-  steps.push_back(std::make_unique<MoveCommand>(earlier, parent, i + 1, parent, j, name));
+  steps.push_back(std::make_unique<MoveCommand>(parent, j, parent, i, name));
+  steps.push_back(std::make_unique<MoveCommand>(parent, i + 1, parent, j, name));
   return Record(std::make_unique<MacroCommand>(std::move(steps), name));
 }
 

@@ -82,8 +82,8 @@ public:
   // Two items of one parent change places; whatever lies between them stays where it is.
   bool Exchange(const ItemPtr& first, const ItemPtr& second, const std::string& name);
 
-  // Whether an item is shown open in the outline. Not an undo step and no change of the file's
-  // content worth asking about, as before.
+  // Whether an item is shown open in the outline. Not an undo step, and no change of the file's
+  // content worth asking about.
   void SetOpened(clsItem& item, bool opened);
   // The base item's Label follows the file's name; like Opened it is no undo step.
   void SetTitle(const std::string& label);

@@ -29,12 +29,6 @@ std::string ItemXMLOf(std::string_view clipboardText, std::string& reason) {
   }
 }
 
-ItemPtr AddItemXML(clsItem& parent, std::string_view itemXML, bool open, std::string& reason) {
-  ItemPtr item = ItemFromXML(itemXML, open, reason);
-  if (item) parent.ItemSet().Append(item);
-  return item;
-}
-
 ItemPtr ItemFromXML(std::string_view itemXML, bool open, std::string& reason) {
   // The item is built aside and joins a parent only when complete: an item without a Type
   // could never be made an ordinary item, and a half-read one must not reach the document.

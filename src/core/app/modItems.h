@@ -20,13 +20,8 @@ bool IsClipboardText(std::string_view text);
 // prefix or does not unscramble.
 std::string ItemXMLOf(std::string_view clipboardText, std::string& reason);
 
-// Adds an item built from itemXML as the last sub-item of parent and makes it an ordinary item;
-// with open it is shown expanded. A text that builds no item with a Type adds nothing: the result
-// is empty, reason says why and parent is untouched.
-ItemPtr AddItemXML(clsItem& parent, std::string_view itemXML, bool open, std::string& reason);
-
-// The same item built on its own, for the document to insert: null, with reason set, when the
-// text builds no item with a Type.
+// An item built from itemXML and made an ordinary item, for the document to insert; with open
+// it is shown expanded. Null, with reason set, when the text builds no item with a Type.
 ItemPtr ItemFromXML(std::string_view itemXML, bool open, std::string& reason);
 
 // The document's item templates: the base item's direct sub-items whose Type contains "template",

@@ -48,10 +48,6 @@ public:
   ItemPtr SubItem(int position) const { return items_.Item(position); }
   const std::vector<ItemPtr>& SubItems() const { return items_.Items(); }
   clsItemSet& ItemSet() { return items_; }
-  // Adds a sub-item built from an item XML at the end, makes it an ordinary item, returns it.
-  // ModelError, with nothing added, when the text is not an item XML holding a Type.
-  ItemPtr AddItem(std::string_view itemXML);
-  void RemoveItem(std::string_view key);
 
   // The names of the image properties, in property order.
   std::vector<std::string> Images() const;

@@ -51,23 +51,9 @@ bool clsItemSet::Exists(std::string_view key) const {
   }
 }
 
-std::string clsItemSet::Add(std::string_view itemXML, const std::string& treeFolder) {
-  ItemPtr item = NewItem();
-  item->setXMLText(itemXML, treeFolder);
-  std::string key = item->Key();
-  Append(std::move(item));
-  return key;
-}
-
 void clsItemSet::Append(ItemPtr item) {
   if (indexed_) byKey_[item->Key()] = item.get();
   items_.push_back(std::move(item));
-}
-
-void clsItemSet::Remove(std::string_view key) {
-  ItemPtr item = Item(key);
-  if (indexed_) byKey_.erase(item->Key());
-  items_.erase(std::find(items_.begin(), items_.end(), item));
 }
 
 std::vector<ItemPtr> clsItemSet::TakeAll() {

@@ -18,10 +18,6 @@ public:
   ItemPtr Item(std::string_view key) const;
   ItemPtr Item(int position) const;
   bool Exists(std::string_view key) const;
-  // Makes a new item from an item XML text (File elements read below treeFolder), appends it
-  // and returns its key.
-  std::string Add(std::string_view itemXML, const std::string& treeFolder = {});
-  void Remove(std::string_view key);
 
   // Appends an item made elsewhere (the readers build items straight from parsed nodes).
   void Append(ItemPtr item);

@@ -213,12 +213,6 @@ void AppendURLDecoded(std::string& out, const char* text) {
   if (*p) DecodeOnto(out, p, std::strlen(p));
 }
 
-std::string ProperCase(std::string_view text) {
-  std::string out = LCase(text);
-  if (!out.empty()) out[0] = Upper(out[0]);
-  return out;
-}
-
 std::string Trim(std::string_view text) {
   size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
@@ -238,30 +232,11 @@ std::string UCase(std::string_view text) {
   return out;
 }
 
-bool IsWord(std::string_view text, std::string_view word) {
-  size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  return EqualsNoCase(text.substr(b, e - b), word);
-}
-
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (Lower(a[i]) != Lower(b[i])) return false;
   return true;
-}
-
-std::string SplitFirst(std::string& text, std::string_view separator) {
-  size_t at = separator.empty() ? std::string::npos : text.find(separator);
-  if (at == std::string::npos) {
-    std::string whole = Trim(text);
-    text.clear();
-    return whole;
-  }
-  std::string first = Trim(std::string_view(text).substr(0, at));
-  text = Trim(std::string_view(text).substr(at + separator.size()));
-  return first;
 }
 
 std::string ReadFileText(const std::string& path) {

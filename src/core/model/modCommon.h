@@ -31,18 +31,12 @@ void AppendURLEncoded(std::string& out, std::string_view text);
 void AppendURLDecoded(std::string& out, std::string_view text);
 // The same for a text that ends at its first zero byte, as the XML parser gives texts.
 void AppendURLDecoded(std::string& out, const char* text);
-std::string ProperCase(std::string_view text);
 
 std::string Trim(std::string_view text);
 std::string LCase(std::string_view text);
 std::string UCase(std::string_view text);
 // Case-insensitive comparison of two byte texts (ASCII letters only fold).
 bool EqualsNoCase(std::string_view a, std::string_view b);
-// Whether the text, with spaces at both ends removed, equals word without regard to case.
-bool IsWord(std::string_view text, std::string_view word);
-
-// Returns the part before the first separator, trimmed, and leaves the rest, trimmed, in text.
-std::string SplitFirst(std::string& text, std::string_view separator);
 
 // The whole file as bytes; the empty text when path is not an existing file.
 std::string ReadFileText(const std::string& path);
@@ -81,6 +75,8 @@ bool FileExists(const std::string& path, bool filesOnly = false);
 std::string FolderOf(std::string_view path);
 std::string FileNameOf(std::string_view path);
 std::string BaseName(std::string_view path);
+// The name's extension from its last dot ("" without one), lower-cased unless asked not to;
+// offset 1 leaves the dot out.
 std::string ExtensionOf(std::string_view path, bool lowerCase = true, int offset = 0);
 
 } // namespace modCommon

@@ -27,18 +27,4 @@ bool NewGUIDBytes(unsigned char (&bytes)[16]) {
   return true;
 }
 
-std::string NewGUID(bool withDashes) {
-  unsigned char bytes[16];
-  if (!NewGUIDBytes(bytes)) return std::string();
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(36);
-  for (int i = 0; i < 16; ++i) {
-    if (withDashes && (i == 4 || i == 6 || i == 8 || i == 10)) out += '-';
-    out += hex[bytes[i] >> 4];
-    out += hex[bytes[i] & 15];
-  }
-  return out;
-}
-
 } // namespace modGUID

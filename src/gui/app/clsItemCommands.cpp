@@ -13,7 +13,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-
 namespace {
 
 void SetClipboard(const clsItem& item) {
@@ -25,8 +24,6 @@ std::string ClipboardText() { return Codec::TextFromQString(QGuiApplication::cli
 } // namespace
 
 clsItemCommands::clsItemCommands(Prompts& prompts, QWidget* owner) : prompts_(prompts), owner_(owner) {}
-
-bool clsItemCommands::Pasteable() { return modItems::IsClipboardText(ClipboardText()); }
 
 clsItemCommands::Result clsItemCommands::AddXML(clsDocument& document, const ItemPtr& parent, size_t position,
                                                 const std::string& xml, bool open, const std::string& what,

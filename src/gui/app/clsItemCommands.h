@@ -48,9 +48,6 @@ public:
   // the blank tree is missing, which is told.
   std::string ChooseTreeFile(bool promptForTemplate);
 
-  // Whether the clipboard holds a text that Paste takes.
-  static bool Pasteable();
-
 private:
   Result AddXML(clsDocument& document, const ItemPtr& parent, size_t position, const std::string& xml, bool open,
                 const std::string& what, const std::string& step);

@@ -397,8 +397,7 @@ void frmMain::EnableItemMenu() {
     first = at == 0;
     last = at == count - 1;
   }
-  std::string clip = Codec::TextFromQString(QGuiApplication::clipboard()->text());
-  bool pasteable = clip.rfind("Branchwork:", 0) == 0;
+  bool pasteable = modItems::IsClipboardText(Codec::TextFromQString(QGuiApplication::clipboard()->text()));
   mnuNewSubItem->setEnabled(selected && loaded);
   mnuImportItems->setEnabled(selected && loaded);
   mnuCutItem->setEnabled(selected && editable);
@@ -436,7 +435,7 @@ void frmMain::EnableForm() {
 
 void frmMain::RestoreLayout() {
   auto text = [this](const char* key) {
-    clsIniFile::Value v = settings_.Exists(key) ? settings_.Setting(key) : clsIniFile::Value(std::string());
+    clsIniFile::Value v = settings_.Setting(key);
     const std::string* t = std::get_if<std::string>(&v);
     return t ? QByteArray::fromStdString(*t) : QByteArray();
   };
@@ -568,12 +567,9 @@ void frmMain::RecoverCopy(const modRecovery::Copy& copy) {
 // ---- Web site.
 
 std::string frmMain::WebSiteAddress() {
-  // Read only when present, so that the settings file does not gain an empty line for it.
-  if (settings_.Exists("WebSite")) {
-    clsIniFile::Value v = settings_.Setting("WebSite");
-    if (const std::string* text = std::get_if<std::string>(&v); text && !modCommon::Trim(*text).empty())
-      return modCommon::Trim(*text);
-  }
+  clsIniFile::Value v = settings_.Setting("WebSite");
+  if (const std::string* text = std::get_if<std::string>(&v); text && !modCommon::Trim(*text).empty())
+    return modCommon::Trim(*text);
   return kWebSite;
 }
 
