@@ -8,6 +8,7 @@
 
 #include "core/model/modCommon.h"
 #include "support/FakePrompts.h"
+#include "support/MediaLibrary.h"
 #include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -34,18 +35,25 @@ void Replace(std::string& text, std::string_view marker, std::string_view with) 
   text.replace(at, marker.size(), with);
 }
 
+// The classic page as written into a folder, with its scripts in files or inline.
+std::string ClassicPage(const clsItem& base, bool inlined) {
+  TempFolder folder;
+  modPage::WriteTreePage(base, folder.Path(), inlined, inlined, modPage::PageKind::Classic);
+  return modCommon::ReadFileText(folder.Path() + "tree.html");
+}
+
 } // namespace
 
 TEST(ClassicPage, ByteForByteAsAlwaysWritten) {
   ItemPtr base = FixtureTree();
   std::string files = Fixture("files.html");
   ASSERT_FALSE(files.empty());
-  EXPECT_EQ(modPage::TreePageText(*base, false, false, modPage::PageKind::Classic), files);
+  EXPECT_EQ(ClassicPage(*base, false), files);
 
   std::string inlined = Fixture("inline.html");
   ASSERT_FALSE(inlined.empty());
   Replace(inlined, "{head.js}", RuntimeScripts::HeadJs);
   Replace(inlined, "{custom.js}", modScript::TreeScript(*base));
   Replace(inlined, "{body.js}", RuntimeScripts::BodyJs);
-  EXPECT_EQ(modPage::TreePageText(*base, true, true, modPage::PageKind::Classic), inlined);
+  EXPECT_EQ(ClassicPage(*base, true), inlined);
 }

@@ -104,7 +104,9 @@ TEST(WriteTreePage, TitleAndBodyEscaped) {
   };
   for (const Case& c : cases) {
     ItemPtr base = Base({{"Label", c.label}, {"BackColor", c.backColor}, {"BackImage", c.backImage}, {"FontColor", c.fontColor}});
-    std::string page = modPage::TreePageText(*base, false, false);
+    TempFolder folder;
+    modPage::WriteTreePage(*base, folder.Path(), false, false);
+    std::string page = modCommon::ReadFileText(folder.Path() + "tree.html");
     EXPECT_NE(page.find(std::string("\r\n") + c.title + "\r\n"), std::string::npos) << c.title << "\n" << page;
     EXPECT_NE(page.find(std::string("\r\n") + c.tag + "\r\n"), std::string::npos) << c.tag << "\n" << page;
   }

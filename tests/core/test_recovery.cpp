@@ -108,7 +108,7 @@ TEST_F(Recovery, CopyReadsBackAsTheDocumentWithItsFileTimeAndEditor) {
     const std::string taken = document->XMLText();
     modRecovery::Snapshot snapshot = modRecovery::Take(*document, c.fileName);
     document->SubItem(1)->setValue("Label", "changed later");
-    document->RemoveItem(document->SubItem(2)->Key());
+    document->ItemSet().TakeAt(1);
     const std::string path = modRecovery::CopyPath(folder, 1);
     modRecovery::Write(path, modRecovery::Text(snapshot)); // the folder is made
     ItemPtr read;

@@ -405,6 +405,7 @@ TEST(TreeLabel, TheFileNameWithoutFolderAndClosingTreeExtension) {
       {"/trees/notes", "notes"},            {"/trees/notes.txt", "notes.txt"},
       {"/trees/...tree", ".."},             {"/trees/.tree", ""},
       {"/my.tree/Untitled.tree", "Untitled"},
+      {"/trees/Caf\xC3\xA9 \xE2\x82\xAC.tree", "Caf\xE9 \x80"}, // a name in UTF-8 becomes text
   };
   modMain::InitPaths();
   for (const Case& c : cases) EXPECT_EQ(modTree::TreeLabel(c.file), c.label) << c.file;

@@ -2,6 +2,7 @@
 
 #include "core/base/Prompts.h"
 #include "core/files/modScramble.h"
+#include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
 #include "core/model/modPaths.h"
@@ -23,7 +24,8 @@ std::string TreeLabel(const std::string& file) {
   const std::string& ext = modPaths::TreeExt;
   if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
     label.resize(label.size() - ext.size());
-  return label;
+  // File names are UTF-8; the label is a text of the tree like any other.
+  return modCodePage::TextFromUtf8(label);
 }
 namespace {
 

@@ -15,7 +15,7 @@ namespace pugi { class xml_node; }
 namespace modTree {
 
 // The tree's label as the editor and the batch export make it from the tree's file: the file's
-// name without its folder and without a closing tree extension (in any case).
+// name without its folder and without a closing tree extension (in any case), as text.
 std::string TreeLabel(const std::string& file);
 
 // Writes the document in the plain form, replacing path only when the whole text was written.

@@ -141,10 +141,8 @@ bool LoadTemplate(const std::string& templateFile, const std::string& blankItemF
     return false;
   }
   // Styles outlive the template's ordinary items, which a new document does not keep.
-  std::vector<std::string> ordinary;
-  for (const ItemPtr& sub : base->SubItems())
-    if (!TypeHas(*sub, "template") && !TypeHas(*sub, "blank")) ordinary.push_back(sub->Key());
-  for (const std::string& key : ordinary) base->RemoveItem(key);
+  for (ItemPtr& sub : base->ItemSet().TakeAll())
+    if (TypeHas(*sub, "template") || TypeHas(*sub, "blank")) base->ItemSet().Append(std::move(sub));
   return true;
 }
 

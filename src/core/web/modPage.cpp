@@ -189,10 +189,6 @@ std::string BackgroundRef(const clsItem& base) {
   return "Media/" + value;
 }
 
-std::string TreePageText(const clsItem& base, bool includeCustom, bool includeCode, PageKind kind) {
-  return Build(base, nullptr, includeCustom, includeCode, kind);
-}
-
 std::string SnippetText(const clsItem& base, bool includeCustom, bool includeCode) {
   Parts parts = BuildParts(modern::kMarkup, base, nullptr, includeCustom, includeCode);
   std::string s = "<!-- The menu for a page of your own site, ready to paste. The scripts and the menu's\r\n"

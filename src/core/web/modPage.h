@@ -20,10 +20,6 @@ inline constexpr const char* kCharset = "windows-1252";
 void WriteTreePage(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
                    PageKind kind = PageKind::Modern);
 
-// The page text alone, as WriteTreePage writes it.
-std::string TreePageText(const clsItem& base, bool includeCustom, bool includeCode,
-                         PageKind kind = PageKind::Modern);
-
 // The snippet for a site's own pages: the page's script tags (or its inline scripts, as the
 // options say) and its menu for visitors without scripts, with a note on where each part goes.
 // Written beside the page as kSnippetFile.
