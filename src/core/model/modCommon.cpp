@@ -450,6 +450,16 @@ void WriteFileText(const std::string& path, std::string_view text, bool durable)
   temp.Replace(target, durable);
 }
 
+bool WriteFileTextIfChanged(const std::string& path, std::string_view text, bool durable) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == text.size()) {
+    FileBytes now = ReadFileBytes(path);
+    if (now.size == text.size() && std::memcmp(now.data.get(), text.data(), text.size()) == 0) return false;
+  }
+  WriteFileText(path, text, durable);
+  return true;
+}
+
 void WriteFilePieces(const std::string& path, const std::vector<std::string_view>& pieces, bool durable) {
   std::string target = durable ? FollowLinks(path) : path;
   struct stat st {};

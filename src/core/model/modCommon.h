@@ -66,6 +66,9 @@ size_t RemoveTabsAndBreaksByByte(char* text, size_t size);
 // files (pages rewritten at every refresh, an export) replace whatever stands at path, a link
 // included, and are never written through one.
 void WriteFileText(const std::string& path, std::string_view text, bool durable = true);
+// WriteFileText, unless a regular file (not a link) at path holds exactly these bytes already:
+// a file that would not change keeps its time and is not written. Returns whether it wrote.
+bool WriteFileTextIfChanged(const std::string& path, std::string_view text, bool durable = true);
 // Copies source to a temporary file beside target and renames it over target, so no partial copy
 // ever has the final name; a link at target is replaced, never written through. Throws
 // std::runtime_error with the reason on failure.

@@ -129,7 +129,7 @@ bool ExportTree(const clsItem& base, const std::string& folder, bool includeCust
     std::string target = WithSeparator(folder);
     MakeFolder(target);
     modPage::WriteTreePage(base, target, includeCustom, includeCode, kind);
-    modCommon::WriteFileText(target + modPage::kSnippetFile, modPage::SnippetText(base, includeCustom, includeCode), false);
+    modCommon::WriteFileTextIfChanged(target + modPage::kSnippetFile, modPage::SnippetText(base, includeCustom, includeCode), false);
     MakeRealFolder(target + "Media");
     ExportImage(target, "202.gif");
     ExportIcons(base, target, "UsePlusMinus", "PlusMinusColor", "PlusMinus", {"plus.gif", "minus.gif"});

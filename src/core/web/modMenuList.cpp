@@ -32,23 +32,31 @@ std::string TitleAttr(const clsItem& item, const ItemName& name) {
 
 // One list item's start: the link or the name, without the end tag.
 std::string ItemStart(const clsItem& item, const clsItem& base, size_t pos) {
-  ItemName name = Naming(item, pos);
-  std::string title = TitleAttr(item, name);
-  std::string link = item.Text("LinkURL");
-  std::string s = "<li>";
-  if (link.empty()) {
-    s += title.empty() ? modHtml::Escaped(name.name) : "<span" + title + ">" + modHtml::Escaped(name.name) + "</span>";
-    return s;
-  }
-  s += "<a href=\"" + modHtml::EscapedAddress(link) + "\"";
-  std::string target = Target(item, base);
-  if (!target.empty()) s += " target=\"" + modHtml::Escaped(target) + "\"";
-  return s + title + ">" + modHtml::Escaped(name.name) + "</a>";
+  ListEntry e = Entry(item, base, pos);
+  if (e.link.empty()) return "<li>" + (e.attrs.empty() ? e.name : "<span" + e.attrs + ">" + e.name + "</span>");
+  return "<li><a href=\"" + e.link + "\"" + e.attrs + ">" + e.name + "</a>";
 }
 
 bool IsSpaceOrDash(char32_t c) { return c == '_' || c == '-' || c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0xA0; }
 
 } // namespace
+
+ListEntry Entry(const clsItem& item, const clsItem& base, size_t pos) {
+  ItemName name = Naming(item, pos);
+  ListEntry e;
+  e.name = modHtml::Escaped(name.name);
+  std::string title = TitleAttr(item, name);
+  std::string link = item.Text("LinkURL");
+  if (link.empty()) {
+    e.attrs = std::move(title);
+    return e;
+  }
+  e.link = modHtml::EscapedAddress(link);
+  std::string target = Target(item, base);
+  if (!target.empty()) e.attrs = " target=\"" + modHtml::Escaped(target) + "\"";
+  e.attrs += title;
+  return e;
+}
 
 std::u32string Readable(std::string_view address) {
   std::u32string path = modHtml::Decode(address, false);

@@ -22,6 +22,17 @@ ItemName Naming(const clsItem& item, size_t pos);
 // "_" and "-" read as spaces ("site_map.gif" reads "site map").
 std::u32string Readable(std::string_view address);
 
+// One item of the list in its parts, for lists that differ from page to page only in where
+// their links start from and which entry is the page's own. link is the item's address escaped
+// (empty for an item without a link); attrs its target and title attributes, each with its
+// leading space (the title alone without a link); name its name escaped.
+struct ListEntry {
+  std::string link;
+  std::string attrs;
+  std::string name;
+};
+ListEntry Entry(const clsItem& item, const clsItem& base, size_t pos);
+
 // Every published item of the tree in its order as nested lists (ul, li), an item with a link as
 // a link with its target, one without as its name, with the tool tip as title; inside a
 // noscript element, so that a browser running scripts shows only the drawn menu. Empty for a

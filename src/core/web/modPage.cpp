@@ -150,12 +150,12 @@ Parts BuildParts(const Markup& m, const clsItem& base, const std::string* folder
                  bool includeCode) {
   Parts parts;
   auto part = [&](std::string& into, const char* file, std::string_view text, bool inlined) {
-    if (folder) DeleteIfPresent(*folder + file);
     if (inlined) {
+      if (folder) DeleteIfPresent(*folder + file);
       into += m.inlineBlock(text);
     } else {
       into += m.fileLine(file);
-      if (folder) modCommon::WriteFileText(*folder + file, text, false);
+      if (folder) modCommon::WriteFileTextIfChanged(*folder + file, text, false);
     }
   };
   part(parts.head, "head.js", RuntimeScripts::HeadJs, includeCode);
@@ -206,7 +206,7 @@ void WriteTreePage(const clsItem& base, const std::string& folder, bool includeC
                    PageKind kind) {
   std::string target = WithSeparator(folder);
   std::string page = Build(base, &target, includeCustom, includeCode, kind);
-  modCommon::WriteFileText(target + "tree.html", page, false);
+  modCommon::WriteFileTextIfChanged(target + "tree.html", page, false);
 }
 
 } // namespace modPage

@@ -1,0 +1,290 @@
+#include "core/publish/clsSiteMenu.h"
+
+#include "core/import/modSiteFolder.h"
+#include "core/model/modCodePage.h"
+#include "core/web/modMenuList.h"
+#include "core/web/modPage.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// The bytes of one path segment as a browser writes them in an address: controls, spaces,
+// characters outside ASCII (as UTF-8) and the few that would end or confuse the path escaped;
+// escapes already there kept as written, unless the name is a file's own (escape is set).
+void AppendSegment(std::string& out, std::string_view utf8, bool escapePercent) {
+  for (unsigned char c : utf8) {
+    bool escape = c <= 0x20 || c >= 0x7F || std::strchr("\"#<>?`{}", c) != nullptr || (escapePercent && c == '%');
+    if (!escape) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    out += '%';
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  }
+}
+
+bool SegmentIs(std::string_view segment, std::initializer_list<std::string_view> forms) {
+  for (std::string_view form : forms) {
+    if (form.size() != segment.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < form.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(segment[i])) == form[i];
+    if (same) return true;
+  }
+  return false;
+}
+
+// "../" once for each folder of a "/" separated path below the root.
+std::string UpFrom(std::string_view folder) {
+  std::string up;
+  if (folder.empty()) return up;
+  up = "../";
+  for (char c : folder)
+    if (c == '/') up += "../";
+  return up;
+}
+
+std::string FolderOfPage(std::string_view page) {
+  size_t slash = page.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(page.substr(0, slash));
+}
+
+bool IsIndexName(std::string_view name) {
+  for (std::string_view index : {"index.html", "index.htm", "default.htm", "default.html", "index.shtml", "index.php"})
+    if (name == index) return true;
+  return false;
+}
+
+std::string Utf8Of(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) modCodePage::AppendUtf8(out, c);
+  return out;
+}
+
+} // namespace
+
+bool clsSiteMenu::IsRelative(std::string_view link) {
+  if (link.empty() || link[0] == '/' || link[0] == '#') return false;
+  if (!std::isalpha(static_cast<unsigned char>(link[0]))) return true;
+  for (char c : link.substr(1)) {
+    if (c == ':') return false;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '.' && c != '-') return true;
+  }
+  return true;
+}
+
+std::string clsSiteMenu::SitePath(std::string_view link) {
+  // A link is document text: Windows-1252 bytes, a character outside them escaped as UTF-8.
+  std::string text;
+  for (unsigned char c : link) modCodePage::AppendUtf8(text, modCodePage::CharOf(c));
+  if (size_t hash = text.find('#'); hash != std::string::npos) text.resize(hash);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  if (text.empty() || text.find('?') != std::string::npos || text.rfind("//", 0) == 0) return {};
+  if (!IsRelative(text) && text[0] != '/') return {};
+  std::vector<std::string> segments;
+  bool folder = false;
+  size_t start = text[0] == '/' ? 1 : 0;
+  while (true) {
+    size_t slash = text.find('/', start);
+    std::string_view segment = std::string_view(text).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    bool last = slash == std::string::npos;
+    folder = false;
+    if (SegmentIs(segment, {".", "%2e"})) {
+      folder = last;
+    } else if (SegmentIs(segment, {"..", ".%2e", "%2e.", "%2e%2e"})) {
+      if (!segments.empty()) segments.pop_back();
+      folder = last;
+    } else {
+      std::string escaped;
+      AppendSegment(escaped, segment, false);
+      segments.push_back(std::move(escaped));
+    }
+    if (last) break;
+    start = slash + 1;
+  }
+  // "a/" ends in an empty segment: a folder.
+  if (!folder && !segments.empty() && segments.back().empty()) {
+    segments.pop_back();
+    folder = true;
+  }
+  std::string path;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    if (i) path += '/';
+    path += segments[i];
+  }
+  if (folder) path += '/';
+  return path.empty() ? std::string() : path;
+}
+
+std::string clsSiteMenu::PagePath(std::string_view relative) {
+  std::string path;
+  size_t start = 0;
+  while (true) {
+    size_t slash = relative.find('/', start);
+    AppendSegment(path, relative.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start), true);
+    if (slash == std::string_view::npos) break;
+    path += '/';
+    start = slash + 1;
+  }
+  return path;
+}
+
+ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder) {
+  ItemPtr tree = NewItem();
+  tree->setXMLText(base.XMLText());
+  std::string up = UpFrom(menuFolder);
+  std::vector<clsItem*> pending{tree.get()};
+  while (!pending.empty()) {
+    clsItem* item = pending.back();
+    pending.pop_back();
+    for (const ItemPtr& sub : item->SubItems()) pending.push_back(sub.get());
+    if (item == tree.get() || !item->Props().Exists("LinkURL")) continue;
+    std::string link = item->Text("LinkURL");
+    if (IsRelative(link)) item->setValue("LinkURL", std::string_view(up + link));
+  }
+  if (tree->Props().Exists("OpenAtPage")) tree->setValue("OpenAtPage", true);
+  else tree->Props().Add("OpenAtPage", "True");
+  return tree;
+}
+
+clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
+    : menuFolder_(modSiteFolder::EscapePath(menuFolder)) {
+  staticView_ = base.Props().Exists("StaticView") && base.Bool("StaticView");
+  // Pre-order with an explicit stack, as the list is written; top-level templates are left out,
+  // as the script data leaves them out.
+  struct Frame {
+    const clsItem* item;
+    size_t parent;
+    size_t pos;
+  };
+  std::vector<Frame> pending;
+  std::vector<const clsItem*> top;
+  for (const ItemPtr& item : base.SubItems())
+    if (!item->IsTemplate()) top.push_back(item.get());
+  for (size_t i = top.size(); i-- > 0;) pending.push_back({top[i], npos, i + 1});
+  while (!pending.empty()) {
+    Frame f = pending.back();
+    pending.pop_back();
+    const clsItem& item = *f.item;
+    modMenuList::ListEntry e = modMenuList::Entry(item, base, f.pos);
+    Node node;
+    node.parent = f.parent;
+    node.hasSubs = !item.SubItems().empty();
+    node.opened = node.hasSubs && item.Bool("Opened");
+    node.display = Utf8Of(modMenuList::Naming(item, f.pos).name);
+    if (e.link.empty()) {
+      node.plain = e.attrs.empty() ? e.name : "<span" + e.attrs + ">" + e.name + "</span>";
+    } else {
+      std::string link = item.Text("LinkURL");
+      node.relative = IsRelative(link);
+      node.link = std::move(e.link);
+      node.rest = e.attrs + ">" + e.name + "</a>";
+      std::string path = SitePath(link);
+      if (!path.empty()) byPath_.emplace(std::move(path), nodes_.size()); // the first one stays
+    }
+    size_t index = nodes_.size();
+    nodes_.push_back(std::move(node));
+    const auto& subs = item.SubItems();
+    for (size_t i = subs.size(); i-- > 0;) pending.push_back({subs[i].get(), index, i + 1});
+  }
+}
+
+size_t clsSiteMenu::Current(std::string_view page) const {
+  size_t found = npos;
+  auto look = [&](const std::string& path) {
+    auto it = byPath_.find(path);
+    if (it != byPath_.end() && it->second < found) found = it->second;
+  };
+  look(PagePath(page));
+  // An index page is also what a link to its folder leads to.
+  size_t slash = page.rfind('/');
+  if (IsIndexName(page.substr(slash == std::string_view::npos ? 0 : slash + 1)))
+    look(PagePath(FolderOfPage(page)) + "/");
+  return found;
+}
+
+std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak) const {
+  const std::string up = UpFrom(FolderOfPage(page));
+  const size_t current = Current(page);
+  std::vector<char> onPath(nodes_.size(), 0);
+  if (current != npos)
+    for (size_t p = nodes_[current].parent; p != npos; p = nodes_[p].parent) onPath[p] = 1;
+
+  std::string s;
+  s.reserve(nodes_.size() * 96 + 512);
+  auto script = [&](const char* file) {
+    s += "<script src=\"";
+    s += up;
+    s += menuFolder_;
+    s += '/';
+    s += file;
+    s += "\" charset=\"";
+    s += modPage::kCharset;
+    s += "\"></script>";
+    s += lineBreak;
+  };
+  s += lineBreak;
+  script("head.js");
+  script("custom.js");
+  if (!nodes_.empty()) {
+    s += "<noscript>";
+    s += lineBreak;
+    s += "<ul>";
+    s += lineBreak;
+    // Each branch is a details element, open as the drawn menu shows it on this page; the
+    // closed ones still hold their links, for crawlers and for visitors who open them.
+    std::vector<size_t> open; // the branches whose lists are not yet closed
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      const Node& n = nodes_[i];
+      while (!open.empty() && open.back() != n.parent) {
+        open.pop_back();
+        s += "</ul>";
+        s += lineBreak;
+        s += "</details></li>";
+        s += lineBreak;
+      }
+      s += "<li>";
+      if (n.hasSubs) {
+        s += staticView_ || n.opened || onPath[i] ? "<details open><summary>" : "<details><summary>";
+      }
+      if (n.link.empty()) {
+        s += n.plain;
+      } else {
+        s += "<a href=\"";
+        if (n.relative) s += up;
+        s += n.link;
+        s += '"';
+        if (i == current) s += " aria-current=\"page\"";
+        s += n.rest;
+      }
+      if (!n.hasSubs) {
+        s += "</li>";
+        s += lineBreak;
+        continue;
+      }
+      s += "</summary>";
+      s += lineBreak;
+      s += "<ul>";
+      s += lineBreak;
+      open.push_back(i);
+    }
+    for (size_t k = open.size(); k-- > 0;) {
+      s += "</ul>";
+      s += lineBreak;
+      s += "</details></li>";
+      s += lineBreak;
+    }
+    s += "</ul>";
+    s += lineBreak;
+    s += "</noscript>";
+    s += lineBreak;
+  }
+  script("body.js");
+  return s;
+}

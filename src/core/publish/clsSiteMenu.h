@@ -1,0 +1,64 @@
+#pragma once
+#include "core/model/clsItem.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// A tree's menu as each page of a site carries it between its markers: the script tags of the
+// menu folder, addressed from the page, and the list of links for visitors without scripts, with
+// the page's own entry marked and the branches open that the drawn menu opens there.
+//
+// The tree's links are read as the site's own addresses, relative to the site's root folder (as
+// a tree made from the site's folder writes them); the script data in the menu folder carries
+// them relative to that folder, where the runtime reads them, and each page's list relative to
+// the page. Built once per publish, so that each page costs little more than its bytes.
+class clsSiteMenu {
+public:
+  // menuFolder: the folder of the menu's files, relative to the site's root and "/" separated.
+  clsSiteMenu(const clsItem& base, std::string_view menuFolder);
+
+  // The text between the markers for the page at page (relative to the site's root, "/"
+  // separated, the file's own bytes), with the page's line break. Plain ASCII: it reads the same
+  // in any character set a page is written in.
+  std::string Text(std::string_view page, std::string_view lineBreak) const;
+
+  // The page's own entry: its place in the tree's order of published items, or npos when no item
+  // links to the page. The runtime marks the same item current, by the same match.
+  static constexpr size_t npos = static_cast<size_t>(-1);
+  size_t Current(std::string_view page) const;
+  // The name of an entry as the list shows it, UTF-8.
+  const std::string& Name(size_t entry) const { return nodes_[entry].display; }
+
+  // The tree as the menu folder's script data carries it: its site links relative to the menu
+  // folder, and opened at the page it stands in, which is what a published page needs.
+  static ItemPtr MenuTree(const clsItem& base, std::string_view menuFolder);
+
+  // The page of the site a link leads to, as a browser resolves it from the site's root, with
+  // "." and ".." taken out and the characters a browser escapes in an address escaped; a link
+  // to a folder ends with "/" (the root folder is "/"). Empty when the link leads to no page of
+  // the site by its path alone: empty, a place on a page, with a scheme, or with a query.
+  static std::string SitePath(std::string_view link);
+  // A page's path on disk (relative to the site's root, "/" separated) in the same form.
+  static std::string PagePath(std::string_view relative);
+  // Whether the runtime reads a link relative to the menu folder: not empty, without a scheme,
+  // not from the root and not a place on the page.
+  static bool IsRelative(std::string_view link);
+
+private:
+  struct Node {
+    size_t parent;       // npos at the top
+    bool hasSubs = false;
+    bool opened = false; // shown open by the tree itself
+    bool relative = false;
+    std::string link;    // escaped; empty for an item without a link
+    std::string rest;    // after the link's closing quote (attributes, name, end of the link)
+    std::string plain;   // the item without a link
+    std::string display;
+  };
+  std::vector<Node> nodes_; // every published item, in the tree's order
+  std::unordered_map<std::string, size_t> byPath_; // the first item leading to each page
+  std::string menuFolder_;  // escaped as a link
+  bool staticView_ = false;
+};

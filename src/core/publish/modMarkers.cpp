@@ -1,0 +1,112 @@
+#include "core/publish/modMarkers.h"
+
+#include "core/import/modCharset.h"
+#include "core/import/modHtml.h"
+
+#include <gumbo.h>
+
+#include <cstring>
+#include <vector>
+
+namespace modMarkers {
+
+Found FindMarkers(std::string_view page) {
+  Found f;
+  size_t start = page.find(kStart), end = page.find(kEnd);
+  if (start == std::string_view::npos && end == std::string_view::npos) return f;
+  f.kind = Found::Kind::Broken;
+  if (start == std::string_view::npos) f.reason = "its end marker has no start marker";
+  else if (end == std::string_view::npos) f.reason = "its start marker has no end marker";
+  else if (end < start) f.reason = "its end marker stands before its start marker";
+  else if (page.find(kStart, start + kStart.size()) != std::string_view::npos) f.reason = "it holds more than one start marker";
+  else if (page.find(kEnd, end + kEnd.size()) != std::string_view::npos) f.reason = "it holds more than one end marker";
+  else f = {Found::Kind::Pair, start + kStart.size(), end, {}};
+  return f;
+}
+
+std::string_view LineBreak(std::string_view page) {
+  size_t at = page.find_first_of("\r\n");
+  if (at == std::string_view::npos || page[at] == '\n') return "\n";
+  return at + 1 < page.size() && page[at + 1] == '\n' ? "\r\n" : "\r";
+}
+
+bool IsUtf16(std::string_view page) {
+  std::string_view bom = modCharset::BomCharset(page);
+  return bom == "utf-16le" || bom == "utf-16be";
+}
+
+namespace {
+
+// A parsed page, freed with the parser's own options.
+struct Parsed {
+  GumboOutput* output;
+  explicit Parsed(std::string_view bytes)
+      : output(gumbo_parse_with_options(&kGumboDefaultOptions, bytes.data(), bytes.size())) {}
+  ~Parsed() {
+    if (output) gumbo_destroy_output(&kGumboDefaultOptions, output);
+  }
+  Parsed(const Parsed&) = delete;
+  Parsed& operator=(const Parsed&) = delete;
+};
+
+bool IsVoid(GumboTag tag) {
+  switch (tag) {
+  case GUMBO_TAG_AREA: case GUMBO_TAG_BASE: case GUMBO_TAG_BR: case GUMBO_TAG_COL: case GUMBO_TAG_EMBED:
+  case GUMBO_TAG_HR: case GUMBO_TAG_IMG: case GUMBO_TAG_INPUT: case GUMBO_TAG_LINK: case GUMBO_TAG_META:
+  case GUMBO_TAG_SOURCE: case GUMBO_TAG_TRACK: case GUMBO_TAG_WBR: return true;
+  default: return false;
+  }
+}
+
+// The place right after a piece of the page's own text, when the parser took it from there.
+bool After(std::string_view page, const GumboStringPiece& piece, size_t& at) {
+  if (piece.length == 0 || piece.data < page.data() || piece.data + piece.length > page.data() + page.size())
+    return false;
+  at = static_cast<size_t>(piece.data - page.data()) + piece.length;
+  return true;
+}
+
+} // namespace
+
+bool InsertionPoint(std::string_view page, std::string_view id, size_t& at, std::string& reason) {
+  // The markup is parsed as it stands: every character set a page may be in keeps ASCII as
+  // ASCII, so tags, ids and the places found are the page's own bytes.
+  if (modHtml::EstimatedDepth(page, modHtml::kMaxDepth + 1) > modHtml::kMaxDepth) {
+    reason = "its elements nest more than " + std::to_string(modHtml::kMaxDepth) + " levels deep";
+    return false;
+  }
+  Parsed parsed(page);
+  if (!parsed.output) {
+    reason = "it cannot be read as markup";
+    return false;
+  }
+  // Depth first in document order, knowing for each node whether it stands in the body.
+  std::vector<std::pair<const GumboNode*, bool>> pending{{parsed.output->root, false}};
+  while (!pending.empty()) {
+    auto [node, inBody] = pending.back();
+    pending.pop_back();
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
+    const GumboElement& e = node->v.element;
+    if (e.tag == GUMBO_TAG_BODY && e.tag_namespace == GUMBO_NAMESPACE_HTML) {
+      if (id.empty()) {
+        if (After(page, e.original_tag, at)) return true;
+        reason = "its body tag is not written out";
+        return false;
+      }
+      inBody = true;
+    } else if (!id.empty() && inBody) {
+      const GumboAttribute* a = gumbo_get_attribute(&e.attributes, "id");
+      if (a && id == a->value) {
+        if (After(page, e.original_end_tag, at) || (IsVoid(e.tag) && After(page, e.original_tag, at))) return true;
+        reason = "its element with the id \"" + std::string(id) + "\" has no end tag written out";
+        return false;
+      }
+    }
+    for (unsigned i = e.children.length; i-- > 0;)
+      pending.push_back({static_cast<const GumboNode*>(e.children.data[i]), inBody});
+  }
+  reason = id.empty() ? "it has no body" : "it has no element with the id \"" + std::string(id) + "\" in its body";
+  return false;
+}
+
+} // namespace modMarkers

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The two comments that mark where a site's page carries the menu, found in the page's bytes as
+// they are: only the bytes between them are ever replaced.
+namespace modMarkers {
+
+inline constexpr std::string_view kStart = "<!-- branchwork menu -->";
+inline constexpr std::string_view kEnd = "<!-- /branchwork menu -->";
+
+struct Found {
+  enum class Kind {
+    None,   // neither marker: the page does not carry the menu (yet)
+    Pair,   // one start marker and, after it, one end marker
+    Broken, // anything else: the page is left alone, for the reason given
+  };
+  Kind kind = Kind::None;
+  size_t from = 0, to = 0; // with a pair: the bytes between the markers are [from, to)
+  std::string reason;
+};
+Found FindMarkers(std::string_view page);
+
+// The line break the page uses: the first one in it ("\r\n", "\n" or "\r"), "\n" in a page of
+// one line.
+std::string_view LineBreak(std::string_view page);
+
+// Whether the page is written in UTF-16 (by its byte order mark), in which the markers and the
+// menu would be other bytes than the ASCII ones looked for and written.
+bool IsUtf16(std::string_view page);
+
+// Where markers go into a page that has none: with an id, right after the element of that id
+// (after its end tag; after the start tag of an element that has no content, such as hr), else
+// right after the body's start tag. False, with reason, when the page has no such place: no
+// element of that id in its body, the element's end tag is not written out, the body tag is
+// not written out, or the page cannot be read as markup.
+bool InsertionPoint(std::string_view page, std::string_view id, size_t& at, std::string& reason);
+
+} // namespace modMarkers

@@ -1,0 +1,535 @@
+#include "core/publish/modPublish.h"
+
+#include "core/base/Prompts.h"
+#include "core/import/modSiteFolder.h"
+#include "core/model/modCommon.h"
+#include "core/publish/clsSiteMenu.h"
+#include "core/publish/modMarkers.h"
+#include "core/web/modExport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unordered_set>
+
+namespace modPublish {
+namespace {
+
+std::string SystemReason(int error) {
+  std::string reason = std::strerror(error);
+  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  return reason;
+}
+
+// A path with its links resolved, or empty when it names nothing.
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return {};
+  std::string out = real;
+  std::free(real);
+  return out;
+}
+
+bool Inside(const std::string& real, const std::string& root) {
+  return real.size() > root.size() && real.compare(0, root.size(), root) == 0 && real[root.size()] == '/';
+}
+
+// The menu's files come from ExportTree, which tells its failure through the prompts.
+class Collect : public Prompts {
+public:
+  std::string said;
+  PromptAnswer Question(const std::string& text, PromptButtons, PromptIcon, const std::string&) override {
+    said = text;
+    return PromptAnswer::Cancel;
+  }
+  void Message(const std::string& text, PromptIcon, const std::string&) override { said = text; }
+  FileDialogResult OpenFileDialog(const FileDialogRequest&) override { return {}; }
+  FileDialogResult SaveFileDialog(const FileDialogRequest&) override { return {}; }
+  std::string PickFolder(const std::string&, const std::string&) override { return {}; }
+};
+
+// A page found by the walk.
+struct PageFile {
+  std::string relative;
+  bool link = false;
+  std::string real; // a link's target
+};
+
+struct Walk {
+  std::string root, realRoot, menuReal;
+  Report& report;
+  std::vector<PageFile> pages;
+
+  void LeftAlone(const std::string& relative, std::string why) {
+    report.pages.push_back({relative, Outcome::LeftAlone, std::move(why)});
+  }
+
+  void Folder(const std::string& relative, size_t depth) {
+    std::string path = relative.empty() ? root : root + "/" + relative;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) {
+      report.pages.push_back({relative.empty() ? "." : relative, Outcome::Failed, SystemReason(errno)});
+      return;
+    }
+    std::vector<std::string> names;
+    while (dirent* d = ::readdir(dir))
+      if (d->d_name[0] != '.') names.emplace_back(d->d_name); // ".", ".." and hidden ones
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), modSiteFolder::NaturalLess);
+    for (const std::string& name : names) {
+      std::string rel = relative.empty() ? name : relative + "/" + name;
+      std::string full = root + "/" + rel;
+      bool isPage = modSiteFolder::IsPageName(name);
+      struct stat st {};
+      if (::lstat(full.c_str(), &st) != 0) {
+        if (isPage) report.pages.push_back({rel, Outcome::Failed, SystemReason(errno)});
+        continue;
+      }
+      if (S_ISLNK(st.st_mode)) {
+        // Written through only when it leads to a file of the site; a folder link is never
+        // followed, so that no page is reached twice or from outside.
+        struct stat target {};
+        if (::stat(full.c_str(), &target) != 0) {
+          if (isPage) LeftAlone(rel, "a link that leads nowhere");
+          continue;
+        }
+        if (S_ISDIR(target.st_mode)) {
+          LeftAlone(rel, "a folder link: its pages are not published through it");
+          continue;
+        }
+        if (!isPage) continue;
+        std::string real = RealPath(full);
+        if (!Inside(real, realRoot)) LeftAlone(rel, "a link to a file outside the site's folder");
+        else pages.push_back({rel, true, real});
+        continue;
+      }
+      if (S_ISDIR(st.st_mode)) {
+        if (realRoot + "/" + rel == menuReal) continue; // the menu's own folder
+        if (depth >= 200) {
+          LeftAlone(rel, "folders nested more than 200 levels deep");
+          continue;
+        }
+        Folder(rel, depth + 1);
+        continue;
+      }
+      if (!isPage) continue;
+      if (!S_ISREG(st.st_mode)) LeftAlone(rel, "not a regular file");
+      else pages.push_back({rel, false, {}});
+    }
+  }
+};
+
+// The line break of the page's text outside its markers.
+std::string_view LineBreakOutside(std::string_view page, size_t from, size_t to) {
+  std::string_view before = page.substr(0, from);
+  if (before.find_first_of("\r\n") != std::string_view::npos) return modMarkers::LineBreak(before);
+  return modMarkers::LineBreak(page.substr(to));
+}
+
+std::string CurrentText(const clsSiteMenu& menu, const std::string& page) {
+  size_t current = menu.Current(page);
+  return current == clsSiteMenu::npos ? "no entry of the menu links to it"
+                                      : "its entry \"" + menu.Name(current) + "\" marked current";
+}
+
+// Whether a page path from an undo file names a page below the site's folder.
+bool SafePage(std::string_view page) {
+  if (page.empty() || page[0] == '/' || page.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (true) {
+    size_t slash = page.find('/', start);
+    std::string_view part = page.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part[0] == '.') return false;
+    if (slash == std::string_view::npos) return modSiteFolder::IsPageName(part);
+    start = slash + 1;
+  }
+}
+
+// The file a page of the site is written to: itself, or the file of the site a link of it
+// names. Empty, with reason, for anything else.
+std::string PageTarget(const std::string& realRoot, const std::string& root, const std::string& page, std::string& reason) {
+  std::string full = root + "/" + page;
+  std::string real = RealPath(full);
+  if (real.empty()) {
+    reason = SystemReason(errno);
+    return {};
+  }
+  if (!Inside(real, realRoot)) {
+    reason = "it leads outside the site's folder";
+    return {};
+  }
+  return full;
+}
+
+void WriteUndo(const std::string& file, const std::vector<UndoEntry>& entries) {
+  if (entries.empty()) {
+    if (modCommon::FileExists(file, true) && std::remove(file.c_str()) != 0)
+      throw std::runtime_error(SystemReason(errno) + " [" + file + "]");
+    return;
+  }
+  modCommon::WriteFileText(file, UndoText(entries), false);
+}
+
+// The site's folder and the menu folder, checked: both real, the menu folder inside the site.
+bool Folders(const std::string& siteFolder, std::string& menuFolder, std::string& root, std::string& realRoot,
+             std::string& error) {
+  root = siteFolder;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  struct stat st {};
+  if (root.empty() || ::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = "The site's folder [" + siteFolder + "] is not a folder.";
+    return false;
+  }
+  realRoot = RealPath(root);
+  std::string reason;
+  if (!ValidMenuFolder(menuFolder, reason)) {
+    error = "The menu folder [" + menuFolder + "] " + reason + ".";
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+size_t Report::Count(Outcome outcome) const {
+  return static_cast<size_t>(std::count_if(pages.begin(), pages.end(), [&](const PageReport& p) { return p.outcome == outcome; }));
+}
+
+bool ValidMenuFolder(std::string& name, std::string& reason) {
+  while (!name.empty() && name.back() == '/') name.pop_back();
+  if (name.empty()) {
+    reason = "must be a folder inside the site's folder";
+    return false;
+  }
+  if (name[0] == '/' || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) {
+    reason = "must be a folder name relative to the site's folder";
+    return false;
+  }
+  size_t start = 0;
+  while (true) {
+    size_t slash = name.find('/', start);
+    std::string_view part = std::string_view(name).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") {
+      reason = "must lie inside the site's folder, without empty, \".\" or \"..\" parts";
+      return false;
+    }
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
+Report Publish(const clsItem& base, const std::string& siteFolder, const Options& options) {
+  Report report;
+  std::string menuFolder = options.menuFolder, root, realRoot;
+  if (!Folders(siteFolder, menuFolder, root, realRoot, report.error)) return report;
+  const std::string menuPath = root + "/" + menuFolder;
+
+  // The menu folder must be a folder of the site's own, made where missing level by level, never
+  // through a link that leads elsewhere.
+  std::string menuReal;
+  for (size_t at = menuFolder.find('/');; at = menuFolder.find('/', at + 1)) {
+    std::string level = root + "/" + menuFolder.substr(0, at);
+    try {
+      if (!options.dryRun) modExport::MakeFolder(level);
+    } catch (const std::exception& e) {
+      report.error = FailureText("publish the menu.", e.what());
+      return report;
+    }
+    menuReal = RealPath(level);
+    if (!menuReal.empty() && !Inside(menuReal, realRoot)) {
+      report.error = "The menu folder [" + menuFolder + "] leads outside the site's folder.";
+      return report;
+    }
+    if (at == std::string::npos) break;
+  }
+
+  if (!options.dryRun) {
+    ItemPtr tree = clsSiteMenu::MenuTree(base, menuFolder);
+    Collect said;
+    if (!modExport::ExportTree(*tree, menuPath, false, false, said)) {
+      report.error = said.said;
+      return report;
+    }
+  }
+
+  Walk walk{root, realRoot, menuReal, report, {}};
+  walk.Folder({}, 0);
+  // A link to a page that is published as itself is left to that page.
+  std::unordered_set<std::string> own;
+  for (const PageFile& p : walk.pages)
+    if (!p.link) own.insert(realRoot + "/" + p.relative);
+
+  clsSiteMenu menu(base, menuFolder);
+  std::vector<UndoEntry> undo;
+  std::string bytes, reason;
+  for (const PageFile& p : walk.pages) {
+    if (p.link && own.count(p.real)) {
+      walk.LeftAlone(p.relative, "a link to " + p.real.substr(realRoot.size() + 1) + ", which is published itself");
+      continue;
+    }
+    const std::string full = root + "/" + p.relative;
+    if (!modSiteFolder::ReadPage(full, bytes, reason)) {
+      report.pages.push_back({p.relative, Outcome::Failed, reason});
+      continue;
+    }
+    if (modMarkers::IsUtf16(bytes)) {
+      walk.LeftAlone(p.relative, "it is written in UTF-16, in which the markers are not looked for");
+      continue;
+    }
+    modMarkers::Found found = modMarkers::FindMarkers(bytes);
+    std::string written;
+    UndoEntry entry;
+    entry.page = p.relative;
+    PageReport page{p.relative, Outcome::Changed, {}};
+    if (found.kind == modMarkers::Found::Kind::Broken) {
+      walk.LeftAlone(p.relative, found.reason);
+      continue;
+    }
+    if (found.kind == modMarkers::Found::Kind::None) {
+      if (options.insert.where == Insert::Where::Nowhere) {
+        report.pages.push_back({p.relative, Outcome::NoMarkers, "it has no markers"});
+        continue;
+      }
+      size_t at = 0;
+      std::string id = options.insert.where == Insert::Where::AfterId ? options.insert.id : std::string();
+      if (!modMarkers::InsertionPoint(bytes, id, at, reason)) {
+        walk.LeftAlone(p.relative, "no markers inserted: " + reason);
+        continue;
+      }
+      std::string_view lineBreak = modMarkers::LineBreak(bytes);
+      entry.inserted = true;
+      entry.after = std::string(lineBreak) + std::string(modMarkers::kStart) + menu.Text(p.relative, lineBreak) +
+                    std::string(modMarkers::kEnd);
+      written.reserve(bytes.size() + entry.after.size());
+      written.append(bytes, 0, at).append(entry.after).append(bytes, at);
+      page.outcome = Outcome::Inserted;
+      page.how = (id.empty() ? std::string("markers inserted at the start of its body")
+                             : "markers inserted after its element \"" + id + "\"") +
+                 ", " + CurrentText(menu, p.relative);
+    } else {
+      std::string_view lineBreak = LineBreakOutside(bytes, found.from, found.to);
+      std::string text = menu.Text(p.relative, lineBreak);
+      if (std::string_view(bytes).substr(found.from, found.to - found.from) == text) {
+        report.pages.push_back({p.relative, Outcome::Unchanged, CurrentText(menu, p.relative)});
+        continue;
+      }
+      entry.before = bytes.substr(found.from, found.to - found.from);
+      written.reserve(bytes.size() - entry.before.size() + text.size());
+      written.append(bytes, 0, found.from).append(text).append(bytes, found.to);
+      entry.after = std::move(text);
+      page.how = "its menu replaced, " + CurrentText(menu, p.relative);
+    }
+    if (!options.dryRun) {
+      try {
+        // As Save writes the user's files: beside the page and renamed, its mode and owner kept,
+        // a link written through to the page of the site it names.
+        modCommon::WriteFileText(full, written, true);
+      } catch (const std::exception& e) {
+        report.pages.push_back({p.relative, Outcome::Failed, e.what()});
+        continue;
+      }
+      undo.push_back(std::move(entry));
+    }
+    report.pages.push_back(std::move(page));
+  }
+  // A publish that changed nothing leaves the last one to undo.
+  if (!undo.empty()) {
+    try {
+      WriteUndo(menuPath + "/" + kUndoFile, undo);
+    } catch (const std::exception& e) {
+      report.error = FailureText("keep what the publish replaced, for Undo.", e.what());
+    }
+  }
+  report.ok = report.error.empty();
+  return report;
+}
+
+namespace {
+// "1 page is", "2 pages are": what stands after the page or pages says the verb for each.
+void Count(std::string& s, size_t n, const char* one, const char* many) {
+  if (n == 0) return;
+  if (!s.empty()) s += ", ";
+  s += std::to_string(n) + (n == 1 ? " page " : " pages ") + (n == 1 ? one : many);
+}
+} // namespace
+
+std::string Summary(const Report& report, bool dryRun) {
+  if (!report.ok && report.pages.empty()) return report.error;
+  std::string s;
+  auto part = [&](Outcome o, const char* one, const char* many) { Count(s, report.Count(o), one, many); };
+  if (dryRun) {
+    part(Outcome::Changed, "would get the new menu", "would get the new menu");
+    part(Outcome::Inserted, "would get markers and the menu", "would get markers and the menu");
+  } else {
+    part(Outcome::Changed, "got the new menu", "got the new menu");
+    part(Outcome::Inserted, "got markers and the menu", "got markers and the menu");
+  }
+  part(Outcome::Unchanged, "carries this menu already", "carry this menu already");
+  part(Outcome::NoMarkers, "has no markers", "have no markers");
+  part(Outcome::LeftAlone, "is left alone", "are left alone");
+  if (dryRun) part(Outcome::Failed, "cannot be read", "cannot be read");
+  else part(Outcome::Failed, "could not be written", "could not be written");
+  if (s.empty()) s = "The site has no pages";
+  s += ".";
+  if (!report.error.empty()) s += "\r\n" + report.error;
+  return s;
+}
+
+std::string UndoSummary(const Report& report) {
+  if (!report.ok && report.pages.empty()) return report.error;
+  std::string s;
+  auto part = [&](Outcome o, const char* one, const char* many) { Count(s, report.Count(o), one, many); };
+  part(Outcome::Changed, "put back as before the publish", "put back as before the publish");
+  part(Outcome::Unchanged, "was so already", "were so already");
+  part(Outcome::LeftAlone, "changed since the publish and is kept", "changed since the publish and are kept");
+  part(Outcome::Failed, "could not be written", "could not be written");
+  if (s.empty()) s = "The last publish changed no page";
+  s += ".";
+  if (!report.error.empty()) s += "\r\n" + report.error;
+  return s;
+}
+
+std::string UndoText(const std::vector<UndoEntry>& entries) {
+  std::string s = "branchwork publish undo 1\n";
+  for (const UndoEntry& e : entries) {
+    s += e.inserted ? "inserted " : "replaced ";
+    s += std::to_string(e.page.size()) + " " + std::to_string(e.before.size()) + " " + std::to_string(e.after.size()) + "\n";
+    s += e.page;
+    s += e.before;
+    s += e.after;
+    s += "\n";
+  }
+  return s;
+}
+
+bool ReadUndoText(std::string_view text, std::vector<UndoEntry>& entries, std::string& reason) {
+  constexpr std::string_view kHead = "branchwork publish undo 1\n";
+  entries.clear();
+  if (text.substr(0, kHead.size()) != kHead) {
+    reason = "it is not an undo file of this program";
+    return false;
+  }
+  size_t at = kHead.size();
+  auto number = [&](size_t& n, char end) {
+    // Written as UndoText writes it: no sign, no leading zero, at most 12 digits.
+    size_t digits = 0, first = at;
+    n = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 12) n = n * 10 + static_cast<size_t>(text[at++] - '0'), ++digits;
+    if (digits == 0 || (digits > 1 && text[first] == '0')) return false;
+    return at < text.size() && text[at++] == end;
+  };
+  // Any entry that is not as UndoText writes it damages the whole file.
+  bool damaged = false;
+  while (at < text.size() && !damaged) {
+    UndoEntry e;
+    std::string_view rest = text.substr(at);
+    if (rest.substr(0, 9) == "inserted ") e.inserted = true;
+    else if (rest.substr(0, 9) != "replaced ") damaged = true;
+    at += 9;
+    size_t page = 0, before = 0, after = 0;
+    if (damaged || !number(page, ' ') || !number(before, ' ') || !number(after, '\n') || text.size() - at < page ||
+        text.size() - at - page < before || text.size() - at - page - before < after ||
+        text.size() - at - page - before - after < 1) {
+      damaged = true;
+      break;
+    }
+    e.page = text.substr(at, page);
+    e.before = text.substr(at + page, before);
+    e.after = text.substr(at + page + before, after);
+    at += page + before + after;
+    if (text[at++] != '\n' || !SafePage(e.page) || (e.inserted && !e.before.empty())) damaged = true;
+    else entries.push_back(std::move(e));
+  }
+  if (damaged) {
+    entries.clear();
+    reason = "it is damaged";
+    return false;
+  }
+  return true;
+}
+
+bool CanUndo(const std::string& siteFolder, std::string_view menuFolder) {
+  std::string folder(menuFolder), reason;
+  if (!ValidMenuFolder(folder, reason)) return false;
+  std::string root = siteFolder;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return modCommon::FileExists(root + "/" + folder + "/" + kUndoFile, true);
+}
+
+Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolderName) {
+  Report report;
+  std::string menuFolder(menuFolderName), root, realRoot;
+  if (!Folders(siteFolder, menuFolder, root, realRoot, report.error)) return report;
+  const std::string file = root + "/" + menuFolder + "/" + kUndoFile;
+  std::string menuReal = RealPath(root + "/" + menuFolder);
+  if (menuReal.empty() || !Inside(menuReal, realRoot) || !modCommon::FileExists(file, true)) {
+    report.error = "There is no publish to undo in [" + root + "/" + menuFolder + "].";
+    return report;
+  }
+  std::string text, reason;
+  std::vector<UndoEntry> entries;
+  if (!modSiteFolder::ReadPage(file, text, reason, size_t(1) << 30) || !ReadUndoText(text, entries, reason)) {
+    report.error = FailureText("undo the last publish. [" + file + "]", reason);
+    return report;
+  }
+  std::vector<UndoEntry> failed;
+  std::string bytes;
+  for (UndoEntry& e : entries) {
+    std::string target = PageTarget(realRoot, root, e.page, reason);
+    if (target.empty() || !modSiteFolder::ReadPage(target, bytes, reason)) {
+      report.pages.push_back({e.page, Outcome::Failed, reason});
+      failed.push_back(std::move(e));
+      continue;
+    }
+    modMarkers::Found found = modMarkers::FindMarkers(bytes);
+    std::string written;
+    PageReport page{e.page, Outcome::Changed, {}};
+    if (e.inserted) {
+      size_t at = bytes.find(e.after);
+      if (found.kind == modMarkers::Found::Kind::None) {
+        report.pages.push_back({e.page, Outcome::Unchanged, "it has no markers already"});
+        continue;
+      }
+      if (at == std::string::npos || found.kind != modMarkers::Found::Kind::Pair) {
+        report.pages.push_back({e.page, Outcome::LeftAlone, "its menu changed since the publish"});
+        continue;
+      }
+      written.append(bytes, 0, at).append(bytes, at + e.after.size());
+      page.how = "its markers and menu taken out";
+    } else {
+      std::string_view now = found.kind == modMarkers::Found::Kind::Pair
+                                 ? std::string_view(bytes).substr(found.from, found.to - found.from)
+                                 : std::string_view();
+      if (found.kind == modMarkers::Found::Kind::Pair && now == e.before) {
+        report.pages.push_back({e.page, Outcome::Unchanged, "its menu is the one before the publish already"});
+        continue;
+      }
+      if (found.kind != modMarkers::Found::Kind::Pair || now != e.after) {
+        report.pages.push_back({e.page, Outcome::LeftAlone, "its menu changed since the publish"});
+        continue;
+      }
+      written.append(bytes, 0, found.from).append(e.before).append(bytes, found.to);
+      page.how = "its menu before the publish put back";
+    }
+    try {
+      modCommon::WriteFileText(target, written, true);
+    } catch (const std::exception& ex) {
+      report.pages.push_back({e.page, Outcome::Failed, ex.what()});
+      failed.push_back(std::move(e));
+      continue;
+    }
+    report.pages.push_back(std::move(page));
+  }
+  try {
+    WriteUndo(file, failed);
+  } catch (const std::exception& ex) {
+    report.error = FailureText("update the undo file.", ex.what());
+  }
+  report.ok = report.error.empty();
+  return report;
+}
+
+} // namespace modPublish

@@ -1,0 +1,401 @@
+// Publishing the menu into a site's own pages: the markers, each page's menu, what is written and
+// what is left alone, and undo.
+#include "core/publish/clsSiteMenu.h"
+#include "core/publish/modMarkers.h"
+#include "core/publish/modPublish.h"
+
+#include "core/model/modCommon.h"
+#include "support/MediaLibrary.h"
+#include "support/TreeBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace TreeBuilder;
+namespace fs = std::filesystem;
+using modPublish::Outcome;
+
+namespace {
+
+const std::string kStart(modMarkers::kStart), kEnd(modMarkers::kEnd);
+
+// Home, Docs (Guide, Deep (Café)), About, and a link out of the site.
+ItemPtr SiteTree() {
+  ItemPtr base = Base({{"Label", "Site"}});
+  Add(base, Item({{"Text", "Home"}, {"LinkURL", "index.html"}}));
+  ItemPtr docs = Add(base, Item({{"Text", "Docs"}, {"LinkURL", "docs/"}}));
+  Add(docs, Item({{"Text", "Guide"}, {"LinkURL", "docs/guide.html#top"}}));
+  ItemPtr deep = Add(docs, Item({{"Text", "Deep"}}));
+  Add(deep, Item({{"Text", "Caf\xE9"}, {"LinkURL", "docs/deep/caf\xE9.html"}}));
+  Add(base, Item({{"Text", "About"}, {"LinkURL", "about.html"}, {"Opened", "True"}}));
+  Add(base, Item({{"Text", "Elsewhere"}, {"LinkURL", "https://example.com/about.html"}}));
+  return base;
+}
+
+std::string Page(const std::string& before, const std::string& between, const std::string& after) {
+  return before + kStart + between + kEnd + after;
+}
+
+// Pages in several folders and encodings, each with text outside its markers that must stay.
+struct FixturePage {
+  const char* path;
+  std::string bytes;
+};
+std::vector<FixturePage> FixturePages() {
+  return {
+      {"index.html", Page("\xEF\xBB\xBF<!DOCTYPE html>\r\n<html><body>\r\n<nav>", "old", "</nav>\r\n<p>\xE2\x82\xAC</p></body></html>\r\n")},
+      {"docs/index.html", Page("<!DOCTYPE html>\n<meta charset=utf-8>\n<body><aside>\n", "\n", "\n</aside>\xC3\xA9\n")},
+      {"docs/guide.html", Page("<html><head><meta charset=windows-1252></head>\r\n<body>\xE9\xE8", "", "\xFC</body>\r\n")},
+      {"docs/deep/caf\xC3\xA9.html", Page("<body>\n", "<script src=\"../../old/body.js\"></script>\n", "\n</body>\n")},
+  };
+}
+
+struct Site : TempFolder {
+  Site() {
+    for (const FixturePage& p : FixturePages()) Write(p.path, p.bytes);
+  }
+  std::string Read(const std::string& page) const { return modCommon::ReadFileText(Path() + page); }
+  std::string Root() const { return Path().substr(0, Path().size() - 1); }
+};
+
+std::map<std::string, modPublish::PageReport> ByPage(const modPublish::Report& r) {
+  std::map<std::string, modPublish::PageReport> m;
+  for (const auto& p : r.pages) m.emplace(p.page, p);
+  return m;
+}
+
+std::string Between(const std::string& page) {
+  modMarkers::Found f = modMarkers::FindMarkers(page);
+  return f.kind == modMarkers::Found::Kind::Pair ? page.substr(f.from, f.to - f.from) : std::string("?");
+}
+
+timespec ModTime(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return st.st_mtim;
+}
+
+} // namespace
+
+TEST(PublishMarkers, FindsOnePairOrSaysWhyNot) {
+  struct Case {
+    std::string page;
+    modMarkers::Found::Kind kind;
+    const char* reason;
+  } cases[] = {
+      {"<p>no menu</p>", modMarkers::Found::Kind::None, ""},
+      {Page("a", "menu", "b"), modMarkers::Found::Kind::Pair, ""},
+      {"a" + kEnd + "b" + kStart + "c", modMarkers::Found::Kind::Broken, "its end marker stands before its start marker"},
+      {"a" + kStart + "b", modMarkers::Found::Kind::Broken, "its start marker has no end marker"},
+      {"a" + kEnd, modMarkers::Found::Kind::Broken, "its end marker has no start marker"},
+      {Page("", "", "") + Page("", "", ""), modMarkers::Found::Kind::Broken, "it holds more than one start marker"},
+      {Page("", kStart.substr(0, 10), kEnd), modMarkers::Found::Kind::Broken, "it holds more than one end marker"},
+      // Byte for byte: other spacing or case is no marker.
+      {"<!--branchwork menu--><!-- /branchwork menu -->", modMarkers::Found::Kind::Broken, "its end marker has no start marker"},
+      {"<!-- Branchwork Menu --><!-- /Branchwork Menu -->", modMarkers::Found::Kind::None, ""},
+  };
+  for (const Case& c : cases) {
+    modMarkers::Found f = modMarkers::FindMarkers(c.page);
+    EXPECT_EQ(f.kind, c.kind) << c.page;
+    EXPECT_EQ(f.reason, c.reason) << c.page;
+    if (f.kind == modMarkers::Found::Kind::Pair) {
+      EXPECT_EQ(c.page.substr(f.from, f.to - f.from), "menu");
+    }
+  }
+}
+
+TEST(PublishMarkers, InsertionPointAfterAnElementOrAtTheBodysStart) {
+  struct Case {
+    const char* page;
+    const char* id;
+    const char* before; // the page up to the place found; null when there is none
+  } cases[] = {
+      {"<html><body class=x>\n<nav id=side><a>x</a></nav><p>", "", "<html><body class=x>"},
+      {"<html><body class=x>\n<nav id=side><a>x</a></nav><p>", "side", "<html><body class=x>\n<nav id=side><a>x</a></nav>"},
+      {"<body><HR ID=rule><p id=p>text", "rule", "<body><HR ID=rule>"},
+      {"<body><p id=p>text", "p", nullptr},                         // no end tag written out
+      {"<head><meta id=m></head><body><p>", "m", nullptr},          // not in the body
+      {"<body><!-- <nav id=side></nav> --><p>", "side", nullptr},  // in a comment
+      {"<p>no body tag</p>", "", nullptr},
+      {"<body><div id=\"a\"><div id=\"b\">\xE9</div></div>", "b", "<body><div id=\"a\"><div id=\"b\">\xE9</div>"},
+  };
+  for (const Case& c : cases) {
+    size_t at = 0;
+    std::string reason;
+    bool found = modMarkers::InsertionPoint(c.page, c.id, at, reason);
+    EXPECT_EQ(found, c.before != nullptr) << c.page << " " << c.id << " " << reason;
+    if (found && c.before) {
+      EXPECT_EQ(std::string(c.page).substr(0, at), c.before);
+    }
+    if (!found) {
+      EXPECT_FALSE(reason.empty());
+    }
+  }
+}
+
+TEST(PublishMenu, SitePathsAsTheBrowserResolvesThem) {
+  struct Case {
+    const char* link;
+    const char* path;
+  } cases[] = {
+      {"a.html", "a.html"},
+      {"./docs/../a.html#part", "a.html"},
+      {"/docs/a.html", "docs/a.html"},
+      {"docs\\a.html", "docs/a.html"},
+      {"docs/%2E%2e/a.html", "a.html"},
+      {"../../a.html", "a.html"}, // above the root stays at the root
+      {"a b.html", "a%20b.html"},
+      {"caf\xE9.html", "caf%C3%A9.html"},
+      {"caf%c3%a9.html", "caf%c3%a9.html"}, // escapes are compared as written
+      {"docs/", "docs/"},
+      {"docs/.", "docs/"},
+      {"./", "/"},
+      {"a.html?x=1", ""},
+      {"#top", ""},
+      {"", ""},
+      {"https://example.com/a.html", ""},
+      {"//example.com/a.html", ""},
+      {"mailto:x@example.com", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clsSiteMenu::SitePath(c.link), c.path) << c.link;
+  EXPECT_EQ(clsSiteMenu::PagePath("docs/caf\xC3\xA9 100%.html"), "docs/caf%C3%A9%20100%25.html");
+}
+
+TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
+  ItemPtr base = SiteTree();
+  Add(base, Item({{"Text", "Guide again"}, {"LinkURL", "docs/guide.html"}})); // the first one is the page's
+  clsSiteMenu menu(*base, "assets/menu");
+  struct Case {
+    const char* page;
+    const char* up;      // from the page to the site's root
+    const char* current; // the entry marked, or null
+    bool docsOpen, deepOpen;
+  } cases[] = {
+      {"index.html", "", "Home", false, false},
+      {"docs/index.html", "../", "Docs", false, false},
+      {"docs/guide.html", "../", "Guide", true, false},
+      {"docs/deep/caf\xC3\xA9.html", "../../", "Caf&#233;", true, true},
+      {"other.html", "", nullptr, false, false},
+  };
+  for (const Case& c : cases) {
+    std::string text = menu.Text(c.page, "\n");
+    std::string up = c.up;
+    SCOPED_TRACE(c.page);
+    EXPECT_TRUE(text.starts_with("\n<script src=\"" + up + "assets/menu/head.js\" charset=\"windows-1252\"></script>\n"
+                                 "<script src=\"" + up + "assets/menu/custom.js\" charset=\"windows-1252\"></script>\n<noscript>\n"));
+    EXPECT_TRUE(text.ends_with("</noscript>\n<script src=\"" + up + "assets/menu/body.js\" charset=\"windows-1252\"></script>\n"));
+    EXPECT_NE(text.find("<a href=\"" + up + "docs/guide.html#top\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<a href=\"https://example.com/about.html\">Elsewhere</a>"), std::string::npos);
+    size_t marks = 0;
+    for (size_t at = text.find("aria-current"); at != std::string::npos; at = text.find("aria-current", at + 1)) ++marks;
+    EXPECT_EQ(marks, c.current ? 1u : 0u);
+    if (c.current) {
+      EXPECT_NE(text.find("aria-current=\"page\">" + std::string(c.current) + "</a>"), std::string::npos) << text;
+    }
+    EXPECT_NE(text.find(std::string(c.docsOpen ? "<details open>" : "<details>") + "<summary><a href=\"" + up + "docs/\""),
+              std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(c.deepOpen ? "<details open>" : "<details>") + "<summary>Deep</summary>"), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+  }
+}
+
+TEST(PublishMenu, MenuFolderScriptDataReadsTheSiteLinksFromItsFolder) {
+  ItemPtr tree = clsSiteMenu::MenuTree(*SiteTree(), "assets/menu");
+  EXPECT_TRUE(tree->Bool("OpenAtPage"));
+  EXPECT_EQ(tree->SubItem(1)->Text("LinkURL"), "../../index.html");
+  EXPECT_EQ(tree->SubItem(2)->SubItem(2)->SubItem(1)->Text("LinkURL"), "../../docs/deep/caf\xE9.html");
+  EXPECT_EQ(tree->SubItem(4)->Text("LinkURL"), "https://example.com/about.html");
+}
+
+TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
+  MediaLibrary media;
+  Site site;
+  ItemPtr base = SiteTree();
+  modPublish::Report r = modPublish::Publish(*base, site.Root(), {});
+  ASSERT_TRUE(r.ok) << r.error;
+  clsSiteMenu menu(*base, "menu");
+  for (const FixturePage& p : FixturePages()) {
+    SCOPED_TRACE(p.path);
+    EXPECT_EQ(ByPage(r).at(p.path).outcome, Outcome::Changed);
+    std::string now = site.Read(p.path);
+    modMarkers::Found before = modMarkers::FindMarkers(p.bytes), after = modMarkers::FindMarkers(now);
+    ASSERT_EQ(after.kind, modMarkers::Found::Kind::Pair);
+    EXPECT_EQ(now.substr(0, after.from), p.bytes.substr(0, before.from));
+    EXPECT_EQ(now.substr(after.to), p.bytes.substr(before.to));
+    bool crlf = p.bytes.find("\r\n") != std::string::npos;
+    EXPECT_EQ(Between(now), menu.Text(p.path, crlf ? "\r\n" : "\n"));
+  }
+  for (const char* file : {"head.js", "custom.js", "body.js", "Media/202.gif", modPublish::kUndoFile})
+    EXPECT_TRUE(modCommon::FileExists(site.Path() + "menu/" + file, true)) << file;
+  // The script data opens the menu at the page it stands in and finds the site's pages from
+  // its folder.
+  std::string data = site.Read("menu/custom.js");
+  EXPECT_NE(data.find("menuBase.openAtPage = true;"), std::string::npos);
+  EXPECT_NE(data.find("\"../docs/guide.html#top\""), std::string::npos);
+
+  // Again with the same tree: nothing is written, not even the menu's files.
+  std::vector<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(site.Path()))
+    if (e.is_regular_file()) files.push_back(e.path().string());
+  std::map<std::string, timespec> times;
+  for (const std::string& f : files) {
+    timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, f.c_str(), old, 0);
+    times[f] = ModTime(f);
+  }
+  modPublish::Report again = modPublish::Publish(*base, site.Root(), {});
+  ASSERT_TRUE(again.ok);
+  EXPECT_EQ(again.Count(Outcome::Unchanged), FixturePages().size());
+  for (const std::string& f : files) EXPECT_EQ(ModTime(f).tv_sec, times[f].tv_sec) << f;
+}
+
+TEST(Publish, PagesLeftAloneOrFailedAreListedAndTheRestPublished) {
+  MediaLibrary media;
+  Site site;
+  TempFolder outside;
+  outside.Write("page.html", Page("", "outside", ""));
+  site.Write("order.html", Page("", "", "").substr(kStart.size()) + kStart);
+  site.Write("open.html", "<body>" + kStart + "x");
+  site.Write("bare.html", "<body><p>no markers</p>");
+  site.Write("utf16.html", std::string("\xFF\xFE<\0!\0", 6));
+  site.Write("readonly.html", Page("", "", ""));
+  ::chmod((site.Path() + "readonly.html").c_str(), 0444);
+  site.Write(".drafts/draft.html", Page("", "", ""));
+  fs::create_symlink(site.Path() + ".drafts/draft.html", site.Path() + "draft.html");
+  fs::create_symlink("docs/guide.html", site.Path() + "guide-link.html");
+  fs::create_symlink(outside.Path() + "page.html", site.Path() + "out.html");
+  fs::create_directory_symlink(outside.Path(), site.Path() + "out-folder");
+  std::map<std::string, std::string> before;
+  for (const auto& e : fs::recursive_directory_iterator(site.Path()))
+    if (e.is_regular_file() && !e.is_symlink()) before[e.path().string()] = modCommon::ReadFileText(e.path().string());
+
+  modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), {});
+  ASSERT_TRUE(r.ok) << r.error;
+  auto pages = ByPage(r);
+  struct Case {
+    const char* page;
+    Outcome outcome;
+    const char* reason;
+  } cases[] = {
+      {"order.html", Outcome::LeftAlone, "its end marker stands before its start marker"},
+      {"open.html", Outcome::LeftAlone, "its start marker has no end marker"},
+      {"bare.html", Outcome::NoMarkers, "it has no markers"},
+      {"utf16.html", Outcome::LeftAlone, "UTF-16"},
+      {"readonly.html", Outcome::Failed, "readonly.html"},
+      {"draft.html", Outcome::Changed, ""},
+      {"guide-link.html", Outcome::LeftAlone, "a link to docs/guide.html, which is published itself"},
+      {"out.html", Outcome::LeftAlone, "a link to a file outside the site's folder"},
+      {"out-folder", Outcome::LeftAlone, "a folder link"},
+      {"docs/guide.html", Outcome::Changed, ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(pages.count(c.page)) << c.page;
+    EXPECT_EQ(pages.at(c.page).outcome, c.outcome) << c.page;
+    EXPECT_NE(pages.at(c.page).how.find(c.reason), std::string::npos) << c.page << ": " << pages.at(c.page).how;
+  }
+  EXPECT_EQ(pages.count(".drafts/draft.html"), 0u); // hidden
+  // The link stays a link; the page of the site it names took the menu for the link's place.
+  EXPECT_TRUE(fs::is_symlink(site.Path() + "draft.html"));
+  EXPECT_NE(site.Read(".drafts/draft.html").find("<script src=\"menu/head.js\""), std::string::npos);
+  for (const auto& [path, bytes] : before) {
+    if (path.ends_with("draft.html") || path.find("/docs/") != std::string::npos || path.ends_with("/index.html")) continue;
+    EXPECT_EQ(modCommon::ReadFileText(path), bytes) << path;
+  }
+  EXPECT_EQ(modCommon::ReadFileText(outside.Path() + "page.html"), Page("", "outside", ""));
+  EXPECT_NE(modPublish::Summary(r, false).find("1 page could not be written"), std::string::npos) << modPublish::Summary(r, false);
+}
+
+TEST(Publish, DryRunWritesNothing) {
+  MediaLibrary media;
+  Site site;
+  site.Write("about.html", "<body><nav id=side></nav>");
+  modPublish::Options options;
+  options.dryRun = true;
+  options.insert = {modPublish::Insert::Where::AfterId, "side"};
+  modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.Count(Outcome::Changed), FixturePages().size());
+  EXPECT_EQ(ByPage(r).at("about.html").outcome, Outcome::Inserted);
+  EXPECT_NE(ByPage(r).at("about.html").how.find("\"About\" marked current"), std::string::npos);
+  EXPECT_FALSE(fs::exists(site.Path() + "menu"));
+  for (const FixturePage& p : FixturePages()) EXPECT_EQ(site.Read(p.path), p.bytes);
+  EXPECT_EQ(site.Read("about.html"), "<body><nav id=side></nav>");
+  EXPECT_NE(modPublish::Summary(r, true).find("would get the new menu"), std::string::npos);
+}
+
+TEST(Publish, MenuFolderMustLieInsideTheSite) {
+  MediaLibrary media;
+  Site site;
+  TempFolder outside;
+  fs::create_directory_symlink(outside.Path(), site.Path() + "away");
+  for (const char* name : {"", ".", "..", "../x", "/tmp/x", "a//b", "a/./b", "away", "away/menu"}) {
+    modPublish::Options options;
+    options.menuFolder = name;
+    modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
+    EXPECT_FALSE(r.ok) << name;
+    EXPECT_FALSE(r.error.empty()) << name;
+    EXPECT_TRUE(r.pages.empty()) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(outside.Path()));
+  modPublish::Options nested;
+  nested.menuFolder = "assets/menu/";
+  ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), nested).ok);
+  EXPECT_NE(site.Read("docs/index.html").find("<script src=\"../assets/menu/body.js\""), std::string::npos);
+  EXPECT_FALSE(modPublish::Publish(*SiteTree(), site.Path() + "missing", {}).ok);
+}
+
+TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
+  MediaLibrary media;
+  Site site;
+  site.Write("about.html", "<body class=a>\r\n<p>x</p>");
+  site.Write("contact.html", "<body>\n<nav id=side></nav>");
+  site.Write("edited.html", Page("", "first", ""));
+  modPublish::Options options;
+  options.insert = {modPublish::Insert::Where::BodyStart, ""};
+  EXPECT_FALSE(modPublish::CanUndo(site.Root()));
+  ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), options).ok);
+  EXPECT_TRUE(modPublish::CanUndo(site.Root()));
+  std::string about = site.Read("about.html");
+  EXPECT_TRUE(about.starts_with("<body class=a>\r\n" + kStart + "\r\n<script src=\"menu/head.js\"")) << about;
+  EXPECT_TRUE(about.ends_with("</script>\r\n" + kEnd + "\r\n<p>x</p>")) << about;
+  EXPECT_NE(about.find("aria-current=\"page\">About</a>"), std::string::npos);
+  // Edited by hand after the publish: undo keeps the hand's work.
+  std::string edited = site.Read("edited.html");
+  modMarkers::Found f = modMarkers::FindMarkers(edited);
+  site.Write("edited.html", edited.substr(0, f.from) + "by hand" + edited.substr(f.to));
+
+  modPublish::Report undo = modPublish::UndoLastPublish(site.Root());
+  ASSERT_TRUE(undo.ok) << undo.error;
+  auto pages = ByPage(undo);
+  EXPECT_EQ(pages.at("edited.html").outcome, Outcome::LeftAlone);
+  EXPECT_EQ(site.Read("edited.html"), Page("", "by hand", ""));
+  EXPECT_EQ(site.Read("about.html"), "<body class=a>\r\n<p>x</p>");
+  EXPECT_EQ(site.Read("contact.html"), "<body>\n<nav id=side></nav>");
+  for (const FixturePage& p : FixturePages()) EXPECT_EQ(site.Read(p.path), p.bytes) << p.path;
+  EXPECT_FALSE(modPublish::CanUndo(site.Root()));
+  EXPECT_FALSE(modPublish::UndoLastPublish(site.Root()).ok);
+}
+
+TEST(Publish, UndoFileReadsBackWhatItKeepsAndRefusesAnythingElse) {
+  std::vector<modPublish::UndoEntry> entries = {{false, "a/b.html", std::string("old\r\n\0x", 7), "new"},
+                                                {true, "c.html", "", "\n<!-- x -->"}};
+  std::string text = modPublish::UndoText(entries);
+  std::vector<modPublish::UndoEntry> back;
+  std::string reason;
+  ASSERT_TRUE(modPublish::ReadUndoText(text, back, reason)) << reason;
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].before, entries[0].before);
+  EXPECT_TRUE(back[1].inserted);
+  EXPECT_EQ(back[1].after, entries[1].after);
+  for (std::string bad : {text.substr(0, text.size() - 1), text + "x", std::string("other\n"),
+                          modPublish::UndoText({{false, "../x.html", "", ""}}), modPublish::UndoText({{false, ".hidden/x.html", "", ""}}),
+                          modPublish::UndoText({{false, "/etc/x.html", "", ""}}), modPublish::UndoText({{false, "x.txt", "", ""}})}) {
+    EXPECT_FALSE(modPublish::ReadUndoText(bad, back, reason)) << bad;
+    EXPECT_TRUE(back.empty());
+  }
+}

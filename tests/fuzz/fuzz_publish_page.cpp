@@ -1,0 +1,33 @@
+// A site's page and an undo file on any bytes: finding the markers and the place for new ones
+// must neither fail nor hang, and what they give lies inside the page; an undo file reads back
+// only as what it keeps.
+#include "core/publish/modMarkers.h"
+#include "core/publish/modPublish.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  modMarkers::Found f = modMarkers::FindMarkers(bytes);
+  if (f.kind == modMarkers::Found::Kind::Pair &&
+      (f.from > f.to || f.to > size || bytes.substr(f.from - modMarkers::kStart.size(), modMarkers::kStart.size()) != modMarkers::kStart ||
+       bytes.substr(f.to, modMarkers::kEnd.size()) != modMarkers::kEnd))
+    std::abort();
+  if (f.kind == modMarkers::Found::Kind::Broken && f.reason.empty()) std::abort();
+  std::string_view lineBreak = modMarkers::LineBreak(bytes);
+  if (lineBreak != "\n" && lineBreak != "\r\n" && lineBreak != "\r") std::abort();
+  (void)modMarkers::IsUtf16(bytes);
+  for (std::string_view id : {std::string_view(), std::string_view("side")}) {
+    size_t at = 0;
+    std::string reason;
+    if (modMarkers::InsertionPoint(bytes, id, at, reason) ? at > size : reason.empty()) std::abort();
+  }
+  std::vector<modPublish::UndoEntry> entries;
+  std::string reason;
+  if (modPublish::ReadUndoText(bytes, entries, reason) && modPublish::UndoText(entries) != bytes) std::abort();
+  return 0;
+}
