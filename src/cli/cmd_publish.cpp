@@ -1,0 +1,88 @@
+// branchwork-cli publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID]:
+// writes the tree's menu into the site's menu folder and, into every page of the site that holds
+// the menu's markers, the menu for that page; --insert-after puts markers after the element of
+// that id into the pages that have none. --dry-run lists what would change and changes nothing.
+// branchwork-cli publish --undo SITEFOLDER [--menu-folder NAME] puts back what the last publish
+// replaced.
+#include "cli/CliPrompts.h"
+#include "cli/Commands.h"
+
+#include "core/files/modTree.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
+#include "core/publish/modPublish.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const char* OutcomeWord(modPublish::Outcome o, bool dryRun) {
+  switch (o) {
+  case modPublish::Outcome::Changed: return dryRun ? "would change" : "changed";
+  case modPublish::Outcome::Inserted: return dryRun ? "would insert" : "inserted";
+  case modPublish::Outcome::Unchanged: return "unchanged";
+  case modPublish::Outcome::NoMarkers: return "no markers";
+  case modPublish::Outcome::LeftAlone: return "left alone";
+  case modPublish::Outcome::Failed: return "failed";
+  }
+  return "";
+}
+
+int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
+  for (const modPublish::PageReport& p : report.pages)
+    std::printf("%-12s %s: %s\n", OutcomeWord(p.outcome, dryRun), p.page.c_str(), p.how.c_str());
+  CliPrompts prompts;
+  if (!report.ok && report.pages.empty()) {
+    prompts.Message(report.error, PromptIcon::Critical);
+    return 1;
+  }
+  std::printf("%s\n", (undo ? modPublish::UndoSummary(report) : modPublish::Summary(report, dryRun)).c_str());
+  return report.ok && report.Count(modPublish::Outcome::Failed) == 0 ? 0 : 1;
+}
+
+int Publish(const std::vector<std::string>& args) {
+  std::vector<std::string> plain;
+  modPublish::Options options;
+  bool undo = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--dry-run") {
+      options.dryRun = true;
+    } else if (a == "--undo") {
+      undo = true;
+    } else if (a == "--menu-folder" || a == "--insert-after") {
+      if (++i == args.size() || args[i].empty()) return UsageError("publish");
+      if (a == "--menu-folder") options.menuFolder = args[i];
+      else options.insert = {modPublish::Insert::Where::AfterId, args[i]};
+    } else if (a.rfind("--", 0) == 0) {
+      return UsageError("publish");
+    } else {
+      plain.push_back(a);
+    }
+  }
+  if (undo) {
+    if (plain.size() != 1 || options.dryRun || options.insert.where != modPublish::Insert::Where::Nowhere)
+      return UsageError("publish");
+    return Print(modPublish::UndoLastPublish(plain[0], options.menuFolder), false, true);
+  }
+  if (plain.size() != 2) return UsageError("publish");
+  CliPrompts prompts;
+  ItemPtr base = NewItem();
+  if (!modTree::OpenTreeFile(plain[0], base, prompts)) return 1;
+  // The editor names the tree after its file, as the menu folder's page shows it.
+  std::string label = modCommon::FileNameOf(plain[0]);
+  const std::string& ext = modPaths::TreeExt;
+  if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
+    label.resize(label.size() - ext.size());
+  base->setValue("Label", std::string_view(label));
+  return Print(modPublish::Publish(*base, plain[1], options), options.dryRun);
+}
+
+const Command command("publish",
+                      "publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID] | "
+                      "publish --undo SITEFOLDER [--menu-folder NAME]",
+                      "write the menu into every page of a site that holds its markers, or undo the last publish",
+                      Publish);
+
+} // namespace

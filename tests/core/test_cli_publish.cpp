@@ -1,0 +1,97 @@
+// branchwork-cli publish, run as the user runs it: a tree made from the site's folder, checked,
+// published, given markers where a page has none, and undone.
+#include "support/ScratchLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CliPublish : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(app + "Engine");
+    fs::copy(BW_APP_DIR "/Engine/Templates", app + "Engine/Templates");
+    fs::copy(BW_APP_DIR "/Engine/Media", app + "Engine/Media", fs::copy_options::recursive);
+    fs::copy_file(BW_APP_DIR "/branchwork-cli", app + "branchwork-cli");
+    scratch.Put("site/index.html", kIndex);
+    scratch.Put("site/docs/guide.html", kGuide);
+  }
+  struct Result {
+    int code;
+    std::string out, err;
+  };
+  Result Run(const std::string& args) {
+    std::string command = "'" + app + "branchwork-cli' " + args + " >'" + scratch.Root() + "out.txt' 2>'" +
+                          scratch.Root() + "err.txt'";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, scratch.Get("out.txt"), scratch.Get("err.txt")};
+  }
+  std::string Q(const std::string& name) { return "'" + scratch.Root() + name + "'"; }
+
+  static constexpr const char* kIndex = "<title>Home</title><body>\n<!-- branchwork menu --><!-- /branchwork menu -->\n</body>\n";
+  static constexpr const char* kGuide = "<title>Guide</title><body>\n<h1 id=\"top\">Guide</h1>\n</body>\n";
+  ScratchLibrary scratch;
+  std::string app = scratch.Root() + "app/";
+};
+
+} // namespace
+
+TEST_F(CliPublish, CheckPublishInsertAndUndo) {
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree")).code, 0);
+
+  Result r = Run("publish " + Q("site.tree") + " " + Q("site") + " --dry-run");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "no markers   docs/guide.html: it has no markers\n"
+                   "would change index.html: its menu replaced, its entry \"Home\" marked current\n"
+                   "1 page would get the new menu, 1 page has no markers.\n");
+  EXPECT_EQ(scratch.Get("site/index.html"), kIndex);
+  EXPECT_FALSE(fs::exists(scratch.Root() + "site/menu"));
+
+  r = Run("publish " + Q("site.tree") + " " + Q("site") + " --insert-after top --menu-folder assets/menu");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("inserted     docs/guide.html: markers inserted after its element \"top\", its entry \"Guide\" marked current"),
+            std::string::npos) << r.out;
+  std::string guide = scratch.Get("site/docs/guide.html");
+  EXPECT_TRUE(guide.starts_with("<title>Guide</title><body>\n<h1 id=\"top\">Guide</h1>\n<!-- branchwork menu -->\n"
+                                "<script src=\"../assets/menu/head.js\"")) << guide;
+  EXPECT_NE(guide.find("<a href=\"../docs/guide.html\" aria-current=\"page\">Guide</a>"), std::string::npos) << guide;
+  EXPECT_TRUE(fs::exists(scratch.Root() + "site/assets/menu/custom.js"));
+
+  r = Run("publish --undo " + Q("site") + " --menu-folder assets/menu");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), "2 pages put back as before the publish.\n") << r.out;
+  EXPECT_EQ(scratch.Get("site/index.html"), kIndex);
+  EXPECT_EQ(scratch.Get("site/docs/guide.html"), kGuide);
+  r = Run("publish --undo " + Q("site") + " --menu-folder assets/menu");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("There is no publish to undo"), std::string::npos) << r.err;
+}
+
+TEST_F(CliPublish, Refusals) {
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree")).code, 0);
+  struct Case {
+    std::string args;
+    int code;
+    const char* err;
+  } cases[] = {
+      {"publish " + Q("site.tree"), 2, "Usage: branchwork-cli publish TREE SITEFOLDER"},
+      {"publish --undo " + Q("site") + " --dry-run", 2, "Usage:"},
+      {"publish " + Q("site.tree") + " " + Q("site") + " --insert-after", 2, "Usage:"},
+      {"publish " + Q("site.tree") + " " + Q("site") + " --menu-folder ../out", 1, "The menu folder [../out]"},
+      {"publish " + Q("site.tree") + " " + Q("nowhere"), 1, "The site's folder ["},
+  };
+  for (const Case& c : cases) {
+    Result r = Run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args;
+    EXPECT_EQ(r.err.substr(0, std::string(c.err).size()), c.err) << c.args << "\n" << r.err;
+  }
+  EXPECT_EQ(scratch.Get("site/index.html"), kIndex);
+  EXPECT_FALSE(fs::exists(scratch.Root() + "out"));
+}
