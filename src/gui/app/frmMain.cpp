@@ -20,6 +20,7 @@
 #include "gui/ui/frmTree.h"
 #include "gui/base/modLayout.h"
 #include "gui/web/frmExport.h"
+#include "gui/web/frmPublish.h"
 #include "core/web/modPage.h"
 
 #include <QActionGroup>
@@ -160,6 +161,8 @@ void frmMain::BuildTreeMenu() {
   mnuProperties = Entry(mnuTree, "Propert&ies..", [this] { TreeProperties(); });
   mnuTree->addSeparator();
   mnuExport = Entry(mnuTree, "&Export..", [this] { ExportTree(); }, QKeySequence("Ctrl+E"));
+  mnuPublish = Entry(mnuTree, "&Publish to Site\u2026", [this] { PublishToSite(); });
+  mnuUndoPublish = Entry(mnuTree, "Undo &Last Publish", [this] { UndoLastPublish(); });
   mnuTree->addSeparator();
   // Exit closes the window the way its close box does, so a changed document is offered to save.
   mnuExit = Entry(mnuTree, "E&xit", [this] { close(); });
@@ -378,6 +381,8 @@ void frmMain::EnableTreeMenu() {
   bool loaded = doc_.IsOpen();
   for (QAction* a : {mnuClose, mnuSave, mnuSaveAs, mnuProperties, mnuExport}) a->setEnabled(loaded);
   for (QAction* a : {mnuNew, mnuNewFromSite, mnuOpen, mnuExit}) a->setEnabled(true);
+  mnuPublish->setEnabled(loaded && doc_.IsOpen());
+  mnuUndoPublish->setEnabled(loaded && doc_.IsOpen() && frmPublish::CanUndo(*doc_.Base()));
 }
 
 void frmMain::EnableItemMenu() {
@@ -834,6 +839,39 @@ void frmMain::ExportTree() {
   dialog.ShowForm(doc_.Base());
   dialog.exec();
 }
+void frmMain::PublishToSite() {
+  if (!doc_.IsOpen()) return;
+  const ItemPtr base = doc_.Base();
+  frmPublish dialog(prompts_, this);
+  dialog.ShowForm(base, frmPublish::RememberedSite(*base), frmPublish::RememberedMenu(*base));
+  dialog.exec();
+  // The tree remembers where it was published, as one step that Undo takes back.
+  if (dialog.Published())
+    Edit([&] {
+      doc_.SetProps(base, frmPublish::Remembering(base->Props(), dialog.SiteFolder(), dialog.MenuFolder()), "Site Folder");
+    });
+}
+
+void frmMain::UndoLastPublish() {
+  if (!doc_.IsOpen()) return;
+  std::string site = frmPublish::RememberedSite(*doc_.Base()), menu = frmPublish::RememberedMenu(*doc_.Base());
+  if (menu.empty()) menu = "menu";
+  if (!frmPublish::CanUndo(*doc_.Base())) {
+    prompts_.Message("There is no publish of this tree to undo.", PromptIcon::Information);
+    return;
+  }
+  if (prompts_.Question("Put back the pages of [" + site + "] as they were before the last publish?", PromptButtons::YesNo,
+                        PromptIcon::Question) != PromptAnswer::Yes)
+    return;
+  modPublish::Report report;
+  {
+    WaitCursor wait;
+    report = modPublish::UndoLastPublish(site, menu);
+  }
+  bool failed = !report.ok || report.Count(modPublish::Outcome::Failed) > 0;
+  prompts_.Message(modPublish::UndoSummary(report), failed ? PromptIcon::Exclamation : PromptIcon::Information);
+}
+
 void frmMain::MediaLibrary() {
   frmMedia dialog(prompts_, Option("ForceDimensions", false), this);
   dialog.exec();

@@ -82,6 +82,7 @@ public:
   // Menus and entries, by their names.
   QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
   QAction *mnuNew, *mnuNewFromSite, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
+  QAction *mnuPublish, *mnuUndoPublish;
   QAction *mnuUndo, *mnuRedo;
   QAction *mnuNewSubItem, *mnuImportItems, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuRemoveItem,
       *mnuItemProperties;
@@ -131,6 +132,8 @@ private:
   // A new document made from a site, a sitemap, a page's list or an outline: the import is its one
   // undo step.
   void NewFromSite();
+  void PublishToSite();
+  void UndoLastPublish();
   // The same below the selected item of the open document.
   void ImportItems();
   // Entries whose dialogs or commands are built elsewhere.

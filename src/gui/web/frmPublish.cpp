@@ -1,0 +1,197 @@
+#include "gui/web/frmPublish.h"
+
+#include "core/base/Prompts.h"
+#include "gui/base/Codec.h"
+#include "gui/base/WaitCursor.h"
+#include "gui/base/modLayout.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using modLayout::TwipsToPixels;
+
+namespace {
+
+QString OutcomeWord(modPublish::Outcome o, bool dryRun) {
+  switch (o) {
+  case modPublish::Outcome::Changed: return dryRun ? "Would change" : "Changed";
+  case modPublish::Outcome::Inserted: return dryRun ? "Would insert" : "Inserted";
+  case modPublish::Outcome::Unchanged: return "Unchanged";
+  case modPublish::Outcome::NoMarkers: return "No markers";
+  case modPublish::Outcome::LeftAlone: return "Left alone";
+  case modPublish::Outcome::Failed: return "Failed";
+  }
+  return {};
+}
+
+} // namespace
+
+frmPublish::frmPublish(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+  setObjectName("frmPublish");
+  setWindowTitle("Publish to Site");
+  modLayout::FixedDialog(this);
+
+  auto* folders = modLayout::Frame(this, "Site", TwipsToPixels(7500));
+  siteEdit = modLayout::Box(folders, TwipsToPixels(5250));
+  browseButton = modLayout::Button(folders, "Browse\u2026", TwipsToPixels(1170, 345));
+  menuEdit = modLayout::Box(folders, TwipsToPixels(2400));
+  auto* folderGrid = modLayout::Tight(new QGridLayout(folders), 8, 4);
+  folderGrid->addWidget(modLayout::Caption(folders, "Site's folder:"), 0, 0);
+  folderGrid->addWidget(siteEdit, 0, 1);
+  folderGrid->addWidget(browseButton, 0, 2);
+  folderGrid->addWidget(modLayout::Caption(folders, "Menu folder inside it:"), 1, 0);
+  folderGrid->addWidget(menuEdit, 1, 1);
+
+  auto* markers = modLayout::Frame(this, "Pages without markers", TwipsToPixels(7500));
+  leaveRadio = new QRadioButton("Leave them as they are", markers);
+  afterRadio = new QRadioButton("Insert markers after the element with the id:", markers);
+  idEdit = modLayout::Box(markers, TwipsToPixels(2400));
+  bodyRadio = new QRadioButton("Insert markers at the start of the body", markers);
+  auto* group = new QButtonGroup(this);
+  for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) group->addButton(r);
+  leaveRadio->setChecked(true);
+  auto* markerGrid = modLayout::Tight(new QGridLayout(markers), 8, 4);
+  markerGrid->addWidget(leaveRadio, 0, 0, 1, 2);
+  markerGrid->addWidget(afterRadio, 1, 0);
+  markerGrid->addWidget(idEdit, 1, 1);
+  markerGrid->addWidget(bodyRadio, 2, 0, 1, 2);
+
+  pageList = new QPlainTextEdit(this);
+  pageList->setReadOnly(true);
+  pageList->setLineWrapMode(QPlainTextEdit::NoWrap);
+  pageList->setMinimumSize(TwipsToPixels(7500, 3000));
+  summaryLabel = modLayout::Note(this, "Check lists the pages a publish would change, and changes nothing.", TwipsToPixels(7500));
+
+  const QSize buttonSize = TwipsToPixels(1170, 345);
+  checkButton = modLayout::Button(this, "Check", buttonSize);
+  publishButton = modLayout::Button(this, "Publish", buttonSize);
+  closeButton = modLayout::Button(this, "Close", buttonSize);
+  auto* buttons = modLayout::Tight(new QHBoxLayout, 0, TwipsToPixels(45));
+  buttons->addStretch(1);
+  buttons->addWidget(checkButton);
+  buttons->addWidget(publishButton);
+  buttons->addWidget(closeButton);
+
+  auto* rows = modLayout::Tight(new QVBoxLayout(this), TwipsToPixels(75), TwipsToPixels(75));
+  rows->addWidget(folders);
+  rows->addWidget(markers);
+  rows->addWidget(pageList, 1);
+  rows->addWidget(summaryLabel);
+  rows->addLayout(buttons);
+
+  publishButton->setEnabled(false);
+  checkButton->setDefault(true);
+  connect(checkButton, &QPushButton::clicked, this, &frmPublish::CheckClicked);
+  connect(publishButton, &QPushButton::clicked, this, &frmPublish::PublishClicked);
+  connect(closeButton, &QPushButton::clicked, this, &frmPublish::reject);
+  connect(browseButton, &QPushButton::clicked, this, &frmPublish::BrowseClicked);
+  for (QLineEdit* e : {siteEdit, menuEdit, idEdit}) connect(e, &QLineEdit::textChanged, this, &frmPublish::SettingsChanged);
+  for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) connect(r, &QRadioButton::toggled, this, &frmPublish::SettingsChanged);
+}
+
+void frmPublish::ShowForm(ItemPtr base, const std::string& siteFolder, const std::string& menuFolder) {
+  base_ = std::move(base);
+  siteEdit->setText(Codec::PathToQString(siteFolder));
+  menuEdit->setText(Codec::PathToQString(menuFolder.empty() ? std::string("menu") : menuFolder));
+  published_ = false;
+  SettingsChanged();
+}
+
+namespace {
+std::string Remembered(const clsItem& base, const char* name) {
+  return base.Props().Exists(name) ? Codec::PathFromText(base.Text(name)) : std::string();
+}
+} // namespace
+
+std::string frmPublish::RememberedSite(const clsItem& base) { return Remembered(base, "SiteFolder"); }
+std::string frmPublish::RememberedMenu(const clsItem& base) { return Remembered(base, "MenuFolder"); }
+
+bool frmPublish::CanUndo(const clsItem& base) {
+  std::string site = RememberedSite(base), menu = RememberedMenu(base);
+  return !site.empty() && modPublish::CanUndo(site, menu.empty() ? "menu" : menu);
+}
+
+clsPropSet frmPublish::Remembering(clsPropSet props, const std::string& siteFolder, const std::string& menuFolder) {
+  for (auto [name, path] : {std::pair{"SiteFolder", &siteFolder}, std::pair{"MenuFolder", &menuFolder}}) {
+    std::string text = Codec::TextFromPath(*path);
+    if (props.Exists(name)) props.Item(name).setValue(std::string_view(text));
+    else props.Add(name, text);
+  }
+  return props;
+}
+
+std::string frmPublish::SiteFolder() const { return Codec::PathFromQString(siteEdit->text().trimmed()); }
+std::string frmPublish::MenuFolder() const { return Codec::PathFromQString(menuEdit->text().trimmed()); }
+
+modPublish::Options frmPublish::Options() const {
+  modPublish::Options o;
+  o.menuFolder = MenuFolder();
+  if (afterRadio->isChecked()) o.insert = {modPublish::Insert::Where::AfterId, idEdit->text().trimmed().toStdString()};
+  else if (bodyRadio->isChecked()) o.insert = {modPublish::Insert::Where::BodyStart, {}};
+  return o;
+}
+
+void frmPublish::SettingsChanged() {
+  publishButton->setEnabled(false);
+  idEdit->setEnabled(afterRadio->isChecked());
+  checkButton->setEnabled(!siteEdit->text().trimmed().isEmpty() &&
+                          !(afterRadio->isChecked() && idEdit->text().trimmed().isEmpty()));
+}
+
+void frmPublish::BrowseClicked() {
+  std::string folder = prompts_.PickFolder("Site's folder", SiteFolder());
+  if (!folder.empty()) siteEdit->setText(Codec::PathToQString(folder));
+}
+
+void frmPublish::ShowReport(const modPublish::Report& report, bool dryRun) {
+  QString list;
+  for (const modPublish::PageReport& p : report.pages)
+    list += OutcomeWord(p.outcome, dryRun) + "\t" + Codec::PathToQString(p.page) + ": " + Codec::MessageToQString(p.how) + "\n";
+  pageList->setPlainText(list);
+  summaryLabel->setText(Codec::MessageToQString(modPublish::Summary(report, dryRun)));
+}
+
+void frmPublish::CheckClicked() {
+  if (!base_ || !checkButton->isEnabled()) return;
+  modPublish::Options options = Options();
+  options.dryRun = true;
+  modPublish::Report report;
+  {
+    WaitCursor wait;
+    report = modPublish::Publish(*base_, SiteFolder(), options);
+  }
+  ShowReport(report, true);
+  if (!report.ok) {
+    prompts_.Message(report.error, PromptIcon::Critical);
+    return;
+  }
+  bool anything = report.Count(modPublish::Outcome::Changed) + report.Count(modPublish::Outcome::Inserted) > 0;
+  publishButton->setEnabled(true);
+  if (anything) publishButton->setDefault(true);
+}
+
+void frmPublish::PublishClicked() {
+  if (!base_ || !publishButton->isEnabled()) return;
+  modPublish::Report report;
+  {
+    WaitCursor wait;
+    report = modPublish::Publish(*base_, SiteFolder(), Options());
+  }
+  ShowReport(report, false);
+  publishButton->setEnabled(false);
+  if (!report.ok && report.pages.empty()) {
+    prompts_.Message(report.error, PromptIcon::Critical);
+    return;
+  }
+  published_ = true;
+  bool failed = report.Count(modPublish::Outcome::Failed) > 0 || !report.ok;
+  prompts_.Message(modPublish::Summary(report, false), failed ? PromptIcon::Exclamation : PromptIcon::Information);
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "core/model/clsItem.h"
+#include "core/publish/modPublish.h"
+
+#include <QDialog>
+
+class Prompts;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+// The Publish to Site dialog: the site's folder and the menu folder inside it, where markers go
+// into pages that have none, and the list of the site's pages. Check lists what a publish would
+// change and how, changing nothing; Publish, open once the list is checked for these settings,
+// writes the menu and tells the summary.
+//
+// Use: construct, ShowForm(base item, remembered site and menu folders), exec(); Published()
+// tells whether anything was written, SiteFolder() and MenuFolder() what to remember.
+class frmPublish : public QDialog {
+  Q_OBJECT
+public:
+  frmPublish(Prompts& prompts, QWidget* parent = nullptr);
+
+  // siteFolder and menuFolder are paths in the system's encoding; an empty menuFolder is "menu".
+  void ShowForm(ItemPtr base, const std::string& siteFolder, const std::string& menuFolder);
+
+  // The dry run: the list of pages and what would change.
+  void CheckClicked();
+  // The publish itself, after a check of the same settings.
+  void PublishClicked();
+  void BrowseClicked();
+
+  bool Published() const { return published_; }
+
+  // The site and menu folders a tree remembers (optional tree properties), as paths; empty when
+  // it has none.
+  static std::string RememberedSite(const clsItem& base);
+  static std::string RememberedMenu(const clsItem& base);
+  // Whether the site the tree remembers holds a publish to undo.
+  static bool CanUndo(const clsItem& base);
+  // The tree's properties with the two folders set, for the document's property step.
+  static clsPropSet Remembering(clsPropSet props, const std::string& siteFolder, const std::string& menuFolder);
+  std::string SiteFolder() const;
+  std::string MenuFolder() const;
+  modPublish::Options Options() const;
+
+  QLineEdit* siteEdit;
+  QPushButton* browseButton;
+  QLineEdit* menuEdit;
+  QRadioButton* leaveRadio;  // pages without markers are left alone
+  QRadioButton* afterRadio;  // markers after the element of an id
+  QLineEdit* idEdit;
+  QRadioButton* bodyRadio;   // markers at the start of the body
+  QPlainTextEdit* pageList;
+  QLabel* summaryLabel;
+  QPushButton* checkButton;
+  QPushButton* publishButton;
+  QPushButton* closeButton;
+
+private:
+  // Any change of the settings asks for a new check before a publish.
+  void SettingsChanged();
+  void ShowReport(const modPublish::Report& report, bool dryRun);
+
+  Prompts& prompts_;
+  ItemPtr base_;
+  bool published_ = false;
+};

@@ -1,0 +1,109 @@
+// Publish to Site: the check that changes nothing, markers for the pages without them, the publish
+// with its summary, the site folder remembered by the tree as one undo step, and Undo Last Publish.
+#include "MainFixture.h"
+#include "support/WithDialog.h"
+
+#include "gui/web/frmPublish.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace guitest;
+
+namespace {
+
+class PublishDialog : public MainFixture {
+protected:
+  void SetUp() override {
+    MainFixture::SetUp();
+    site = app.string() + "/site";
+    Page("index.html", kIndex);
+    Page("docs/about.html", kAbout);
+    // The menu's files take the plus/minus signs and tree lines the blank tree shows.
+    for (const char* folder : {"PlusMinus", "Treelines"})
+      fs::copy(std::string(BW_APP_DIR) + "/Engine/Media/" + folder, modPaths::MediaPath + folder, fs::copy_options::recursive);
+  }
+  void Page(const std::string& relative, const std::string& bytes) {
+    fs::create_directories(fs::path(site + "/" + relative).parent_path());
+    std::ofstream(site + "/" + relative, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& relative) { return modCommon::ReadFileText(site + "/" + relative); }
+  // A document whose two items link to the two pages.
+  frmMain& TwoPageDocument() {
+    frmMain& w = NewDocument();
+    for (auto [label, link] : {std::pair{"Home", "index.html"}, std::pair{"About", "docs/about.html"}}) {
+      ItemPtr item = MakeItem("Item", label, false, "", "", false, false);
+      item->setValue("UseText", true);
+      item->setValue("Text", label);
+      item->setValue("LinkURL", link);
+      EXPECT_TRUE(w.Document().Insert(w.nBase(), item, w.nBase()->SubItems().size(), "Add"));
+    }
+    return w;
+  }
+  static constexpr const char* kIndex = "<body>\r\n<!-- branchwork menu --><!-- /branchwork menu -->\r\n</body>\r\n";
+  static constexpr const char* kAbout = "<body>\n<nav id=\"side\"></nav>\n</body>\n";
+  std::string site;
+};
+
+} // namespace
+
+TEST_F(PublishDialog, CheckFirstThenPublishRememberTheSiteAndUndo) {
+  frmMain& w = TwoPageDocument();
+  size_t steps = 0;
+  bool shown = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    EXPECT_EQ(d.menuEdit->text(), "menu");
+    EXPECT_FALSE(d.checkButton->isEnabled()); // no site yet
+    EXPECT_FALSE(d.publishButton->isEnabled());
+    d.siteEdit->setText(QString::fromStdString(site));
+    d.checkButton->click();
+    EXPECT_TRUE(d.pageList->toPlainText().contains("Would change\tindex.html: its menu replaced, its entry \"Home\" marked current"))
+        << d.pageList->toPlainText().toStdString();
+    EXPECT_TRUE(d.pageList->toPlainText().contains("No markers\tdocs/about.html"));
+    EXPECT_TRUE(d.summaryLabel->text().contains("1 page would get the new menu"));
+    EXPECT_EQ(Read("index.html"), kIndex); // the check changes nothing
+    EXPECT_FALSE(fs::exists(site + "/menu"));
+    EXPECT_TRUE(d.publishButton->isEnabled());
+    // Another setting asks for another check before a publish.
+    d.afterRadio->click();
+    EXPECT_FALSE(d.publishButton->isEnabled());
+    EXPECT_FALSE(d.checkButton->isEnabled()); // no id yet
+    d.idEdit->setText("side");
+    d.checkButton->click();
+    EXPECT_TRUE(d.pageList->toPlainText().contains("Would insert\tdocs/about.html: markers inserted after its element \"side\""));
+    d.publishButton->click();
+    EXPECT_TRUE(d.pageList->toPlainText().contains("Inserted\tdocs/about.html"));
+    EXPECT_FALSE(d.publishButton->isEnabled());
+    d.closeButton->click();
+    ++steps;
+  });
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(steps, 1u);
+  ASSERT_FALSE(prompts.Messages().empty());
+  EXPECT_EQ(prompts.Messages().back(), "1 page got the new menu, 1 page got markers and the menu.");
+  EXPECT_NE(Read("index.html").find("aria-current=\"page\">Home</a>"), std::string::npos);
+  EXPECT_NE(Read("docs/about.html").find("<script src=\"../menu/body.js\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(site + "/menu/custom.js"));
+
+  // The tree remembers the site, as a step of its own.
+  EXPECT_EQ(frmPublish::RememberedSite(*w.nBase()), site);
+  EXPECT_EQ(w.Document().UndoName(), "Site Folder");
+  bool again = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    EXPECT_EQ(d.siteEdit->text().toStdString(), site);
+    d.closeButton->click();
+  });
+  EXPECT_TRUE(again);
+
+  // Undo Last Publish asks, then puts both pages back.
+  w.EnableTreeMenu();
+  ASSERT_TRUE(w.mnuUndoPublish->isEnabled());
+  prompts.answers.push_back(PromptAnswer::Yes);
+  w.mnuUndoPublish->trigger();
+  EXPECT_EQ(prompts.Messages().back(), "2 pages put back as before the publish.");
+  EXPECT_EQ(Read("index.html"), kIndex);
+  EXPECT_EQ(Read("docs/about.html"), kAbout);
+  w.EnableTreeMenu();
+  EXPECT_FALSE(w.mnuUndoPublish->isEnabled());
+}
