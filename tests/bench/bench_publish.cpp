@@ -1,0 +1,137 @@
+// Publishing a menu of 1,050 items into a generated site of 5,000 pages (50 folders of 100 pages,
+// each some 3 KB with the markers in its sidebar), beside reading the same pages and writing the
+// same bytes in the same run. "vs_safe" is the publish's time divided by reading each page and
+// writing it as the program writes a user's file (beside it, synced, renamed); "vs_plain" divides
+// by reading and overwriting each page in place. CPU time of the thread, and wall time ("_wall").
+// "again_ms" is a second publish of the same tree, which writes nothing.
+#include "core/import/modSiteFolder.h"
+#include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
+#include "core/publish/modPublish.h"
+#include "support/TreeBuilder.h"
+
+#include "bench/ThreadClock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = ThreadClock;
+using Wall = std::chrono::steady_clock;
+
+struct Times {
+  double cpu = 0, wall = 0;
+  void Add(Clock::time_point c0, Wall::time_point w0) {
+    cpu += (Clock::now() - c0).count();
+    wall += std::chrono::duration<double>(Wall::now() - w0).count();
+  }
+};
+
+struct Site {
+  std::string root;
+  std::vector<std::string> files;
+  std::vector<std::string> original;
+  ItemPtr tree;
+
+  Site() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bw-bench-publish-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    root = pattern;
+    // The media library the menu's files come from: the blank picture is all this tree shows.
+    std::filesystem::create_directories(root + "-media");
+    modCommon::WriteFileText(root + "-media/202.gif", std::string("GIF89a\x02\x00\x02\x00\x00\x00\x00;", 14), false);
+    std::string text;
+    for (int i = 0; i < 16; ++i)
+      text += "<p>Gardening &amp; tools: a paragraph of ordinary text about page content, with a <a href=\"x.html\">link</a>.</p>\n";
+    tree = TreeBuilder::Base();
+    for (int folder = 0; folder < 50; ++folder) {
+      std::string dir = "section-" + std::to_string(folder);
+      std::filesystem::create_directories(root + "/" + dir);
+      ItemPtr branch = TreeBuilder::Add(tree, TreeBuilder::Item({{"Text", "Section " + std::to_string(folder)},
+                                                                  {"LinkURL", dir + "/index.html"}}));
+      for (int page = 0; page < 100; ++page) {
+        std::string name = page == 0 ? "index.html" : "page-" + std::to_string(page) + ".html";
+        if (page > 0 && page <= 20)
+          TreeBuilder::Add(branch, TreeBuilder::Item({{"Text", "Page " + std::to_string(page)}, {"LinkURL", dir + "/" + name}}));
+        std::string bytes = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Page " +
+                            std::to_string(page) + " \xE2\x80\x93 Caf\xC3\xA9</title>\n</head>\n<body>\n<header><h1>Heading</h1></header>\n"
+                            "<nav id=\"side\"><!-- branchwork menu --><!-- /branchwork menu --></nav>\n<main>\n" + text +
+                            "</main>\n<footer>Footer</footer>\n</body>\n</html>\n";
+        std::string path = root + "/" + dir + "/" + name;
+        modCommon::WriteFileText(path, bytes, false);
+        files.push_back(path);
+        original.push_back(bytes);
+      }
+    }
+  }
+  ~Site() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    std::filesystem::remove_all(root + "-media", ec);
+  }
+  void Restore() const {
+    for (size_t i = 0; i < files.size(); ++i) modCommon::WriteFileText(files[i], original[i], false);
+    std::filesystem::remove_all(root + "/menu");
+  }
+};
+
+// Reads every page and writes its bytes back: as the program writes a user's file, or in place.
+void ReadWrite(const Site& site, bool safe, Times& t) {
+  auto c0 = Clock::now();
+  auto w0 = Wall::now();
+  for (const std::string& path : site.files) {
+    std::string bytes, reason;
+    if (!modSiteFolder::ReadPage(path, bytes, reason)) std::abort();
+    if (safe) {
+      modCommon::WriteFileText(path, bytes, true);
+    } else if (FILE* f = std::fopen(path.c_str(), "wb")) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+  }
+  t.Add(c0, w0);
+}
+
+void PublishSite(benchmark::State& state) {
+  static Site site;
+  std::string savedMedia = modPaths::MediaPath;
+  modPaths::MediaPath = site.root + "-media/";
+  Times publish, again, safe, plain;
+  for (auto _ : state) {
+    site.Restore();
+    auto c0 = Clock::now();
+    auto w0 = Wall::now();
+    modPublish::Report r = modPublish::Publish(*site.tree, site.root, {});
+    publish.Add(c0, w0);
+    if (!r.ok || r.Count(modPublish::Outcome::Changed) != site.files.size()) state.SkipWithError("publish failed");
+    c0 = Clock::now();
+    w0 = Wall::now();
+    r = modPublish::Publish(*site.tree, site.root, {});
+    again.Add(c0, w0);
+    if (r.Count(modPublish::Outcome::Unchanged) != site.files.size()) state.SkipWithError("second publish wrote");
+    ReadWrite(site, true, safe);
+    ReadWrite(site, false, plain);
+  }
+  modPaths::MediaPath = savedMedia;
+  double n = static_cast<double>(state.iterations());
+  state.counters["pages"] = static_cast<double>(site.files.size());
+  state.counters["page_kb"] = static_cast<double>(modCommon::ReadFileText(site.files[1]).size()) / 1024;
+  state.counters["publish_ms"] = publish.cpu / n * 1e3;
+  state.counters["again_ms"] = again.cpu / n * 1e3;
+  state.counters["safe_rw_ms"] = safe.cpu / n * 1e3;
+  state.counters["vs_safe"] = publish.cpu / safe.cpu;
+  state.counters["vs_safe_wall"] = publish.wall / safe.wall;
+  state.counters["vs_plain"] = publish.cpu / plain.cpu;
+  state.counters["vs_plain_wall"] = publish.wall / plain.wall;
+}
+
+} // namespace
+
+BENCHMARK(PublishSite)->Unit(benchmark::kMillisecond)->Iterations(2);
