@@ -57,7 +57,7 @@ TEST_F(Session, RecentFilesAreTheLastEightOpenedOrSavedNumberedAboveExit) {
   std::vector<std::string> tail(menu.end() - 11, menu.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"-", "&1 Saved && Sound.tree", "&2 t5.tree", "&3 t9.tree", "&4 t8.tree",
                                             "&5 t7.tree", "&6 t6.tree", "&7 t4.tree", "&8 t3.tree", "-", "E&xit"}));
-  EXPECT_EQ(menu[menu.size() - 12], "&Export..");
+  EXPECT_EQ(menu[menu.size() - 12], "Undo &Last Publish");
   EXPECT_TRUE(prompts.Messages().empty());
 }
 
@@ -71,7 +71,7 @@ TEST_F(Session, RecentFilesOnlyForTreesThatWereReadOrWritten) {
   EXPECT_TRUE(w.RecentFiles().Files().empty());
   EXPECT_EQ(Captions(w.mnuTree).back(), "E&xit");
   EXPECT_EQ(Captions(w.mnuTree)[Captions(w.mnuTree).size() - 2], "-");
-  EXPECT_EQ(Captions(w.mnuTree)[Captions(w.mnuTree).size() - 3], "&Export..");
+  EXPECT_EQ(Captions(w.mnuTree)[Captions(w.mnuTree).size() - 3], "Undo &Last Publish");
 }
 
 // The caption and the recent files name only a file that was written.
