@@ -1,6 +1,7 @@
 #include "DialogFixture.h"
 
 #include "core/app/clsIniFile.h"
+#include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 #include "gui/web/BrowseButton.h"
 #include "gui/web/frmExport.h"
@@ -75,29 +76,50 @@ TEST_F(ExportDialog, ShowFormFillsTheFolderTheNoteAndTheOptions) {
   EXPECT_TRUE(d.folderEdit->isReadOnly());
   // The folder is named with this system's separator.
   EXPECT_EQ(d.folderNote->text(), QString("Folder '%1My Menu' will be created under the above folder.").arg(QDir::separator()));
+  EXPECT_EQ(d.snippetNote->text(), "Its file 'snippet.html' holds the menu ready to paste into your own pages.");
   EXPECT_EQ(d.includeCustomCheck->text(), "Include custimization in html file.");
   EXPECT_FALSE(d.includeCustomCheck->isChecked());
   EXPECT_TRUE(d.includeCodeCheck->isChecked());
+  EXPECT_EQ(d.classicPageCheck->text(), "Classic page");
+  EXPECT_FALSE(d.classicPageCheck->isChecked());
   EXPECT_EQ(d.browseButton->size(), QSize(21, 21));
   EXPECT_EQ(d.browseButton->BrowseTitle(), "Browse");
   settings.setSetting("IncludeCustom", true);
   settings.setSetting("IncludeCode", false);
+  settings.setSetting("ClassicPage", true);
   d.ShowForm(base);
   EXPECT_TRUE(d.includeCustomCheck->isChecked());
   EXPECT_FALSE(d.includeCodeCheck->isChecked());
+  EXPECT_TRUE(d.classicPageCheck->isChecked());
 }
 
+// The page of today, or with "Classic page" the page as the first versions wrote it; the choice
+// is kept for the next export, and the snippet the note names is written either way.
 TEST_F(ExportDialog, ExportWritesTheTreesFolderAndCloses) {
-  frmExport d(prompts, settings);
-  d.ShowForm(base);
-  EXPECT_EQ(Run(d, {[&] { d.exportButton->click(); }}), QDialog::Accepted);
-  EXPECT_TRUE(d.Exported());
-  EXPECT_FALSE(d.isVisible());
-  EXPECT_TRUE(fs::exists(exports + "My Menu/tree.html"));
-  // The code is included and the customisation is not: head.js is inlined, custom.js is a file.
-  EXPECT_FALSE(fs::exists(exports + "My Menu/head.js"));
-  EXPECT_TRUE(fs::exists(exports + "My Menu/custom.js"));
-  EXPECT_TRUE(prompts.shown.empty());
+  struct Case {
+    bool classic;
+    const char* pageStart;
+  } cases[] = {{false, "<!DOCTYPE html>"}, {true, "<HTML>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pageStart);
+    fs::remove_all(exports + "My Menu");
+    frmExport d(prompts, settings);
+    d.ShowForm(base);
+    EXPECT_EQ(Run(d, {[&] {
+                d.classicPageCheck->setChecked(c.classic);
+                d.exportButton->click();
+              }}),
+              QDialog::Accepted);
+    EXPECT_TRUE(d.Exported());
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(modCommon::ReadFileText(exports + "My Menu/tree.html").rfind(c.pageStart, 0), 0u);
+    EXPECT_TRUE(fs::exists(exports + "My Menu/snippet.html"));
+    // The code is included and the customisation is not: head.js is inlined, custom.js is a file.
+    EXPECT_FALSE(fs::exists(exports + "My Menu/head.js"));
+    EXPECT_TRUE(fs::exists(exports + "My Menu/custom.js"));
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(settings.SettingBool("ClassicPage", !c.classic), c.classic);
+  }
 }
 
 TEST_F(ExportDialog, AFailedExportStoresTheOptionsAndShowsTheDialogAgainUnchanged) {

@@ -7,6 +7,7 @@
 #include "core/model/modPaths.h"
 #include "gui/web/BrowseButton.h"
 #include "core/web/modExport.h"
+#include "core/web/modPage.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -41,17 +42,24 @@ frmExport::frmExport(Prompts& prompts, clsIniFile& settings, QWidget* parent)
   folderEdit->setReadOnly(true);
   browseButton = new BrowseButton(&prompts_, folder);
   folderNote = modLayout::Note(folder, {}, TwipsToPixels(5235));
+  snippetNote = modLayout::Note(
+      folder, QStringLiteral("Its file '%1' holds the menu ready to paste into your own pages.").arg(modPage::kSnippetFile),
+      TwipsToPixels(5235));
   auto* folderGrid = modLayout::Tight(new QGridLayout(folder), 8, 4);
   folderGrid->addWidget(folderEdit, 0, 0);
   folderGrid->addWidget(browseButton, 0, 1);
   folderGrid->addWidget(folderNote, 1, 0, 1, 2);
+  folderGrid->addWidget(snippetNote, 2, 0, 1, 2);
 
   auto* options = modLayout::Frame(this, "Options", TwipsToPixels(4500));
   includeCustomCheck = modLayout::Check(options, "Include custimization in html file.");
   includeCodeCheck = modLayout::Check(options, "Include tree code in html file.");
+  classicPageCheck = modLayout::Check(options, "Classic page");
+  classicPageCheck->setToolTip("Write tree.html as the first versions of the program wrote it, for pages built round it.");
   auto* optionRows = modLayout::Tight(new QVBoxLayout(options), 8, 4);
   optionRows->addWidget(includeCustomCheck);
   optionRows->addWidget(includeCodeCheck);
+  optionRows->addWidget(classicPageCheck);
 
   const QSize buttonSize = TwipsToPixels(1170, 345);
   exportButton = modLayout::Button(this, "Export", buttonSize);
@@ -92,6 +100,7 @@ void frmExport::ShowForm(ItemPtr tBase) {
                   "' will be created under the above folder.");
   includeCustomCheck->setChecked(settings_.SettingBool("IncludeCustom", false));
   includeCodeCheck->setChecked(settings_.SettingBool("IncludeCode", true));
+  classicPageCheck->setChecked(settings_.SettingBool("ClassicPage", false));
 }
 
 void frmExport::FolderChosen(const QString& browseReturn) {
@@ -107,6 +116,7 @@ void frmExport::FolderChosen(const QString& browseReturn) {
 void frmExport::ExportClicked() {
   settings_.setSetting("IncludeCustom", includeCustomCheck->isChecked());
   settings_.setSetting("IncludeCode", includeCodeCheck->isChecked());
+  settings_.setSetting("ClassicPage", classicPageCheck->isChecked());
   exportAsked_ = true;
   // The dialog hides first; the export runs once it is out of the way.
   accept();
@@ -129,7 +139,9 @@ int frmExport::exec() {
       continue;
     }
     const std::string folder = modPaths::ExportPath + Codec::PathFromText(label) + kSeparator;
-    if (modExport::ExportTree(*base_, folder, includeCustomCheck->isChecked(), includeCodeCheck->isChecked(), prompts_)) {
+    const modPage::PageKind kind = classicPageCheck->isChecked() ? modPage::PageKind::Classic : modPage::PageKind::Modern;
+    if (modExport::ExportTree(*base_, folder, includeCustomCheck->isChecked(), includeCodeCheck->isChecked(), prompts_,
+                              kind)) {
       exported_ = true;
       return Accepted;
     }

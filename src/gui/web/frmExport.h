@@ -12,7 +12,8 @@ class clsIniFile;
 class BrowseButton;
 
 // The Export Tree dialog: shows the folder the tree is exported under, lets the user pick
-// another one for the rest of the run, offers the two page options and runs the export.
+// another one for the rest of the run, offers the page options and runs the export. The note
+// under the folder names the snippet that the export writes for the site's own pages.
 //
 // Use: construct, ShowForm(base item), exec(). exec() returns once the export succeeded or the
 // user closed the dialog; after a failed export (the export has shown its message) the dialog
@@ -20,7 +21,8 @@ class BrowseButton;
 class frmExport : public QDialog {
   Q_OBJECT
 public:
-  // settings: the program's options, where Export stores "IncludeCustom" and "IncludeCode".
+  // settings: the program's options, where Export stores "IncludeCustom", "IncludeCode" and
+  // "ClassicPage".
   frmExport(Prompts& prompts, clsIniFile& settings, QWidget* parent = nullptr);
 
   void ShowForm(ItemPtr tBase);
@@ -37,8 +39,10 @@ public:
   QLineEdit* folderEdit;
   BrowseButton* browseButton;
   QLabel* folderNote;
+  QLabel* snippetNote;
   QCheckBox* includeCustomCheck; // Include custimization in html file.
   QCheckBox* includeCodeCheck; // Include tree code in html file.
+  QCheckBox* classicPageCheck; // tree.html as the program's first versions wrote it
   QPushButton* exportButton;
   QPushButton* closeButton;
 
