@@ -214,8 +214,8 @@ TEST_P(MenuAccessibility, EmptyMenuAndCurrentPage) {
 
 // A page that opens the menu at its own entry with expandTreeItem, before the menu is drawn:
 // the item expandTreeItem found is the current page and holds the tab stop, whatever folders
-// its link has, and an item that links to a file of the same name in another folder is not
-// taken for it.
+// its link has, in whatever characters the page names itself, and an item that links to a file
+// of the same name in another folder is not taken for it.
 TEST_P(MenuAccessibility, PageOpenedAtItsEntryMarksThatEntry) {
   struct Case {
     const char* name;  // what the page passes to expandTreeItem
@@ -227,6 +227,12 @@ TEST_P(MenuAccessibility, PageOpenedAtItsEntryMarksThatEntry) {
       {"shop/products/vegetables", "shop/products/vegetables.html", "Vegetables"},
       {"products/vegetables", "vegetables.html", ""},
       {"vegetables", "products/vegetables.html", ""},
+      // A link typed in other characters is kept escaped; the page may name itself either way.
+      {"l\\u00e9gumes", "l%C3%A9gumes.html", "Vegetables"},
+      {"products/l\\u00e9gumes", "products/l%C3%A9gumes.html", "Vegetables"},
+      {"l%C3%A9gumes", "l%C3%A9gumes.html", "Vegetables"},
+      {"l\\u00e9gumes", "legumes.html", ""},
+      {"100%", "100%.html", "Vegetables"}, // an escape that does not decode is compared as written
   };
   for (const Case& c : cases) {
     ExportedMenu menu;

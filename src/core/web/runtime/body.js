@@ -29,6 +29,7 @@ var itemsPtr = new Array();
 (function () {
 var menuAttr = menuObject.attr;
 var menuAddress = menuObject.address;
+var menuNamesPage = menuObject.namesPage;
 // Drawing state.
 var menuItemNum = 0;
 var menuMarkup = "";
@@ -447,8 +448,7 @@ function refreshTree() {
 // the part after "#", leads to this page's address.
 function menuFindCurrent(items) {
   if (menuPageName != null) {
-    var named = menuPageName + ".html";
-    var found = menuFindLink(items, function (link) { return link == named; });
+    var found = menuFindLink(items, function (link) { return menuNamesPage(link, menuPageName); });
     if (found != null) return found;
   }
   var here = menuWithoutAnchor("" + location.href);

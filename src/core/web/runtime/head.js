@@ -134,14 +134,30 @@ function menuItemObject(bulletIconSrc, expandedBulletSrc, menuPicSrc, menuPicOve
   this.picPtr = "null";
 }
 
+// A text with its escapes (%C3%A9) decoded; as it is when they do not decode.
+function menuDecoded(text) {
+  try {
+    return decodeURIComponent(text);
+  } catch (e) {
+    return text;
+  }
+}
+
+// Whether a link leads to the page named name + ".html", folders and all: as written, or with
+// the escapes of either decoded, so that a page naming itself in its own characters
+// ("l\u00e9gumes") finds the link that the editor writes escaped ("l%C3%A9gumes.html").
+function menuNamesPage(link, name) {
+  var target = name + ".html";
+  return link == target || menuDecoded(link) == menuDecoded(target);
+}
+
 // Opens the way to the first item, depth first, that links to tItem + ".html": every item on
 // the path to it, the item itself excepted, is opened. Lets a page open the menu at its own
 // entry before the menu is drawn.
 function expandTreeItem(menuItems, tItem) {
-  var target = tItem + ".html";
   for (var i = 0; i < menuItems.length; i++) {
     var item = menuItems[i];
-    if (item.menuLink == target) {
+    if (menuNamesPage(item.menuLink, tItem)) {
       menuPageName = tItem;
       menuObject.expands++;
       return true;
@@ -161,5 +177,6 @@ window.expandTreeItem = expandTreeItem;
 // expandTreeItem has found whether the page has opened the menu since it was drawn.
 menuObject.attr = menuAttr;
 menuObject.address = menuAddress;
+menuObject.namesPage = menuNamesPage;
 menuObject.expands = 0;
 })();
