@@ -35,7 +35,8 @@ public:
   }
 
   // Loads a page and waits until its load event has run.
-  static bool Load(const std::string& file) {
+  static bool Load(const std::string& file) { return Load(QUrl::fromLocalFile(QString::fromStdString(file))); }
+  static bool Load(const QUrl& url) {
     QWebEngineView& view = View();
     QEventLoop loop;
     bool ok = false;
@@ -44,7 +45,7 @@ public:
       loop.quit();
     });
     QTimer::singleShot(15000, &loop, &QEventLoop::quit);
-    view.load(QUrl::fromLocalFile(QString::fromStdString(file)));
+    view.load(url);
     loop.exec();
     QObject::disconnect(connection);
     for (int i = 0; ok && i < 100 && Js("document.readyState").toString() != "complete"; ++i) Wait(10);

@@ -6,8 +6,12 @@
 
 #include "core/model/modCodePage.h"
 
+#include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <fstream>
 
@@ -48,6 +52,51 @@ std::string Follow(const std::string& page, const QString& anchor) {
   QObject::disconnect(connection);
   return J::JsText("document.title");
 }
+
+// A web server on this machine that serves one folder's files and says of every page and script
+// that it is UTF-8, as many servers are set to say whatever a file declares.
+class Utf8Server {
+public:
+  explicit Utf8Server(std::string folder) : folder_(std::move(folder)) {
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Answer(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+          requests_.remove(socket);
+          socket->deleteLater();
+        });
+      }
+    });
+    EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+  }
+  QUrl Url(const QString& file) const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(server_.serverPort()).arg(file));
+  }
+
+private:
+  void Answer(QTcpSocket* socket) {
+    QByteArray& request = requests_[socket];
+    request += socket->readAll();
+    const qsizetype lineEnd = request.indexOf("\r\n");
+    if (lineEnd < 0 || !request.contains("\r\n\r\n")) return;
+    const QString path = QUrl::fromPercentEncoding(request.left(lineEnd).split(' ').value(1)).section('?', 0, 0);
+    requests_.remove(socket);
+    QFile file(QString::fromStdString(folder_) + path);
+    QByteArray status = "200 OK", body, type = "application/octet-stream";
+    if (path.contains("..") || !file.open(QIODevice::ReadOnly)) status = "404 Not Found";
+    else body = file.readAll();
+    if (path.endsWith(".html")) type = "text/html; charset=utf-8";
+    else if (path.endsWith(".js")) type = "text/javascript; charset=utf-8";
+    else if (path.endsWith(".gif")) type = "image/gif";
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    socket->disconnectFromHost();
+  }
+
+  std::string folder_;
+  QTcpServer server_;
+  QHash<QTcpSocket*, QByteArray> requests_;
+};
 
 } // namespace
 
@@ -102,4 +151,33 @@ TEST(MenuLanguages, ToolTipReferencesReadAsThePageReadsThem) {
   ASSERT_TRUE(menu.Show(*base));
   EXPECT_EQ(J::JsText("bwText(0).parentNode.title"),
             "\xCE\xA9\xCE\xA9\xC3\xA9\xE2\x80\x93\xF0\x9F\x98\x80 & &amp; &#0; &#55296; &#937");
+}
+
+// A server that says every file is UTF-8 overrides what the page and its script tags declare. The
+// export writes every character outside ASCII as a reference or an escape, so the menu, drawn and
+// static, reads the same whichever character set the browser takes.
+TEST(MenuLanguages, TheMenuReadsTheSameFromAServerThatCallsEveryFileUtf8) {
+  for (bool staticView : {false, true}) {
+    SCOPED_TRACE(staticView ? "static menu" : "drawn menu");
+    ExportedMenu menu;
+    ASSERT_TRUE(menu.Show(*SampleTree(staticView)));
+    Utf8Server server(menu.out.Path() + "menu/");
+    ASSERT_TRUE(J::Load(server.Url("tree.html")));
+    ExportedMenu::Probe();
+    ExportedMenu::Settle();
+    EXPECT_EQ(J::JsText("document.characterSet"), "UTF-8");
+    const auto& samples = languages::Samples();
+    // The drawn menu's texts, or the static menu's links, each as its text and tool tip.
+    const QString read = staticView
+        ? "Array.prototype.map.call(document.querySelectorAll('a[href]'), function (a) { return [a.textContent, a.title]; })"
+        : "(function () { var out = []; for (var i = 0; i < " + QString::number(samples.size()) +
+              "; i++) { var t = bwText(i); out.push(t ? [t.textContent, t.parentNode.title] : []); } return out; })()";
+    const QJsonArray links = QJsonDocument::fromJson(J::JsText("JSON.stringify(" + read + ")").c_str()).array();
+    ASSERT_GE(size_t(links.size()), samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const QJsonArray link = links[qsizetype(i)].toArray();
+      EXPECT_EQ(link[0].toString().trimmed().toStdString(), samples[i].text) << samples[i].language;
+      EXPECT_EQ(link[1].toString().toStdString(), Tip(samples[i].text)) << samples[i].language;
+    }
+  }
 }

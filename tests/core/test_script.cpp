@@ -70,7 +70,7 @@ TEST(ScriptValues, BareNumbersAndTheRest) {
   for (const Case& c : cases) EXPECT_EQ(modScript::BareNumber(c.value), c.expected) << c.value;
 }
 
-TEST(ScriptValues, TextEscapedOnlyWhereItWouldBreakTheScript) {
+TEST(ScriptValues, TextEscapedWhereItWouldBreakTheScriptOrNeedACharacterSet) {
   struct Case {
     const char* value;
     const char* expected;
@@ -84,6 +84,9 @@ TEST(ScriptValues, TextEscapedOnlyWhereItWouldBreakTheScript) {
       {"</script><script>x()</script>", "\"<\\/script><script>x()<\\/script>\""},
       {"a < b / c", "\"a < b / c\""},
       {"\\\"", "\"\\\\\\\"\""},
+      // Characters outside ASCII are escapes, so that the script is ASCII in any character set.
+      {"Caf\xE9 \x80 &#937;", "\"Caf\\u00E9 \\u20AC &#937;\""},
+      {"\x81\xFF", "\"\\u0081\\u00FF\""},
   };
   for (const Case& c : cases) EXPECT_EQ(modScript::Quoted(c.value), c.expected) << c.value;
 }

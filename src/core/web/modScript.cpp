@@ -1,5 +1,6 @@
 #include "core/web/modScript.h"
 
+#include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 
 #include <vector>
@@ -44,7 +45,17 @@ std::string Quoted(std::string_view value) {
       out += c;
       if (i + 1 < value.size() && value[i + 1] == '/') out += '\\';
       break;
-    default: out += c;
+    default:
+      if (static_cast<unsigned char>(c) < 0x80) {
+        out += c;
+      } else {
+        // The code page's character as an escape: the script is ASCII, and reads the same
+        // whatever character set a server declares for it.
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const char32_t ch = modCodePage::CharOf(static_cast<unsigned char>(c));
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(ch >> shift) & 0xF];
+      }
     }
   }
   out += '"';

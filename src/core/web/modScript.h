@@ -38,8 +38,9 @@ bool PlacedInFlow(const clsItem& base);
 bool OptionSet(const clsItem& base, std::string_view name);
 
 // A text value as a double-quoted string literal. Backslash, double quote, CR, LF and "</" are
-// escaped so that no value can end the string or an inline script block early; any other
-// value is written unchanged between the quotes.
+// escaped so that no value can end the string or an inline script block early; a byte outside
+// ASCII is its code page character's \uXXXX escape, so that the script is ASCII and reads the same
+// whatever character set it is served as; anything else is written unchanged between the quotes.
 std::string Quoted(std::string_view value);
 // A position or size value: written bare when it is a plain number, else as a quoted string,
 // which the runtime reads as a number.
