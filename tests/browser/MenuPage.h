@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -67,6 +69,23 @@ public:
     return result;
   }
   static std::string JsText(const QString& code) { return Js(code).toString().toStdString(); }
+  // A script run beside the page's own, which runs even when the page may run none.
+  static std::string Inspect(const QString& code) {
+    QEventLoop loop;
+    QVariant result;
+    View().page()->runJavaScript(code, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+      result = v;
+      loop.quit();
+    });
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return result.toString().toStdString();
+  }
+  // Turns the view's JavaScript off while it lives.
+  struct JavaScriptOff {
+    JavaScriptOff() { View().settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false); }
+    ~JavaScriptOff() { View().settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true); }
+  };
 
   // The tree items of the menu that shows, named as assistive technology names a link (its
   // label, else its text, else its pictures' alternative texts, else its title), as JSON

@@ -8,8 +8,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
 
 using namespace TreeBuilder;
 using J = MenuPage;
@@ -34,23 +32,7 @@ ItemPtr SiteTree() {
 }
 
 // JavaScript off in the view for as long as it lives.
-struct JavaScriptOff {
-  JavaScriptOff() { J::View().settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false); }
-  ~JavaScriptOff() { J::View().settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true); }
-};
 
-// A script run beside the page's own, which runs even when the page may run none.
-std::string Inspect(const QString& code) {
-  QEventLoop loop;
-  QVariant result;
-  J::View().page()->runJavaScript(code, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-    result = v;
-    loop.quit();
-  });
-  QTimer::singleShot(15000, &loop, &QEventLoop::quit);
-  loop.exec();
-  return result.toString().toStdString();
-}
 
 // The links of a document as [text, href, target, title], JSON.
 const QString kLinks = QStringLiteral(R"JS(
@@ -80,18 +62,18 @@ TEST(PageOfToday, WithoutJavaScriptEveryItemIsALinkWithItsTarget) {
   ItemPtr base = SiteTree();
   std::string folder = menu.out.Path() + "menu/";
   ASSERT_TRUE(modExport::ExportTree(*base, folder, false, false, menu.prompts));
-  JavaScriptOff off;
+  J::JavaScriptOff off;
   ASSERT_TRUE(J::Load(folder + "tree.html"));
-  EXPECT_EQ(Inspect(kLinks + "bwLinks(document)"),
+  EXPECT_EQ(J::Inspect(kLinks + "bwLinks(document)"),
             R"([["Docs & notes","docs.html","main",""],)"
             R"(["home","home.html","","Back home"],)"
             R"(["open","start.html","_blank",""],)"
             R"(["site map","http://example.com/site_map.html?x=1","",""],)"
             R"(["Item 2","http://example.com/","",""]])");
-  EXPECT_EQ(Inspect(kListNames + "bwListNames(document)"),
+  EXPECT_EQ(J::Inspect(kListNames + "bwListNames(document)"),
             R"(["Docs & notes","home","The guide","open","site map","Item 2","Plain \"text\""])");
   // Nested as in the tree.
-  EXPECT_EQ(Inspect("document.querySelector('a[href=\"start.html\"]').closest('ul').closest('li').firstChild.textContent"),
+  EXPECT_EQ(J::Inspect("document.querySelector('a[href=\"start.html\"]').closest('ul').closest('li').firstChild.textContent"),
             "The guide");
 }
 

@@ -6,8 +6,6 @@
 
 #include "core/publish/modPublish.h"
 
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
 
 using namespace TreeBuilder;
 using J = MenuPage;
@@ -37,23 +35,7 @@ std::string Texts() {
                    "(itemsPtr[i].expanded && itemsPtr[i].subMenu.length ? '+' : '')); s.join()");
 }
 
-// A script run beside the page's own, which runs even when the page may run none.
-std::string Inspect(const QString& code) {
-  QEventLoop loop;
-  QVariant result;
-  J::View().page()->runJavaScript(code, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-    result = v;
-    loop.quit();
-  });
-  QTimer::singleShot(15000, &loop, &QEventLoop::quit);
-  loop.exec();
-  return result.toString().toStdString();
-}
 
-struct JavaScriptOff {
-  JavaScriptOff() { J::View().settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false); }
-  ~JavaScriptOff() { J::View().settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true); }
-};
 
 } // namespace
 
@@ -94,18 +76,18 @@ TEST(PublishedSite, EachPageDrawsItsOwnEntryCurrentWithAndWithoutJavaScript) {
     // The list for visitors without scripts stays out of the page.
     EXPECT_EQ(J::Js("document.querySelectorAll('a').length == document.querySelectorAll('#tree a').length").toBool(), true);
   }
-  JavaScriptOff off;
+  J::JavaScriptOff off;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     ASSERT_TRUE(J::Load(site.Path() + c.page));
-    EXPECT_EQ(Inspect("Array.from(document.querySelectorAll('nav a[aria-current=page]')).map(function (a) {"
+    EXPECT_EQ(J::Inspect("Array.from(document.querySelectorAll('nav a[aria-current=page]')).map(function (a) {"
                       "  return a.textContent + (a.href == location.href ? '' : ' at ' + a.href); }).join()"),
               c.current);
-    EXPECT_EQ(Inspect("Array.from(document.querySelectorAll('nav details[open] > summary')).map(function (s) {"
+    EXPECT_EQ(J::Inspect("Array.from(document.querySelectorAll('nav details[open] > summary')).map(function (s) {"
                       "  return s.textContent; }).join()"),
               c.open);
     // Every link leads to its page from this page's folder.
-    EXPECT_EQ(Inspect("Array.from(document.querySelectorAll('nav a')).map(function (a) {"
+    EXPECT_EQ(J::Inspect("Array.from(document.querySelectorAll('nav a')).map(function (a) {"
                       "  return a.textContent + ' ' + a.href.substring(a.href.lastIndexOf('/', a.href.lastIndexOf('/') - 1) + 1); }).join()"),
               "Guide guide/index.html,Start guide/start.html,Vegetables guide/vegetables.html,Hammer tools/hammer.html,Home " +
                   site.Path().substr(site.Path().rfind('/', site.Path().size() - 2) + 1) + "index.html");
