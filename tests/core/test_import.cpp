@@ -1,9 +1,9 @@
 // Reading what users bring along into trees: site folders, sitemaps, a page's navigation list,
 // OPML and JSON outlines, and trees written back out as outlines.
 #include "core/import/modCharset.h"
-#include "core/import/modHtml.h"
 #include "core/import/modImport.h"
 #include "core/import/modOutlineFile.h"
+#include "core/import/modPageReader.h"
 #include "core/import/modSiteFolder.h"
 #include "core/import/modSitemap.h"
 #include "support/ScratchLibrary.h"
@@ -38,9 +38,9 @@ std::string Problems(const ImportResult& r) {
 }
 
 std::string Title(const std::string& bytes) {
-  modHtml::PageHead head;
+  modPageReader::PageHead head;
   std::string reason;
-  EXPECT_TRUE(modHtml::ReadPageHead(bytes, head, reason)) << reason;
+  EXPECT_TRUE(modPageReader::ReadPageHead(bytes, head, reason)) << reason;
   return head.title.empty() ? "(heading) " + head.heading : head.title;
 }
 
@@ -84,30 +84,30 @@ TEST(ImportPage, CharacterSetsAsBrowsersReadThem) {
       {"<meta charset=\"utf-8//IGNORE\"><title>x\xE9</title>", "x\xC3\xA9", "windows-1252"}, // no such set
   };
   for (const Case& c : cases) {
-    modHtml::PageHead head;
+    modPageReader::PageHead head;
     std::string reason;
-    ASSERT_TRUE(modHtml::ReadPageHead(c.page, head, reason)) << c.page << reason;
+    ASSERT_TRUE(modPageReader::ReadPageHead(c.page, head, reason)) << c.page << reason;
     EXPECT_EQ(head.title, c.expected) << c.page;
     EXPECT_EQ(head.charset, c.charset) << c.page;
   }
 }
 
 TEST(ImportPage, RefusesWhatIsNoPageWithoutHanging) {
-  modHtml::PageHead head;
+  modPageReader::PageHead head;
   std::string reason;
-  EXPECT_FALSE(modHtml::ReadPageHead(std::string("GIF89a\0\0\1", 9), head, reason));
+  EXPECT_FALSE(modPageReader::ReadPageHead(std::string("GIF89a\0\0\1", 9), head, reason));
   EXPECT_EQ(reason, "not a text file");
   // Deep nesting makes the parser's time grow with its square; such a page is refused at once.
   std::string deep;
   for (int i = 0; i < 50000; ++i) deep += "<div>";
   auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(modHtml::ReadPageHead(deep, head, reason));
+  EXPECT_FALSE(modPageReader::ReadPageHead(deep, head, reason));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(reason, "its elements nest more than 1000 levels deep");
   // Many elements side by side, and lists whose items are never closed, are no depth.
   std::string wide = "<ul>";
   for (int i = 0; i < 5000; ++i) wide += "<li><p>item <a href=x>x</a>";
-  EXPECT_TRUE(modHtml::ReadPageHead(wide + "<title>Wide</title>", head, reason)) << reason;
+  EXPECT_TRUE(modPageReader::ReadPageHead(wide + "<title>Wide</title>", head, reason)) << reason;
   EXPECT_EQ(head.title, "Wide");
 }
 
@@ -130,12 +130,12 @@ TEST(ImportPage, NavigationList) {
   for (const Case& c : cases) {
     ImportNode root;
     std::string reason;
-    ASSERT_TRUE(modHtml::ReadNavList(c.page, root, reason)) << c.page << reason;
+    ASSERT_TRUE(modPageReader::ReadNavList(c.page, root, reason)) << c.page << reason;
     EXPECT_EQ(Show(root), c.expected) << c.page;
   }
   ImportNode root;
   std::string reason;
-  EXPECT_FALSE(modHtml::ReadNavList("<p>No list here</p>", root, reason));
+  EXPECT_FALSE(modPageReader::ReadNavList("<p>No list here</p>", root, reason));
   EXPECT_EQ(reason, "the page has no list of links");
 }
 

@@ -1,8 +1,8 @@
 #include "core/import/modImport.h"
 
 #include "core/files/modTree.h"
-#include "core/import/modHtml.h"
 #include "core/import/modOutlineFile.h"
+#include "core/import/modPageReader.h"
 #include "core/import/modSiteFolder.h"
 #include "core/import/modSitemap.h"
 #include "core/model/ModelError.h"
@@ -35,7 +35,7 @@ ItemPtr Build(const ImportNode& node, const ItemStyles& styles) {
   ItemPtr item = NewItem();
   const ItemPtr& style = node.children.empty() ? styles.leaf : styles.branch;
   item->Props() = style->Props();
-  std::string label = !node.label.empty() ? node.label : modHtml::PlainText(node.text);
+  std::string label = !node.label.empty() ? node.label : modPageReader::PlainText(node.text);
   if (label.empty()) {
     // An entry without text (a picture-only link) is named by its address.
     std::string link = node.link;
@@ -91,7 +91,7 @@ ImportResult ReadSource(const std::string& path, const ImportProgress& progress,
   if (kind == SourceKind::Json) return modOutlineFile::ReadJson(bytes);
   ImportResult result;
   if (bytes.size() > modSiteFolder::kMaxPageBytes) return failure("larger than 16 MB");
-  if (!modHtml::ReadNavList(bytes, result.root, reason)) return failure(reason);
+  if (!modPageReader::ReadNavList(bytes, result.root, reason)) return failure(reason);
   return result;
 }
 
@@ -164,7 +164,7 @@ ImportNode OutlineOf(const clsItem& item) {
     bool useText = sub->Props().Exists("UseText") && sub->Bool("UseText");
     if (useText) node.text = modCodePage::TextToUtf8(text(*sub, "Text"));
     std::string label = modCodePage::TextToUtf8(text(*sub, "Label"));
-    if (label != modHtml::PlainText(node.text)) node.label = label;
+    if (label != modPageReader::PlainText(node.text)) node.label = label;
     node.link = modCodePage::LinkToUtf8(text(*sub, "LinkURL"));
     node.toolTip = modCodePage::TextToUtf8(text(*sub, "LinkToolTip"));
     if (sub->Props().Exists("UseLinkTarget") && sub->Cast("UseLinkTarget") == 'b' && sub->Bool("UseLinkTarget"))

@@ -1,7 +1,7 @@
 #include "core/import/modSiteFolder.h"
 
 #include "core/import/modCharset.h"
-#include "core/import/modHtml.h"
+#include "core/import/modPageReader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -167,8 +167,8 @@ struct Walker {
 
   void Read(Entry& page) {
     std::string bytes, reason;
-    modHtml::PageHead head;
-    if (!ReadPage(root + "/" + page.relative, bytes, reason) || !modHtml::ReadPageHead(bytes, head, reason)) {
+    modPageReader::PageHead head;
+    if (!ReadPage(root + "/" + page.relative, bytes, reason) || !modPageReader::ReadPageHead(bytes, head, reason)) {
       Problem(page.relative, reason);
       return;
     }
@@ -179,7 +179,7 @@ struct Walker {
   static ImportNode PageNode(const Entry& page) {
     ImportNode node;
     node.label = !page.title.empty() ? page.title : ReadableName(page.name);
-    node.text = modHtml::EscapeText(node.label);
+    node.text = modPageReader::EscapeText(node.label);
     node.link = EscapePath(page.relative);
     return node;
   }
@@ -196,11 +196,11 @@ struct Walker {
         branch = PageNode(*e.index);
         if (e.index->title.empty()) {
           branch.label = ReadableName(e.name);
-          branch.text = modHtml::EscapeText(branch.label);
+          branch.text = modPageReader::EscapeText(branch.label);
         }
       } else {
         branch.label = ReadableName(e.name);
-        branch.text = modHtml::EscapeText(branch.label);
+        branch.text = modPageReader::EscapeText(branch.label);
       }
       Build(e, branch.children);
       if (branch.link.empty() && branch.children.empty()) continue;
@@ -274,12 +274,12 @@ std::string ReadableName(std::string_view fileName) {
   std::string_view base = dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
   std::string spaced;
   for (char c : base) spaced += (c == '-' || c == '_') ? ' ' : c;
-  std::string text = modHtml::CollapseSpaces(spaced);
+  std::string text = modPageReader::CollapseSpaces(spaced);
   if (!modCharset::IsUtf8(text)) text = modCharset::Cp1252ToUtf8(text);
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
   if (text.empty()) {
     // A name of dashes and spaces alone reads as it is; an item always has a text.
-    text = modHtml::CollapseSpaces(fileName);
+    text = modPageReader::CollapseSpaces(fileName);
     if (!modCharset::IsUtf8(text)) text = modCharset::Cp1252ToUtf8(text);
     if (text.empty()) text = "Page";
   }

@@ -1,6 +1,6 @@
 #include "core/import/modSitemap.h"
 
-#include "core/import/modHtml.h"
+#include "core/import/modPageReader.h"
 #include "core/import/modSiteFolder.h"
 
 #include <pugixml.hpp>
@@ -239,14 +239,14 @@ struct Reader {
     if (!node.link.empty()) out.link = node.link;
     if (!node.file.empty()) {
       std::string bytes, reason;
-      modHtml::PageHead head;
-      if (modSiteFolder::ReadPage(node.file, bytes, reason) && modHtml::ReadPageHead(bytes, head, reason))
+      modPageReader::PageHead head;
+      if (modSiteFolder::ReadPage(node.file, bytes, reason) && modPageReader::ReadPageHead(bytes, head, reason))
         out.label = !head.title.empty() ? head.title : head.heading;
       else
         result.problems.push_back({node.link, reason});
     }
     if (out.label.empty()) out.label = node.segment.empty() ? std::string("Home") : TextOfSegment(node.segment);
-    out.text = modHtml::EscapeText(out.label);
+    out.text = modPageReader::EscapeText(out.label);
     for (const auto& child : node.children) {
       if (progress && !progress(std::min(++built, order.size()), order.size())) {
         result.cancelled = true;

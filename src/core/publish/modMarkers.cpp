@@ -1,7 +1,7 @@
 #include "core/publish/modMarkers.h"
 
 #include "core/import/modCharset.h"
-#include "core/import/modHtml.h"
+#include "core/import/modPageReader.h"
 
 #include <gumbo.h>
 
@@ -71,8 +71,8 @@ bool After(std::string_view page, const GumboStringPiece& piece, size_t& at) {
 bool InsertionPoint(std::string_view page, std::string_view id, size_t& at, std::string& reason) {
   // The markup is parsed as it stands: every character set a page may be in keeps ASCII as
   // ASCII, so tags, ids and the places found are the page's own bytes.
-  if (modHtml::EstimatedDepth(page, modHtml::kMaxDepth + 1) > modHtml::kMaxDepth) {
-    reason = "its elements nest more than " + std::to_string(modHtml::kMaxDepth) + " levels deep";
+  if (modPageReader::EstimatedDepth(page, modPageReader::kMaxDepth + 1) > modPageReader::kMaxDepth) {
+    reason = "its elements nest more than " + std::to_string(modPageReader::kMaxDepth) + " levels deep";
     return false;
   }
   Parsed parsed(page);

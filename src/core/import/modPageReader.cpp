@@ -1,4 +1,4 @@
-#include "core/import/modHtml.h"
+#include "core/import/modPageReader.h"
 
 #include "core/import/modCharset.h"
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace modHtml {
+namespace modPageReader {
 
 namespace {
 
@@ -426,4 +426,4 @@ size_t EstimatedDepth(std::string_view s, size_t limit) {
   return deepest;
 }
 
-} // namespace modHtml
+} // namespace modPageReader

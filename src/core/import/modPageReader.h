@@ -6,7 +6,7 @@
 
 // Web pages read as browsers read them, broken markup included, through an HTML5 parser. Every
 // text in and out is UTF-8.
-namespace modHtml {
+namespace modPageReader {
 
 // Pages whose elements nest deeper than this are refused: the parser's time grows with the square
 // of the depth, and no real page comes near it.
@@ -46,4 +46,4 @@ std::string CollapseSpaces(std::string_view text);
 // An upper estimate of how deep the elements of the markup nest, counting no further than limit.
 size_t EstimatedDepth(std::string_view markup, size_t limit);
 
-} // namespace modHtml
+} // namespace modPageReader

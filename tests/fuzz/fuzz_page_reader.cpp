@@ -1,7 +1,7 @@
 // A web page's head and navigation list on any bytes: reading must neither fail nor hang, and
 // what it gives is UTF-8.
 #include "core/import/modCharset.h"
-#include "core/import/modHtml.h"
+#include "core/import/modPageReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,17 +11,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  modHtml::PageHead head;
+  modPageReader::PageHead head;
   std::string reason;
-  if (modHtml::ReadPageHead(bytes, head, reason)) {
+  if (modPageReader::ReadPageHead(bytes, head, reason)) {
     if (!modCharset::IsUtf8(head.title) || !modCharset::IsUtf8(head.heading)) std::abort();
   } else if (reason.empty()) {
     std::abort();
   }
   ImportNode root;
-  if (modHtml::ReadNavList(bytes, root, reason))
+  if (modPageReader::ReadNavList(bytes, root, reason))
     for (const ImportNode& n : root.children)
       if (!modCharset::IsUtf8(n.text) || !modCharset::IsUtf8(n.link)) std::abort();
-  (void)modHtml::PlainText(bytes);
+  (void)modPageReader::PlainText(bytes);
   return 0;
 }
