@@ -62,6 +62,14 @@ TEST(ImportPage, TitleThenHeadingAsPlainText) {
       {"<title>Unclosed title", "Unclosed title"},
       {"<p>broken <b><i>markup</b></i> <h3>Still</h3>", "(heading) Still"},
       {"", "(heading) "},
+      // The first title's own end tag ends it: not one in a script or comment before it, not one
+      // with a longer name, in any case.
+      {"<script>var s = \"</title>\";</script><title>Real</title><p>text", "Real"},
+      {"<!-- <title>Old</title> --><title>New</title><p>text", "New"},
+      {"<svg><title>Drawing</title></svg><title>Page</title><p>text", "Page"},
+      {"<title>T</titled>x</TITLE\n><p>text", "T</titled>x"},
+      {"<h1>First</h1><title>Later</title><p>text", "Later"},
+      {"<title> </title><p>text</p><h2>Heading</h2>", "(heading) Heading"},
   };
   for (const Case& c : cases) EXPECT_EQ(Title(c.page), c.expected) << c.page;
 }
@@ -82,6 +90,11 @@ TEST(ImportPage, CharacterSetsAsBrowsersReadThem) {
       {"<meta charset=utf-8><title>bad \xE9</title>", "bad \xEF\xBF\xBD", "utf-8"}, // declared wins
       {"<meta charset=shift_jis><title>\x82\xA0</title>", "\xE3\x81\x82", "shift_jis"},
       {"<meta charset=\"utf-8//IGNORE\"><title>x\xE9</title>", "x\xC3\xA9", "windows-1252"}, // no such set
+      // A declaration after the title rules as one before it; the first of several wins.
+      {"<title>caf\xC3\xA9</title><meta charset=windows-1252><p>text", "caf\xC3\x83\xC2\xA9", "windows-1252"},
+      {"<title>caf\xC3\xA9</title><META HTTP-EQUIV=Content-Type content='text/html; charset=windows-1252'>",
+       "caf\xC3\x83\xC2\xA9", "windows-1252"},
+      {"<meta charset=utf-8><title>caf\xC3\xA9</title><meta charset=windows-1252>", "caf\xC3\xA9", "utf-8"},
   };
   for (const Case& c : cases) {
     modPageReader::PageHead head;
@@ -104,6 +117,9 @@ TEST(ImportPage, RefusesWhatIsNoPageWithoutHanging) {
   EXPECT_FALSE(modPageReader::ReadPageHead(deep, head, reason));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(reason, "its elements nest more than 1000 levels deep");
+  // A page named by its title before the deep part needs no more than its head read.
+  EXPECT_TRUE(modPageReader::ReadPageHead("<title>Deep</title>" + deep, head, reason)) << reason;
+  EXPECT_EQ(head.title, "Deep");
   // Many elements side by side, and lists whose items are never closed, are no depth.
   std::string wide = "<ul>";
   for (int i = 0; i < 5000; ++i) wide += "<li><p>item <a href=x>x</a>";

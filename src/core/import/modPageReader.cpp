@@ -13,13 +13,20 @@ namespace modPageReader {
 
 namespace {
 
+// The parser's options: its list of markup errors is never read, so it keeps none (the tree it
+// builds is the same).
+const GumboOptions kOptions = [] {
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  return options;
+}();
+
 // A parsed document, freed with the parser's own options.
 struct Parsed {
   GumboOutput* output = nullptr;
-  explicit Parsed(std::string_view utf8)
-      : output(gumbo_parse_with_options(&kGumboDefaultOptions, utf8.data(), utf8.size())) {}
+  explicit Parsed(std::string_view utf8) : output(gumbo_parse_with_options(&kOptions, utf8.data(), utf8.size())) {}
   ~Parsed() {
-    if (output) gumbo_destroy_output(&kGumboDefaultOptions, output);
+    if (output) gumbo_destroy_output(&kOptions, output);
   }
   Parsed(const Parsed&) = delete;
   Parsed& operator=(const Parsed&) = delete;
@@ -121,15 +128,17 @@ std::string DeclaredCharset(const GumboNode* root) {
   return found;
 }
 
-// Decodes and parses a page; null with reason when it is no text or nests too deep.
-std::unique_ptr<Parsed> ParsePage(std::string_view bytes, PageText& page, std::string& reason) {
+// A page's bytes as UTF-8 by its byte order mark, else as UTF-8 when they are valid UTF-8, else
+// as Windows-1252; false with reason when they are no text.
+bool GuessText(std::string_view bytes, PageText& page, bool& fromMark, std::string& reason) {
   size_t bom = 0;
   std::string_view bomCharset = modCharset::BomCharset(bytes, &bom);
-  if (bomCharset.empty() && std::memchr(bytes.data(), 0, bytes.size())) {
+  fromMark = !bomCharset.empty();
+  if (!fromMark && std::memchr(bytes.data(), 0, bytes.size())) {
     reason = "not a text file";
-    return nullptr;
+    return false;
   }
-  if (!bomCharset.empty()) {
+  if (fromMark) {
     page.charset = std::string(bomCharset);
     modCharset::ToUtf8(bytes.substr(bom), bomCharset, page.utf8);
   } else if (modCharset::IsUtf8(bytes)) {
@@ -139,34 +148,111 @@ std::unique_ptr<Parsed> ParsePage(std::string_view bytes, PageText& page, std::s
     page.charset = "windows-1252";
     page.utf8 = modCharset::Cp1252ToUtf8(bytes);
   }
-  if (EstimatedDepth(page.utf8, kMaxDepth + 1) > kMaxDepth) {
+  return true;
+}
+
+// Parses markup; null with reason when it nests too deep to be parsed in good time.
+std::unique_ptr<Parsed> Parse(std::string_view utf8, std::string& reason) {
+  if (EstimatedDepth(utf8, kMaxDepth + 1) > kMaxDepth) {
     reason = "its elements nest more than " + std::to_string(kMaxDepth) + " levels deep";
     return nullptr;
   }
-  auto parsed = std::make_unique<Parsed>(page.utf8);
+  auto parsed = std::make_unique<Parsed>(utf8);
   if (!parsed->output) {
     reason = "its markup could not be read";
     return nullptr;
   }
-  if (!bomCharset.empty()) return parsed;
-  // The declared character set rules when the page says one that differs from the guess.
+  return parsed;
+}
+
+// Decodes and parses a page, with parse(text, reason) reading the decoded text: once as guessed,
+// and again when the page declares a character set that differs from the guess. Null with reason
+// when it is no text or cannot be parsed.
+template <typename ParseText>
+std::unique_ptr<Parsed> ParsePage(std::string_view bytes, PageText& page, std::string& reason, ParseText&& parse) {
+  bool fromMark = false;
+  if (!GuessText(bytes, page, fromMark, reason)) return nullptr;
+  std::unique_ptr<Parsed> parsed = parse(page.utf8, reason);
+  if (!parsed || fromMark) return parsed;
   std::string declared = DeclaredCharset(parsed->output->root);
   std::string text;
   if (!declared.empty() && declared != page.charset && modCharset::ToUtf8(bytes, declared, text)) {
     page.charset = declared;
     page.utf8 = std::move(text);
-    parsed.reset();
-    if (EstimatedDepth(page.utf8, kMaxDepth + 1) > kMaxDepth) {
-      reason = "its elements nest more than " + std::to_string(kMaxDepth) + " levels deep";
-      return nullptr;
-    }
-    parsed = std::make_unique<Parsed>(page.utf8);
-    if (!parsed->output) {
-      reason = "its markup could not be read";
-      return nullptr;
-    }
+    parsed = parse(page.utf8, reason);
   }
   return parsed;
+}
+
+std::unique_ptr<Parsed> ParsePage(std::string_view bytes, PageText& page, std::string& reason) {
+  return ParsePage(bytes, page, reason, Parse);
+}
+
+bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Whether text holds "<" and word (lower case) in any case.
+bool HasTagStart(std::string_view text, std::string_view word) {
+  for (size_t at = 0; (at = text.find('<', at)) != std::string_view::npos; ++at) {
+    if (text.size() - at - 1 < word.size()) return false;
+    size_t i = 0;
+    while (i < word.size() && Lower(text[at + 1 + i]) == word[i]) ++i;
+    if (i == word.size()) return true;
+  }
+  return false;
+}
+
+// Where the first title end tag in text ends, or npos. A title's text is raw: it runs to the first
+// "</title" followed by a space, "/" or ">", whatever lies between.
+size_t TitleEnd(std::string_view text) {
+  constexpr std::string_view kEnd = "</title";
+  for (size_t at = 0; (at = text.find("</", at)) != std::string_view::npos; at += 2) {
+    if (text.size() - at <= kEnd.size()) return std::string_view::npos;
+    size_t i = 2;
+    while (i < kEnd.size() && Lower(text[at + i]) == kEnd[i]) ++i;
+    char next = text[at + kEnd.size()];
+    if (i < kEnd.size() || (next != '>' && next != '/' && !IsHtmlSpace(next))) continue;
+    size_t close = text.find('>', at + kEnd.size());
+    return close == std::string_view::npos ? close : close + 1;
+  }
+  return std::string_view::npos;
+}
+
+// The first title of a parsed page (not one of a drawing inside it), then its first heading.
+PageHead Names(const GumboNode* root) {
+  PageHead head;
+  bool stop = false;
+  Walk(root, [&](const GumboNode* n) {
+    if (head.title.empty() && IsElement(n, GUMBO_TAG_TITLE)) {
+      head.title = TextOf(n);
+      return false;
+    }
+    if (head.heading.empty() && n->type == GUMBO_NODE_ELEMENT && n->v.element.tag_namespace == GUMBO_NAMESPACE_HTML &&
+        n->v.element.tag >= GUMBO_TAG_H1 && n->v.element.tag <= GUMBO_TAG_H6) {
+      head.heading = TextOf(n);
+      return false;
+    }
+    stop = !head.title.empty() && !head.heading.empty();
+    return !IsElement(n, GUMBO_TAG_SCRIPT) && !IsElement(n, GUMBO_TAG_STYLE);
+  }, &stop);
+  return head;
+}
+
+// Parses as much of a page's text as names it. The parser builds the tree as it reads, so the
+// text up to the end of the first title holds that title as the whole page does. That part is
+// enough when it names the page and either declares the character set or no meta element follows
+// that could: most pages, whose head is a small part of their bytes. Otherwise the whole text.
+std::unique_ptr<Parsed> ParseHead(std::string_view text, std::string& reason) {
+  size_t end = TitleEnd(text);
+  if (end != std::string_view::npos && end < text.size()) {
+    std::string unused;
+    std::unique_ptr<Parsed> part = Parse(text.substr(0, end), unused);
+    if (part && !Names(part->output->root).title.empty() &&
+        (!DeclaredCharset(part->output->root).empty() || !HasTagStart(text.substr(end), "meta")))
+      return part;
+  }
+  return Parse(text, reason);
 }
 
 // The entries of one list: its items, each with its link and the lists nested in it.
@@ -240,25 +326,12 @@ bool DecodePage(std::string_view bytes, PageText& page, std::string& reason) {
 
 bool ReadPageHead(std::string_view bytes, PageHead& head, std::string& reason) {
   PageText page;
-  std::unique_ptr<Parsed> parsed = ParsePage(bytes, page, reason);
+  std::unique_ptr<Parsed> parsed = ParsePage(bytes, page, reason, ParseHead);
   if (!parsed) return false;
-  head = {};
+  head = Names(parsed->output->root);
+  // A page with a title is named by it; its heading is read only for a page without one.
+  if (!head.title.empty()) head.heading.clear();
   head.charset = page.charset;
-  // The first title of the page (not one of a drawing inside it), then its first heading.
-  bool stop = false;
-  Walk(parsed->output->root, [&](const GumboNode* n) {
-    if (head.title.empty() && IsElement(n, GUMBO_TAG_TITLE)) {
-      head.title = TextOf(n);
-      return false;
-    }
-    if (head.heading.empty() && n->type == GUMBO_NODE_ELEMENT && n->v.element.tag_namespace == GUMBO_NAMESPACE_HTML &&
-        n->v.element.tag >= GUMBO_TAG_H1 && n->v.element.tag <= GUMBO_TAG_H6) {
-      head.heading = TextOf(n);
-      return false;
-    }
-    stop = !head.title.empty() && !head.heading.empty();
-    return !IsElement(n, GUMBO_TAG_SCRIPT) && !IsElement(n, GUMBO_TAG_STYLE);
-  }, &stop);
   return true;
 }
 

@@ -22,11 +22,13 @@ struct PageText {
 };
 bool DecodePage(std::string_view bytes, PageText& page, std::string& reason);
 
-// What names a page: its title, and its first heading (h1 to h6, or the alternative text of its
-// pictures), both as plain text with white space collapsed as a browser shows them.
+// What names a page: its title, else its first heading (h1 to h6, or the alternative text of its
+// pictures), as plain text with white space collapsed as a browser shows them. Only as much of
+// the page is parsed as this needs: a page that has a title is read even when its markup nests
+// too deep further on.
 struct PageHead {
   std::string title;
-  std::string heading;
+  std::string heading; // only when the title is empty
   std::string charset;
 };
 bool ReadPageHead(std::string_view bytes, PageHead& head, std::string& reason);

@@ -81,6 +81,14 @@ struct Walker {
     return has("tree.html") && (has("body.js") || has("custom.js"));
   }
 
+  void AddPage(Entry& folder, const std::string& name, const std::string& relative) {
+    Entry page;
+    page.name = name;
+    page.relative = relative;
+    ++found;
+    folder.children.push_back(std::move(page));
+  }
+
   void ReadFolder(const std::string& path, Entry& folder, size_t depth) {
     if (Cancelled()) return;
     DIR* dir = ::opendir(path.c_str());
@@ -88,17 +96,26 @@ struct Walker {
       Problem(folder.relative, SystemReason(errno));
       return;
     }
-    std::vector<std::string> names;
+    struct Listed {
+      std::string name;
+      unsigned char type; // as the listing tells it, or DT_UNKNOWN
+    };
+    std::vector<Listed> listed;
     while (dirent* d = ::readdir(dir)) {
       if (d->d_name[0] == '.') continue; // ".", ".." and hidden files and folders
-      names.emplace_back(d->d_name);
+      listed.push_back({d->d_name, d->d_type});
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
-    for (const std::string& name : names) {
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return NaturalLess(a.name, b.name); });
+    for (const auto& [name, type] : listed) {
       if (Cancelled()) return;
-      std::string full = path + "/" + name;
       std::string relative = folder.relative.empty() ? name : folder.relative + "/" + name;
+      // A file the listing shows as regular needs no look of its own: its reading checks it again.
+      if (type == DT_REG) {
+        if (IsPageName(name)) AddPage(folder, name, relative);
+        continue;
+      }
+      std::string full = path + "/" + name;
       struct stat st {};
       if (::stat(full.c_str(), &st) != 0) {
         if (IsPageName(name)) Problem(relative, SystemReason(errno));
@@ -141,11 +158,7 @@ struct Walker {
         Problem(relative, "not a regular file");
         continue;
       }
-      Entry page;
-      page.name = name;
-      page.relative = relative;
-      ++found;
-      folder.children.push_back(std::move(page));
+      AddPage(folder, name, relative);
     }
     // The folder's index page leaves the list to be the folder's own link.
     for (std::string_view index : kIndexNames) {
