@@ -10,12 +10,6 @@ namespace modCharset {
 
 namespace {
 
-// Windows-1252 bytes 0x80 to 0x9F; the undefined ones read as the C1 control of the same value.
-constexpr char32_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 using modCodePage::AppendUtf8;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -93,7 +87,7 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   for (char ch : bytes) {
     auto c = static_cast<unsigned char>(ch);
     if (c < 0x80) out += ch;
-    else AppendUtf8(out, c < 0xA0 ? kHigh[c - 0x80] : c);
+    else AppendUtf8(out, modCodePage::CharOf(c));
   }
   return out;
 }
