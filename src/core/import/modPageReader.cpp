@@ -151,9 +151,10 @@ bool GuessText(std::string_view bytes, PageText& page, bool& fromMark, std::stri
   return true;
 }
 
-// Parses markup; null with reason when it nests too deep to be parsed in good time.
+// Parses markup; null with reason when it nests too deep to be parsed in good time. Each level
+// takes two bytes at least ("<a"), so a short text such as a page's head needs no count.
 std::unique_ptr<Parsed> Parse(std::string_view utf8, std::string& reason) {
-  if (EstimatedDepth(utf8, kMaxDepth + 1) > kMaxDepth) {
+  if (utf8.size() > 2 * kMaxDepth && EstimatedDepth(utf8, kMaxDepth + 1) > kMaxDepth) {
     reason = "its elements nest more than " + std::to_string(kMaxDepth) + " levels deep";
     return nullptr;
   }
