@@ -1102,9 +1102,9 @@ function menuBaseRules() {
     "#tree a:focus>.bwx,#tree a:focus>img:last-child{outline:1px dotted}",
     "#tree a:focus:not(:focus-visible)>.bwx,#tree a:focus:not(:focus-visible)>img:last-child{outline:none}",
     "#tree a:focus-visible>.bwx,#tree a:focus-visible>img:last-child{outline:2px solid Highlight;outline-offset:1px}"];
-  // In the flow, the rows' block is as wide as nothing, so that its overflow tells the width
-  // of the widest row (see menuFit).
-  if (menuInFlow) rules[rules.length] = "#tree .bws{width:0}";
+  // The rows' block is as wide as nothing: its rows are placed by their own parts, and in the
+  // flow its overflow tells the width of the widest row (see menuFit).
+  rules[rules.length] = "#tree .bws{width:0}";
   for (var i = 0; i < rules.length; i++) menuAddRule(rules[i]);
 }
 
