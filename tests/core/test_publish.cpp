@@ -381,21 +381,117 @@ TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
   EXPECT_FALSE(modPublish::UndoLastPublish(site.Root()).ok);
 }
 
+TEST(Publish, UndoKeepsWhatWasEditedSinceThePublish) {
+  // Each page is published (markers replaced, or inserted at the body's start), edited, and the
+  // publish undone: the menu comes out where the page still carries it as written, even after
+  // edits elsewhere in the page, and an edit inside it, of the same length too, is kept.
+  using Edit = std::string (*)(std::string);
+  Edit none = [](std::string page) { return page; };
+  Edit sameLength = [](std::string page) { return page.replace(page.find("head.js"), 7, "hEad.js"); };
+  Edit outside = [](std::string page) { return "<!-- by hand -->" + page; };
+  Edit unmarked = [](std::string page) {
+    modMarkers::Found f = modMarkers::FindMarkers(page);
+    return page.erase(f.from - kStart.size(), f.to + kEnd.size() - (f.from - kStart.size()));
+  };
+  struct Case {
+    const char* page;
+    std::string bytes;
+    Edit edit;
+    Outcome outcome;
+    bool putBack; // the page as it was before the publish, with the edit outside the menu
+  } cases[] = {
+      {"replaced.html", Page("<body>\r\n", "old", "\r\n"), none, Outcome::Changed, true},
+      {"replaced-same-length.html", Page("<body>\r\n", "old", "\r\n"), sameLength, Outcome::LeftAlone, false},
+      {"replaced-outside.html", Page("<body>\r\n", "old", "\r\n"), outside, Outcome::Changed, true},
+      {"inserted.html", "<body>\n<p>x</p>", none, Outcome::Changed, true},
+      {"inserted-same-length.html", "<body>\n<p>x</p>", sameLength, Outcome::LeftAlone, false},
+      {"inserted-outside.html", "<body>\n<p>x</p>", outside, Outcome::Changed, true},
+      {"inserted-unmarked.html", "<body>\n<p>x</p>", unmarked, Outcome::Unchanged, false},
+  };
+  MediaLibrary media;
+  TempFolder site;
+  const std::string root = site.Path().substr(0, site.Path().size() - 1);
+  for (const Case& c : cases) site.Write(c.page, c.bytes);
+  modPublish::Options options;
+  options.insert = {modPublish::Insert::Where::BodyStart, ""};
+  ASSERT_TRUE(modPublish::Publish(*SiteTree(), root, options).ok);
+  std::map<std::string, std::string> edited;
+  for (const Case& c : cases) {
+    edited[c.page] = c.edit(modCommon::ReadFileText(site.Path() + c.page));
+    site.Write(c.page, edited[c.page]);
+  }
+  auto pages = ByPage(modPublish::UndoLastPublish(root));
+  for (const Case& c : cases) {
+    EXPECT_EQ(pages.at(c.page).outcome, c.outcome) << c.page;
+    std::string expected = !c.putBack ? edited[c.page] : c.edit == outside ? outside(c.bytes) : c.bytes;
+    EXPECT_EQ(modCommon::ReadFileText(site.Path() + c.page), expected) << c.page;
+  }
+}
+
+TEST(Publish, UndoWithoutAReadableUndoFileSaysWhyAndChangesNothing) {
+  struct Case {
+    const char* name;
+    const char* bytes; // null: no undo file
+    const char* says;
+  } cases[] = {
+      {"missing", nullptr, "There is no publish to undo"},
+      {"empty", "", "it is not an undo file of this program"},
+      {"another file", "<html></html>", "it is not an undo file of this program"},
+      {"an earlier version's", "branchwork publish undo 1\nreplaced 10 3 3\nindex.htmloldnew\n", "an earlier version of this program"},
+      {"damaged", "branchwork publish undo 2\nreplaced 10 3 x\n", "it is damaged"},
+      {"cut short", "branchwork publish undo 2\nreplaced 10 3 3 00000000000000", "it is damaged"},
+  };
+  MediaLibrary media;
+  for (const Case& c : cases) {
+    Site site;
+    ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), {}).ok);
+    const std::string file = site.Path() + "menu/" + modPublish::kUndoFile;
+    if (c.bytes) modCommon::WriteFileText(file, c.bytes, false);
+    else fs::remove(file);
+    std::string published = site.Read("index.html");
+    modPublish::Report r = modPublish::UndoLastPublish(site.Root());
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << c.name << ": " << r.error;
+    EXPECT_TRUE(r.pages.empty()) << c.name;
+    EXPECT_EQ(site.Read("index.html"), published) << c.name;
+  }
+}
+
 TEST(Publish, UndoFileReadsBackWhatItKeepsAndRefusesAnythingElse) {
-  std::vector<modPublish::UndoEntry> entries = {{false, "a/b.html", std::string("old\r\n\0x", 7), "new"},
-                                                {true, "c.html", "", "\n<!-- x -->"}};
+  std::vector<modPublish::UndoEntry> entries = {{false, "a/b.html", std::string("old\r\n\0x", 7), 3, modPublish::Digest("new")},
+                                                {true, "c.html", "", 11, 0xFEDCBA9876543210ull}};
   std::string text = modPublish::UndoText(entries);
   std::vector<modPublish::UndoEntry> back;
   std::string reason;
   ASSERT_TRUE(modPublish::ReadUndoText(text, back, reason)) << reason;
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].before, entries[0].before);
+  EXPECT_EQ(back[0].afterSize, 3u);
+  EXPECT_EQ(back[0].afterDigest, modPublish::Digest("new"));
   EXPECT_TRUE(back[1].inserted);
-  EXPECT_EQ(back[1].after, entries[1].after);
+  EXPECT_EQ(back[1].afterDigest, 0xFEDCBA9876543210ull);
+  std::string head = "branchwork publish undo 2\n";
   for (std::string bad : {text.substr(0, text.size() - 1), text + "x", std::string("other\n"),
-                          modPublish::UndoText({{false, "../x.html", "", ""}}), modPublish::UndoText({{false, ".hidden/x.html", "", ""}}),
-                          modPublish::UndoText({{false, "/etc/x.html", "", ""}}), modPublish::UndoText({{false, "x.txt", "", ""}})}) {
+                          head + "replaced 6 0 3 00000000000000AB\nx.html\n", head + "replaced 6 0 3 000000000000000\nx.html\n",
+                          head + "inserted 6 1 3 0000000000000000\nx.htmly\n",
+                          modPublish::UndoText({{false, "../x.html", "", 0, 0}}), modPublish::UndoText({{false, ".hidden/x.html", "", 0, 0}}),
+                          modPublish::UndoText({{false, "/etc/x.html", "", 0, 0}}), modPublish::UndoText({{false, "x.txt", "", 0, 0}})}) {
     EXPECT_FALSE(modPublish::ReadUndoText(bad, back, reason)) << bad;
     EXPECT_TRUE(back.empty());
+  }
+}
+
+TEST(Publish, DigestChangesWithAnyByteAndTheLength) {
+  // Lengths around the digest's blocks of 32 and words of 8, every byte changed in turn: a byte
+  // the digest skipped would let Undo take a page edited by hand for the one it wrote.
+  for (size_t n = 0; n <= 72; ++n) {
+    std::string text(n, 'a');
+    uint64_t digest = modPublish::Digest(text);
+    EXPECT_NE(digest, modPublish::Digest(text + '\0')) << n;
+    for (size_t i = 0; i < n; ++i) {
+      std::string changed = text;
+      changed[i] = 'b';
+      EXPECT_NE(modPublish::Digest(changed), digest) << n << " " << i;
+    }
   }
 }

@@ -8,6 +8,7 @@
 #include "core/web/modExport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -300,11 +301,13 @@ Report Publish(const clsItem& base, const std::string& siteFolder, const Options
         continue;
       }
       std::string_view lineBreak = modMarkers::LineBreak(bytes);
+      std::string inserted = std::string(lineBreak) + std::string(modMarkers::kStart) + menu.Text(p.relative, lineBreak) +
+                             std::string(modMarkers::kEnd);
       entry.inserted = true;
-      entry.after = std::string(lineBreak) + std::string(modMarkers::kStart) + menu.Text(p.relative, lineBreak) +
-                    std::string(modMarkers::kEnd);
-      written.reserve(bytes.size() + entry.after.size());
-      written.append(bytes, 0, at).append(entry.after).append(bytes, at);
+      entry.afterSize = inserted.size();
+      entry.afterDigest = Digest(inserted);
+      written.reserve(bytes.size() + inserted.size());
+      written.append(bytes, 0, at).append(inserted).append(bytes, at);
       page.outcome = Outcome::Inserted;
       page.how = (id.empty() ? std::string("markers inserted at the start of its body")
                              : "markers inserted after its element \"" + id + "\"") +
@@ -319,7 +322,8 @@ Report Publish(const clsItem& base, const std::string& siteFolder, const Options
       entry.before = bytes.substr(found.from, found.to - found.from);
       written.reserve(bytes.size() - entry.before.size() + text.size());
       written.append(bytes, 0, found.from).append(text).append(bytes, found.to);
-      entry.after = std::move(text);
+      entry.afterSize = text.size();
+      entry.afterDigest = Digest(text);
       page.how = "its menu replaced, " + CurrentText(menu, p.relative);
     }
     if (!options.dryRun) {
@@ -392,27 +396,83 @@ std::string UndoSummary(const Report& report) {
   return s;
 }
 
+uint64_t Digest(std::string_view text) {
+  // Four lanes of eight bytes, each multiplied and turned as it goes, then folded together and
+  // mixed: quick over a menu of a hundred kilobytes, and a change of any byte changes the whole
+  // result. Bytes are taken in little-endian order, so that a site moved to another machine
+  // keeps its undo.
+  constexpr uint64_t k1 = 0x9E3779B185EBCA87ull, k2 = 0xC2B2AE3D27D4EB4Full, k3 = 0x165667B19E3779F9ull,
+                     k4 = 0x85EBCA77C2B2AE63ull, k5 = 0x27D4EB2F165667C5ull;
+  auto word = [](const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+  };
+  auto round = [](uint64_t acc, uint64_t v) { return std::rotl(acc + v * k2, 31) * k1; };
+  auto fold = [&](uint64_t h, uint64_t lane) { return (h ^ round(0, lane)) * k1 + k4; };
+  const char* p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+  uint64_t h;
+  if (n >= 32) {
+    uint64_t v1 = k1 + k2, v2 = k2, v3 = 0, v4 = 0 - k1;
+    for (; i + 32 <= n; i += 32) {
+      v1 = round(v1, word(p + i));
+      v2 = round(v2, word(p + i + 8));
+      v3 = round(v3, word(p + i + 16));
+      v4 = round(v4, word(p + i + 24));
+    }
+    h = std::rotl(v1, 1) + std::rotl(v2, 7) + std::rotl(v3, 12) + std::rotl(v4, 18);
+    h = fold(fold(fold(fold(h, v1), v2), v3), v4);
+  } else {
+    h = k5;
+  }
+  h += n;
+  for (; i + 8 <= n; i += 8) h = std::rotl(h ^ round(0, word(p + i)), 27) * k1 + k4;
+  for (; i < n; ++i) h = std::rotl(h ^ (static_cast<unsigned char>(p[i]) * k5), 11) * k1;
+  h ^= h >> 33;
+  h *= k2;
+  h ^= h >> 29;
+  h *= k3;
+  h ^= h >> 32;
+  return h;
+}
+
+namespace {
+constexpr std::string_view kUndoHead = "branchwork publish undo 2\n";
+constexpr std::string_view kUndoHeadFirst = "branchwork publish undo 1\n";
+constexpr char kHexDigits[] = "0123456789abcdef";
+} // namespace
+
 std::string UndoText(const std::vector<UndoEntry>& entries) {
-  std::string s = "branchwork publish undo 1\n";
+  // One line of sizes and the digest for each page, then its path and the text put back.
+  size_t size = kUndoHead.size();
+  for (const UndoEntry& e : entries) size += 64 + e.page.size() + e.before.size();
+  std::string s;
+  s.reserve(size);
+  s += kUndoHead;
   for (const UndoEntry& e : entries) {
     s += e.inserted ? "inserted " : "replaced ";
-    s += std::to_string(e.page.size()) + " " + std::to_string(e.before.size()) + " " + std::to_string(e.after.size()) + "\n";
+    s += std::to_string(e.page.size()) + " " + std::to_string(e.before.size()) + " " + std::to_string(e.afterSize) + " ";
+    for (int shift = 60; shift >= 0; shift -= 4) s += kHexDigits[(e.afterDigest >> shift) & 15];
+    s += '\n';
     s += e.page;
     s += e.before;
-    s += e.after;
-    s += "\n";
+    s += '\n';
   }
   return s;
 }
 
 bool ReadUndoText(std::string_view text, std::vector<UndoEntry>& entries, std::string& reason) {
-  constexpr std::string_view kHead = "branchwork publish undo 1\n";
   entries.clear();
-  if (text.substr(0, kHead.size()) != kHead) {
-    reason = "it is not an undo file of this program";
+  if (text.substr(0, kUndoHead.size()) != kUndoHead) {
+    reason = text.substr(0, kUndoHeadFirst.size()) == kUndoHeadFirst
+                 ? "it was written by an earlier version of this program; publish again to undo later"
+                 : "it is not an undo file of this program";
     return false;
   }
-  size_t at = kHead.size();
+  size_t at = kUndoHead.size();
   auto number = [&](size_t& n, char end) {
     // Written as UndoText writes it: no sign, no leading zero, at most 12 digits.
     size_t digits = 0, first = at;
@@ -420,6 +480,18 @@ bool ReadUndoText(std::string_view text, std::vector<UndoEntry>& entries, std::s
     while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 12) n = n * 10 + static_cast<size_t>(text[at++] - '0'), ++digits;
     if (digits == 0 || (digits > 1 && text[first] == '0')) return false;
     return at < text.size() && text[at++] == end;
+  };
+  auto digest = [&](uint64_t& d) {
+    // 16 small hexadecimal digits and the line's end.
+    if (text.size() - at < 17) return false;
+    d = 0;
+    for (size_t k = 0; k < 16; ++k) {
+      const char* digit = std::strchr(kHexDigits, text[at + k]);
+      if (!digit || !*digit) return false;
+      d = d << 4 | static_cast<uint64_t>(digit - kHexDigits);
+    }
+    at += 16;
+    return text[at++] == '\n';
   };
   // Any entry that is not as UndoText writes it damages the whole file.
   bool damaged = false;
@@ -429,17 +501,15 @@ bool ReadUndoText(std::string_view text, std::vector<UndoEntry>& entries, std::s
     if (rest.substr(0, 9) == "inserted ") e.inserted = true;
     else if (rest.substr(0, 9) != "replaced ") damaged = true;
     at += 9;
-    size_t page = 0, before = 0, after = 0;
-    if (damaged || !number(page, ' ') || !number(before, ' ') || !number(after, '\n') || text.size() - at < page ||
-        text.size() - at - page < before || text.size() - at - page - before < after ||
-        text.size() - at - page - before - after < 1) {
+    size_t page = 0, before = 0;
+    if (damaged || !number(page, ' ') || !number(before, ' ') || !number(e.afterSize, ' ') || !digest(e.afterDigest) ||
+        text.size() - at < page || text.size() - at - page < before || text.size() - at - page - before < 1) {
       damaged = true;
       break;
     }
     e.page = text.substr(at, page);
     e.before = text.substr(at + page, before);
-    e.after = text.substr(at + page + before, after);
-    at += page + before + after;
+    at += page + before;
     if (text[at++] != '\n' || !SafePage(e.page) || (e.inserted && !e.before.empty())) damaged = true;
     else entries.push_back(std::move(e));
   }
@@ -488,16 +558,19 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
     std::string written;
     PageReport page{e.page, Outcome::Changed, {}};
     if (e.inserted) {
-      size_t at = bytes.find(e.after);
       if (found.kind == modMarkers::Found::Kind::None) {
         report.pages.push_back({e.page, Outcome::Unchanged, "it has no markers already"});
         continue;
       }
-      if (at == std::string::npos || found.kind != modMarkers::Found::Kind::Pair) {
+      // What the publish inserted ends with the end marker: the line break before the start
+      // marker, the markers and the menu between them.
+      size_t end = found.to + modMarkers::kEnd.size();
+      if (found.kind != modMarkers::Found::Kind::Pair || end < e.afterSize ||
+          Digest(std::string_view(bytes).substr(end - e.afterSize, e.afterSize)) != e.afterDigest) {
         report.pages.push_back({e.page, Outcome::LeftAlone, "its menu changed since the publish"});
         continue;
       }
-      written.append(bytes, 0, at).append(bytes, at + e.after.size());
+      written.append(bytes, 0, end - e.afterSize).append(bytes, end);
       page.how = "its markers and menu taken out";
     } else {
       std::string_view now = found.kind == modMarkers::Found::Kind::Pair
@@ -507,7 +580,7 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
         report.pages.push_back({e.page, Outcome::Unchanged, "its menu is the one before the publish already"});
         continue;
       }
-      if (found.kind != modMarkers::Found::Kind::Pair || now != e.after) {
+      if (found.kind != modMarkers::Found::Kind::Pair || now.size() != e.afterSize || Digest(now) != e.afterDigest) {
         report.pages.push_back({e.page, Outcome::LeftAlone, "its menu changed since the publish"});
         continue;
       }

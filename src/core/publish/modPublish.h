@@ -1,6 +1,7 @@
 #pragma once
 #include "core/model/clsItem.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,14 +73,20 @@ bool CanUndo(const std::string& siteFolder, std::string_view menuFolder = "menu"
 // parts. A trailing "/" is allowed and taken off.
 bool ValidMenuFolder(std::string& name, std::string& reason);
 
-// What the undo file keeps of one page: the text between its markers before (before) and after
-// (after) the publish, or with inserted the markers and menu that the publish inserted (after).
+// What the undo file keeps of one page: the text between its markers before the publish
+// (before), or with inserted nothing before, since the publish inserted the markers and the menu
+// themselves; and of what the publish wrote there (between the markers, or the markers with the
+// menu) only its length and digest, enough to tell whether the page still carries it. The
+// written text itself is not kept: it is the larger part, and Undo never needs it back.
 struct UndoEntry {
   bool inserted = false;
   std::string page;
   std::string before;
-  std::string after;
+  size_t afterSize = 0;
+  uint64_t afterDigest = 0;
 };
+// The digest an undo file keeps of a written text.
+uint64_t Digest(std::string_view text);
 std::string UndoText(const std::vector<UndoEntry>& entries);
 // Reads an undo file's bytes: false, with reason, for anything but what UndoText writes.
 bool ReadUndoText(std::string_view text, std::vector<UndoEntry>& entries, std::string& reason);
