@@ -17,21 +17,9 @@
 
 namespace {
 
-const char* OutcomeWord(modPublish::Outcome o, bool dryRun) {
-  switch (o) {
-  case modPublish::Outcome::Changed: return dryRun ? "would change" : "changed";
-  case modPublish::Outcome::Inserted: return dryRun ? "would insert" : "inserted";
-  case modPublish::Outcome::Unchanged: return "unchanged";
-  case modPublish::Outcome::NoMarkers: return "no markers";
-  case modPublish::Outcome::LeftAlone: return "left alone";
-  case modPublish::Outcome::Failed: return "failed";
-  }
-  return "";
-}
-
 int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
   for (const modPublish::PageReport& p : report.pages)
-    std::printf("%-12s %s: %s\n", OutcomeWord(p.outcome, dryRun), p.page.c_str(), p.how.c_str());
+    std::printf("%-12s %s: %s\n", modPublish::OutcomeWord(p.outcome, dryRun), p.page.c_str(), p.how.c_str());
   CliPrompts prompts;
   if (!report.ok && report.pages.empty()) {
     prompts.Message(report.error, PromptIcon::Critical);

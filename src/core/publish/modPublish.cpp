@@ -605,4 +605,16 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
   return report;
 }
 
+const char* OutcomeWord(Outcome outcome, bool dryRun) {
+  switch (outcome) {
+  case Outcome::Changed: return dryRun ? "would change" : "changed";
+  case Outcome::Inserted: return dryRun ? "would insert" : "inserted";
+  case Outcome::Unchanged: return "unchanged";
+  case Outcome::NoMarkers: return "no markers";
+  case Outcome::LeftAlone: return "left alone";
+  case Outcome::Failed: return "failed";
+  }
+  return "";
+}
+
 } // namespace modPublish

@@ -34,6 +34,9 @@ enum class Outcome {
   Failed,    // could not be read or written, for the reason given
 };
 
+// How a page fares, in lower-case words: "changed", or "would change" in a dry run.
+const char* OutcomeWord(Outcome outcome, bool dryRun);
+
 struct PageReport {
   std::string page; // relative to the site's folder, "/" separated, the file name's own bytes
   Outcome outcome;

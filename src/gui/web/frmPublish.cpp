@@ -20,16 +20,11 @@ using modLayout::TwipsToPixels;
 
 namespace {
 
-QString OutcomeWord(modPublish::Outcome o, bool dryRun) {
-  switch (o) {
-  case modPublish::Outcome::Changed: return dryRun ? "Would change" : "Changed";
-  case modPublish::Outcome::Inserted: return dryRun ? "Would insert" : "Inserted";
-  case modPublish::Outcome::Unchanged: return "Unchanged";
-  case modPublish::Outcome::NoMarkers: return "No markers";
-  case modPublish::Outcome::LeftAlone: return "Left alone";
-  case modPublish::Outcome::Failed: return "Failed";
-  }
-  return {};
+// How a page fares, as the first word of its line: "Changed", "Would change".
+QString OutcomeCaption(modPublish::Outcome outcome, bool dryRun) {
+  QString word = QString::fromLatin1(modPublish::OutcomeWord(outcome, dryRun));
+  if (!word.isEmpty()) word[0] = word[0].toUpper();
+  return word;
 }
 
 } // namespace
@@ -154,7 +149,7 @@ void frmPublish::BrowseClicked() {
 void frmPublish::ShowReport(const modPublish::Report& report, bool dryRun) {
   QString list;
   for (const modPublish::PageReport& p : report.pages)
-    list += OutcomeWord(p.outcome, dryRun) + "\t" + Codec::PathToQString(p.page) + ": " + Codec::MessageToQString(p.how) + "\n";
+    list += OutcomeCaption(p.outcome, dryRun) + "\t" + Codec::PathToQString(p.page) + ": " + Codec::MessageToQString(p.how) + "\n";
   pageList->setPlainText(list);
   summaryLabel->setText(Codec::MessageToQString(modPublish::Summary(report, dryRun)));
 }
