@@ -409,6 +409,9 @@ void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
         std::printf("%s: %s\n", page, Js(view, QString::fromLocal8Bit(qgetenv("BW_BENCH_JS"))).toString().toStdString().c_str());
     return;
   }
+  // One round unmeasured first: whichever page the engine loads first in a run pays for its
+  // warming up, which would otherwise weigh on the first of the menus compared.
+  for (PeerFigures& p : pages) load(p.page);
   // Beside the laid-out menu, when the document was parsed (the peers draw then) and when the
   // load event came (the menu draws then, once the images it preloads have loaded).
   for (int r = 0; r < runs; ++r)
