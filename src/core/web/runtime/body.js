@@ -1137,9 +1137,10 @@ function menuPlace(node, script) {
 
 // The container: the page's element with the id "tree" when it has one (a page that wants the
 // menu in a place of its own gives it an empty element of that id), else a new block where
-// the body part stands. At Left and Top of the page it is positioned there, as large as the
-// page; in the flow it is a block of its own that takes the room of its rows, offset by Left
-// and Top inside it.
+// the body part stands. At Left and Top of the page it is positioned there, as high as the page
+// and as wide as nothing (its rows place their own parts, and a block as wide as the page costs
+// the first layout of a long menu a third more); in the flow it is a block of its own that takes
+// the room of its rows, offset by Left and Top inside it.
 function menuMakeContainer(script) {
   var tree = document.getElementById("tree");
   if (tree == null) {
@@ -1157,7 +1158,7 @@ function menuMakeContainer(script) {
     st.position = "absolute";
     st.left = menuBase.treeLeft + "px";
     st.top = menuBase.treeTop + "px";
-    st.width = "100%";
+    st.width = "0px";
     st.height = "100%";
   }
   return tree;
