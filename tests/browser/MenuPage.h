@@ -192,10 +192,10 @@ public:
     for (int i = 0; i < 200 && MenuPage::Js("document.querySelector('#tree img:not([src])') != null").toBool(); ++i) MenuPage::Wait(10);
   }
 
-  // Exports the tree and loads, instead of its page, a copy whose head starts with the host
-  // page's own script, so that the page's names meet the menu's; the helpers below are not
-  // added yet (see Probe).
-  bool ShowInHost(clsItem& base, const std::string& hostScript) {
+  // Exports the tree, writes a copy of its page changed by edit under name beside it, and loads
+  // the copy; false (with a test failure) when any step fails.
+  template <class Edit>
+  bool ShowCopy(clsItem& base, const std::string& name, const Edit& edit) {
     Place(base);
     std::string folder = out.Path() + "menu/";
     if (!modExport::ExportTree(base, folder, false, false, prompts)) {
@@ -203,35 +203,32 @@ public:
       return false;
     }
     std::string page = modCommon::ReadFileText(folder + "tree.html");
-    std::string lower = modCommon::LCase(page);
-    page.insert(lower.find("<head>") + 6, "\r\n<SCRIPT>" + hostScript + "</SCRIPT>");
-    modCommon::WriteFileText(folder + "host.html", page, false);
-    if (!MenuPage::Load(folder + "host.html")) {
+    edit(page);
+    modCommon::WriteFileText(folder + name, page, false);
+    if (!MenuPage::Load(folder + name)) {
       ADD_FAILURE() << "page did not load";
       return false;
     }
     return true;
+  }
+
+  // Exports the tree and loads, instead of its page, a copy whose head starts with the host
+  // page's own script, so that the page's names meet the menu's; the helpers below are not
+  // added yet (see Probe).
+  bool ShowInHost(clsItem& base, const std::string& hostScript) {
+    return ShowCopy(base, "host.html", [&](std::string& page) {
+      page.insert(modCommon::LCase(page).find("<head>") + 6, "\r\n<SCRIPT>" + hostScript + "</SCRIPT>");
+    });
   }
   static void Probe() { MenuPage::Js(kProbe); }
 
   // Exports the tree and loads, instead of its page, a copy whose head ends with the page's own
   // script, which runs after the tree's script data and before the menu is drawn.
   bool ShowWithPageScript(clsItem& base, const std::string& pageScript) {
-    Place(base);
-    std::string folder = out.Path() + "menu/";
-    if (!modExport::ExportTree(base, folder, false, false, prompts)) {
-      ADD_FAILURE() << "export failed";
+    if (!ShowCopy(base, "own.html", [&](std::string& page) {
+          page.insert(modCommon::LCase(page).find("</head>"), "<SCRIPT>" + pageScript + "</SCRIPT>\r\n");
+        }))
       return false;
-    }
-    std::string page = modCommon::ReadFileText(folder + "tree.html");
-    std::size_t head = page.find("</HEAD>");
-    if (head == std::string::npos) head = page.find("</head>");
-    page.insert(head, "<SCRIPT>" + pageScript + "</SCRIPT>\r\n");
-    modCommon::WriteFileText(folder + "own.html", page, false);
-    if (!MenuPage::Load(folder + "own.html")) {
-      ADD_FAILURE() << "page did not load";
-      return false;
-    }
     Probe();
     Settle();
     return true;
