@@ -10,6 +10,7 @@
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 
+#include "bench/MediaScratch.h"
 #include "bench/ThreadClock.h"
 
 #include <benchmark/benchmark.h>
@@ -34,25 +35,11 @@ public:
   std::string PickFolder(const std::string&, const std::string&) override { return {}; }
 };
 
-struct RecoveryFixture {
-  std::string root;
+struct RecoveryFixture : MediaScratch {
   ItemPtr base;
-  std::string savedMedia = modPaths::MediaPath;
 
-  RecoveryFixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bw-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root = pattern + "/";
-    modPaths::MediaPath = root + "Media/";
-    std::mt19937 gen(2);
-    for (int i = 0; i < 100; ++i) {
-      std::string folder = modPaths::MediaPath + "Category " + std::to_string(i % 5) + "/";
-      std::filesystem::create_directories(folder);
-      std::string bytes(1024 + gen() % (63 * 1024), '\0');
-      for (char& c : bytes) c = static_cast<char>(gen());
-      modCommon::WriteFileText(folder + "image" + std::to_string(i) + ".gif", bytes);
-    }
-    auto image = [](int i) { return "Category%20" + std::to_string(i % 5) + "\\image" + std::to_string(i) + ".gif"; };
+  RecoveryFixture() : MediaScratch(2) {
+    auto image = MediaScratch::Image;
     std::string xml = "<Item><Type>Base</Type><Label>Bench</Label><UseTreelines>True</UseTreelines>";
     int n = 0;
     for (int top = 0; top < 50; ++top) {
@@ -68,11 +55,6 @@ struct RecoveryFixture {
     xml += "</Item>";
     base = NewItem();
     base->setXMLText(xml);
-  }
-  ~RecoveryFixture() {
-    modPaths::MediaPath = savedMedia;
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
 };
 

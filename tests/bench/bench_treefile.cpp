@@ -6,6 +6,7 @@
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 
+#include "bench/MediaScratch.h"
 #include "bench/ThreadClock.h"
 
 #include <benchmark/benchmark.h>
@@ -35,26 +36,13 @@ public:
   std::string failure;
 };
 
-// A scratch folder with a media library of 100 images and the generated document saved as a tree.
-struct Fixture {
-  std::string root, tree;
+// The media library of 100 images and the generated document saved as a tree in its scratch folder.
+struct Fixture : MediaScratch {
+  std::string tree;
   ItemPtr base;
-  std::string savedMedia = modPaths::MediaPath;
 
-  Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bw-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root = pattern + "/";
-    modPaths::MediaPath = root + "Media/";
-    std::mt19937 gen(1);
-    for (int i = 0; i < 100; ++i) {
-      std::string folder = modPaths::MediaPath + "Category " + std::to_string(i % 5) + "/";
-      std::filesystem::create_directories(folder);
-      std::string bytes(1024 + gen() % (63 * 1024), '\0');
-      for (char& c : bytes) c = static_cast<char>(gen());
-      modCommon::WriteFileText(folder + "image" + std::to_string(i) + ".gif", bytes);
-    }
-    auto image = [](int i) { return "Category%20" + std::to_string(i % 5) + "\\image" + std::to_string(i) + ".gif"; };
+  Fixture() : MediaScratch(1) {
+    auto image = MediaScratch::Image;
     std::string xml = "<Item><Type>Base</Type><Label>Bench</Label><imgBackImage>" + image(0) +
                       "</imgBackImage><UseTreelines>True</UseTreelines><FontFamily>Verdana</FontFamily>";
     int n = 0;
@@ -75,11 +63,6 @@ struct Fixture {
     tree = root + "bench.tree";
     SilentPrompts prompts;
     if (!modTree::SaveTreeFile(tree, *base, prompts)) std::abort();
-  }
-  ~Fixture() {
-    modPaths::MediaPath = savedMedia;
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
 };
 
