@@ -56,11 +56,7 @@ ItemPtr ItemFromXML(std::string_view itemXML, bool open, std::string& reason) {
 std::vector<ItemPtr> ItemTemplates(const clsItem& base) {
   std::vector<ItemPtr> out;
   for (const ItemPtr& sub : base.SubItems()) {
-    try {
-      if (sub->IsTemplate()) out.push_back(sub);
-    } catch (const ModelError&) {
-      // An item without a Type is no template.
-    }
+    if (sub->IsTemplate()) out.push_back(sub);
   }
   return out;
 }

@@ -86,6 +86,7 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   connect(tree_, &ctlNav::TextEdited, this, [this](const std::string& key, const std::string& text) {
     Guarded("Edit Text", [&] { EditText(key, text); });
   });
+  tree_->Opening = [this](clsItem& item, bool opened) { doc_.SetOpened(item, opened); };
   tree_->DragText = [](const clsItem& item) { return Codec::TextToQString(modItems::ClipboardText(item)); };
   tree_->Dropping = [this](const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy,
                            bool drop) {
@@ -304,12 +305,7 @@ ItemPtr frmMain::LoadBase(const std::string& file) {
   ItemPtr fresh = NewItem();
   if (!modTree::OpenTreeFile(file, fresh, prompts_)) return nullptr;
   // A file that reads but holds no tree would leave an item without the tree's properties.
-  bool isBase = false;
-  try {
-    isBase = fresh->IsBase() && fresh->Props().Exists("Label");
-  } catch (const ModelError&) {
-  }
-  if (!isBase) {
+  if (!fresh->IsBase() || !fresh->Props().Exists("Label")) {
     prompts_.Message(FailureText("open tree file - [" + FileNameOf(file) + "]", "The file holds no tree."),
                      PromptIcon::Critical);
     return nullptr;

@@ -127,11 +127,7 @@ int frmNew::SetupItem(const ItemPtr& base) {
   base_ = base;
   if (base_) {
     for (const ItemPtr& t : modItems::ItemTemplates(*base_)) {
-      std::string label;
-      try {
-        label = t->Text("Label");
-      } catch (const ModelError&) {
-      }
+      const std::string label = t->TextOr("Label");
       auto* entry = new QTreeWidgetItem(templateList, {Codec::TextToQString(label)});
       entry->setData(0, ValueRole, Data(t->Key()));
     }

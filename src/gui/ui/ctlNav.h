@@ -103,6 +103,9 @@ public:
   std::function<bool(const QMimeData* data, QTreeWidgetItem* node, DropPlace place, bool copy, bool drop)> Dropping;
   // The clipboard text of a node's item, which a drag carries.
   std::function<QString(const clsItem& item)> DragText;
+  // A branch was opened or closed in the view: the owner records it in the document, where
+  // whether an item shows open is kept. Without an owner the view alone shows it.
+  std::function<void(clsItem& item, bool opened)> Opening;
 
   // The picture keys in the image list, and a picture by key.
   QStringList ImageKeys() const { return images_.keys(); }
