@@ -47,7 +47,7 @@ int ImportSite(const std::vector<std::string>& args) {
     return 1;
   }
   for (const ItemPtr& item : modImport::BuildItems(result.root, styles)) base->ItemSet().Append(item);
-  if (!modTree::SaveTreeFile(plain[1], *base, prompts)) return 1;
+  if (!ShowOutcome(prompts, modTree::SaveTreeFile(plain[1], *base))) return 1;
   std::printf("%zu items\n", CountNodes(result.root));
   return 0;
 }

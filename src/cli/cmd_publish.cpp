@@ -57,7 +57,7 @@ int Publish(const std::vector<std::string>& args) {
   if (plain.size() != 2) return UsageError("publish");
   CliPrompts prompts;
   ItemPtr base = NewItem();
-  if (!modTree::OpenTreeFile(plain[0], base, prompts)) return 1;
+  if (!ShowOutcome(prompts, modTree::ReadTreeFile(plain[0], base))) return 1;
   // The editor names the tree after its file, as the menu folder's page shows it.
   std::string label = modCommon::FileNameOf(plain[0]);
   const std::string& ext = modPaths::TreeExt;

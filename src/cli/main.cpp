@@ -46,7 +46,8 @@ int main(int argc, char* argv[]) {
         return 0;
       }
     // Folders that cannot be set up are told; commands that need them fail on their own.
-    if (std::string problem = modMain::InitPaths(); !problem.empty()) CliPrompts().Message(problem, PromptIcon::Critical);
+    CliPrompts prompts;
+    ShowOutcome(prompts, modMain::InitPaths());
     return c->run(args);
   }
   std::fprintf(stderr, "branchwork-cli: unknown command '%s'\n", argv[1]);

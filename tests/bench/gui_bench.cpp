@@ -54,7 +54,7 @@ double Median(const std::function<void()>& run) {
 ItemPtr MakeDocument(const std::string& templates, int firstGroup = 49) {
   FakePrompts quiet;
   ItemPtr base;
-  if (!modTree::OpenTreeFile(templates + "Blank Tree.tree", base, quiet)) std::exit(1);
+  if (!ShowOutcome(quiet, modTree::ReadTreeFile(templates + "Blank Tree.tree", base))) std::exit(1);
   base->ItemSet().TakeAll();
   std::string blank = modCommon::ReadFileText(templates + "Blank.item");
   auto add = [&](const ItemPtr& parent) {
@@ -125,14 +125,14 @@ int main(int argc, char** argv) {
   frmMain window(prompts, (scratch / "Branchwork.ini").string());
   window.Settings().setSetting("PromptForTemplate", false);
   modPaths::BlankTreeFile = scratch.string() + "/doc.tree";
-  modTree::SaveTreeFile(modPaths::BlankTreeFile, *base, prompts);
+  ShowOutcome(prompts, modTree::SaveTreeFile(modPaths::BlankTreeFile, *base));
   window.nForm().NewFile();
   window.show();
   window.Document().MarkChanged();
   double refresh = Median([&] { window.RefreshForm(); });
 
   // The steps of editing, on a document whose first top-level item holds a 1,000-item branch.
-  modTree::SaveTreeFile(modPaths::BlankTreeFile, *MakeDocument(installed + "Templates/", 999), prompts);
+  ShowOutcome(prompts, modTree::SaveTreeFile(modPaths::BlankTreeFile, *MakeDocument(installed + "Templates/", 999)));
   window.Document().Close(); // dropped unasked
   window.nForm().NewFile();
   clsDocument& doc = window.Document();

@@ -21,7 +21,7 @@ protected:
     std::filesystem::copy(std::string(BW_APP_DIR) + "/Engine", app / "Engine",
                           std::filesystem::copy_options::recursive);
     modMain::InitPathsFor(app.string() + "/"); // the portable layout, inside the copy
-    frmMain::UrlOpener = [](const QUrl&) { return 2; };
+    frmMain::UrlOpener = [](const QUrl&) { return Outcome::Failed("Unable to open site."); };
   }
   void TearDown() override { std::filesystem::remove_all(app); }
 

@@ -164,7 +164,7 @@ public:
             modPage::PageKind kind = modPage::PageKind::Modern) {
     Place(base);
     std::string folder = out.Path() + "menu/";
-    if (!modExport::ExportTree(base, folder, includeCustom, includeCode, prompts, kind)) {
+    if (!ShowOutcome(prompts, modExport::ExportTree(base, folder, includeCustom, includeCode, kind))) {
       ADD_FAILURE() << "export failed";
       return false;
     }
@@ -198,7 +198,7 @@ public:
   bool ShowCopy(clsItem& base, const std::string& name, const Edit& edit) {
     Place(base);
     std::string folder = out.Path() + "menu/";
-    if (!modExport::ExportTree(base, folder, false, false, prompts)) {
+    if (!ShowOutcome(prompts, modExport::ExportTree(base, folder, false, false))) {
       ADD_FAILURE() << "export failed";
       return false;
     }

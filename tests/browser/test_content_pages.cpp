@@ -148,9 +148,9 @@ TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
     FakePrompts prompts;
     prompts.messagesExpected = false;
     ItemPtr base = NewItem();
-    ASSERT_TRUE(modTree::OpenTreeFile(std::string(BW_APP_DIR) + "/My Trees/Examples/" + name + ".tree", base, prompts));
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(std::string(BW_APP_DIR) + "/My Trees/Examples/" + name + ".tree", base)));
     const std::string folder = out.path().toStdString() + "/" + name + "/";
-    ASSERT_TRUE(modExport::ExportTree(*base, folder, false, true, prompts));
+    ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, false, true)));
 
     RecordingPage page; // outlives the view that shows it
     QWebEngineView view;

@@ -35,11 +35,11 @@ protected:
     InstalledApp::SetUp();
     frmMain::UrlOpener = [this](const QUrl& url) {
       opened.push_back(url);
-      return 0;
+      return Outcome::Done();
     };
   }
   void TearDown() override {
-    frmMain::UrlOpener = [](const QUrl&) { return 2; };
+    frmMain::UrlOpener = [](const QUrl&) { return Outcome::Failed("Unable to open site."); };
     InstalledApp::TearDown();
   }
 

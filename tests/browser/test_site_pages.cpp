@@ -3,6 +3,7 @@
 // the page it stands in, and with the branches a visitor opened remembered for the visit.
 #include "MenuPage.h"
 #include "support/TreeBuilder.h"
+#include "core/base/Prompts.h"
 
 #include <filesystem>
 
@@ -53,7 +54,7 @@ public:
 
   bool Export(clsItem& base) {
     root = menu.out.Path() + "menu/";
-    if (!modExport::ExportTree(base, root, false, false, menu.prompts)) {
+    if (!ShowOutcome(menu.prompts, modExport::ExportTree(base, root, false, false))) {
       ADD_FAILURE() << "export failed";
       return false;
     }

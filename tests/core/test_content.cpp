@@ -312,7 +312,7 @@ TEST_F(ContentTrees, TemplatesAndExamplesOpenCompleteAndSelfContained) {
     FakePrompts prompts;
     prompts.messagesExpected = false;
     ItemPtr base = NewItem();
-    ASSERT_TRUE(modTree::OpenTreeFile(file, base, prompts));
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(file, base)));
     ASSERT_TRUE(base->IsBase());
     std::vector<std::string> faults;
     CheckProps(*base, std::begin(kBaseProps), std::end(kBaseProps), "(base)", faults);

@@ -132,7 +132,7 @@ TEST_F(InstalledLayout, RecognisedOnlyForABinFolderBesideTheSharedContent) {
 }
 
 TEST_F(InstalledLayout, ReadsTheSharedContentAndWritesOnlyToTheUserFolders) {
-  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user), "");
+  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user).reason(), "");
   EXPECT_EQ(modPaths::EnginePath, share + "Engine/");
   EXPECT_EQ(modPaths::TemplatePath, share + "Engine/Templates/");
   EXPECT_EQ(modPaths::BlankTreeFile, share + "Engine/Templates/Blank Tree.tree");
@@ -152,7 +152,7 @@ TEST_F(InstalledLayout, ReadsTheSharedContentAndWritesOnlyToTheUserFolders) {
 }
 
 TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone) {
-  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user), "");
+  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user).reason(), "");
   const std::string media = modPaths::MediaPath;
   EXPECT_EQ(modCommon::ReadFileText(media + "202.gif"), "blank");
   EXPECT_EQ(modCommon::ReadFileText(media + "Bullet Icons/dot.gif"), "dot");
@@ -160,7 +160,7 @@ TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone
   modCommon::WriteFileText(media + "Bullet Icons/own.gif", "own");
   fs::remove(media + "202.gif");
   EXPECT_EQ(modCommon::ReadFileText(media + "Bullet Icons/own.gif"), "own");
-  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user), "");
+  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user).reason(), "");
   EXPECT_FALSE(fs::exists(media + "202.gif")) << "a deleted image came back";
   EXPECT_TRUE(fs::exists(media + "Bullet Icons/own.gif"));
   for (const auto& e : fs::directory_iterator(home + "data/Branchwork"))
@@ -169,7 +169,7 @@ TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone
 
 TEST_F(InstalledLayout, UserFoldersThatCannotBeMadeAreReported) {
   scratch.Write("home/data", "a file where the data folder belongs");
-  std::string problem = modMain::InitPathsFor(prefix + "bin/", user);
+  std::string problem = modMain::InitPathsFor(prefix + "bin/", user).reason();
   EXPECT_EQ(problem.rfind("WARNING!! Unable to set up the media library - [" + home + "data/Branchwork/Media/]", 0), 0)
       << problem;
   EXPECT_EQ(modPaths::MediaPath, home + "data/Branchwork/Media/") << "the shipped library must never be written to";

@@ -45,7 +45,7 @@ protected:
   static std::string BlankItem() { return modCommon::ReadFileText(kInstalled + "Templates/Blank.item"); }
   ItemPtr BlankBase() {
     ItemPtr base = NewItem();
-    EXPECT_TRUE(modTree::OpenTreeFile(kInstalled + "Templates/Blank Tree.tree", base, prompts));
+    EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(kInstalled + "Templates/Blank Tree.tree", base)));
     return base;
   }
   // An item read from its text.

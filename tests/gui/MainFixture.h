@@ -49,7 +49,7 @@ inline ItemPtr MakeItem(const std::string& type, const std::string& label, bool 
 inline ItemPtr MakeBase(bool plusMinus = true, bool treeLines = true) {
   FakePrompts quiet;
   ItemPtr base;
-  EXPECT_TRUE(modTree::OpenTreeFile(InstalledTemplate("Blank Tree.tree"), base, quiet));
+  EXPECT_TRUE(ShowOutcome(quiet, modTree::ReadTreeFile(InstalledTemplate("Blank Tree.tree"), base)));
   base->setValue("UsePlusMinus", plusMinus);
   base->setValue("UseTreelines", treeLines);
   base->setValue("Opened", true);
@@ -104,7 +104,7 @@ protected:
     std::ofstream(modPaths::MediaPath + "Bullet Icons/broken.gif") << "not a picture";
     Write(modPaths::BlankTreeFile, *MakeBase());
     iniFile = a + "Branchwork.ini";
-    frmMain::UrlOpener = [](const QUrl&) { return 2; };
+    frmMain::UrlOpener = [](const QUrl&) { return Outcome::Failed("Unable to open site."); };
   }
   void TearDown() override {
     window.reset();

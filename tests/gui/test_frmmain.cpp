@@ -345,9 +345,11 @@ TEST_F(MainFixture, ClosingTheWindowAsksAndWritesTheSettings) {
 
 TEST_F(MainFixture, WebSiteFailuresAreTold) {
   struct Case {
-    int result;
+    Outcome result;
     const char* message;
-  } cases[] = {{1, "Could not find your default internet browser!"}, {2, "Unable to open site."}, {0, nullptr}};
+  } cases[] = {{Outcome::Failed("Could not find your default internet browser!"), "Could not find your default internet browser!"},
+               {Outcome::Failed("Unable to open site."), "Unable to open site."},
+               {Outcome::Done(), nullptr}};
   frmMain& w = Window();
   w.Settings().setSetting("WebSite", " http://example.invalid/home ");
   for (const Case& c : cases) {

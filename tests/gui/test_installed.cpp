@@ -36,7 +36,7 @@ protected:
     Set("XDG_CONFIG_HOME", root + "config");
     Set("XDG_DATA_HOME", root + "data");
     Set("XDG_CACHE_HOME", root + "cache");
-    frmMain::UrlOpener = [](const QUrl&) { return 2; };
+    frmMain::UrlOpener = [](const QUrl&) { return Outcome::Failed("Unable to open site."); };
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_) {
@@ -99,7 +99,7 @@ TEST_F(InstalledEditor, OpensImportsAndSavesWithoutWritingBelowTheInstallation) 
   WritePicture(picture, Qt::green);
   const auto before = Snapshot();
 
-  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", modStartup::StandardFolders()), "");
+  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", modStartup::StandardFolders()).reason(), "");
   FakePrompts prompts;
   auto window = std::make_unique<frmMain>(prompts);
   window->OpenAtStart(modPaths::ExamplesPath + "Menu Style.tree");

@@ -125,8 +125,7 @@ TEST_F(ItemCommands, CutTakesTheWholeBranchAndSelectsTheBase) {
   EXPECT_FALSE(Item("A1"));
   EXPECT_EQ(w.nTree()->SelectedKey(), Base()->Key());
   EXPECT_TRUE(Marked());
-  std::string reason;
-  std::string xml = modItems::ItemXMLOf(Clipboard(), reason);
+  std::string xml = modItems::ItemXMLOf(Clipboard()).value;
   EXPECT_NE(xml.find("A1"), std::string::npos);
   EXPECT_NE(xml.find("A2"), std::string::npos);
 

@@ -140,9 +140,9 @@ std::optional<std::string> InstalledShare(const std::string& app) {
   return share;
 }
 
-std::string InitPaths(const std::optional<UserFolders>& user) { return InitPathsFor(AppPath(), user); }
+Outcome InitPaths(const std::optional<UserFolders>& user) { return InitPathsFor(AppPath(), user); }
 
-std::string InitPathsFor(const std::string& app, const std::optional<UserFolders>& user) {
+Outcome InitPathsFor(const std::string& app, const std::optional<UserFolders>& user) {
   TreeExt = ".tree";
   ItemExt = ".item";
   DefaultIniText =
@@ -171,7 +171,7 @@ std::string InitPathsFor(const std::string& app, const std::optional<UserFolders
     // The engine folder is marked hidden only where the file system has such an attribute
     // (Windows). Elsewhere hiding means a leading dot, which would move the folder, so nothing is
     // done here.
-    return {};
+    return Outcome::Done();
   }
   // Installed: the shipped content is read-only; whatever is written goes to the user's folders.
   const UserFolders folders = user ? *user : XdgFolders();
@@ -182,12 +182,12 @@ std::string InitPathsFor(const std::string& app, const std::optional<UserFolders
   PreviewPath = WithSlash(folders.Cache) + "Preview/";
   ImportPath = WithSlash(folders.Documents);
   RecoveryPath = WithSlash(folders.Data) + "Recovery/";
-  std::string problem;
+  Outcome problem;
   auto attempt = [&problem](const std::string& what, const std::string& folder, auto&& step) {
     try {
       step();
     } catch (const std::exception& e) {
-      if (problem.empty()) problem = FailureText("set up " + what + " - [" + folder + "]", e.what());
+      if (problem) problem = Outcome::Failed(FailureText("set up " + what + " - [" + folder + "]", e.what()));
     }
   };
   attempt("the media library", MediaPath, [] { SeedLibrary(EnginePath + "Media/", MediaPath); });

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/Outcome.h"
 
 #include <optional>
 #include <string>
@@ -34,9 +35,9 @@ std::optional<std::string> InstalledShare(const std::string& app);
 // Sets the path globals and the default settings text. Portable: everything in the application
 // folder. Installed: the shipped content read-only below the share folder, and what the program
 // writes in the user's folders (user, else XdgFolders()); the media library is seeded there from
-// the shipped one on first start, and the folders written to are made. Returns the warning to show
-// when the user's folders could not be set up, else the empty text.
-std::string InitPaths(const std::optional<UserFolders>& user = std::nullopt);
+// the shipped one on first start, and the folders written to are made. Fails with the warning to
+// show when the user's folders could not be set up.
+Outcome InitPaths(const std::optional<UserFolders>& user = std::nullopt);
 // The same for a given application folder.
-std::string InitPathsFor(const std::string& app, const std::optional<UserFolders>& user = std::nullopt);
+Outcome InitPathsFor(const std::string& app, const std::optional<UserFolders>& user = std::nullopt);
 } // namespace modMain

@@ -119,9 +119,9 @@ bool LoadTemplate(const std::string& templateFile, const std::string& blankItemF
   base = NewItem();
   modTree::ReadContext context;
   context.restoreImages = false;
-  modTree::ReadResult read = modTree::ReadTreeFile(templateFile, base, context);
+  Outcome read = modTree::ReadTreeFile(templateFile, base, context);
   if (!read) {
-    reason = read.message;
+    reason = read.reason();
     return false;
   }
   ItemPtr blank;

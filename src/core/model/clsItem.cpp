@@ -221,7 +221,7 @@ std::string clsItem::XMLText(size_t indent) const {
 
 void clsItem::setXMLText(std::string_view text, const std::string& treeFolder) {
   pugi::xml_document doc;
-  if (!modXml::Load(doc, text).empty()) return;
+  if (!modXml::Load(doc, text)) return;
   pugi::xml_node root = doc.document_element();
   if (root.type() != pugi::node_element || SafeTextKey(BaseNameOf(root)) != "item") return;
   ReadNode(root, treeFolder);
@@ -367,7 +367,7 @@ std::shared_ptr<ItemReader::Parsed> ItemReader::Parse(const std::string& file) {
   if (cached != parsedFiles_.end()) return cached->second;
   auto parsed = std::make_shared<Parsed>();
   // A file that holds no item XML gives an empty item, as any text added as an item does.
-  if (modXml::Load(parsed->doc, ReadFileText(file)).empty()) {
+  if (modXml::Load(parsed->doc, ReadFileText(file))) {
     pugi::xml_node root = parsed->doc.document_element();
     if (root.type() == pugi::node_element && SafeTextKey(BaseNameOf(root)) == "item") parsed->root = root;
   }

@@ -249,9 +249,8 @@ Report Publish(const clsItem& base, const std::string& siteFolder, const Options
 
   if (!options.dryRun) {
     ItemPtr tree = clsSiteMenu::MenuTree(base, menuFolder);
-    Collect said;
-    if (!modExport::ExportTree(*tree, menuPath, false, false, said)) {
-      report.error = said.said;
+    if (::Outcome exported = modExport::ExportTree(*tree, menuPath, false, false); !exported) {
+      report.error = exported.reason();
       return report;
     }
   }

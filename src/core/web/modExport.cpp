@@ -1,6 +1,7 @@
 #include "core/model/modMedia.h"
 #include "core/web/modExport.h"
 
+#include "core/base/Prompts.h" // FailureText
 #include "core/model/modCommon.h"
 #include "core/web/modPage.h"
 
@@ -123,8 +124,8 @@ void ExportItemImages(const clsItem& item, const std::string& folder, std::unord
   }
 }
 
-bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                Prompts& prompts, modPage::PageKind kind) {
+Outcome ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
+                   modPage::PageKind kind) {
   try {
     std::string target = WithSeparator(folder);
     MakeFolder(target);
@@ -140,10 +141,9 @@ bool ExportTree(const clsItem& base, const std::string& folder, bool includeCust
     if (!background.empty()) ExportImage(target, background);
     std::unordered_set<std::string> exported;
     for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, exported);
-    return true;
+    return Outcome::Done();
   } catch (const std::exception& e) {
-    prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);
-    return false;
+    return Outcome::Failed(FailureText("export tree.", e.what()));
   }
 }
 

@@ -28,14 +28,13 @@ clsItemCommands::clsItemCommands(Prompts& prompts, QWidget* owner) : prompts_(pr
 clsItemCommands::Result clsItemCommands::AddXML(clsDocument& document, const ItemPtr& parent, size_t position,
                                                 const std::string& xml, bool open, const std::string& what,
                                                 const std::string& step) {
-  std::string reason;
-  ItemPtr added = modItems::ItemFromXML(xml, open, reason);
+  Made<ItemPtr> added = modItems::ItemFromXML(xml, open);
   if (!added) {
-    prompts_.Message("Unable to " + what + ".\r\nReason: " + reason, PromptIcon::Information);
+    prompts_.Message("Unable to " + what + ".\r\nReason: " + added.outcome.reason(), PromptIcon::Information);
     return {};
   }
-  if (!document.Insert(parent, added, position, step)) return {};
-  return {true, added->Key()};
+  if (!document.Insert(parent, added.value, position, step)) return {};
+  return {true, added.value->Key()};
 }
 
 namespace {
@@ -110,14 +109,13 @@ clsItemCommands::Result clsItemCommands::Paste(clsDocument& document, const Item
 clsItemCommands::Result clsItemCommands::InsertClipboardText(clsDocument& document, const ItemPtr& parent,
                                                              size_t position, const std::string& text,
                                                              const std::string& what) {
-  std::string reason;
-  std::string xml = modItems::ItemXMLOf(text, reason);
-  if (xml.empty() && !reason.empty()) {
-    prompts_.Message("Unable to paste the item.\r\nReason: " + reason, PromptIcon::Information);
+  Made<std::string> xml = modItems::ItemXMLOf(text);
+  if (!xml) {
+    prompts_.Message("Unable to paste the item.\r\nReason: " + xml.outcome.reason(), PromptIcon::Information);
     return {};
   }
   // A pasted item keeps the Opened state it was copied with.
-  return AddXML(document, parent, position, xml, false, "paste the item", what);
+  return AddXML(document, parent, position, xml.value, false, "paste the item", what);
 }
 
 clsItemCommands::Result clsItemCommands::Move(clsDocument& document, const ctlNav& nav, int index) {

@@ -22,6 +22,7 @@
 #include "gui/web/frmExport.h"
 #include "gui/web/frmPublish.h"
 #include "core/web/modPage.h"
+#include "core/base/Prompts.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -53,14 +54,15 @@ void WritePreviewFiles(const clsItem& base, const std::string& folder) {
   modPage::WriteTreePage(base, folder, false, false);
 }
 
-int DefaultUrlOpener(const QUrl& url) {
-  if (QStandardPaths::findExecutable("xdg-open").isEmpty()) return 1;
-  return QDesktopServices::openUrl(url) ? 0 : 2;
+Outcome DefaultUrlOpener(const QUrl& url) {
+  if (QStandardPaths::findExecutable("xdg-open").isEmpty())
+    return Outcome::Failed("Could not find your default internet browser!");
+  return QDesktopServices::openUrl(url) ? Outcome::Done() : Outcome::Failed("Unable to open site.");
 }
 
 } // namespace
 
-std::function<int(const QUrl&)> frmMain::UrlOpener = DefaultUrlOpener;
+std::function<Outcome(const QUrl&)> frmMain::UrlOpener = DefaultUrlOpener;
 int frmMain::RecoveryDelay = 2000;
 
 frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
@@ -100,7 +102,7 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   connect(browser_, &QWebEngineView::titleChanged, this, &frmMain::TitleChanged);
 
   // Load: settings over the defaults, the controller, the About flag, then the first refresh.
-  settings_.LoadIniFile(iniFile_, modPaths::DefaultIniText, false, prompts_);
+  ShowOutcome(prompts_, settings_.LoadIniFile(iniFile_, modPaths::DefaultIniText));
   recent_ = new clsRecentFiles(settings_, prompts_, mnuTree, mnuExit, [this](const std::string& file) {
     form_.OpenFile(file);
   });
@@ -113,7 +115,8 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   // went; the window hears it on its own.
   static int windows = 0;
   recovery_ = std::make_unique<clsRecoveryKeeper>(
-      modRecovery::CopyPath(modPaths::RecoveryPath, ++windows), [this](const std::string& failure) {
+      modRecovery::CopyPath(modPaths::RecoveryPath, ++windows), [this](const Outcome& written) {
+        const std::string failure = written.reason();
         QMetaObject::invokeMethod(this, [this, failure] { RecoveryWritten(failure); }, Qt::QueuedConnection);
       });
   recoveryTimer_ = new QTimer(this);
@@ -282,7 +285,7 @@ ItemPtr frmMain::OpenFile(const std::string& file) {
 bool frmMain::SaveFile(const std::string& file) {
   if (!doc_.IsOpen()) return false;
   WaitCursor wait;
-  if (!modTree::SaveTreeFile(file, *doc_.Base(), prompts_)) return false;
+  if (!ShowOutcome(prompts_, modTree::SaveTreeFile(file, *doc_.Base()))) return false;
   recent_->Add(file);
   return true;
 }
@@ -303,7 +306,7 @@ void frmMain::Refresh() {
 ItemPtr frmMain::LoadBase(const std::string& file) {
   WaitCursor wait;
   ItemPtr fresh = NewItem();
-  if (!modTree::OpenTreeFile(file, fresh, prompts_)) return nullptr;
+  if (!ShowOutcome(prompts_, modTree::ReadTreeFile(file, fresh))) return nullptr;
   // A file that reads but holds no tree would leave an item without the tree's properties.
   if (!fresh->IsBase() || !fresh->Props().Exists("Label")) {
     prompts_.Message(FailureText("open tree file - [" + FileNameOf(file) + "]", "The file holds no tree."),
@@ -472,7 +475,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
   if (!unloaded_) {
     unloaded_ = true;
     StoreLayout();
-    settings_.SaveIniFile(iniFile_, false, prompts_);
+    ShowOutcome(prompts_, settings_.SaveIniFile(iniFile_));
     doc_.Close(); // nothing unsaved is left: the recovery copy goes
     form_.Guard().Release();
   }
@@ -524,14 +527,10 @@ void frmMain::RecoveryWritten(const std::string& failure) {
 
 void frmMain::OfferRecovery() {
   for (const modRecovery::Copy& copy : modRecovery::Orphans(modPaths::RecoveryPath)) {
-    if (!copy.ok) {
-      // Kept for whoever can still read it, and told once.
-      std::string kept = copy.path;
-      try {
-        kept = modRecovery::SetAside(copy.path);
-      } catch (const std::exception&) {
-      }
-      prompts_.Message(copy.message + "\r\nThe recovery copy is kept as [" + kept + "].", PromptIcon::Exclamation);
+    if (!copy.outcome) {
+      // Kept for whoever can still read it, and told once: where it stays when it cannot be moved.
+      const std::string kept = modRecovery::SetAside(copy.path).value;
+      prompts_.Message(copy.outcome.reason() + "\r\nThe recovery copy is kept as [" + kept + "].", PromptIcon::Exclamation);
       continue;
     }
     const std::string name = copy.fileName.empty() ? std::string("Untitled") : copy.fileName;
@@ -549,8 +548,8 @@ void frmMain::RecoverCopy(const modRecovery::Copy& copy) {
   const bool recovered = form_.Recover(copy.fileName, [&] {
     ItemPtr base;
     modRecovery::Copy read = modRecovery::Read(copy.path, base, true);
-    if (!read.ok) {
-      prompts_.Message(read.message, PromptIcon::Critical);
+    if (!read.outcome) {
+      prompts_.Message(read.outcome.reason(), PromptIcon::Critical);
       return false;
     }
     doc_.Open(base, copy.fileName);
@@ -562,7 +561,7 @@ void frmMain::RecoverCopy(const modRecovery::Copy& copy) {
   // This window's own copy stands on the disk before the old one goes.
   recovery_->Keep(modRecovery::Take(*doc_.Base(), copy.fileName));
   recovery_->Wait();
-  if (recovery_->Failure().empty()) modRecovery::Discard(copy.path);
+  if (recovery_->LastWrite()) modRecovery::Discard(copy.path);
 }
 
 // ---- Web site.
@@ -575,12 +574,9 @@ std::string frmMain::WebSiteAddress() {
 }
 
 bool frmMain::OpenWebSite(const std::string& address, bool silent) {
-  int result = UrlOpener(QUrl(Codec::LinkToQString(address)));
-  if (result == 0) return true;
-  if (!silent)
-    prompts_.Message(result == 1 ? "Could not find your default internet browser!" : "Unable to open site.",
-                     PromptIcon::Exclamation, "Open Website");
-  return false;
+  const Outcome opened = UrlOpener(QUrl(Codec::LinkToQString(address)));
+  if (!opened && !silent) prompts_.Message(opened.reason(), PromptIcon::Exclamation, "Open Website");
+  return opened.ok();
 }
 
 // ---- Navigator events.

@@ -36,9 +36,9 @@ class frmMain : public QMainWindow, private clsFileForm::Owner, private clsDocum
 public:
   // The home page that Help opens when the settings name no other ("WebSite").
   static constexpr const char* kWebSite = "https://branchwork.example/";
-  // How the web site is opened: 0 opened, 1 no browser found, 2 the browser failed. Tests
-  // replace it so that no browser starts.
-  static std::function<int(const QUrl&)> UrlOpener;
+  // How the web site is opened; a failure's reason says whether no browser was found or the
+  // browser failed. Tests replace it so that no browser starts.
+  static std::function<Outcome(const QUrl&)> UrlOpener;
 
   // iniFile: the settings file; empty for the program's own (modPaths::SettingsFile).
   explicit frmMain(Prompts& prompts, const std::string& iniFile = {}, QWidget* parent = nullptr);

@@ -9,6 +9,7 @@
 #include "core/model/ModelError.h"
 #include "core/model/modPaths.h"
 #include "gui/ui/ctlNav.h"
+#include "core/base/Prompts.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -179,7 +180,7 @@ void frmNew::Preview() {
   try {
     if (windowTitle() == kNewTree) {
       // The reader reports a template it cannot read; the preview then stays empty.
-      if (!modTree::OpenTreeFile(Bytes(entry->data(0, FileRole)), shown, prompts_)) shown.reset();
+      if (!ShowOutcome(prompts_, modTree::ReadTreeFile(Bytes(entry->data(0, FileRole)), shown))) shown.reset();
     } else if (base_) {
       shown->setXMLText(base_->SubItem(Bytes(entry->data(0, ValueRole)))->XMLText());
     }

@@ -8,6 +8,7 @@
 #include "gui/web/BrowseButton.h"
 #include "core/web/modExport.h"
 #include "core/web/modPage.h"
+#include "core/base/Prompts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -140,8 +141,7 @@ int frmExport::exec() {
     }
     const std::string folder = modPaths::ExportPath + Codec::PathFromText(label) + kSeparator;
     const modPage::PageKind kind = classicPageCheck->isChecked() ? modPage::PageKind::Classic : modPage::PageKind::Modern;
-    if (modExport::ExportTree(*base_, folder, includeCustomCheck->isChecked(), includeCodeCheck->isChecked(), prompts_,
-                              kind)) {
+    if (ShowOutcome(prompts_, modExport::ExportTree(*base_, folder, includeCustomCheck->isChecked(), includeCodeCheck->isChecked(), kind))) {
       exported_ = true;
       return Accepted;
     }
