@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   window.Settings().setSetting("PromptForTemplate", false);
   modPaths::BlankTreeFile = scratch.string() + "/doc.tree";
   ShowOutcome(prompts, modTree::SaveTreeFile(modPaths::BlankTreeFile, *base));
-  window.nForm().NewFile();
+  window.NewFile();
   window.show();
   window.Document().MarkChanged();
   double refresh = Median([&] { window.RefreshForm(); });
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   // The steps of editing, on a document whose first top-level item holds a 1,000-item branch.
   ShowOutcome(prompts, modTree::SaveTreeFile(modPaths::BlankTreeFile, *MakeDocument(installed + "Templates/", 999)));
   window.Document().Close(); // dropped unasked
-  window.nForm().NewFile();
+  window.NewFile();
   clsDocument& doc = window.Document();
   const ItemPtr branch = doc.Base()->SubItem(1);
   const ItemPtr leaf = doc.Base()->SubItem(50)->SubItem(1);

@@ -64,7 +64,7 @@ protected:
     for (const ItemPtr& t : templates) AddChild(base, t);
     Write(Trees("doc.tree"), *base);
     frmMain& w = Window();
-    w.nForm().OpenFile(Trees("doc.tree"));
+    w.OpenFile(Trees("doc.tree"));
     EXPECT_TRUE(w.nBase());
     return w;
   }
@@ -438,7 +438,7 @@ TEST_F(ItemCommands, UndoAndRedoNameTheStepAndFollowTheSavePoint) {
   EXPECT_TRUE(Marked());
 
   // Saving moves the save point: undoing past it marks the document again.
-  w.nForm().SaveFile(false);
+  w.SaveFile(false);
   EXPECT_FALSE(Marked());
   w.mnuUndo->trigger();
   EXPECT_TRUE(Marked());
@@ -450,7 +450,7 @@ TEST_F(ItemCommands, UndoAndRedoNameTheStepAndFollowTheSavePoint) {
 
   // New, Open and Close start with an empty stack.
   prompts.answers = {PromptAnswer::No};
-  w.nForm().OpenFile(Trees("doc.tree"));
+  w.OpenFile(Trees("doc.tree"));
   w.EnableItemMenu();
   EXPECT_FALSE(w.mnuUndo->isEnabled());
   EXPECT_FALSE(w.mnuRedo->isEnabled());
@@ -480,7 +480,7 @@ TEST_F(ItemCommands, ItemPropertiesOnAnItemWithoutTypeOpensTheDialog) {
   AddChild(base, odd);
   Write(Trees("odd.tree"), *base);
   frmMain& w = Window();
-  w.nForm().OpenFile(Trees("odd.tree"));
+  w.OpenFile(Trees("odd.tree"));
   Select("Odd");
   odd = Item("Odd");
   EXPECT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) {

@@ -203,7 +203,7 @@ TEST_F(NewDialog, CancelledNewKeepsTheOpenDocument) {
   Template("Corporate.tree", "corporate item");
   Write(Trees("Mine.tree"), *BareBase());
   frmMain& w = Window();
-  w.nForm().OpenFile(Trees("Mine.tree"));
+  w.OpenFile(Trees("Mine.tree"));
   ItemPtr before = w.nBase();
   ASSERT_TRUE(before);
   for (auto close : {std::function<void(frmNew&)>([](frmNew& d) { d.cancelButton->click(); }),

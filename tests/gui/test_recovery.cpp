@@ -107,7 +107,7 @@ TEST(RecoveryChild, DISABLED_Editor) {
   frmMain w(prompts, app + "Branchwork.ini");
   w.Settings().setSetting("PromptForTemplate", false);
   if (file.empty()) w.mnuNew->trigger();
-  else w.nForm().OpenFile(file);
+  else w.OpenFile(file);
   ASSERT_TRUE(w.Document().IsOpen());
   for (const char* label : {"First Change", "Last Change"}) {
     w.Document().Insert(w.nBase(), MakeItem("Item", label), 0, "Add");
@@ -270,7 +270,7 @@ TEST_F(Recovery, ATreeOpenInAnotherEditorIsNotOverwrittenUnasked) {
 
   frmMain& w = Window();
   prompts.chosen = {"Open Read-Only"};
-  w.nForm().OpenFile(tree);
+  w.OpenFile(tree);
   ASSERT_EQ(prompts.shown.size(), 1u);
   EXPECT_EQ(prompts.shown[0].text.rfind("The tree [menu.tree] is open in another Branchwork window", 0), 0u);
   EXPECT_EQ(Caption(), "Branchwork - [menu] (Read-Only)");
@@ -284,7 +284,7 @@ TEST_F(Recovery, ATreeOpenInAnotherEditorIsNotOverwrittenUnasked) {
   editor.kill();
   ASSERT_TRUE(editor.waitForFinished(30000));
   prompts.shown.clear();
-  w.nForm().OpenFile(tree);
+  w.OpenFile(tree);
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_EQ(Caption(), "Branchwork - [menu]");
 }
@@ -293,7 +293,7 @@ TEST_F(Recovery, ATreeOpenInAnotherEditorIsNotOverwrittenUnasked) {
 // an unchanged document.
 TEST_F(Recovery, AFileChangedOnDiskIsNotOverwrittenUnasked) {
   frmMain& w = Window();
-  w.nForm().OpenFile(tree);
+  w.OpenFile(tree);
   ItemPtr elsewhere = MakeBase();
   AddChild(elsewhere, MakeItem("Item", "From Elsewhere"));
 

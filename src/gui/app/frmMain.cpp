@@ -67,7 +67,7 @@ int frmMain::RecoveryDelay = 2000;
 
 frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts),
-      iniFile_(iniFile.empty() ? modPaths::SettingsFile : iniFile), form_(prompts, doc_, this) {
+      iniFile_(iniFile.empty() ? modPaths::SettingsFile : iniFile), form_(prompts, doc_) {
   setWindowTitle("Branchwork");
   split_ = new QSplitter(Qt::Horizontal, this);
   split_->setChildrenCollapsible(false);
@@ -104,13 +104,17 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   // Load: settings over the defaults, the controller, the About flag, then the first refresh.
   ShowOutcome(prompts_, settings_.LoadIniFile(iniFile_, modPaths::DefaultIniText));
   recent_ = new clsRecentFiles(settings_, prompts_, mnuTree, mnuExit, [this](const std::string& file) {
-    form_.OpenFile(file);
+    OpenFile(file);
   });
   form_.setFileExt(modPaths::TreeExt);
   form_.setFilter("Branchwork (*" + modPaths::TreeExt + ")|*" + modPaths::TreeExt + "|" + form_.Filter());
   form_.setDefaultPath(modPaths::TreesPath);
   form_.setCaption("Tree");
   form_.Guard().setMarksFolder(modPaths::RecoveryPath);
+  form_.setWorking([this](bool busy) {
+    if (busy) wait_.emplace();
+    else wait_.reset();
+  });
   // Each window of the run keeps its own copy. The keeper tells from its own thread how a write
   // went; the window hears it on its own.
   static int windows = 0;
@@ -154,13 +158,13 @@ QAction* frmMain::Entry(QMenu* menu, const char* caption, std::function<void()> 
 
 void frmMain::BuildTreeMenu() {
   mnuTree = menuBar()->addMenu("&Tree");
-  mnuNew = Entry(mnuTree, "&New..", [this] { form_.NewFile(); }, QKeySequence("Ctrl+N"));
+  mnuNew = Entry(mnuTree, "&New..", [this] { NewFile(); }, QKeySequence("Ctrl+N"));
   mnuNewFromSite = Entry(mnuTree, "New from &Site\u2026", [this] { NewFromSite(); });
-  mnuOpen = Entry(mnuTree, "&Open...", [this] { form_.OpenFile(); }, QKeySequence("Ctrl+O"));
-  mnuClose = Entry(mnuTree, "&Close", [this] { form_.CloseFile(); });
+  mnuOpen = Entry(mnuTree, "&Open...", [this] { OpenFile(); }, QKeySequence("Ctrl+O"));
+  mnuClose = Entry(mnuTree, "&Close", [this] { ShowOutcome(prompts_, form_.CloseFile()); });
   mnuTree->addSeparator();
-  mnuSave = Entry(mnuTree, "&Save", [this] { form_.SaveFile(false); }, QKeySequence("Ctrl+S"));
-  mnuSaveAs = Entry(mnuTree, "Save &As..", [this] { form_.SaveFile(true); });
+  mnuSave = Entry(mnuTree, "&Save", [this] { SaveFile(false); }, QKeySequence("Ctrl+S"));
+  mnuSaveAs = Entry(mnuTree, "Save &As..", [this] { SaveFile(true); });
   mnuTree->addSeparator();
   mnuProperties = Entry(mnuTree, "Propert&ies..", [this] { TreeProperties(); });
   mnuTree->addSeparator();
@@ -230,7 +234,7 @@ void frmMain::BuildHelpMenu() {
   mnuHelp = menuBar()->addMenu("&Help");
   mnuExamples = mnuHelp->addMenu("&Examples");
   auto example = [this](const char* caption, std::string file) {
-    return Entry(mnuExamples, caption, [this, file] { form_.OpenFile(modPaths::ExamplesPath + file); });
+    return Entry(mnuExamples, caption, [this, file] { OpenFile(modPaths::ExamplesPath + file); });
   };
   mnuExplorerStyleTree = example("Explorer Style Tree", "Explorer Style.tree");
   mnuHelpStyleTree = example("Help Style Tree", "Help Style.tree");
@@ -261,59 +265,22 @@ void frmMain::ToggleSetting(const char* name, bool defaultValue) {
   settings_.setSetting(name, !Option(name, defaultValue));
 }
 
-// ---- The controller's events.
+// ---- The file commands: the controller does the work, the window shows what came of it.
 
-ItemPtr frmMain::NewFile() {
-  if (importing_) {
-    frmImport dialog(prompts_, frmImport::Mode::NewTree, nullptr, this);
-    dialog.exec();
-    if (!dialog.IsOk() || !dialog.Base()) return nullptr;
-    imported_ = dialog.Items();
-    return dialog.Base();
-  }
-  std::string file = commands_.ChooseTreeFile(Option("PromptForTemplate", true));
+void frmMain::NewFile() {
+  if (!ShowOutcome(prompts_, form_.QuerySave())) return;
+  const std::string file = itemCommands_.ChooseTreeFile(Option("PromptForTemplate", true));
   // A template that cannot be read keeps the open document as it was.
-  return file.empty() ? nullptr : LoadBase(file);
+  if (!file.empty()) ShowOutcome(prompts_, form_.NewFile(file));
 }
 
-ItemPtr frmMain::OpenFile(const std::string& file) {
-  ItemPtr base = LoadBase(file);
-  if (base) recent_->Add(file);
-  return base;
-}
+void frmMain::OpenFile(const std::string& file) { ShowOutcome(prompts_, form_.OpenFile(file)); }
 
-bool frmMain::SaveFile(const std::string& file) {
-  if (!doc_.IsOpen()) return false;
-  WaitCursor wait;
-  if (!ShowOutcome(prompts_, modTree::SaveTreeFile(file, *doc_.Base()))) return false;
-  recent_->Add(file);
-  return true;
-}
+bool frmMain::SaveFile(bool forcePrompt) { return ShowOutcome(prompts_, form_.SaveFile(forcePrompt)); }
 
 void frmMain::OpenAtStart(const std::string& path) {
   if (path.empty()) return;
-  form_.OpenFile(Codec::PathFromQString(QFileInfo(Codec::PathToQString(path)).absoluteFilePath()));
-}
-
-void frmMain::Refresh() {
-  // The base item's label is the file's name; it follows the name, not the undo stack.
-  ++editing_;
-  doc_.SetTitle(modTree::TreeLabel(form_.FileName()));
-  --editing_;
-  RefreshForm();
-}
-
-ItemPtr frmMain::LoadBase(const std::string& file) {
-  WaitCursor wait;
-  ItemPtr fresh = NewItem();
-  if (!ShowOutcome(prompts_, modTree::ReadTreeFile(file, fresh))) return nullptr;
-  // A file that reads but holds no tree would leave an item without the tree's properties.
-  if (!fresh->IsBase() || !fresh->Props().Exists("Label")) {
-    prompts_.Message(FailureText("open tree file - [" + FileNameOf(file) + "]", "The file holds no tree."),
-                     PromptIcon::Critical);
-    return nullptr;
-  }
-  return fresh;
+  OpenFile(Codec::PathFromQString(QFileInfo(Codec::PathToQString(path)).absoluteFilePath()));
 }
 
 // ---- Refresh and layout.
@@ -468,9 +435,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  if (!unloaded_ && form_.QueryUnload()) {
-    event->ignore();
-    return;
+  if (!unloaded_) {
+    if (const Outcome asked = form_.QueryUnload(); !asked) {
+      ShowOutcome(prompts_, asked);
+      event->ignore();
+      return;
+    }
   }
   if (!unloaded_) {
     unloaded_ = true;
@@ -491,7 +461,7 @@ bool frmMain::event(QEvent* event) {
 void frmMain::CheckDisk() {
   if (checkingDisk_ || unloaded_) return;
   checkingDisk_ = true;
-  Guarded("Reload", [this] { form_.ReloadIfChanged(); });
+  Guarded("Reload", [this] { ShowOutcome(prompts_, form_.ReloadIfChanged()); });
   checkingDisk_ = false;
 }
 
@@ -544,20 +514,7 @@ void frmMain::OfferRecovery() {
 }
 
 void frmMain::RecoverCopy(const modRecovery::Copy& copy) {
-  WaitCursor wait;
-  const bool recovered = form_.Recover(copy.fileName, [&] {
-    ItemPtr base;
-    modRecovery::Copy read = modRecovery::Read(copy.path, base, true);
-    if (!read.outcome) {
-      prompts_.Message(read.outcome.reason(), PromptIcon::Critical);
-      return false;
-    }
-    doc_.Open(base, copy.fileName);
-    doc_.MarkChanged();
-    return true;
-  });
-  if (!recovered || !doc_.IsOpen() || !doc_.Changed()) return;
-  if (!copy.fileName.empty()) recent_->Add(copy.fileName);
+  if (!ShowOutcome(prompts_, form_.Recover(copy.path, copy.fileName))) return;
   // This window's own copy stands on the disk before the old one goes.
   recovery_->Keep(modRecovery::Take(*doc_.Base(), copy.fileName));
   recovery_->Wait();
@@ -610,19 +567,14 @@ void frmMain::OnTreeMouseUp(int button, int, float x, float y) {
 // ---- document tells the window what to refresh.
 
 void frmMain::NewFromSite() {
-  importing_ = true;
-  imported_.clear();
-  try {
-    form_.NewFile();
-  } catch (...) {
-    importing_ = false;
-    throw;
-  }
-  importing_ = false;
-  std::vector<ItemPtr> items = std::move(imported_);
-  imported_.clear();
+  if (!ShowOutcome(prompts_, form_.QuerySave())) return;
+  frmImport dialog(prompts_, frmImport::Mode::NewTree, nullptr, this);
+  dialog.exec();
+  if (!dialog.IsOk() || !dialog.Base()) return;
+  form_.NewFile(dialog.Base());
   // The new document starts empty; the import is its first step, so Undo leaves it empty again.
-  if (items.empty() || !doc_.IsOpen()) return;
+  const std::vector<ItemPtr> items = dialog.Items();
+  if (items.empty()) return;
   Edit([&] { doc_.InsertItems(doc_.Base(), items, doc_.Base()->SubItems().size(), "Import"); }, items.front()->Key());
 }
 
@@ -638,24 +590,24 @@ void frmMain::ImportItems() {
 
 void frmMain::AddItem() {
   if (ItemPtr item = tree_->SelectedItem())
-    RunCommand([&] { return commands_.Add(doc_, item, Option("PromptForTemplate", true)); });
+    RunCommand([&] { return itemCommands_.Add(doc_, item, Option("PromptForTemplate", true)); });
 }
 void frmMain::CutItem() {
-  if (ItemPtr item = tree_->SelectedItem()) RunCommand([&] { return commands_.Cut(doc_, item); });
+  if (ItemPtr item = tree_->SelectedItem()) RunCommand([&] { return itemCommands_.Cut(doc_, item); });
 }
 void frmMain::CopyItem() {
-  if (ItemPtr item = tree_->SelectedItem()) commands_.Copy(*item);
+  if (ItemPtr item = tree_->SelectedItem()) itemCommands_.Copy(*item);
 }
 void frmMain::PasteItem() {
-  if (ItemPtr item = tree_->SelectedItem()) RunCommand([&] { return commands_.Paste(doc_, item); });
+  if (ItemPtr item = tree_->SelectedItem()) RunCommand([&] { return itemCommands_.Paste(doc_, item); });
 }
 void frmMain::MoveItem(int index) {
-  RunCommand([&] { return commands_.Move(doc_, *tree_, index); });
+  RunCommand([&] { return itemCommands_.Move(doc_, *tree_, index); });
 }
 void frmMain::RemoveItem() {
   ItemPtr item = tree_->SelectedItem();
   bool branch = tree_->SelectedNode() && tree_->SelectedNode()->childCount() > 0;
-  if (item) RunCommand([&] { return commands_.Remove(doc_, item, branch); });
+  if (item) RunCommand([&] { return itemCommands_.Remove(doc_, item, branch); });
 }
 void frmMain::RunCommand(const std::function<clsItemCommands::Result()>& command) {
   clsItemCommands::Result result;
@@ -741,7 +693,7 @@ bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropP
   bool added = false;
   RunCommand([&] {
     clsItemCommands::Result result =
-        commands_.InsertClipboardText(doc_, parent, position, text, copy ? "Copy Item" : "Drop Item");
+        itemCommands_.InsertClipboardText(doc_, parent, position, text, copy ? "Copy Item" : "Drop Item");
     added = result.changed;
     return result;
   });
@@ -754,7 +706,8 @@ void frmMain::DocumentChanged(const clsDocument::Change& change) {
   using Kind = clsDocument::Change::Kind;
   switch (change.kind) {
   case Kind::Reset:
-    return; // the controller refreshes the whole window after New, Open and Close
+    outlineStale_ = true; // a new document, or none: everything
+    break;
   case Kind::Props:
     // The base item's properties set the outline's decorations: that takes a rebuild.
     if (change.item == doc_.Base()) outlineStale_ = true;
@@ -776,6 +729,11 @@ void frmMain::DocumentChanged(const clsDocument::Change& change) {
 }
 
 void frmMain::DocumentStateChanged() {
+  // A document that came to a file (opened, saved there, recovered for it) heads the recent files.
+  if (doc_.FileName() != recentFile_) {
+    recentFile_ = doc_.FileName();
+    if (!recentFile_.empty() && recent_) recent_->Add(recentFile_);
+  }
   ShowCaption();
   EnableItemMenu();
   ScheduleRecovery();

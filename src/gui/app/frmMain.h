@@ -5,6 +5,7 @@
 #include "core/app/clsIniFile.h"
 #include "core/model/clsItem.h"
 #include "core/model/modPaths.h"
+#include "gui/base/WaitCursor.h"
 #include "gui/ui/ctlNav.h"
 
 #include <QKeySequence>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -31,7 +33,7 @@ namespace modRecovery { struct Copy; }
 
 // The editor's one main window: it owns the document, its controller and the settings, shows
 // the document as an outline and as a live preview, and carries every menu.
-class frmMain : public QMainWindow, private clsFileForm::Owner, private clsDocument::Listener {
+class frmMain : public QMainWindow, private clsDocument::Listener {
   Q_OBJECT
 public:
   // The home page that Help opens when the settings name no other ("WebSite").
@@ -66,6 +68,13 @@ public:
   void setAboutShown(bool shown) { aboutShown_ = shown; }
   // The browser pane reported a new title of its page.
   void TitleChanged(const QString& title);
+  // The file commands of the Tree menu; each shows what went wrong. New asks for the template.
+  void NewFile();
+  // Asks for the file when none is given.
+  void OpenFile(const std::string& file = {});
+  // Save, or with forcePrompt Save As; true when the document was written.
+  bool SaveFile(bool forcePrompt);
+
   // Opens the tree named on the command line (relative to the current folder); one that cannot
   // be read is reported as any failed open and leaves no document.
   void OpenAtStart(const std::string& path);
@@ -98,11 +107,6 @@ protected:
   bool event(QEvent* event) override;
 
 private:
-  // The controller's events.
-  ItemPtr NewFile() override;
-  ItemPtr OpenFile(const std::string& file) override;
-  bool SaveFile(const std::string& file) override;
-  void Refresh() override;
 
   void BuildMenus();
   void BuildTreeMenu();
@@ -112,8 +116,6 @@ private:
   // A menu entry whose action runs guarded, only when the entry may run, and gives the keyboard
   // back to the outline.
   QAction* Entry(QMenu* menu, const char* caption, std::function<void()> action, QKeySequence shortcut = {});
-  // The tree read from file, or null when it cannot be read or holds no tree (the user is told).
-  ItemPtr LoadBase(const std::string& file);
   void RefreshPreview();
   bool OpenWebSite(const std::string& address, bool silent);
   std::string WebSiteAddress();
@@ -193,11 +195,9 @@ private:
   std::string lastPreviewFailure_;
   bool unloaded_ = false;
   bool aboutShown_ = false;
-  clsItemCommands commands_{prompts_, this};
-  // While New from Site runs: the controller's NewFile asks the import dialog, and the items it
-  // made wait here to be inserted into the new document.
-  bool importing_ = false;
-  std::vector<ItemPtr> imported_;
+  clsItemCommands itemCommands_{prompts_, this};
+  std::string recentFile_; // the document's file as last put in the recent files
+  std::optional<WaitCursor> wait_; // while the controller reads or writes a file
   std::unique_ptr<clsRecoveryKeeper> recovery_;
   QTimer* recoveryTimer_ = nullptr;
   QElapsedTimer recoveryWaiting_; // since the first change not yet in the copy
