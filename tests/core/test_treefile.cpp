@@ -343,6 +343,38 @@ TEST_F(TreeFile, ReadFailuresShowTheOpenMessage) {
   }
 }
 
+// The blank item that new items are made from is read whole, or refused with the reason.
+TEST_F(TreeFile, ItemFilesReadAnItemOrSayWhyNot) {
+  media.Put("good.item", "<Item><Type>Item</Type><Label>Blank</Label></Item>");
+  media.Put("typeless.item", "<Item><Label>Blank</Label></Item>");
+  media.Put("twice.item", "<Item><Type>Item</Type><Type>Item</Type></Item>");
+  struct Case {
+    const char* name;
+    std::string reason; // empty: read
+  } cases[] = {
+      {"good.item", ""},
+      {"missing.item", "*"},
+      {"typeless.item", "The file holds no item."},
+      {"twice.item", "This key is already associated with an element of this collection"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Made<ItemPtr> read = modTree::ReadItemFile(Path(c.name));
+    EXPECT_EQ(read.outcome.ok(), c.reason.empty()) << read.outcome.reason();
+    if (c.reason.empty()) {
+      ASSERT_TRUE(read.value);
+      EXPECT_EQ(read.value->Text("Label"), "Blank");
+      continue;
+    }
+    EXPECT_FALSE(read.value);
+    const std::string start = std::string("WARNING!! Unable to read item file - [") + c.name + "]\r\nReason: ";
+    EXPECT_EQ(read.outcome.reason().rfind(start, 0), 0u) << read.outcome.reason();
+    if (c.reason != "*") {
+      EXPECT_EQ(read.outcome.reason(), start + c.reason);
+    }
+  }
+}
+
 // A named pipe would block the reader until something writes to it; a folder holds no text.
 TEST_F(TreeFile, OnlyRegularFilesAreOpened) {
   ASSERT_EQ(::mkfifo(Path("pipe.tree").c_str(), 0600), 0);

@@ -162,6 +162,20 @@ Made<ItemPtr> ReadDocument(const std::string& path, const ReadContext& context) 
   return {Outcome::Done(), std::move(base)};
 }
 
+Made<ItemPtr> ReadItemFile(const std::string& path) {
+  auto failed = [&path](const std::string& reason) {
+    return Made<ItemPtr>{Outcome::Failed(FailureText("read item file - [" + FileNameOf(path) + "]", reason)), nullptr};
+  };
+  ItemPtr item = NewItem();
+  try {
+    item->setXMLText(ReadFileText(path));
+  } catch (const std::exception& e) {
+    return failed(e.what());
+  }
+  if (!item->Props().Exists("Type")) return failed("The file holds no item.");
+  return {Outcome::Done(), std::move(item)};
+}
+
 Outcome ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& context,
                      const std::function<void(const pugi::xml_node&)>& otherElement) {
   const std::string folder = FolderOfTree(path);

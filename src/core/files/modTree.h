@@ -38,6 +38,10 @@ Outcome ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& 
 // tree (no base item with its Label) fails too.
 Made<ItemPtr> ReadDocument(const std::string& path, const ReadContext& context = {});
 
+// An item file: the item XML of one item and its sub-items, such as the blank item new items are
+// made from. Fails when the file cannot be read or holds no item with a Type.
+Made<ItemPtr> ReadItemFile(const std::string& path);
+
 // The Image entries of a document, in order of first use, one per media key.
 struct ImageEntries {
   std::vector<std::string> texts;       // the four-line entries

@@ -1,5 +1,7 @@
 #include "gui/app/frmImport.h"
 
+#include "core/files/modTree.h"
+
 #include "core/app/modItems.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
@@ -106,12 +108,8 @@ frmImport::~frmImport() = default;
 bool frmImport::LoadStyles() {
   std::string reason;
   if (mode_ == Mode::BelowItem) {
-    ItemPtr blank = NewItem();
-    try {
-      blank->setXMLText(modCommon::ReadFileText(modPaths::BlankItemFile));
-    } catch (const std::exception&) {
-    }
-    if (!blank->Props().Exists("Type")) blank.reset();
+    // Without a blank item the tree's own items are copied; only when it has none is that told.
+    const ItemPtr blank = modTree::ReadItemFile(modPaths::BlankItemFile).value;
     styles_ = modImport::StylesOf(document_ ? *document_ : *NewItem(), blank);
     if (styles_.leaf) return true;
     reason = "Neither the tree nor the blank item holds an item to copy.";
