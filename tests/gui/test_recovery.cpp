@@ -37,7 +37,7 @@ class Recovery : public MainFixture {
 protected:
   void SetUp() override {
     MainFixture::SetUp();
-    frmMain::RecoveryDelay = 50;
+    clsRecoveryOffer::Delay = 50;
     tree = Trees("menu.tree");
     fs::create_directories(modPaths::TreesPath);
     ItemPtr base = MakeBase();
@@ -46,7 +46,7 @@ protected:
     onDisk = modCommon::ReadFileText(tree);
   }
   void TearDown() override {
-    frmMain::RecoveryDelay = 2000;
+    clsRecoveryOffer::Delay = 2000;
     MainFixture::TearDown();
   }
   // One edit, as the Item menu makes it.
@@ -102,7 +102,7 @@ TEST(RecoveryChild, DISABLED_Editor) {
   const std::string app = appFolder.toStdString();
   const std::string file = qgetenv("BW_CHILD_FILE").toStdString();
   modMain::InitPathsFor(app);
-  frmMain::RecoveryDelay = 100;
+  clsRecoveryOffer::Delay = 100;
   FakePrompts prompts;
   frmMain w(prompts, app + "Branchwork.ini");
   w.Settings().setSetting("PromptForTemplate", false);

@@ -63,7 +63,6 @@ Outcome DefaultUrlOpener(const QUrl& url) {
 } // namespace
 
 std::function<Outcome(const QUrl&)> frmMain::UrlOpener = DefaultUrlOpener;
-int frmMain::RecoveryDelay = 2000;
 
 frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts),
@@ -80,7 +79,7 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   split_->addWidget(tree_);
   split_->addWidget(browser_);
   split_->installEventFilter(this);
-  BuildMenus();
+  BuildMenus(*this);
 
   connect(tree_, &ctlNav::KeyDown, this, &frmMain::OnTreeKeyDown);
   connect(tree_, &ctlNav::MouseUp, this, &frmMain::OnTreeMouseUp);
@@ -97,6 +96,8 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
     return taken;
   };
   doc_.AddListener(this);
+  outline_ = std::make_unique<clsOutlineEdit>(
+      doc_, *tree_, [this](const std::string& select) { RefreshForm(select); }, [this] { Followed(); });
   connect(tree_, &ctlNav::SelectionChanged, this, [this] { EnableItemMenu(); });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { EnableItemMenu(); });
   connect(browser_, &QWebEngineView::titleChanged, this, &frmMain::TitleChanged);
@@ -115,17 +116,9 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
     if (busy) wait_.emplace();
     else wait_.reset();
   });
-  // Each window of the run keeps its own copy. The keeper tells from its own thread how a write
-  // went; the window hears it on its own.
-  static int windows = 0;
-  recovery_ = std::make_unique<clsRecoveryKeeper>(
-      modRecovery::CopyPath(modPaths::RecoveryPath, ++windows), [this](const Outcome& written) {
-        const std::string failure = written.reason();
-        QMetaObject::invokeMethod(this, [this, failure] { RecoveryWritten(failure); }, Qt::QueuedConnection);
-      });
-  recoveryTimer_ = new QTimer(this);
-  recoveryTimer_->setSingleShot(true);
-  connect(recoveryTimer_, &QTimer::timeout, this, [this] { Guarded("Recovery", [this] { KeepRecovery(); }); });
+  recovery_ = std::make_unique<clsRecoveryOffer>(
+      prompts_, doc_, form_, modPaths::RecoveryPath,
+      [this](const QString& what, const std::function<void()>& step) { Guarded(what, step); }, nullptr);
   RefreshForm();
   RestoreLayout();
 }
@@ -133,15 +126,6 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
 frmMain::~frmMain() {
   recovery_.reset(); // its last write done, before the window it reports to goes
   doc_.RemoveListener(this);
-}
-
-void frmMain::BuildMenus() {
-  BuildTreeMenu();
-  BuildItemMenu();
-  BuildOptionsMenu();
-  BuildHelpMenu();
-  // The Item menu is also the navigator's context menu; its shortcuts act in the whole window.
-  for (QAction* a : mnuItem->actions()) a->setShortcutContext(Qt::WindowShortcut);
 }
 
 QAction* frmMain::Entry(QMenu* menu, const char* caption, std::function<void()> action, QKeySequence shortcut) {
@@ -154,99 +138,6 @@ QAction* frmMain::Entry(QMenu* menu, const char* caption, std::function<void()> 
     FocusOutline();
   });
   return a;
-}
-
-void frmMain::BuildTreeMenu() {
-  mnuTree = menuBar()->addMenu("&Tree");
-  mnuNew = Entry(mnuTree, "&New..", [this] { NewFile(); }, QKeySequence("Ctrl+N"));
-  mnuNewFromSite = Entry(mnuTree, "New from &Site\u2026", [this] { NewFromSite(); });
-  mnuOpen = Entry(mnuTree, "&Open...", [this] { OpenFile(); }, QKeySequence("Ctrl+O"));
-  mnuClose = Entry(mnuTree, "&Close", [this] { ShowOutcome(prompts_, form_.CloseFile()); });
-  mnuTree->addSeparator();
-  mnuSave = Entry(mnuTree, "&Save", [this] { SaveFile(false); }, QKeySequence("Ctrl+S"));
-  mnuSaveAs = Entry(mnuTree, "Save &As..", [this] { SaveFile(true); });
-  mnuTree->addSeparator();
-  mnuProperties = Entry(mnuTree, "Propert&ies..", [this] { TreeProperties(); });
-  mnuTree->addSeparator();
-  mnuExport = Entry(mnuTree, "&Export..", [this] { ExportTree(); }, QKeySequence("Ctrl+E"));
-  mnuPublish = Entry(mnuTree, "&Publish to Site\u2026", [this] { PublishToSite(); });
-  mnuUndoPublish = Entry(mnuTree, "Undo &Last Publish", [this] { UndoLastPublish(); });
-  mnuTree->addSeparator();
-  // Exit closes the window the way its close box does, so a changed document is offered to save.
-  mnuExit = Entry(mnuTree, "E&xit", [this] { close(); });
-  connect(mnuTree, &QMenu::aboutToShow, this, &frmMain::EnableTreeMenu);
-}
-
-void frmMain::BuildItemMenu() {
-  mnuItem = menuBar()->addMenu("&Item");
-  mnuUndo = Entry(mnuItem, "&Undo", [this] { Undo(); }, QKeySequence::Undo);
-  mnuRedo = Entry(mnuItem, "&Redo", [this] { Redo(); });
-  mnuRedo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
-  mnuItem->addSeparator();
-  mnuNewSubItem = Entry(mnuItem, "&Add", [this] { AddItem(); }, QKeySequence("Ctrl+A"));
-  mnuImportItems = Entry(mnuItem, "&Import\u2026", [this] { ImportItems(); });
-  mnuItem->addSeparator();
-  mnuCutItem = Entry(mnuItem, "Cu&t", [this] { CutItem(); }, QKeySequence("Ctrl+X"));
-  mnuCopyItem = Entry(mnuItem, "&Copy", [this] { CopyItem(); }, QKeySequence("Ctrl+C"));
-  mnuPasteItem = Entry(mnuItem, "&Paste", [this] { PasteItem(); }, QKeySequence("Ctrl+V"));
-  mnuItem->addSeparator();
-  mnuMoveUp = Entry(mnuItem, "Move &Up", [this] { MoveItem(0); });
-  mnuMoveDown = Entry(mnuItem, "Move &Down", [this] { MoveItem(1); });
-  mnuItem->addSeparator();
-  mnuRemoveItem = Entry(mnuItem, "&Remove", [this] { RemoveItem(); }, QKeySequence(Qt::Key_Delete));
-  mnuItem->addSeparator();
-  mnuItemProperties = Entry(mnuItem, "Propert&ies..", [this] { ItemProperties(); }, QKeySequence("Ctrl+I"));
-  connect(mnuItem, &QMenu::aboutToShow, this, &frmMain::EnableItemMenu);
-}
-
-void frmMain::BuildOptionsMenu() {
-  mnuOptions = menuBar()->addMenu("&Options");
-  mnuGraphicalEditing = Entry(mnuOptions, "&Graphical Editing", [this] {
-    ToggleSetting("ViewGraphicalEdit", false);
-    RefreshForm();
-  });
-  mnuPreviewPane = Entry(mnuOptions, "&Preview Pane", [this] {
-    ToggleSetting("ViewPreviewPane", true);
-    RefreshPreview();
-  }, QKeySequence(Qt::Key_F5));
-  mnuOptions->addSeparator();
-  mnuForceDimensions = Entry(mnuOptions, "&Force Dimensions", [this] {
-    ToggleSetting("ForceDimensions", false);
-    EnableForm();
-  });
-  mnuOptions->addSeparator();
-  mnuPromptForTemplate = Entry(mnuOptions, "&Use Templates", [this] {
-    settings_.setSetting("PromptForTemplate", true);
-    EnableForm();
-  });
-  mnuAlwaysUseBlank = Entry(mnuOptions, "Use &Blank Tree", [this] {
-    settings_.setSetting("PromptForTemplate", false);
-    EnableForm();
-  });
-  mnuOptions->addSeparator();
-  mnuMedia = Entry(mnuOptions, "&Media Library..", [this] { MediaLibrary(); });
-  for (QAction* a : {mnuGraphicalEditing, mnuPreviewPane, mnuForceDimensions, mnuPromptForTemplate, mnuAlwaysUseBlank})
-    a->setCheckable(true);
-  connect(mnuOptions, &QMenu::aboutToShow, this, &frmMain::EnableOptionMenu);
-}
-
-void frmMain::BuildHelpMenu() {
-  mnuHelp = menuBar()->addMenu("&Help");
-  mnuExamples = mnuHelp->addMenu("&Examples");
-  auto example = [this](const char* caption, std::string file) {
-    return Entry(mnuExamples, caption, [this, file] { OpenFile(modPaths::ExamplesPath + file); });
-  };
-  mnuExplorerStyleTree = example("Explorer Style Tree", "Explorer Style.tree");
-  mnuHelpStyleTree = example("Help Style Tree", "Help Style.tree");
-  mnuMacintoshStyleTree = example("Macintosh Style Tree", "Macintosh Style.tree");
-  mnuMenuStyleTree = example("Menu Style Tree", "Menu Style.tree");
-  mnuHelp->addSeparator();
-  mnuOsterly = Entry(mnuHelp, "&Osterly..", [this] { OpenWebSite(WebSiteAddress(), false); });
-  mnuHelp->addSeparator();
-  mnuAbout = Entry(mnuHelp, "&About..", [this] {
-    aboutShown_ = true;
-    RefreshPreview();
-  });
 }
 
 bool frmMain::MayRun(QAction* entry) {
@@ -286,7 +177,7 @@ void frmMain::OpenAtStart(const std::string& path) {
 // ---- Refresh and layout.
 
 void frmMain::RefreshForm(const std::string& selectedKey) {
-  outlineStale_ = false;
+  outline_->Rebuilt();
   ShowCaption();
   if (doc_.IsOpen()) {
     std::string key = selectedKey.empty() ? tree_->SelectedKey() : selectedKey;
@@ -343,51 +234,9 @@ void frmMain::TitleChanged(const QString& title) {
   RefreshPreview();
 }
 
-void frmMain::EnableTreeMenu() {
-  bool loaded = doc_.IsOpen();
-  for (QAction* a : {mnuClose, mnuSave, mnuSaveAs, mnuProperties, mnuExport}) a->setEnabled(loaded);
-  for (QAction* a : {mnuNew, mnuNewFromSite, mnuOpen, mnuExit}) a->setEnabled(true);
-  mnuPublish->setEnabled(loaded && doc_.IsOpen());
-  mnuUndoPublish->setEnabled(loaded && doc_.IsOpen() && frmPublish::CanUndo(*doc_.Base()));
-}
-
-void frmMain::EnableItemMenu() {
-  bool loaded = doc_.IsOpen();
-  ItemPtr item = tree_->SelectedItem();
-  bool selected = item != nullptr;
-  bool editable = loaded && selected && item != doc_.Base();
-  mnuUndo->setEnabled(loaded && doc_.CanUndo());
-  mnuUndo->setText(Codec::TextToQString(doc_.CanUndo() ? "&Undo " + doc_.UndoName() : std::string("&Undo")));
-  mnuRedo->setEnabled(loaded && doc_.CanRedo());
-  mnuRedo->setText(Codec::TextToQString(doc_.CanRedo() ? "&Redo " + doc_.RedoName() : std::string("&Redo")));
-  bool first = false, last = false;
-  if (QTreeWidgetItem* node = tree_->SelectedNode()) {
-    QTreeWidgetItem* parent = node->parent();
-    int count = parent ? parent->childCount() : tree_->nView()->topLevelItemCount();
-    int at = parent ? parent->indexOfChild(node) : tree_->nView()->indexOfTopLevelItem(node);
-    first = at == 0;
-    last = at == count - 1;
-  }
-  bool pasteable = modItems::IsClipboardText(Codec::TextFromQString(QGuiApplication::clipboard()->text()));
-  mnuNewSubItem->setEnabled(selected && loaded);
-  mnuImportItems->setEnabled(selected && loaded);
-  mnuCutItem->setEnabled(selected && editable);
-  mnuCopyItem->setEnabled(selected && editable);
-  mnuPasteItem->setEnabled(selected && loaded && pasteable);
-  mnuMoveUp->setEnabled(selected && editable && !first);
-  mnuMoveDown->setEnabled(selected && editable && !last);
-  mnuRemoveItem->setEnabled(selected && editable);
-  mnuItemProperties->setEnabled(selected && loaded);
-}
-
-void frmMain::EnableOptionMenu() {
-  mnuPreviewPane->setChecked(Option("ViewPreviewPane", true));
-  mnuGraphicalEditing->setChecked(Option("ViewGraphicalEdit", false));
-  mnuForceDimensions->setChecked(Option("ForceDimensions", false));
-  bool templates = Option("PromptForTemplate", true);
-  mnuPromptForTemplate->setChecked(templates);
-  mnuAlwaysUseBlank->setChecked(!templates);
-}
+void frmMain::EnableTreeMenu() { EnableTree(*this); }
+void frmMain::EnableItemMenu() { EnableItem(*this); }
+void frmMain::EnableOptionMenu() { EnableOption(*this); }
 
 void frmMain::EnableForm() {
   EnableOptionMenu();
@@ -468,58 +317,10 @@ void frmMain::CheckDisk() {
 // ---- Recovery.
 
 void frmMain::ScheduleRecovery() {
-  if (!recovery_) return;
-  if (doc_.IsOpen() && doc_.Changed() && !unloaded_) {
-    // A little after the changes stop, but never much later than the first of them.
-    if (!recoveryTimer_->isActive()) recoveryWaiting_.start();
-    if (!recoveryTimer_->isActive() || recoveryWaiting_.elapsed() < 5 * RecoveryDelay) recoveryTimer_->start(RecoveryDelay);
-    return;
-  }
-  recoveryTimer_->stop();
-  if (recovery_->Kept()) recovery_->Discard();
+  if (recovery_) recovery_->Schedule(unloaded_);
 }
 
-void frmMain::KeepRecovery() {
-  if (!doc_.IsOpen() || !doc_.Changed()) return;
-  // Copying the items is all the window does; the copy is written on the keeper's thread.
-  recovery_->Keep(modRecovery::Take(*doc_.Base(), doc_.FileName()));
-}
-
-void frmMain::RecoveryWritten(const std::string& failure) {
-  if (failure.empty() || failure == recoveryFailure_) {
-    recoveryFailure_ = failure;
-    return;
-  }
-  recoveryFailure_ = failure;
-  prompts_.Message(failure + "\r\nUntil it can be written, the changes are only in this window: save them to keep them.",
-                   PromptIcon::Exclamation);
-}
-
-void frmMain::OfferRecovery() {
-  for (const modRecovery::Copy& copy : modRecovery::Orphans(modPaths::RecoveryPath)) {
-    if (!copy.outcome) {
-      // Kept for whoever can still read it, and told once: where it stays when it cannot be moved.
-      const std::string kept = modRecovery::SetAside(copy.path).value;
-      prompts_.Message(copy.outcome.reason() + "\r\nThe recovery copy is kept as [" + kept + "].", PromptIcon::Exclamation);
-      continue;
-    }
-    const std::string name = copy.fileName.empty() ? std::string("Untitled") : copy.fileName;
-    const int answer = prompts_.Choose(
-        "Branchwork ended without saving the changes to [" + name + "]. They were last changed on " +
-            modRecovery::TimeText(copy.made) + ".\r\nRecover them now, discard them, or decide at the next start?",
-        {"Recover", "Discard", "Later"}, 0, 2, PromptIcon::Question);
-    if (answer == 1) modRecovery::Discard(copy.path);
-    else if (answer == 0) Guarded("Recover", [&] { RecoverCopy(copy); });
-  }
-}
-
-void frmMain::RecoverCopy(const modRecovery::Copy& copy) {
-  if (!ShowOutcome(prompts_, form_.Recover(copy.path, copy.fileName))) return;
-  // This window's own copy stands on the disk before the old one goes.
-  recovery_->Keep(modRecovery::Take(*doc_.Base(), copy.fileName));
-  recovery_->Wait();
-  if (recovery_->LastWrite()) modRecovery::Discard(copy.path);
-}
+void frmMain::OfferRecovery() { recovery_->Offer(); }
 
 // ---- Web site.
 
@@ -702,32 +503,6 @@ bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropP
 
 // ---- The document's events.
 
-void frmMain::DocumentChanged(const clsDocument::Change& change) {
-  using Kind = clsDocument::Change::Kind;
-  switch (change.kind) {
-  case Kind::Reset:
-    outlineStale_ = true; // a new document, or none: everything
-    break;
-  case Kind::Props:
-    // The base item's properties set the outline's decorations: that takes a rebuild.
-    if (change.item == doc_.Base()) outlineStale_ = true;
-    else tree_->ItemChanged(*change.item);
-    break;
-  case Kind::Inserted:
-    tree_->ItemInserted(*change.parent, change.item);
-    if (touched_.empty()) touched_ = change.item->Key();
-    break;
-  case Kind::Removed:
-    tree_->ItemRemoved(*change.item);
-    break;
-  case Kind::Moved:
-    tree_->ItemRemoved(*change.item);
-    tree_->ItemInserted(*change.parent, change.item);
-    break;
-  }
-  if (!editing_) AfterEdit({});
-}
-
 void frmMain::DocumentStateChanged() {
   // A document that came to a file (opened, saved there, recovered for it) heads the recent files.
   if (doc_.FileName() != recentFile_) {
@@ -739,36 +514,14 @@ void frmMain::DocumentStateChanged() {
   ScheduleRecovery();
 }
 
-void frmMain::Edit(const std::function<void()>& change, const std::string& select) {
-  const std::string selected = tree_->SelectedKey();
-  if (!editing_) touched_.clear();
-  ++editing_;
-  try {
-    change();
-  } catch (...) {
-    --editing_;
-    AfterEdit(selected);
-    throw;
-  }
-  --editing_;
-  AfterEdit(!select.empty() ? select : !touched_.empty() ? touched_ : selected);
-  touched_.clear();
-}
-
-void frmMain::AfterEdit(std::string select) {
-  if (editing_) return;
-  if (select.empty()) select = tree_->SelectedKey();
-  if (outlineStale_) {
-    RefreshForm(select);
-    return;
-  }
-  // setSelectedKey falls to the base item when the item is gone.
-  tree_->setSelectedKey(select);
+void frmMain::Followed() {
   ShowCaption();
   EnableTreeMenu();
   EnableItemMenu();
   RefreshPreview();
 }
+
+void frmMain::Edit(const std::function<void()>& change, const std::string& select) { outline_->Edit(change, select); }
 
 void frmMain::Guarded(const QString& what, const std::function<void()>& action) {
   try {

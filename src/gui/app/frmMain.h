@@ -2,6 +2,9 @@
 #include "core/app/clsDocument.h"
 #include "core/app/clsFileForm.h"
 #include "gui/app/clsItemCommands.h"
+#include "gui/app/clsMainMenus.h"
+#include "gui/app/clsOutlineEdit.h"
+#include "gui/app/clsRecoveryOffer.h"
 #include "core/app/clsIniFile.h"
 #include "core/model/clsItem.h"
 #include "core/model/modPaths.h"
@@ -33,7 +36,7 @@ namespace modRecovery { struct Copy; }
 
 // The editor's one main window: it owns the document, its controller and the settings, shows
 // the document as an outline and as a live preview, and carries every menu.
-class frmMain : public QMainWindow, private clsDocument::Listener {
+class frmMain : public QMainWindow, public clsMainMenus, private clsDocument::Listener {
   Q_OBJECT
 public:
   // The home page that Help opens when the settings name no other ("WebSite").
@@ -83,22 +86,9 @@ public:
   QSplitter* Splitter() const { return split_; }
   // Offers, one by one, the recovery copies that editors no longer running left behind.
   void OfferRecovery();
-  // How long after the last change the recovery copy is written, in milliseconds.
-  static int RecoveryDelay;
   // This window's recovery copy.
-  clsRecoveryKeeper& Recovery() { return *recovery_; }
+  clsRecoveryKeeper& Recovery() { return recovery_->Keeper(); }
 
-  // Menus and entries, by their names.
-  QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
-  QAction *mnuNew, *mnuNewFromSite, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
-  QAction *mnuPublish, *mnuUndoPublish;
-  QAction *mnuUndo, *mnuRedo;
-  QAction *mnuNewSubItem, *mnuImportItems, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuRemoveItem,
-      *mnuItemProperties;
-  QAction *mnuGraphicalEditing, *mnuPreviewPane, *mnuForceDimensions, *mnuPromptForTemplate,
-      *mnuAlwaysUseBlank, *mnuMedia;
-  QAction *mnuExplorerStyleTree, *mnuHelpStyleTree, *mnuMacintoshStyleTree, *mnuMenuStyleTree, *mnuOsterly,
-      *mnuAbout;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -108,11 +98,7 @@ protected:
 
 private:
 
-  void BuildMenus();
-  void BuildTreeMenu();
-  void BuildItemMenu();
-  void BuildOptionsMenu();
-  void BuildHelpMenu();
+  friend class clsMainMenus;
   // A menu entry whose action runs guarded, only when the entry may run, and gives the keyboard
   // back to the outline.
   QAction* Entry(QMenu* menu, const char* caption, std::function<void()> action, QKeySequence shortcut = {});
@@ -155,25 +141,21 @@ private:
   // The outline's drop handling: whether a drop is taken, and with drop set, taking it.
   bool OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy, bool drop);
 
-  // The document's events: the outline follows each change; the rest of the window is brought up
-  // to date once per step.
-  void DocumentChanged(const clsDocument::Change& change) override;
+  // The document's state: caption, menus, recent files and the recovery copy follow it. Its
+  // changes are the outline's.
+  void DocumentChanged(const clsDocument::Change&) override {}
   void DocumentStateChanged() override;
-  // Runs a change of the document as one refresh; select names the item to select afterwards
-  // (empty: the selection stays, or falls to the base item when its item went).
+  // Runs a change of the document as one refresh (see clsOutlineEdit::Edit).
   void Edit(const std::function<void()>& change, const std::string& select = {});
-  void AfterEdit(std::string select);
+  // After the outline followed a step: the rest of the window.
+  void Followed();
   void ShowCaption();
   // Every menu command and outline action runs through here: an error is told, never fatal.
   void Guarded(const QString& what, const std::function<void()>& action);
   void TreeProperties();
   void ExportTree();
   void MediaLibrary();
-  // The recovery copy: written a little after the changes stop, removed when nothing is unsaved.
   void ScheduleRecovery();
-  void KeepRecovery();
-  void RecoveryWritten(const std::string& failure);
-  void RecoverCopy(const modRecovery::Copy& copy);
   void CheckDisk();
 
   Prompts& prompts_;
@@ -182,9 +164,7 @@ private:
   clsDocument doc_;
   clsFileForm form_;
   ctlNav* tree_;
-  int editing_ = 0;          // depth of Edit brackets
-  bool outlineStale_ = false; // a change the outline cannot follow node by node
-  std::string touched_;      // the item an undo or redo put back
+  std::unique_ptr<clsOutlineEdit> outline_;
   QWebEngineView* browser_;
   QSplitter* split_;
   clsRecentFiles* recent_ = nullptr;
@@ -198,9 +178,6 @@ private:
   clsItemCommands itemCommands_{prompts_, this};
   std::string recentFile_; // the document's file as last put in the recent files
   std::optional<WaitCursor> wait_; // while the controller reads or writes a file
-  std::unique_ptr<clsRecoveryKeeper> recovery_;
-  QTimer* recoveryTimer_ = nullptr;
-  QElapsedTimer recoveryWaiting_; // since the first change not yet in the copy
-  std::string recoveryFailure_;   // told once, until a copy is written again
+  std::unique_ptr<clsRecoveryOffer> recovery_;
   bool checkingDisk_ = false;
 };
