@@ -24,7 +24,7 @@ Form FormOf(const std::string& path) {
   return Form::Tree;
 }
 
-int Convert(const std::vector<std::string>& args) {
+int Convert(const std::vector<std::string>& args, const AppFolders& folders) {
   if (args.size() != 2) return UsageError("convert");
   CliPrompts prompts;
   Form in = FormOf(args[0]), out = FormOf(args[1]);
@@ -35,7 +35,7 @@ int Convert(const std::vector<std::string>& args) {
   } else {
     modImport::ItemStyles styles;
     std::string reason;
-    if (!modImport::LoadTemplate(modPaths::BlankTreeFile, modPaths::BlankItemFile, base, styles, reason)) {
+    if (!modImport::LoadTemplate(folders.BlankTreeFile, folders.BlankItemFile, base, styles, reason)) {
       prompts.Message("Unable to use the blank tree: " + reason, PromptIcon::Critical);
       return 1;
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-int Export(const std::vector<std::string>& args) {
+int Export(const std::vector<std::string>& args, const AppFolders&) {
   std::vector<std::string> paths;
   bool includeCode = false, includeCustom = false, classicPage = false;
   std::string placement;

@@ -7,13 +7,14 @@
 #include "core/files/modTree.h"
 #include "core/import/modImport.h"
 #include "core/model/modPaths.h"
+#include "core/base/AppFolders.h"
 
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-int ImportSite(const std::vector<std::string>& args) {
+int ImportSite(const std::vector<std::string>& args, const AppFolders& folders) {
   std::vector<std::string> plain;
   std::string templateName = "Blank Tree";
   for (size_t i = 0; i < args.size(); ++i) {
@@ -34,12 +35,12 @@ int ImportSite(const std::vector<std::string>& args) {
   ItemPtr base;
   modImport::ItemStyles styles;
   std::string reason;
-  if (!modImport::LoadTemplate(modPaths::TemplatePath + templateName + modPaths::TreeExt, modPaths::BlankItemFile,
+  if (!modImport::LoadTemplate(folders.TemplatePath + templateName + AppFolders::TreeExt, folders.BlankItemFile,
                                base, styles, reason)) {
     prompts.Message("Unable to use the template '" + templateName + "': " + reason, PromptIcon::Critical);
     return 2;
   }
-  ImportResult result = modImport::ReadSource(plain[0], {}, modPaths::ExportPath);
+  ImportResult result = modImport::ReadSource(plain[0], {}, folders.ExportPath);
   for (const ImportProblem& p : result.problems)
     std::fprintf(stderr, "Left out: %s: %s\n", p.path.c_str(), p.reason.c_str());
   if (!result) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-int Outline(const std::vector<std::string>& args) {
+int Outline(const std::vector<std::string>& args, const AppFolders&) {
   if (args.size() != 1) return UsageError("outline");
   CliPrompts prompts;
   ItemPtr base = NewItem();

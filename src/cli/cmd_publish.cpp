@@ -11,6 +11,7 @@
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 #include "core/publish/modPublish.h"
+#include "core/base/AppFolders.h"
 
 #include <cstdio>
 #include <vector>
@@ -29,7 +30,7 @@ int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
   return report.ok && report.Count(modPublish::Outcome::Failed) == 0 ? 0 : 1;
 }
 
-int Publish(const std::vector<std::string>& args) {
+int Publish(const std::vector<std::string>& args, const AppFolders&) {
   std::vector<std::string> plain;
   modPublish::Options options;
   bool undo = false;
@@ -60,7 +61,7 @@ int Publish(const std::vector<std::string>& args) {
   if (!ShowOutcome(prompts, modTree::ReadTreeFile(plain[0], base))) return 1;
   // The editor names the tree after its file, as the menu folder's page shows it.
   std::string label = modCommon::FileNameOf(plain[0]);
-  const std::string& ext = modPaths::TreeExt;
+  const std::string& ext = AppFolders::TreeExt;
   if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
     label.resize(label.size() - ext.size());
   base->setValue("Label", std::string_view(label));

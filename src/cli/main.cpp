@@ -47,8 +47,9 @@ int main(int argc, char* argv[]) {
       }
     // Folders that cannot be set up are told; commands that need them fail on their own.
     CliPrompts prompts;
-    ShowOutcome(prompts, modMain::InitPaths());
-    return c->run(args);
+    const Made<AppFolders> folders = modMain::InitPaths();
+    ShowOutcome(prompts, folders.outcome);
+    return c->run(args, folders.value);
   }
   std::fprintf(stderr, "branchwork-cli: unknown command '%s'\n", argv[1]);
   PrintHelp(stderr);

@@ -25,12 +25,12 @@ int main(int argc, char* argv[]) {
   parser.addPositionalArgument("file", "A tree file to open.", "[FILE.tree]");
   parser.process(app);
 
-  const Outcome paths = modMain::InitPaths(modStartup::StandardFolders());
+  const Made<AppFolders> folders = modMain::InitPaths(modStartup::StandardFolders());
   QtPrompts prompts;
-  frmMain window(prompts);
+  frmMain window(prompts, folders.value);
   prompts.setOwner(&window);
   window.show();
-  ShowOutcome(prompts, paths);
+  ShowOutcome(prompts, folders.outcome);
   window.OfferRecovery();
   if (!parser.positionalArguments().isEmpty())
     window.OpenAtStart(Codec::PathFromQString(parser.positionalArguments().first()));

@@ -84,7 +84,7 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   const QString address = QString("http://127.0.0.1:%1/").arg(server.serverPort());
 
-  frmMain w(prompts, (app / "Branchwork.ini").string());
+  frmMain w(prompts, folders, (app / "Branchwork.ini").string());
   w.resize(900, 600);
   w.show();
   w.Settings().setSetting("PromptForTemplate", false);
@@ -95,7 +95,7 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   // The hostile text, an item with a library bullet, and one that links out of the preview.
   auto addBlank = [&] {
     ItemPtr item = NewItem();
-    item->setXMLText(modCommon::ReadFileText(modPaths::BlankItemFile));
+    item->setXMLText(modCommon::ReadFileText(folders.BlankItemFile));
     w.nBase()->ItemSet().Append(item);
     return item;
   };

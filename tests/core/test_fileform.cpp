@@ -38,7 +38,7 @@ struct Told : clsDocument::Listener {
 class FileFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    modMain::InitPaths();
+    folders = modMain::InitPaths().value;
     dir = fs::temp_directory_path() / ("bw_form_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -48,7 +48,7 @@ protected:
     modCommon::WriteFileText(blank, TreeBy("the template"));
     form.setFileExt(".tree");
     form.setFilter("Branchwork (*.tree)|*.tree|" + form.Filter());
-    form.setDefaultPath(modPaths::TreesPath);
+    form.setDefaultPath(folders.TreesPath);
     form.setCaption("Tree");
     document.AddListener(&told);
   }
@@ -80,6 +80,7 @@ protected:
   fs::path dir;
   std::string existing, blank;
   FakePrompts prompts;
+  AppFolders folders; // built for the test, as start-up builds them
   Told told;
   clsDocument document;
   clsFileForm form{prompts, document};
@@ -153,7 +154,7 @@ TEST_F(FileFormTest, SaveAsNaming) {
     EXPECT_EQ(WriterOf(c.saved), "the template");
     const FileDialogRequest& request = prompts.fileRequests.back();
     EXPECT_EQ(request.title, "Save Tree");
-    EXPECT_EQ(request.initialDir, modPaths::TreesPath); // the untitled document has no folder of its own
+    EXPECT_EQ(request.initialDir, folders.TreesPath); // the untitled document has no folder of its own
     EXPECT_EQ(request.filter, "Branchwork (*.tree)|*.tree|All Files (*.*)|*.*");
   }
   EXPECT_EQ(prompts.shown.back().kind, "save");
@@ -211,7 +212,7 @@ TEST_F(FileFormTest, OpenDialogStartsInFilePathAndTakesTheChosenFile) {
   ASSERT_TRUE(form.OpenFile());
   const FileDialogRequest& request = prompts.fileRequests.back();
   EXPECT_EQ(request.title, "Open Tree");
-  EXPECT_EQ(request.initialDir, modPaths::TreesPath);
+  EXPECT_EQ(request.initialDir, folders.TreesPath);
   EXPECT_FALSE(request.multiSelect);
   EXPECT_EQ(form.FileName(), existing);
   EXPECT_EQ(document.Base()->Text("Label"), "Menu");
@@ -221,7 +222,7 @@ TEST_F(FileFormTest, OpenDialogStartsInFilePathAndTakesTheChosenFile) {
   ASSERT_TRUE(form.CloseFile());
   prompts.fileResults.push_back(Cancelled());
   EXPECT_TRUE(form.OpenFile().cancelled());
-  EXPECT_EQ(prompts.fileRequests.back().initialDir, modPaths::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, folders.TreesPath);
   EXPECT_EQ(prompts.fileRequests.back().fileName, existing);
 }
 
@@ -235,7 +236,7 @@ TEST_F(FileFormTest, OpenAfterCloseOffersTheSavedFileWithItsExtension) {
   prompts.fileResults.push_back(Cancelled());
   form.OpenFile();
   EXPECT_EQ(prompts.fileRequests.back().fileName, typed + ".tree");
-  EXPECT_EQ(prompts.fileRequests.back().initialDir, modPaths::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, folders.TreesPath);
 }
 
 // The save prompt's three answers in front of Open.

@@ -23,7 +23,7 @@ inline const std::string kInstalled = std::string(BW_APP_DIR) + "/Engine/";
 class DialogFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    modMain::InitPaths();
+    folders = modMain::InitPaths().value;
     root = fs::temp_directory_path() / ("bw_dialogs_" + std::to_string(::getpid()));
     fs::remove_all(root);
     modPaths::MediaPath = root.string() + "/Media/";
@@ -63,6 +63,7 @@ protected:
 
   fs::path root;
   FakePrompts prompts;
+  AppFolders folders; // built for the test, as start-up builds them
 };
 
 } // namespace dialogtest

@@ -28,6 +28,7 @@ protected:
     AddChild(a, a1);
     AddChild(a, a2);
     nav.resize(300, 300);
+    nav.setPictureFolder(folders.EnginePath + "Media/"); // as the windows hand it on
     // The window records opened branches in its document.
     document.Open(base);
     nav.Opening = [this](clsItem& item, bool opened) { document.SetOpened(item, opened); };

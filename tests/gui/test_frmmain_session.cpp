@@ -27,7 +27,7 @@ class Session : public MainFixture {
 protected:
   // A readable tree in My Trees.
   std::string Tree(const std::string& name) {
-    fs::create_directories(modPaths::TreesPath);
+    fs::create_directories(folders.TreesPath);
     Write(Trees(name), *MakeBase());
     return Trees(name);
   }
@@ -37,7 +37,7 @@ protected:
     QApplication::sendEvent(window.get(), &close);
     EXPECT_TRUE(close.isAccepted());
     window.reset();
-    window = std::make_unique<frmMain>(prompts, iniFile);
+    window = std::make_unique<frmMain>(prompts, folders, iniFile);
     return *window;
   }
 };
@@ -63,7 +63,7 @@ TEST_F(Session, RecentFilesAreTheLastEightOpenedOrSavedNumberedAboveExit) {
 
 TEST_F(Session, RecentFilesOnlyForTreesThatWereReadOrWritten) {
   frmMain& w = Window();
-  fs::create_directories(modPaths::TreesPath);
+  fs::create_directories(folders.TreesPath);
   std::ofstream(Trees("broken.tree")) << "<Tree><Item>";
   w.OpenFile(Trees("broken.tree"));
   w.OpenFile(Trees("missing.tree"));
@@ -125,7 +125,7 @@ TEST_F(Session, ChoosingARecentFileOpensItOrDropsAMissingOne) {
 TEST_F(Session, TreeOnTheCommandLineOpensAtStart) {
   Tree("menu.tree");
   const QString saved = QDir::currentPath();
-  QDir::setCurrent(QString::fromStdString(modPaths::TreesPath));
+  QDir::setCurrent(QString::fromStdString(folders.TreesPath));
   struct Case {
     std::string argument;
     std::string caption;
@@ -153,7 +153,7 @@ TEST_F(Session, TreeOnTheCommandLineOpensAtStart) {
 }
 
 TEST_F(Session, FirstStartIsCentredThenPlaceSizeAndSplitAreRemembered) {
-  window = std::make_unique<frmMain>(prompts, iniFile);
+  window = std::make_unique<frmMain>(prompts, folders, iniFile);
   frmMain& w = *window;
   EXPECT_EQ(w.size(), QSize(583, 457));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {

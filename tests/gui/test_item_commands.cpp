@@ -46,8 +46,8 @@ class ItemCommands : public MainFixture {
 protected:
   void SetUp() override {
     MainFixture::SetUp();
-    modPaths::BlankItemFile = modPaths::TemplatePath + "Blank.item";
-    fs::copy_file(InstalledTemplate("Blank.item"), modPaths::BlankItemFile);
+    folders.BlankItemFile = folders.TemplatePath + "Blank.item";
+    fs::copy_file(InstalledTemplate("Blank.item"), folders.BlankItemFile);
     QGuiApplication::clipboard()->clear();
   }
 
@@ -381,8 +381,8 @@ TEST_F(ItemCommands, MissingOrDamagedBlankItemAddsNothingAndSaysWhatIsWrong) {
     TearDown();
     SetUp();
     prompts.shown.clear();
-    fs::remove(modPaths::BlankItemFile);
-    if (c.content) modCommon::WriteFileText(modPaths::BlankItemFile, c.content);
+    fs::remove(folders.BlankItemFile);
+    if (c.content) modCommon::WriteFileText(folders.BlankItemFile, c.content);
     frmMain& w = Open();
     SetTemplates(false);
     const std::string before = Base()->XMLText();

@@ -25,10 +25,10 @@ std::vector<std::string> CopyLabels(const std::string& path) {
   return Labels(base);
 }
 
-std::vector<std::string> Copies(const std::string& extension) {
+std::vector<std::string> Copies(const std::string& folder, const std::string& extension) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(modPaths::RecoveryPath, ec))
+  for (const auto& e : fs::directory_iterator(folder, ec))
     if (modCommon::ExtensionOf(e.path().string()) == extension) out.push_back(e.path().string());
   return out;
 }
@@ -39,7 +39,7 @@ protected:
     MainFixture::SetUp();
     clsRecoveryOffer::Delay = 50;
     tree = Trees("menu.tree");
-    fs::create_directories(modPaths::TreesPath);
+    fs::create_directories(folders.TreesPath);
     ItemPtr base = MakeBase();
     AddChild(base, MakeItem("Item", "On Disk"));
     Write(tree, *base);
@@ -66,7 +66,7 @@ protected:
     const modProcess::ProcessId dead = DeadProcess();
     modRecovery::Snapshot snapshot = modRecovery::Take(*base, fileName);
     snapshot.editor = dead;
-    const std::string path = modPaths::RecoveryPath + "recovery-" + std::to_string(dead.pid) + "-" +
+    const std::string path = folders.RecoveryPath + "recovery-" + std::to_string(dead.pid) + "-" +
                              std::to_string(dead.start) + "-" + std::to_string(number) + ".tree";
     modRecovery::Write(path, modRecovery::Text(snapshot));
     return path;
@@ -101,10 +101,10 @@ TEST(RecoveryChild, DISABLED_Editor) {
   if (appFolder.isEmpty()) GTEST_SKIP() << "run by the recovery tests only";
   const std::string app = appFolder.toStdString();
   const std::string file = qgetenv("BW_CHILD_FILE").toStdString();
-  modMain::InitPathsFor(app);
+  const AppFolders folders = modMain::InitPathsFor(app).value;
   clsRecoveryOffer::Delay = 100;
   FakePrompts prompts;
-  frmMain w(prompts, app + "Branchwork.ini");
+  frmMain w(prompts, folders, app + "Branchwork.ini");
   w.Settings().setSetting("PromptForTemplate", false);
   if (file.empty()) w.mnuNew->trigger();
   else w.OpenFile(file);
@@ -146,7 +146,7 @@ TEST_F(Recovery, KilledEditorsWorkIsOfferedAndRecoveredAsItWas) {
     ASSERT_TRUE(ChildReady(child));
     child.kill(); // SIGKILL: nothing of the editor's own runs any more
     ASSERT_TRUE(child.waitForFinished(30000));
-    EXPECT_EQ(Copies(".open").size(), c.file.empty() ? 0u : 1u); // the killed editor's mark
+    EXPECT_EQ(Copies(folders.RecoveryPath, ".open").size(), c.file.empty() ? 0u : 1u); // the killed editor's mark
 
     frmMain& w = Window();
     prompts.shown.clear();
@@ -163,15 +163,15 @@ TEST_F(Recovery, KilledEditorsWorkIsOfferedAndRecoveredAsItWas) {
     EXPECT_FALSE(w.Document().CanUndo());
     EXPECT_EQ(modCommon::ReadFileText(tree), onDisk);
     // The killed editor's copy gave way to this one's, and its mark to this one's.
-    EXPECT_EQ(Copies(".tree"), std::vector<std::string>{w.Recovery().Path()});
-    EXPECT_FALSE(modFileMark::OtherEditor(modPaths::RecoveryPath, tree));
-    EXPECT_EQ(Copies(".open").size(), c.file.empty() ? 0u : 1u);
+    EXPECT_EQ(Copies(folders.RecoveryPath, ".tree"), std::vector<std::string>{w.Recovery().Path()});
+    EXPECT_FALSE(modFileMark::OtherEditor(folders.RecoveryPath, tree));
+    EXPECT_EQ(Copies(folders.RecoveryPath, ".open").size(), c.file.empty() ? 0u : 1u);
 
     // Saved, nothing is left to recover.
     if (c.file.empty()) prompts.fileResults.push_back(Chosen(Trees("saved.tree")));
     w.mnuSave->trigger();
     w.Recovery().Wait();
-    EXPECT_TRUE(Copies(".tree").empty());
+    EXPECT_TRUE(Copies(folders.RecoveryPath, ".tree").empty());
     EXPECT_EQ(Labels(w.nBase()).front(), "Last Change");
     prompts.shown.clear();
     w.OfferRecovery();
@@ -186,8 +186,8 @@ TEST_F(Recovery, NothingIsOfferedAfterANormalClose) {
   ASSERT_TRUE(ChildReady(child));
   ASSERT_TRUE(child.waitForFinished(120000));
   EXPECT_EQ(child.exitCode(), 0);
-  EXPECT_TRUE(Copies(".tree").empty());
-  EXPECT_TRUE(Copies(".open").empty());
+  EXPECT_TRUE(Copies(folders.RecoveryPath, ".tree").empty());
+  EXPECT_TRUE(Copies(folders.RecoveryPath, ".open").empty());
   Window().OfferRecovery(); // any prompt would fail the test
   EXPECT_TRUE(prompts.shown.empty());
 }
@@ -266,7 +266,7 @@ TEST_F(Recovery, ATreeOpenInAnotherEditorIsNotOverwrittenUnasked) {
   editor.setProcessEnvironment(env);
   editor.start(QString::fromStdString((app / "branchwork").string()), {QString::fromStdString(tree)});
   ASSERT_TRUE(editor.waitForStarted(30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return modFileMark::OtherEditor(modPaths::RecoveryPath, tree).has_value(); }, 120000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return modFileMark::OtherEditor(folders.RecoveryPath, tree).has_value(); }, 120000));
 
   frmMain& w = Window();
   prompts.chosen = {"Open Read-Only"};

@@ -7,6 +7,7 @@
 #include "core/model/modMedia.h"
 #include "core/model/modPaths.h"
 #include "core/model/modXml.h"
+#include "core/base/AppFolders.h"
 
 #include <pugixml.hpp>
 
@@ -21,7 +22,7 @@ namespace modTree {
 
 std::string TreeLabel(const std::string& file) {
   std::string label = modCommon::FileNameOf(file);
-  const std::string& ext = modPaths::TreeExt;
+  const std::string& ext = AppFolders::TreeExt;
   if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
     label.resize(label.size() - ext.size());
   // File names are UTF-8; the label is a text of the tree like any other.

@@ -5,7 +5,6 @@
 #include "gui/app/frmNew.h"
 #include "core/app/modItems.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "gui/ui/ctlNav.h"
 
 #include <QClipboard>
@@ -23,7 +22,8 @@ std::string ClipboardText() { return Codec::TextFromQString(QGuiApplication::cli
 
 } // namespace
 
-clsItemCommands::clsItemCommands(Prompts& prompts, QWidget* owner) : prompts_(prompts), owner_(owner) {}
+clsItemCommands::clsItemCommands(Prompts& prompts, const AppFolders& folders, QWidget* owner)
+    : prompts_(prompts), folders_(folders), owner_(owner) {}
 
 clsItemCommands::Result clsItemCommands::AddXML(clsDocument& document, const ItemPtr& parent, size_t position,
                                                 const std::string& xml, bool open, const std::string& what,
@@ -47,7 +47,7 @@ void TellMissing(Prompts& prompts, const std::string& operation, const std::stri
 
 std::string clsItemCommands::ChooseTreeFile(bool promptForTemplate) {
   if (promptForTemplate) {
-    frmNew dialog(prompts_, owner_);
+    frmNew dialog(prompts_, folders_, owner_);
     int count = dialog.SetupTree();
     if (count > 1) {
       dialog.exec();
@@ -56,11 +56,11 @@ std::string clsItemCommands::ChooseTreeFile(bool promptForTemplate) {
     if (count > 0) return dialog.TemplateFile();
   }
   // Without templates, even without a template folder, New starts from the blank tree.
-  if (!modCommon::FileExists(modPaths::BlankTreeFile, true)) {
-    TellMissing(prompts_, "start a new tree", "blank tree file", modPaths::BlankTreeFile);
+  if (!modCommon::FileExists(folders_.BlankTreeFile, true)) {
+    TellMissing(prompts_, "start a new tree", "blank tree file", folders_.BlankTreeFile);
     return {};
   }
-  return modPaths::BlankTreeFile;
+  return folders_.BlankTreeFile;
 }
 
 clsItemCommands::Result clsItemCommands::Add(clsDocument& document, const ItemPtr& selected, bool promptForTemplate) {
@@ -69,7 +69,7 @@ clsItemCommands::Result clsItemCommands::Add(clsDocument& document, const ItemPt
   std::string xml;
   bool useBlank = true;
   if (promptForTemplate && base) {
-    frmNew dialog(prompts_, owner_);
+    frmNew dialog(prompts_, folders_, owner_);
     int count = dialog.SetupItem(base);
     if (count > 1) {
       dialog.exec();
@@ -83,7 +83,7 @@ clsItemCommands::Result clsItemCommands::Add(clsDocument& document, const ItemPt
     }
   }
   if (useBlank) {
-    const std::string& file = modPaths::BlankItemFile;
+    const std::string& file = folders_.BlankItemFile;
     if (!modCommon::FileExists(file, true)) {
       TellMissing(prompts_, "add an item", "blank item file", file);
       return {};

@@ -3,7 +3,6 @@
 #include "gui/app/frmMain.h"
 
 #include "core/app/modItems.h"
-#include "core/model/modPaths.h"
 #include "gui/base/Codec.h"
 #include "gui/web/frmPublish.h"
 
@@ -100,7 +99,7 @@ void clsMainMenus::BuildHelpMenu(frmMain& w) {
   mnuHelp = w.menuBar()->addMenu("&Help");
   mnuExamples = mnuHelp->addMenu("&Examples");
   auto example = [this, &w](const char* caption, std::string file) {
-    return w.Entry(mnuExamples, caption, [&w, file] { w.OpenFile(modPaths::ExamplesPath + file); });
+    return w.Entry(mnuExamples, caption, [&w, file] { w.OpenFile(w.folders_.ExamplesPath + file); });
   };
   mnuExplorerStyleTree = example("Explorer Style Tree", "Explorer Style.tree");
   mnuHelpStyleTree = example("Help Style Tree", "Help Style.tree");

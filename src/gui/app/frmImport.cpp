@@ -5,11 +5,11 @@
 #include "core/app/modItems.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "gui/base/Codec.h"
 #include "gui/base/WaitCursor.h"
 #include "core/base/Prompts.h"
 #include "gui/ui/ctlNav.h"
+#include "core/base/AppFolders.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,8 +30,8 @@ QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), st
 
 } // namespace
 
-frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidget* owner)
-    : QDialog(owner), prompts_(prompts), mode_(mode), document_(document) {
+frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, const ItemPtr& document, QWidget* owner)
+    : QDialog(owner), prompts_(prompts), folders_(folders), mode_(mode), document_(document) {
   setObjectName("frmImport");
   setWindowTitle(mode == Mode::NewTree ? "New from Site" : "Import Items");
 
@@ -91,7 +91,7 @@ frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidg
   connect(buttons, &QDialogButtonBox::rejected, this, &frmImport::reject);
 
   if (mode == Mode::NewTree) {
-    for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modPaths::TemplatePath, modPaths::TreeExt))
+    for (const modItems::TreeTemplate& t : modItems::TreeTemplates(folders_.TemplatePath, AppFolders::TreeExt))
       templateCombo->addItem(Codec::TextToQString(t.name), Codec::PathToQString(t.file));
     int blank = templateCombo->findText("Blank Tree");
     if (blank >= 0) templateCombo->setCurrentIndex(blank);
@@ -109,15 +109,15 @@ bool frmImport::LoadStyles() {
   std::string reason;
   if (mode_ == Mode::BelowItem) {
     // Without a blank item the tree's own items are copied; only when it has none is that told.
-    const ItemPtr blank = modTree::ReadItemFile(modPaths::BlankItemFile).value;
+    const ItemPtr blank = modTree::ReadItemFile(folders_.BlankItemFile).value;
     styles_ = modImport::StylesOf(document_ ? *document_ : *NewItem(), blank);
     if (styles_.leaf) return true;
     reason = "Neither the tree nor the blank item holds an item to copy.";
   } else {
     std::string file = templateCombo->count() ? Codec::PathFromQString(templateCombo->currentData().toString())
-                                              : modPaths::BlankTreeFile;
+                                              : folders_.BlankTreeFile;
     WaitCursor wait;
-    if (modImport::LoadTemplate(file, modPaths::BlankItemFile, base_, styles_, reason)) return true;
+    if (modImport::LoadTemplate(file, folders_.BlankItemFile, base_, styles_, reason)) return true;
   }
   prompts_.Message("WARNING!! Unable to use the template\r\nReason: " + reason, PromptIcon::Critical);
   styles_ = {};
@@ -162,7 +162,7 @@ bool frmImport::setSource(const std::string& path) {
       progress.setValue(static_cast<int>(std::min(done, total)));
       if (total == 0) QApplication::processEvents();
       return !progress.wasCanceled();
-    }, modPaths::ExportPath);
+    }, folders_.ExportPath);
   }
   progress.close();
   if (result.cancelled) return false;

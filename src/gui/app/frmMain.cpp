@@ -11,7 +11,6 @@
 #include "core/app/modMain.h"
 #include "core/model/ModelError.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "gui/ui/ctlNav.h"
 #include "core/files/modRecovery.h"
 #include "core/files/modTree.h"
@@ -64,18 +63,20 @@ Outcome DefaultUrlOpener(const QUrl& url) {
 
 std::function<Outcome(const QUrl&)> frmMain::UrlOpener = DefaultUrlOpener;
 
-frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts),
-      iniFile_(iniFile.empty() ? modPaths::SettingsFile : iniFile), form_(prompts, doc_) {
+frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string& iniFile, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), folders_(folders),
+      iniFile_(iniFile.empty() ? folders.SettingsFile : iniFile), form_(prompts, doc_) {
   setWindowTitle("Branchwork");
   split_ = new QSplitter(Qt::Horizontal, this);
   split_->setChildrenCollapsible(false);
   setCentralWidget(split_);
   tree_ = new ctlNav(split_);
+  tree_->setPictureFolder(folders_.EnginePath + "Media/");
   tree_->hide();
   browser_ = new QWebEngineView(split_);
   browser_->setPage(new PreviewPage(
-      [this](const QUrl& url) { OpenWebSite(Codec::LinkFromQString(url.toString(QUrl::FullyEncoded)), false); }, browser_));
+      [this](const QUrl& url) { OpenWebSite(Codec::LinkFromQString(url.toString(QUrl::FullyEncoded)), false); },
+      std::vector<std::string>{folders_.PreviewPath, folders_.EnginePath, folders_.MediaPath}, browser_));
   split_->addWidget(tree_);
   split_->addWidget(browser_);
   split_->installEventFilter(this);
@@ -103,21 +104,21 @@ frmMain::frmMain(Prompts& prompts, const std::string& iniFile, QWidget* parent)
   connect(browser_, &QWebEngineView::titleChanged, this, &frmMain::TitleChanged);
 
   // Load: settings over the defaults, the controller, the About flag, then the first refresh.
-  ShowOutcome(prompts_, settings_.LoadIniFile(iniFile_, modPaths::DefaultIniText));
+  ShowOutcome(prompts_, settings_.LoadIniFile(iniFile_, AppFolders::DefaultIniText));
   recent_ = new clsRecentFiles(settings_, prompts_, mnuTree, mnuExit, [this](const std::string& file) {
     OpenFile(file);
   });
-  form_.setFileExt(modPaths::TreeExt);
-  form_.setFilter("Branchwork (*" + modPaths::TreeExt + ")|*" + modPaths::TreeExt + "|" + form_.Filter());
-  form_.setDefaultPath(modPaths::TreesPath);
+  form_.setFileExt(AppFolders::TreeExt);
+  form_.setFilter("Branchwork (*" + AppFolders::TreeExt + ")|*" + AppFolders::TreeExt + "|" + form_.Filter());
+  form_.setDefaultPath(folders_.TreesPath);
   form_.setCaption("Tree");
-  form_.Guard().setMarksFolder(modPaths::RecoveryPath);
+  form_.Guard().setMarksFolder(folders_.RecoveryPath);
   form_.setWorking([this](bool busy) {
     if (busy) wait_.emplace();
     else wait_.reset();
   });
   recovery_ = std::make_unique<clsRecoveryOffer>(
-      prompts_, doc_, form_, modPaths::RecoveryPath,
+      prompts_, doc_, form_, folders_.RecoveryPath,
       [this](const QString& what, const std::function<void()>& step) { Guarded(what, step); }, nullptr);
   RefreshForm();
   RestoreLayout();
@@ -204,11 +205,11 @@ void frmMain::ShowCaption() {
 void frmMain::RefreshPreview() {
   std::string page;
   if (aboutShown_ || !doc_.IsOpen()) {
-    page = modPaths::EnginePath + "About/About.html";
+    page = folders_.EnginePath + "About/About.html";
   } else if (Option("ViewPreviewPane", true)) {
     try {
-      WritePreviewFiles(*doc_.Base(), modPaths::PreviewPath);
-      page = modPaths::PreviewPath + "tree.html";
+      WritePreviewFiles(*doc_.Base(), folders_.PreviewPath);
+      page = folders_.PreviewPath + "tree.html";
       lastPreviewFailure_.clear();
     } catch (const std::exception& e) {
       // The last page stays in the pane; the same failure is told once, not at every edit.
@@ -229,7 +230,7 @@ void frmMain::TitleChanged(const QString& title) {
   if (modCommon::LCase(modCommon::Trim(Codec::TextFromQString(title))) != "hide") return;
   // The preview page is titled with the tree's label, which may read "hide" too: reloading it
   // for that would only bring the same title back, over and over.
-  if (!aboutShown_ && loadedPage_ == modPaths::PreviewPath + "tree.html") return;
+  if (!aboutShown_ && loadedPage_ == folders_.PreviewPath + "tree.html") return;
   aboutShown_ = false;
   RefreshPreview();
 }
@@ -369,7 +370,7 @@ void frmMain::OnTreeMouseUp(int button, int, float x, float y) {
 
 void frmMain::NewFromSite() {
   if (!ShowOutcome(prompts_, form_.QuerySave())) return;
-  frmImport dialog(prompts_, frmImport::Mode::NewTree, nullptr, this);
+  frmImport dialog(prompts_, folders_, frmImport::Mode::NewTree, nullptr, this);
   dialog.exec();
   if (!dialog.IsOk() || !dialog.Base()) return;
   form_.NewFile(dialog.Base());
@@ -382,7 +383,7 @@ void frmMain::NewFromSite() {
 void frmMain::ImportItems() {
   ItemPtr parent = tree_->SelectedItem();
   if (!parent || !doc_.IsOpen()) return;
-  frmImport dialog(prompts_, frmImport::Mode::BelowItem, doc_.Base(), this);
+  frmImport dialog(prompts_, folders_, frmImport::Mode::BelowItem, doc_.Base(), this);
   dialog.exec();
   if (!dialog.IsOk() || dialog.Items().empty()) return;
   std::vector<ItemPtr> items = dialog.Items();
@@ -431,6 +432,7 @@ void frmMain::ItemProperties() {
   const ItemPtr& base = doc_.Base();
   const std::string height = base->Props().Exists("Height") ? base->Text("Height") : "";
   frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
+  dialog.setImportFolder(folders_.ImportPath);
   // The dialog edits a copy of the item's own properties; the document takes the changed copy.
   dialog.setProps(item->Props());
   dialog.exec();
@@ -442,6 +444,7 @@ void frmMain::TreeProperties() {
   if (!doc_.IsOpen()) return;
   const ItemPtr base = doc_.Base();
   frmTree dialog(prompts_, Option("ForceDimensions", false), this);
+  dialog.setImportFolder(folders_.ImportPath);
   dialog.setProps(base->Props());
   dialog.exec();
   if (!dialog.IsOk()) return;
@@ -538,7 +541,7 @@ void frmMain::Guarded(const QString& what, const std::function<void()>& action) 
 
 void frmMain::ExportTree() {
   if (!doc_.IsOpen()) return;
-  frmExport dialog(prompts_, settings_, this);
+  frmExport dialog(prompts_, settings_, folders_.ExportPath, this);
   dialog.ShowForm(doc_.Base());
   dialog.exec();
 }
@@ -577,5 +580,6 @@ void frmMain::UndoLastPublish() {
 
 void frmMain::MediaLibrary() {
   frmMedia dialog(prompts_, Option("ForceDimensions", false), this);
+  dialog.setImportFolder(folders_.ImportPath);
   dialog.exec();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/AppFolders.h"
 #include "core/app/clsDocument.h"
 #include "core/app/clsFileForm.h"
 #include "gui/app/clsItemCommands.h"
@@ -7,7 +8,6 @@
 #include "gui/app/clsRecoveryOffer.h"
 #include "core/app/clsIniFile.h"
 #include "core/model/clsItem.h"
-#include "core/model/modPaths.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/ui/ctlNav.h"
 
@@ -45,8 +45,9 @@ public:
   // browser failed. Tests replace it so that no browser starts.
   static std::function<Outcome(const QUrl&)> UrlOpener;
 
-  // iniFile: the settings file; empty for the program's own (modPaths::SettingsFile).
-  explicit frmMain(Prompts& prompts, const std::string& iniFile = {}, QWidget* parent = nullptr);
+  // folders: where the program reads and writes; iniFile: the settings file, empty for the
+  // program's own (folders.SettingsFile).
+  frmMain(Prompts& prompts, const AppFolders& folders, const std::string& iniFile = {}, QWidget* parent = nullptr);
   ~frmMain() override;
 
   // Brings caption, outline and preview up to date; selectedKey (or, when empty, the current
@@ -159,6 +160,8 @@ private:
   void CheckDisk();
 
   Prompts& prompts_;
+  // The Export dialog replaces the export folder for the rest of the run.
+  AppFolders folders_;
   std::string iniFile_;
   clsIniFile settings_;
   clsDocument doc_;
@@ -175,7 +178,7 @@ private:
   std::string lastPreviewFailure_;
   bool unloaded_ = false;
   bool aboutShown_ = false;
-  clsItemCommands itemCommands_{prompts_, this};
+  clsItemCommands itemCommands_{prompts_, folders_, this};
   std::string recentFile_; // the document's file as last put in the recent files
   std::optional<WaitCursor> wait_; // while the controller reads or writes a file
   std::unique_ptr<clsRecoveryOffer> recovery_;

@@ -7,7 +7,6 @@
 #include "core/app/modMain.h"
 #include "core/files/modTree.h"
 #include "core/model/ModelError.h"
-#include "core/model/modPaths.h"
 #include "gui/ui/ctlNav.h"
 #include "core/base/Prompts.h"
 
@@ -47,7 +46,8 @@ void MakeWhite(QWidget* w) {
 
 } // namespace
 
-frmNew::frmNew(Prompts& prompts, QWidget* owner) : QDialog(owner), prompts_(prompts) {
+frmNew::frmNew(Prompts& prompts, const AppFolders& folders, QWidget* owner)
+    : QDialog(owner), prompts_(prompts), folders_(folders) {
   setObjectName("frmNew");
   modLayout::FixedDialog(this);
   MakeWhite(this);
@@ -67,6 +67,7 @@ frmNew::frmNew(Prompts& prompts, QWidget* owner) : QDialog(owner), prompts_(prom
   modLayout::AtLeast(templateList, TwipsToPixels(kWidth - 2 * kMargin, kListHeight));
 
   previewNav = new ctlNav(choiceFrame);
+  previewNav->setPictureFolder(folders_.EnginePath + "Media/");
   previewNav->setObjectName("previewNav");
   const int navTop = kMargin + kListHeight + kMargin;
   modLayout::AtLeast(previewNav, TwipsToPixels(kWidth - 2 * kMargin, kFrameHeight - navTop - kMargin));
@@ -113,7 +114,7 @@ void frmNew::SelectFirst() {
 
 int frmNew::SetupTree() {
   Clear(kNewTree);
-  for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modPaths::TemplatePath, modPaths::TreeExt, &folderMissing_)) {
+  for (const modItems::TreeTemplate& t : modItems::TreeTemplates(folders_.TemplatePath, AppFolders::TreeExt, &folderMissing_)) {
     auto* entry = new QTreeWidgetItem(templateList, {Codec::PathToQString(t.name)});
     entry->setData(0, ValueRole, Data(t.name));
     entry->setData(0, FileRole, Data(t.file));

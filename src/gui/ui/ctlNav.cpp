@@ -3,7 +3,6 @@
 #include "gui/base/Codec.h"
 #include "core/model/ModelError.h"
 #include "core/model/modMedia.h"
-#include "core/model/modPaths.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -228,9 +227,9 @@ void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) 
   nodes_.clear();
   if (graphical_) {
     images_.clear();
-    QIcon blank = LoadPicture(modPaths::EnginePath + "Media/202.gif", QIcon());
+    QIcon blank = LoadPicture(pictureFolder_ + "202.gif", QIcon());
     images_.insert("blank", blank);
-    images_.insert("error", LoadPicture(modPaths::EnginePath + "Media/404.gif", blank));
+    images_.insert("error", LoadPicture(pictureFolder_ + "404.gif", blank));
     if (base && base->IsBase()) {
       bool plusMinus = BoolOf(*base, "UsePlusMinus");
       bool lines = BoolOf(*base, "UseTreelines");

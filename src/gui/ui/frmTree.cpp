@@ -235,3 +235,5 @@ void frmTree::reject() {
   isOk_ = false;
   QDialog::reject();
 }
+
+void frmTree::setImportFolder(const std::string& folder) { backImage->setImportFolder(folder); }
