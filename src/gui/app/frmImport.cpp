@@ -51,6 +51,7 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
   templateCombo->setObjectName("templateCombo");
 
   previewNav = new ctlNav(this);
+  previewNav->setPictureFolder(folders_.EnginePath + "Media/");
   previewNav->setObjectName("previewNav");
   previewNav->setMinimumSize(320, 240);
   countLabel = new QLabel(this);
