@@ -158,6 +158,21 @@ TEST_F(InstalledLayout, ReadsTheSharedContentAndWritesOnlyToTheUserFolders) {
   EXPECT_EQ(modCommon::ReadFileText(folders.PreviewPath + "Media/Bullet Icons/dot.gif"), "dot");
 }
 
+// The folders alone are a plain value: working them out makes and writes nothing, and setting them
+// up gives the same value.
+TEST_F(InstalledLayout, FoldersAreWorkedOutWithoutTouchingTheDisk) {
+  const AppFolders planned = modMain::FoldersFor(prefix + "bin/", user);
+  EXPECT_FALSE(fs::exists(home + "data")) << "the media library was seeded";
+  EXPECT_FALSE(fs::exists(home + "config/Branchwork"));
+  EXPECT_FALSE(fs::exists(planned.ExportPath));
+  const AppFolders set = SetUpInstalled();
+  for (auto field : {&AppFolders::EnginePath, &AppFolders::MediaPath, &AppFolders::TemplatePath, &AppFolders::TreesPath,
+                     &AppFolders::ExportPath, &AppFolders::SettingsFile, &AppFolders::PreviewPath,
+                     &AppFolders::RecoveryPath})
+    EXPECT_EQ(planned.*field, set.*field);
+  EXPECT_TRUE(fs::exists(planned.ExportPath));
+}
+
 TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone) {
   SetUpInstalled();
   const std::string media = modPaths::MediaPath;
