@@ -4,6 +4,7 @@
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/files/modTree.h"
 #include "core/import/modImport.h"
 #include "core/import/modOutlineFile.h"
@@ -51,7 +52,7 @@ int Convert(const std::vector<std::string>& args) {
   ImportNode outline = modImport::OutlineOf(*base);
   std::string text = out == Form::Opml ? modOutlineFile::OpmlText(outline, title) : modOutlineFile::JsonText(outline, title);
   try {
-    modCommon::WriteFileText(args[1], text);
+    modAtomicFile::WriteFileText(args[1], text);
   } catch (const std::exception& e) {
     prompts.Message("WARNING!! Unable to save [" + args[1] + "]\r\nReason: " + e.what(), PromptIcon::Critical);
     return 1;

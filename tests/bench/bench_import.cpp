@@ -1,6 +1,7 @@
 // Importing a generated site of 10,000 pages (100 folders of 100 pages, each some 4 KB with a
 // head, a navigation list and text) into items, beside reading the same files' bytes in the same
 // run. "vs_read" is the import's time divided by the bare reads'.
+#include "core/files/modAtomicFile.h"
 #include "core/import/modImport.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
@@ -46,7 +47,7 @@ struct Site {
                             "</head>\n<body>\n<header><h1>Section heading</h1></header>\n" + nav + "<main>\n" + text +
                             "</main>\n<footer>Footer</footer>\n</body>\n</html>\n";
         std::string path = root + "/" + dir + "/" + name;
-        modCommon::WriteFileText(path, bytes, false);
+        modAtomicFile::WriteFileText(path, bytes, false);
         files.push_back(path);
       }
     }

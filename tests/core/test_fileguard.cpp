@@ -1,6 +1,7 @@
 // The file controller guards its file: against another editor that has it open, against a save
 // over a file that another program changed, and it offers a changed file for reloading.
 #include "core/app/clsFileForm.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modFileMark.h"
 #include "core/model/modCommon.h"
 #include "support/FakePrompts.h"
@@ -31,7 +32,7 @@ struct WritingOwner : clsFileForm::Owner {
   }
   bool SaveFile(const std::string& file) override {
     events.push_back("save " + modCommon::FileNameOf(file));
-    modCommon::WriteFileText(file, text);
+    modAtomicFile::WriteFileText(file, text);
     return true;
   }
   void CloseFile(bool&) override { events.push_back("close"); }
@@ -46,7 +47,7 @@ protected:
     fs::create_directories(root / "Trees");
     marks = (root / "Marks").string() + "/";
     tree = (root / "Trees" / "menu.tree").string();
-    modCommon::WriteFileText(tree, "as opened");
+    modAtomicFile::WriteFileText(tree, "as opened");
     form.setFileExt(".tree");
     form.setCaption("Tree");
     form.Guard().setMarksFolder(marks);
@@ -58,7 +59,7 @@ protected:
   }
   void PlantMark(const modProcess::ProcessId& editor, const std::string& file) {
     fs::create_directories(marks);
-    modCommon::WriteFileText(modFileMark::MarkPath(marks, file, editor), modProcess::Text(editor) + "\r\n" + file + "\r\n");
+    modAtomicFile::WriteFileText(modFileMark::MarkPath(marks, file, editor), modProcess::Text(editor) + "\r\n" + file + "\r\n");
   }
   std::string Other(const std::string& name) const { return (root / "Trees" / name).string(); }
   // The document as it was last read or written.
@@ -161,11 +162,11 @@ TEST_F(FileGuard, SaveOverAFileChangedOnDiskAsksFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    modCommon::WriteFileText(tree, "as opened");
+    modAtomicFile::WriteFileText(tree, "as opened");
     form.OpenFile(tree);
     document.MarkChanged();
     prompts.shown.clear();
-    if (c.changeOnDisk) modCommon::WriteFileText(tree, "another program's tree");
+    if (c.changeOnDisk) modAtomicFile::WriteFileText(tree, "another program's tree");
     if (*c.answer) prompts.chosen = {c.answer};
     if (std::string(c.answer) == "Save As\x85") prompts.fileResults.push_back({true, {Other("copy.tree")}, 1});
     EXPECT_EQ(form.SaveFile(false), c.saved);
@@ -195,7 +196,7 @@ TEST_F(FileGuard, AChangedFileIsOfferedForReloading) {
   form.ReloadIfChanged();
   EXPECT_TRUE(prompts.shown.empty());
 
-  modCommon::WriteFileText(tree, "changed once");
+  modAtomicFile::WriteFileText(tree, "changed once");
   prompts.answers = {PromptAnswer::No};
   form.ReloadIfChanged();
   ASSERT_EQ(prompts.shown.size(), 1u);
@@ -204,14 +205,14 @@ TEST_F(FileGuard, AChangedFileIsOfferedForReloading) {
   EXPECT_EQ(prompts.shown.size(), 1u);
 
   owner.events.clear();
-  modCommon::WriteFileText(tree, "changed twice");
+  modAtomicFile::WriteFileText(tree, "changed twice");
   prompts.answers = {PromptAnswer::Yes};
   form.ReloadIfChanged();
   EXPECT_EQ(owner.events, std::vector<std::string>{"open menu.tree"});
   form.ReloadIfChanged(); // read again: nothing to offer
   EXPECT_EQ(prompts.shown.size(), 2u);
 
-  modCommon::WriteFileText(tree, "changed with edits open");
+  modAtomicFile::WriteFileText(tree, "changed with edits open");
   document.MarkChanged();
   form.ReloadIfChanged();
   fs::remove(tree);

@@ -1,5 +1,6 @@
 // Publishing the menu into a site's own pages: the markers, each page's menu, what is written and
 // what is left alone, and undo.
+#include "core/files/modAtomicFile.h"
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
 #include "core/publish/modPublish.h"
@@ -446,7 +447,7 @@ TEST(Publish, UndoWithoutAReadableUndoFileSaysWhyAndChangesNothing) {
     Site site;
     ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), {}).ok);
     const std::string file = site.Path() + "menu/" + modPublish::kUndoFile;
-    if (c.bytes) modCommon::WriteFileText(file, c.bytes, false);
+    if (c.bytes) modAtomicFile::WriteFileText(file, c.bytes, false);
     else fs::remove(file);
     std::string published = site.Read("index.html");
     modPublish::Report r = modPublish::UndoLastPublish(site.Root());

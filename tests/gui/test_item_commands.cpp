@@ -4,6 +4,7 @@
 #include "gui/app/clsItemCommands.h"
 #include "gui/app/frmNew.h"
 #include "core/app/modItems.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modScramble.h"
 #include "core/model/modPaths.h"
 #include "support/WithDialog.h"
@@ -383,7 +384,7 @@ TEST_F(ItemCommands, MissingOrDamagedBlankItemAddsNothingAndSaysWhatIsWrong) {
     SetUp();
     prompts.shown.clear();
     fs::remove(modPaths::BlankItemFile);
-    if (c.content) modCommon::WriteFileText(modPaths::BlankItemFile, c.content);
+    if (c.content) modAtomicFile::WriteFileText(modPaths::BlankItemFile, c.content);
     frmMain& w = Open();
     SetTemplates(false);
     const std::string before = Base()->XMLText();

@@ -1,5 +1,6 @@
 #include "core/app/clsIniFile.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
 
 #include <cerrno>
@@ -132,7 +133,7 @@ bool clsIniFile::LoadIniFile(const std::string& fileName, std::string_view defau
 
 bool clsIniFile::SaveIniFile(const std::string& fileName, bool silent, Prompts& prompts) const {
   try {
-    modCommon::WriteFileText(fileName, IniText());
+    modAtomicFile::WriteFileText(fileName, IniText());
     return true;
   } catch (const std::exception& e) {
     if (!silent) prompts.Message(std::string("Error writing INI file: ") + e.what(), PromptIcon::Critical);

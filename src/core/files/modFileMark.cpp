@@ -1,5 +1,6 @@
 #include "core/files/modFileMark.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
 
 #include <cstdio>
@@ -79,7 +80,7 @@ void Place(const std::string& folder, const std::string& file) {
   fs::create_directories(folder, ec);
   const modProcess::ProcessId self = modProcess::Current();
   // A mark is no one's work: written whole under its name, but not forced to the disk.
-  modCommon::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false);
+  modAtomicFile::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false);
 }
 
 void Remove(const std::string& folder, const std::string& file) {

@@ -1,9 +1,9 @@
 #include "core/files/modRecovery.h"
 
 #include "core/base/Prompts.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
-#include "core/model/WritePieces.h"
 #include "core/model/modXml.h"
 
 #include <pugixml.hpp>
@@ -91,7 +91,7 @@ std::string CopyPath(const std::string& folder, int number) {
 void Write(const std::string& path, const std::string& text) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  modCommon::WriteFileText(path, text);
+  modAtomicFile::WriteFileText(path, text);
 }
 
 void Write(const std::string& path, const Snapshot& snapshot, const std::vector<std::string_view>& imageEntries) {
@@ -104,7 +104,7 @@ void Write(const std::string& path, const Snapshot& snapshot, const std::vector<
   pieces.push_back("</Tree>");
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  modCommon::WriteFilePieces(path, pieces);
+  modAtomicFile::WriteFilePieces(path, pieces);
 }
 
 Copy Read(const std::string& path, ItemPtr& base, bool restoreImages) {

@@ -1,5 +1,6 @@
 #include "core/files/modTree.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/base/Prompts.h"
 #include "core/files/modScramble.h"
 #include "core/model/modCodePage.h"
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 
 using namespace modCommon;
+using modAtomicFile::WriteFileText;
 using modXml::ElementText;
 
 namespace modTree {

@@ -1,5 +1,6 @@
 #include "core/publish/modPublish.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/base/Prompts.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
@@ -171,7 +172,7 @@ void WriteUndo(const std::string& file, const std::vector<UndoEntry>& entries) {
       throw std::runtime_error(SystemReason(errno) + " [" + file + "]");
     return;
   }
-  modCommon::WriteFileText(file, UndoText(entries), false);
+  modAtomicFile::WriteFileText(file, UndoText(entries), false);
 }
 
 // The site's folder and the menu folder, checked: both real, the menu folder inside the site.
@@ -330,7 +331,7 @@ Report Publish(const clsItem& base, const std::string& siteFolder, const Options
       try {
         // As Save writes the user's files: beside the page and renamed, its mode and owner kept,
         // a link written through to the page of the site it names.
-        modCommon::WriteFileText(full, written, true);
+        modAtomicFile::WriteFileText(full, written, true);
       } catch (const std::exception& e) {
         report.pages.push_back({p.relative, Outcome::Failed, e.what()});
         continue;
@@ -588,7 +589,7 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
       page.how = "its menu before the publish put back";
     }
     try {
-      modCommon::WriteFileText(target, written, true);
+      modAtomicFile::WriteFileText(target, written, true);
     } catch (const std::exception& ex) {
       report.pages.push_back({e.page, Outcome::Failed, ex.what()});
       failed.push_back(std::move(e));
