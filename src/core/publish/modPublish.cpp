@@ -3,6 +3,7 @@
 #include "core/files/modAtomicFile.h"
 #include "core/base/Prompts.h"
 #include "core/import/modSiteFolder.h"
+#include "core/import/modSiteWalk.h"
 #include "core/model/modCommon.h"
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
@@ -13,18 +14,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unordered_set>
 
 namespace modPublish {
 namespace {
-
-std::string SystemReason(int error) {
-  std::string reason = std::strerror(error);
-  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-  return reason;
-}
 
 // A path with its links resolved, or empty when it names nothing.
 std::string RealPath(const std::string& path) {
@@ -60,8 +54,11 @@ struct PageFile {
   std::string real; // a link's target
 };
 
-struct Walk {
-  std::string root, realRoot, menuReal;
+// The walk's visitor: the pages to publish into, and those left alone on the way.
+struct Walk : modSiteWalk::Visitor {
+  Walk(std::string realRoot, std::string menuReal, Report& report)
+      : realRoot(std::move(realRoot)), menuReal(std::move(menuReal)), report(report) {}
+  std::string realRoot, menuReal;
   Report& report;
   std::vector<PageFile> pages;
 
@@ -69,58 +66,31 @@ struct Walk {
     report.pages.push_back({relative, Outcome::LeftAlone, std::move(why)});
   }
 
-  void Folder(const std::string& relative, size_t depth) {
-    std::string path = relative.empty() ? root : root + "/" + relative;
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir) {
-      report.pages.push_back({relative.empty() ? "." : relative, Outcome::Failed, SystemReason(errno)});
+  void Problem(const std::string& relative, const std::string& reason, bool failed) override {
+    if (failed) report.pages.push_back({relative, Outcome::Failed, reason});
+    else LeftAlone(relative, reason);
+  }
+
+  bool Skip(const modSiteWalk::Entry& folder) override {
+    // A folder link is never followed, so that no page is reached twice or from outside.
+    if (folder.link) LeftAlone(folder.relative, "a folder link: its pages are not published through it");
+    return folder.link || realRoot + "/" + folder.relative == menuReal; // the menu's own folder
+  }
+
+  void Page(const modSiteWalk::Entry& page) override {
+    if (page.error) {
+      if (page.link) LeftAlone(page.relative, "a link that leads nowhere");
+      else Problem(page.relative, modSiteWalk::SystemReason(page.error), true);
       return;
     }
-    std::vector<std::string> names;
-    while (dirent* d = ::readdir(dir))
-      if (d->d_name[0] != '.') names.emplace_back(d->d_name); // ".", ".." and hidden ones
-    ::closedir(dir);
-    std::sort(names.begin(), names.end(), modSiteFolder::NaturalLess);
-    for (const std::string& name : names) {
-      std::string rel = relative.empty() ? name : relative + "/" + name;
-      std::string full = root + "/" + rel;
-      bool isPage = modSiteFolder::IsPageName(name);
-      struct stat st {};
-      if (::lstat(full.c_str(), &st) != 0) {
-        if (isPage) report.pages.push_back({rel, Outcome::Failed, SystemReason(errno)});
-        continue;
-      }
-      if (S_ISLNK(st.st_mode)) {
-        // Written through only when it leads to a file of the site; a folder link is never
-        // followed, so that no page is reached twice or from outside.
-        struct stat target {};
-        if (::stat(full.c_str(), &target) != 0) {
-          if (isPage) LeftAlone(rel, "a link that leads nowhere");
-          continue;
-        }
-        if (S_ISDIR(target.st_mode)) {
-          LeftAlone(rel, "a folder link: its pages are not published through it");
-          continue;
-        }
-        if (!isPage) continue;
-        std::string real = RealPath(full);
-        if (!Inside(real, realRoot)) LeftAlone(rel, "a link to a file outside the site's folder");
-        else pages.push_back({rel, true, real});
-        continue;
-      }
-      if (S_ISDIR(st.st_mode)) {
-        if (realRoot + "/" + rel == menuReal) continue; // the menu's own folder
-        if (depth >= 200) {
-          LeftAlone(rel, "folders nested more than 200 levels deep");
-          continue;
-        }
-        Folder(rel, depth + 1);
-        continue;
-      }
-      if (!isPage) continue;
-      if (!S_ISREG(st.st_mode)) LeftAlone(rel, "not a regular file");
-      else pages.push_back({rel, false, {}});
+    if (!page.link) {
+      pages.push_back({page.relative, false, {}});
+      return;
     }
+    // Written through only when it leads to a file of the site.
+    std::string real = RealPath(page.path);
+    if (!Inside(real, realRoot)) LeftAlone(page.relative, "a link to a file outside the site's folder");
+    else pages.push_back({page.relative, true, real});
   }
 };
 
@@ -156,7 +126,7 @@ std::string PageTarget(const std::string& realRoot, const std::string& root, con
   std::string full = root + "/" + page;
   std::string real = RealPath(full);
   if (real.empty()) {
-    reason = SystemReason(errno);
+    reason = modSiteWalk::SystemReason(errno);
     return {};
   }
   if (!Inside(real, realRoot)) {
@@ -169,7 +139,7 @@ std::string PageTarget(const std::string& realRoot, const std::string& root, con
 void WriteUndo(const std::string& file, const std::vector<UndoEntry>& entries) {
   if (entries.empty()) {
     if (modCommon::FileExists(file, true) && std::remove(file.c_str()) != 0)
-      throw std::runtime_error(SystemReason(errno) + " [" + file + "]");
+      throw std::runtime_error(modSiteWalk::SystemReason(errno) + " [" + file + "]");
     return;
   }
   modAtomicFile::WriteFileText(file, UndoText(entries), false);
@@ -257,8 +227,8 @@ Report Publish(const clsItem& base, const std::string& siteFolder, const Options
     }
   }
 
-  Walk walk{root, realRoot, menuReal, report, {}};
-  walk.Folder({}, 0);
+  Walk walk(realRoot, menuReal, report);
+  modSiteWalk::Walk(root, walk);
   // A link to a page that is published as itself is left to that page.
   std::unordered_set<std::string> own;
   for (const PageFile& p : walk.pages)
