@@ -67,8 +67,8 @@ double ReadAll(const Site& site) {
   auto t0 = Clock::now();
   size_t total = 0;
   for (const std::string& path : site.files) {
-    std::string bytes, reason;
-    if (modSiteFolder::ReadPage(path, bytes, reason)) total += bytes.size();
+    Made<std::string> bytes = modSiteFolder::ReadPage(path);
+    if (bytes) total += bytes.value.size();
   }
   benchmark::DoNotOptimize(total);
   return Seconds(t0, Clock::now());

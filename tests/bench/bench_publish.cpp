@@ -88,8 +88,9 @@ void ReadWrite(const Site& site, bool safe, Times& t) {
   auto c0 = Clock::now();
   auto w0 = Wall::now();
   for (const std::string& path : site.files) {
-    std::string bytes, reason;
-    if (!modSiteFolder::ReadPage(path, bytes, reason)) std::abort();
+    Made<std::string> read = modSiteFolder::ReadPage(path);
+    if (!read) std::abort();
+    const std::string& bytes = read.value;
     if (safe) {
       modAtomicFile::WriteFileText(path, bytes, true);
     } else if (FILE* f = std::fopen(path.c_str(), "wb")) {
@@ -111,12 +112,12 @@ void PublishSite(benchmark::State& state) {
     auto w0 = Wall::now();
     modPublish::Report r = modPublish::Publish(*site.tree, site.root, {});
     publish.Add(c0, w0);
-    if (!r.ok || r.Count(modPublish::Outcome::Changed) != site.files.size()) state.SkipWithError("publish failed");
+    if (!r.outcome.ok() || r.Count(modPublish::PageOutcome::Changed) != site.files.size()) state.SkipWithError("publish failed");
     c0 = Clock::now();
     w0 = Wall::now();
     r = modPublish::Publish(*site.tree, site.root, {});
     again.Add(c0, w0);
-    if (r.Count(modPublish::Outcome::Unchanged) != site.files.size()) state.SkipWithError("second publish wrote");
+    if (r.Count(modPublish::PageOutcome::Unchanged) != site.files.size()) state.SkipWithError("second publish wrote");
     ReadWrite(site, true, safe);
     ReadWrite(site, false, plain);
   }

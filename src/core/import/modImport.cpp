@@ -85,13 +85,14 @@ ImportResult ReadSource(const std::string& path, const ImportProgress& progress,
   if (kind == SourceKind::Sitemap) return modSitemap::ReadSitemap(path, progress);
   if (kind == SourceKind::Unknown)
     return failure("not a folder, sitemap (.xml), web page, OPML (.opml) or JSON (.json) outline");
-  std::string bytes, reason;
-  if (!modSiteFolder::ReadPage(path, bytes, reason, modSiteFolder::kMaxPageBytes * 4)) return failure(reason);
-  if (kind == SourceKind::Opml) return modOutlineFile::ReadOpml(bytes);
-  if (kind == SourceKind::Json) return modOutlineFile::ReadJson(bytes);
+  Made<std::string> bytes = modSiteFolder::ReadPage(path, modSiteFolder::kMaxPageBytes * 4);
+  if (!bytes) return failure(bytes.outcome.reason());
+  if (kind == SourceKind::Opml) return modOutlineFile::ReadOpml(bytes.value);
+  if (kind == SourceKind::Json) return modOutlineFile::ReadJson(bytes.value);
   ImportResult result;
-  if (bytes.size() > modSiteFolder::kMaxPageBytes) return failure("larger than 16 MB");
-  if (!modPageReader::ReadNavList(bytes, result.root, reason)) return failure(reason);
+  if (bytes.value.size() > modSiteFolder::kMaxPageBytes) return failure("larger than 16 MB");
+  std::string reason;
+  if (!modPageReader::ReadNavList(bytes.value, result.root, reason)) return failure(reason);
   return result;
 }
 

@@ -128,9 +128,10 @@ struct Walker : modSiteWalk::Visitor {
   }
 
   void Read(Entry& page) {
-    std::string bytes, reason;
+    Made<std::string> bytes = ReadPage(root + "/" + page.relative);
+    std::string reason = bytes.outcome.reason();
     modPageReader::PageHead head;
-    if (!ReadPage(root + "/" + page.relative, bytes, reason) || !modPageReader::ReadPageHead(bytes, head, reason)) {
+    if (!bytes || !modPageReader::ReadPageHead(bytes.value, head, reason)) {
       Problem(page.relative, reason, true);
       return;
     }
@@ -291,40 +292,31 @@ std::string EscapePath(std::string_view path) {
   return out;
 }
 
-bool ReadPage(const std::string& path, std::string& bytes, std::string& reason, size_t maxBytes) {
+Made<std::string> ReadPage(const std::string& path, size_t maxBytes) {
   // Without waiting: opening a named pipe would block until something writes to it.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    reason = modSiteWalk::SystemReason(errno);
-    return false;
-  }
+  if (fd < 0) return {Outcome::Failed(modSiteWalk::SystemReason(errno))};
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   struct stat st {};
-  bool ok = false;
-  if (::fstat(fd, &st) != 0) {
-    reason = modSiteWalk::SystemReason(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    reason = "not a regular file";
-  } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    reason = "larger than " + std::to_string(maxBytes >> 20) + " MB";
-  } else {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    ok = true;
-    while (got < bytes.size()) {
-      ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        reason = modSiteWalk::SystemReason(errno);
-        ok = false;
-        break;
-      }
-      if (n == 0) break; // the file shrank
-      got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
+  if (::fstat(fd, &st) != 0) return {Outcome::Failed(modSiteWalk::SystemReason(errno))};
+  if (!S_ISREG(st.st_mode)) return {Outcome::Failed("not a regular file")};
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+    return {Outcome::Failed("larger than " + std::to_string(maxBytes >> 20) + " MB")};
+  Made<std::string> read{Outcome::Done(), std::string(static_cast<size_t>(st.st_size), '\0')};
+  std::string& bytes = read.value;
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {Outcome::Failed(modSiteWalk::SystemReason(errno))};
+    if (n == 0) break; // the file shrank
+    got += static_cast<size_t>(n);
   }
-  ::close(fd);
-  return ok;
+  bytes.resize(got);
+  return read;
 }
 
 } // namespace modSiteFolder

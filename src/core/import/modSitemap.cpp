@@ -226,21 +226,22 @@ struct Reader {
       result.problems.push_back({address, "a compressed sitemap; unpack it into the site's folder"});
       return;
     }
-    std::string bytes, reason;
-    if (!modSiteFolder::ReadPage(file, bytes, reason, 64u << 20)) {
-      result.problems.push_back({address, reason});
+    Made<std::string> bytes = modSiteFolder::ReadPage(file, 64u << 20);
+    if (!bytes) {
+      result.problems.push_back({address, bytes.outcome.reason()});
       return;
     }
-    ReadText(bytes, address, depth);
+    ReadText(bytes.value, address, depth);
   }
 
   ImportNode Build(const PathNode& node) {
     ImportNode out;
     if (!node.link.empty()) out.link = node.link;
     if (!node.file.empty()) {
-      std::string bytes, reason;
+      Made<std::string> bytes = modSiteFolder::ReadPage(node.file);
+      std::string reason = bytes.outcome.reason();
       modPageReader::PageHead head;
-      if (modSiteFolder::ReadPage(node.file, bytes, reason) && modPageReader::ReadPageHead(bytes, head, reason))
+      if (bytes && modPageReader::ReadPageHead(bytes.value, head, reason))
         out.label = !head.title.empty() ? head.title : head.heading;
       else
         result.problems.push_back({node.link, reason});
@@ -347,16 +348,16 @@ ImportResult ReadSitemapText(std::string_view xml, const std::string& siteFolder
 }
 
 ImportResult ReadSitemap(const std::string& file, const ImportProgress& progress) {
-  std::string bytes, reason;
-  if (!modSiteFolder::ReadPage(file, bytes, reason, 64u << 20)) {
+  Made<std::string> bytes = modSiteFolder::ReadPage(file, 64u << 20);
+  if (!bytes) {
     ImportResult result;
     result.ok = false;
-    result.message = reason;
+    result.message = bytes.outcome.reason();
     return result;
   }
   size_t slash = file.rfind('/');
   std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : file.substr(0, slash);
-  return Read(bytes, folder, progress, file);
+  return Read(bytes.value, folder, progress, file);
 }
 
 } // namespace modSitemap

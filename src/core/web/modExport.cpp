@@ -124,8 +124,8 @@ void ExportItemImages(const clsItem& item, const std::string& folder, std::unord
   }
 }
 
-bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                Prompts& prompts, modPage::PageKind kind) {
+Outcome WriteExport(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
+                    modPage::PageKind kind) {
   try {
     std::string target = WithSeparator(folder);
     MakeFolder(target);
@@ -141,11 +141,17 @@ bool ExportTree(const clsItem& base, const std::string& folder, bool includeCust
     if (!background.empty()) ExportImage(target, background);
     std::unordered_set<std::string> exported;
     for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, exported);
-    return true;
+    return Outcome::Done();
   } catch (const std::exception& e) {
-    prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);
-    return false;
+    return Outcome::Failed(FailureText("export tree.", e.what()));
   }
+}
+
+bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
+                Prompts& prompts, modPage::PageKind kind) {
+  Outcome written = WriteExport(base, folder, includeCustom, includeCode, kind);
+  if (!written) prompts.Message(written.reason(), PromptIcon::Critical);
+  return written.ok();
 }
 
 } // namespace modExport

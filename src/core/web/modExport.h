@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/Outcome.h"
 #include "core/base/Prompts.h"
 #include "core/model/clsItem.h"
 #include "core/web/modPage.h"
@@ -19,6 +20,11 @@ namespace modExport {
 // by a real one. An image copy already there is replaced unless it holds the library's bytes.
 bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
                 Prompts& prompts, modPage::PageKind kind = modPage::PageKind::Modern);
+
+// The same, telling its outcome instead of showing it: failed with "WARNING!! Unable to export
+// tree." and the reason.
+Outcome WriteExport(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
+                    modPage::PageKind kind = modPage::PageKind::Modern);
 
 // Whether a tree's label can name its folder inside the export folder: a single folder name, so
 // never empty, "." or "..", and without a separator.

@@ -21,7 +21,7 @@ using modLayout::TwipsToPixels;
 namespace {
 
 // How a page fares, as the first word of its line: "Changed", "Would change".
-QString OutcomeCaption(modPublish::Outcome outcome, bool dryRun) {
+QString OutcomeCaption(modPublish::PageOutcome outcome, bool dryRun) {
   QString word = QString::fromLatin1(modPublish::OutcomeWord(outcome, dryRun));
   if (!word.isEmpty()) word[0] = word[0].toUpper();
   return word;
@@ -164,11 +164,11 @@ void frmPublish::CheckClicked() {
     report = modPublish::Publish(*base_, SiteFolder(), options);
   }
   ShowReport(report, true);
-  if (!report.ok) {
-    prompts_.Message(report.error, PromptIcon::Critical);
+  if (!report.outcome.ok()) {
+    prompts_.Message(report.outcome.reason(), PromptIcon::Critical);
     return;
   }
-  bool anything = report.Count(modPublish::Outcome::Changed) + report.Count(modPublish::Outcome::Inserted) > 0;
+  bool anything = report.Count(modPublish::PageOutcome::Changed) + report.Count(modPublish::PageOutcome::Inserted) > 0;
   publishButton->setEnabled(true);
   if (anything) publishButton->setDefault(true);
 }
@@ -182,11 +182,11 @@ void frmPublish::PublishClicked() {
   }
   ShowReport(report, false);
   publishButton->setEnabled(false);
-  if (!report.ok && report.pages.empty()) {
-    prompts_.Message(report.error, PromptIcon::Critical);
+  if (!report.outcome.ok() && report.pages.empty()) {
+    prompts_.Message(report.outcome.reason(), PromptIcon::Critical);
     return;
   }
   published_ = true;
-  bool failed = report.Count(modPublish::Outcome::Failed) > 0 || !report.ok;
+  bool failed = report.Count(modPublish::PageOutcome::Failed) > 0 || !report.outcome.ok();
   prompts_.Message(modPublish::Summary(report, false), failed ? PromptIcon::Exclamation : PromptIcon::Information);
 }
