@@ -34,18 +34,18 @@ int Convert(const std::vector<std::string>& args) {
     // Only a tree that stays a tree needs its images in the library.
     if (!modTree::OpenTreeFile(args[0], base, prompts, {.restoreImages = out == Form::Tree})) return 1;
   } else {
-    modImport::ItemStyles styles;
-    std::string reason;
-    if (!modImport::LoadTemplate(modPaths::BlankTreeFile, modPaths::BlankItemFile, base, styles, reason)) {
-      prompts.Message("Unable to use the blank tree: " + reason, PromptIcon::Critical);
+    Made<modImport::Template> blank = modImport::LoadTemplate(modPaths::BlankTreeFile, modPaths::BlankItemFile);
+    if (!blank) {
+      prompts.Message("Unable to use the blank tree: " + blank.outcome.reason(), PromptIcon::Critical);
       return 1;
     }
+    base = blank.value.base;
     ImportResult result = modImport::ReadSource(args[0]);
     if (!result) {
-      prompts.Message("Unable to read [" + args[0] + "]: " + result.message, PromptIcon::Critical);
+      prompts.Message("Unable to read [" + args[0] + "]: " + result.outcome.reason(), PromptIcon::Critical);
       return 1;
     }
-    for (const ItemPtr& item : modImport::BuildItems(result.root, styles)) base->ItemSet().Append(item);
+    for (const ItemPtr& item : modImport::BuildItems(result.value, blank.value.styles)) base->ItemSet().Append(item);
   }
   if (out == Form::Tree) return modTree::SaveTreeFile(args[1], *base, prompts) ? 0 : 1;
   std::string title = modCommon::BaseName(args[0]);

@@ -83,9 +83,9 @@ void ImportSite(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     ImportResult result = modSiteFolder::ReadSiteFolder(site.root);
-    std::vector<ItemPtr> items = modImport::BuildItems(result.root, {style, style});
+    std::vector<ItemPtr> items = modImport::BuildItems(result.value, {style, style});
     import += Seconds(t0, Clock::now());
-    if (!result || CountNodes(result.root) != 10000 || items.size() != 100) state.SkipWithError("import failed");
+    if (!result || CountNodes(result.value) != 10000 || items.size() != 100) state.SkipWithError("import failed");
     read += ReadAll(site);
   }
   state.counters["pages"] = static_cast<double>(site.files.size());

@@ -74,12 +74,7 @@ SourceKind KindOf(const std::string& path) {
 }
 
 ImportResult ReadSource(const std::string& path, const ImportProgress& progress, const std::string& exportFolder) {
-  auto failure = [](std::string message) {
-    ImportResult result;
-    result.ok = false;
-    result.message = std::move(message);
-    return result;
-  };
+  auto failure = [](std::string message) { return ImportResult{Outcome::Failed(std::move(message))}; };
   SourceKind kind = KindOf(path);
   if (kind == SourceKind::Folder) return modSiteFolder::ReadSiteFolder(path, progress, exportFolder);
   if (kind == SourceKind::Sitemap) return modSitemap::ReadSitemap(path, progress);
@@ -89,11 +84,8 @@ ImportResult ReadSource(const std::string& path, const ImportProgress& progress,
   if (!bytes) return failure(bytes.outcome.reason());
   if (kind == SourceKind::Opml) return modOutlineFile::ReadOpml(bytes.value);
   if (kind == SourceKind::Json) return modOutlineFile::ReadJson(bytes.value);
-  ImportResult result;
   if (bytes.value.size() > modSiteFolder::kMaxPageBytes) return failure("larger than 16 MB");
-  std::string reason;
-  if (!modPageReader::ReadNavList(bytes.value, result.root, reason)) return failure(reason);
-  return result;
+  return modPageReader::ReadNavList(bytes.value);
 }
 
 ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem) {
@@ -115,36 +107,34 @@ ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem) {
   return styles;
 }
 
-bool LoadTemplate(const std::string& templateFile, const std::string& blankItemFile, ItemPtr& base,
-                  ItemStyles& styles, std::string& reason) {
-  base = NewItem();
+Made<ItemPtr> ReadBlankItem(const std::string& blankItemFile) {
+  std::string text = modCommon::ReadFileText(blankItemFile);
+  if (text.empty()) return {Outcome::Failed("it is missing or empty")};
+  ItemPtr blank = NewItem();
+  try {
+    blank->setXMLText(text);
+  } catch (const ModelError& e) {
+    return {Outcome::Failed(e.what())};
+  }
+  if (!blank->Props().Exists("Type")) return {Outcome::Failed("it holds no item")};
+  return {Outcome::Done(), std::move(blank)};
+}
+
+Made<Template> LoadTemplate(const std::string& templateFile, const std::string& blankItemFile) {
+  Made<Template> made;
+  Template& t = made.value;
+  t.base = NewItem();
   modTree::ReadContext context;
   context.restoreImages = false;
-  modTree::ReadResult read = modTree::ReadTreeFile(templateFile, base, context);
-  if (!read) {
-    reason = read.message;
-    return false;
-  }
-  ItemPtr blank;
-  try {
-    std::string text = modCommon::ReadFileText(blankItemFile);
-    if (!text.empty()) {
-      blank = NewItem();
-      blank->setXMLText(text);
-      if (!blank->Props().Exists("Type")) blank.reset();
-    }
-  } catch (const std::exception&) {
-    blank.reset();
-  }
-  styles = StylesOf(*base, blank);
-  if (!styles.leaf) {
-    reason = "Neither the template nor the blank item holds an item to copy.";
-    return false;
-  }
+  modTree::ReadResult read = modTree::ReadTreeFile(templateFile, t.base, context);
+  if (!read) return {Outcome::Failed(read.message)};
+  // Without a blank item the template's own items are the styles.
+  t.styles = StylesOf(*t.base, ReadBlankItem(blankItemFile).value);
+  if (!t.styles.leaf) return {Outcome::Failed("Neither the template nor the blank item holds an item to copy.")};
   // Styles outlive the template's ordinary items, which a new document does not keep.
-  for (ItemPtr& sub : base->ItemSet().TakeAll())
-    if (TypeHas(*sub, "template") || TypeHas(*sub, "blank")) base->ItemSet().Append(std::move(sub));
-  return true;
+  for (ItemPtr& sub : t.base->ItemSet().TakeAll())
+    if (TypeHas(*sub, "template") || TypeHas(*sub, "blank")) t.base->ItemSet().Append(std::move(sub));
+  return made;
 }
 
 std::vector<ItemPtr> BuildItems(const ImportNode& root, const ItemStyles& styles) {

@@ -15,8 +15,7 @@ namespace {
 
 ImportResult Failure(std::string message) {
   ImportResult result;
-  result.ok = false;
-  result.message = std::move(message);
+  result.outcome.fail(std::move(message));
   return result;
 }
 
@@ -332,10 +331,10 @@ ImportResult ReadOpml(std::string_view text) {
   if (!doc.child("opml")) return Failure("not an OPML file: its root element is not opml");
   ImportResult result;
   std::string error;
-  if (!ReadOutlines(body, result.root, 0, error)) return Failure(error);
+  if (!ReadOutlines(body, result.value, 0, error)) return Failure(error);
   if (!modCharset::IsUtf8(std::string_view(text))) {
     // pugixml hands the bytes through; a file in another encoding than it says is mended here.
-    std::vector<ImportNode*> pending{&result.root};
+    std::vector<ImportNode*> pending{&result.value};
     while (!pending.empty()) {
       ImportNode* n = pending.back();
       pending.pop_back();
@@ -366,7 +365,7 @@ ImportResult ReadJson(std::string_view text) {
   modCharset::BomCharset(text, &bom);
   ImportResult result;
   std::string error;
-  if (!JsonReader(text.substr(bom == 3 ? 3 : 0)).Document(result.root, error)) return Failure("not an outline: " + error);
+  if (!JsonReader(text.substr(bom == 3 ? 3 : 0)).Document(result.value, error)) return Failure("not an outline: " + error);
   return result;
 }
 

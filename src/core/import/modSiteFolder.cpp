@@ -48,13 +48,11 @@ struct Entry {
 
 // The walk's visitor: the site's pages and folders as a tree of entries.
 struct Walker : modSiteWalk::Visitor {
-  Walker(std::string r, const ImportProgress& p, ImportResult& res) : root(std::move(r)), progress(p), result(res) {
-    open.emplace_back().folder = true;
-  }
+  Walker(std::string r, const ImportProgress& p) : root(std::move(r)), progress(p) { open.emplace_back().folder = true; }
   std::string root;
   std::string exportFolder; // canonical, or empty
   const ImportProgress& progress;
-  ImportResult& result;
+  std::vector<OutcomeDetail> problems;
   std::vector<Entry> open; // the folders being walked, the site's own first
   bool cancelled = false;
 
@@ -64,7 +62,7 @@ struct Walker : modSiteWalk::Visitor {
   }
 
   void Problem(const std::string& relative, const std::string& reason, bool) override {
-    result.problems.push_back({relative, reason});
+    problems.push_back({relative, reason});
   }
 
   // Whether a folder holds a menu exported by this program.
@@ -129,14 +127,13 @@ struct Walker : modSiteWalk::Visitor {
 
   void Read(Entry& page) {
     Made<std::string> bytes = ReadPage(root + "/" + page.relative);
-    std::string reason = bytes.outcome.reason();
-    modPageReader::PageHead head;
-    if (!bytes || !modPageReader::ReadPageHead(bytes.value, head, reason)) {
-      Problem(page.relative, reason, true);
+    Made<modPageReader::PageHead> head = bytes ? modPageReader::ReadPageHead(bytes.value) : Made<modPageReader::PageHead>{bytes.outcome};
+    if (!head) {
+      Problem(page.relative, head.outcome.reason(), true);
       return;
     }
     page.read = true;
-    page.title = !head.title.empty() ? head.title : head.heading;
+    page.title = !head.value.title.empty() ? head.value.title : head.value.heading;
   }
 
   static ImportNode PageNode(const Entry& page) {
@@ -178,7 +175,7 @@ ImportResult ReadSiteFolder(const std::string& rootPath, const ImportProgress& p
   ImportResult result;
   std::string root = rootPath;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  Walker walker(root, progress, result);
+  Walker walker(root, progress);
   if (!exportFolder.empty()) {
     std::string folder = exportFolder;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -189,12 +186,11 @@ ImportResult ReadSiteFolder(const std::string& rootPath, const ImportProgress& p
   }
   Outcome walked = modSiteWalk::Walk(root, walker);
   if (!walked) {
-    result.ok = false;
-    result.message = walked.reason();
+    result.outcome.fail(walked.reason());
     return result;
   }
   if (walker.cancelled) {
-    result.cancelled = true;
+    result.outcome = Outcome::Cancelled();
     return result;
   }
   Entry& top = walker.open.front();
@@ -203,21 +199,21 @@ ImportResult ReadSiteFolder(const std::string& rootPath, const ImportProgress& p
   walker.Pages(top, pages);
   for (size_t i = 0; i < pages.size(); ++i) {
     if (progress && !progress(i, pages.size())) {
-      result.cancelled = true;
+      result.outcome = Outcome::Cancelled();
       return result;
     }
     walker.Read(*pages[i]);
   }
   if (progress) progress(pages.size(), pages.size());
   // Problems in the order of their paths, as the folder is listed.
-  std::stable_sort(result.problems.begin(), result.problems.end(),
-                   [](const ImportProblem& a, const ImportProblem& b) { return NaturalLess(a.path, b.path); });
+  std::stable_sort(walker.problems.begin(), walker.problems.end(),
+                   [](const OutcomeDetail& a, const OutcomeDetail& b) { return NaturalLess(a.entry, b.entry); });
+  for (OutcomeDetail& problem : walker.problems) result.outcome.addDetail(std::move(problem.entry), std::move(problem.reason));
   // The site's home page comes first, then its folders and pages.
-  if (top.index && top.index->read) result.root.children.push_back(Walker::PageNode(*top.index));
-  Walker::Build(top, result.root.children);
-  if (result.root.children.empty()) {
-    result.ok = false;
-    result.message = pages.empty() ? "the folder holds no web pages" : "none of its web pages could be read";
+  if (top.index && top.index->read) result.value.children.push_back(Walker::PageNode(*top.index));
+  Walker::Build(top, result.value.children);
+  if (result.value.children.empty()) {
+    result.outcome.fail(pages.empty() ? "the folder holds no web pages" : "none of its web pages could be read");
   }
   return result;
 }

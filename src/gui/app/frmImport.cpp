@@ -106,20 +106,21 @@ frmImport::~frmImport() = default;
 bool frmImport::LoadStyles() {
   std::string reason;
   if (mode_ == Mode::BelowItem) {
-    ItemPtr blank = NewItem();
-    try {
-      blank->setXMLText(modCommon::ReadFileText(modPaths::BlankItemFile));
-    } catch (const std::exception&) {
-    }
-    if (!blank->Props().Exists("Type")) blank.reset();
-    styles_ = modImport::StylesOf(document_ ? *document_ : *NewItem(), blank);
+    // Without a blank item the tree's own items are the styles.
+    styles_ = modImport::StylesOf(document_ ? *document_ : *NewItem(), modImport::ReadBlankItem(modPaths::BlankItemFile).value);
     if (styles_.leaf) return true;
     reason = "Neither the tree nor the blank item holds an item to copy.";
   } else {
     std::string file = templateCombo->count() ? Codec::PathFromQString(templateCombo->currentData().toString())
                                               : modPaths::BlankTreeFile;
     WaitCursor wait;
-    if (modImport::LoadTemplate(file, modPaths::BlankItemFile, base_, styles_, reason)) return true;
+    Made<modImport::Template> loaded = modImport::LoadTemplate(file, modPaths::BlankItemFile);
+    if (loaded) {
+      base_ = std::move(loaded.value.base);
+      styles_ = std::move(loaded.value.styles);
+      return true;
+    }
+    reason = loaded.outcome.reason();
   }
   prompts_.Message("WARNING!! Unable to use the template\r\nReason: " + reason, PromptIcon::Critical);
   styles_ = {};
@@ -167,18 +168,18 @@ bool frmImport::setSource(const std::string& path) {
     }, modPaths::ExportPath);
   }
   progress.close();
-  if (result.cancelled) return false;
-  if (!result.ok) {
+  if (result.outcome.cancelled()) return false;
+  if (!result) {
     // The path and the reason are UTF-8, as messages take them.
-    prompts_.Message("WARNING!! Unable to import [" + path + "]\r\nReason: " + result.message, PromptIcon::Critical);
+    prompts_.Message("WARNING!! Unable to import [" + path + "]\r\nReason: " + result.outcome.reason(), PromptIcon::Critical);
     return false;
   }
-  outline_ = std::move(result.root);
+  outline_ = std::move(result.value);
   haveOutline_ = true;
   problemList->clear();
-  for (const ImportProblem& p : result.problems)
-    problemList->addTopLevelItem(new QTreeWidgetItem(QStringList{Utf8(p.path), Utf8(p.reason)}));
-  problemList->setVisible(!result.problems.empty());
+  for (const OutcomeDetail& p : result.outcome.details())
+    problemList->addTopLevelItem(new QTreeWidgetItem(QStringList{Utf8(p.entry), Utf8(p.reason)}));
+  problemList->setVisible(!result.outcome.details().empty());
   Rebuild();
   return true;
 }
