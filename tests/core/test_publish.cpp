@@ -327,6 +327,64 @@ TEST(Publish, DryRunWritesNothing) {
   EXPECT_NE(modPublish::Summary(r, true).find("would get the new menu"), std::string::npos);
 }
 
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> Files(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) files[e.path().string().substr(folder.size())] = modCommon::ReadFileText(e.path().string());
+  return files;
+}
+
+TEST(Publish, ApplyWritesExactlyWhatThePlanSays) {
+  MediaLibrary media;
+  Site site;
+  site.Write("about.html", "<body class=a>\r\n<p>x</p>");
+  site.Write("bad.html", "<body>" + kStart);
+  modPublish::Options options;
+  options.insert = {modPublish::Insert::Where::BodyStart, ""};
+  const std::map<std::string, std::string> before = Files(site.Path());
+
+  // Planning every page reads the site and writes nothing, the menu folder included.
+  modPublish::Plan plan = modPublish::PlanPublish(*SiteTree(), site.Root(), options);
+  ASSERT_TRUE(plan.outcome.ok()) << plan.outcome.reason();
+  std::map<std::string, std::string> expected = before;
+  std::vector<modPublish::UndoEntry> undo;
+  std::vector<modPublish::PageReport> planned = plan.walked;
+  for (const modPublish::PageFile& file : plan.pages) {
+    modPublish::PagePlan page = plan.PlanPage(file);
+    if (page.Changes()) {
+      expected[file.relative] = page.written;
+      undo.push_back(page.undo);
+    }
+    planned.push_back(page.report);
+  }
+  ASSERT_EQ(undo.size(), FixturePages().size() + 1); // and bad.html left alone
+  EXPECT_EQ(Files(site.Path()), before);
+  EXPECT_FALSE(fs::exists(site.Path() + "menu"));
+
+  // Applied, the pages are what the plan made of them, and its report and undo file say so.
+  modPublish::Report report = modPublish::Apply(plan);
+  ASSERT_TRUE(report.outcome.ok()) << report.outcome.reason();
+  std::map<std::string, std::string> after = Files(site.Path());
+  for (auto it = after.begin(); it != after.end();)
+    it = it->first.starts_with("menu/") ? after.erase(it) : std::next(it);
+  EXPECT_EQ(after, expected);
+  ASSERT_EQ(report.pages.size(), planned.size());
+  for (size_t i = 0; i < planned.size(); ++i) {
+    EXPECT_EQ(report.pages[i].page, planned[i].page);
+    EXPECT_EQ(report.pages[i].outcome, planned[i].outcome) << planned[i].page;
+    EXPECT_EQ(report.pages[i].how, planned[i].how) << planned[i].page;
+  }
+  Made<std::vector<modPublish::UndoEntry>> kept = modPublish::ReadUndoText(site.Read(std::string("menu/") + modPublish::kUndoFile));
+  ASSERT_TRUE(kept) << kept.outcome.reason();
+  EXPECT_EQ(modPublish::UndoText(kept.value), modPublish::UndoText(undo));
+
+  // The menu folder is the menu's, not a part of the site to publish into.
+  modPublish::Plan again = modPublish::PlanPublish(*SiteTree(), site.Root(), options);
+  for (const modPublish::PageFile& file : again.pages) EXPECT_FALSE(file.relative.starts_with("menu/")) << file.relative;
+  EXPECT_EQ(modPublish::Check(again).Count(PageOutcome::Unchanged), undo.size());
+}
+
 TEST(Publish, MenuFolderMustLieInsideTheSite) {
   MediaLibrary media;
   Site site;
