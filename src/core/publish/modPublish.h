@@ -55,7 +55,6 @@ struct Report {
   size_t Count(PageOutcome outcome) const;
 };
 
-
 // What the undo file keeps of one page: the text between its markers before the publish
 // (before), or with inserted nothing before, since the publish inserted the markers and the menu
 // themselves; and of what the publish wrote there (between the markers, or the markers with the
