@@ -405,20 +405,67 @@ std::string CollapseSpaces(std::string_view text) {
   return out;
 }
 
+namespace {
+
+bool In(const std::string& name, std::initializer_list<const char*> table) {
+  for (const char* n : table)
+    if (name == n) return true;
+  return false;
+}
+
+// The name of the tag whose name starts at j, lower-cased and cut at 16 characters, and where
+// the tag ends: at its ">" past quoted attribute values, or at the text's end.
+size_t ReadTag(std::string_view s, size_t j, std::string& name) {
+  for (; j < s.size() && s[j] != '>' && s[j] != '/' && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' && s[j] != '\r' &&
+         s[j] != '\f';
+       ++j)
+    if (name.size() < 16) name += Lower(s[j]);
+  char quote = 0;
+  for (; j < s.size(); ++j) {
+    if (quote) {
+      if (s[j] == quote) quote = 0;
+    } else if (s[j] == '"' || s[j] == '\'') {
+      quote = s[j];
+    } else if (s[j] == '>') {
+      break;
+    }
+  }
+  return j;
+}
+
+// Where the raw text of an element that starts at i ends: at the element's own end tag, or
+// npos when it has none.
+size_t RawTextEnd(std::string_view s, size_t i, const std::string& name) {
+  std::string end = "</" + name;
+  while (i < s.size()) {
+    i = s.find("</", i);
+    if (i == std::string_view::npos) return i;
+    bool match = i + end.size() <= s.size();
+    for (size_t m = 2; match && m < end.size(); ++m) match = Lower(s[i + m]) == end[m];
+    if (match) return i;
+    i += 2;
+  }
+  return i;
+}
+
+// Ends the last open element of that name, with those opened inside it.
+void CloseLast(std::vector<std::string>& stack, const std::string& name) {
+  for (size_t k = stack.size(); k-- > 0;)
+    if (stack[k] == name) {
+      stack.resize(k);
+      return;
+    }
+}
+
+} // namespace
+
 size_t EstimatedDepth(std::string_view s, size_t limit) {
-  static const char* const kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
-                                      "meta", "param", "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame"};
-  static const char* const kRaw[] = {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"};
+  static const std::initializer_list<const char*> kVoid = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
+                                                           "meta", "param", "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame"};
+  static const std::initializer_list<const char*> kRaw = {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"};
   // Elements whose start ends an open one of the same name (a new list item ends the last).
-  static const char* const kSelfEnding[] = {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th",
-                                            "rb", "rt", "rp", "tbody", "thead", "tfoot", "a", "button", "form"};
-  auto in = [](const std::string& name, const auto& table) {
-    for (const char* n : table)
-      if (name == n) return true;
-    return false;
-  };
-  auto lowerAt = [&](size_t i) { char c = s[i]; return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
-  auto isLetter = [&](size_t i) { char c = lowerAt(i); return c >= 'a' && c <= 'z'; };
+  static const std::initializer_list<const char*> kSelfEnding = {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th",
+                                                                 "rb", "rt", "rp", "tbody", "thead", "tfoot", "a", "button", "form"};
   std::vector<std::string> stack;
   size_t deepest = 0;
   size_t i = 0;
@@ -431,59 +478,24 @@ size_t EstimatedDepth(std::string_view s, size_t limit) {
     }
     bool closing = i + 1 < s.size() && s[i + 1] == '/';
     size_t start = i + 1 + closing;
-    if (start >= s.size() || !isLetter(start)) {
+    if (start >= s.size() || Lower(s[start]) < 'a' || Lower(s[start]) > 'z') {
       ++i;
       continue;
     }
     std::string name;
-    size_t j = start;
-    for (; j < s.size() && s[j] != '>' && s[j] != '/' && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' &&
-           s[j] != '\r' && s[j] != '\f';
-         ++j)
-      if (name.size() < 16) name += lowerAt(j);
-    // The end of the tag, past quoted attribute values.
-    char quote = 0;
-    for (; j < s.size(); ++j) {
-      if (quote) {
-        if (s[j] == quote) quote = 0;
-      } else if (s[j] == '"' || s[j] == '\'') {
-        quote = s[j];
-      } else if (s[j] == '>') {
-        break;
-      }
-    }
-    i = j;
+    i = ReadTag(s, start, name);
     if (closing) {
-      for (size_t k = stack.size(); k-- > 0;)
-        if (stack[k] == name) {
-          stack.resize(k);
-          break;
-        }
+      CloseLast(stack, name);
       continue;
     }
-    if (in(name, kVoid)) continue;
-    if (in(name, kRaw)) {
+    if (In(name, kVoid)) continue;
+    if (In(name, kRaw)) {
       // Raw text runs to the element's own end tag.
-      std::string end = "</" + name;
-      size_t k = i;
-      while (k < s.size()) {
-        k = s.find("</", k);
-        if (k == std::string_view::npos) break;
-        bool match = k + end.size() <= s.size();
-        for (size_t m = 2; match && m < end.size(); ++m) match = lowerAt(k + m) == end[m];
-        if (match) break;
-        k += 2;
-      }
-      if (k == std::string_view::npos) break;
-      i = k;
+      i = RawTextEnd(s, i, name);
+      if (i == std::string_view::npos) break;
       continue;
     }
-    if (in(name, kSelfEnding))
-      for (size_t k = stack.size(); k-- > 0;)
-        if (stack[k] == name) {
-          stack.resize(k);
-          break;
-        }
+    if (In(name, kSelfEnding)) CloseLast(stack, name);
     stack.push_back(std::move(name));
     if (stack.size() > deepest) deepest = stack.size();
     if (deepest >= limit) return deepest;
