@@ -26,6 +26,19 @@ namespace {
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The list of what a read left out, with its reasons; hidden while there is nothing to list.
+QTreeWidget* ProblemList(QWidget* parent) {
+  auto* list = new QTreeWidget(parent);
+  list->setObjectName("problemList");
+  list->setColumnCount(2);
+  list->setHeaderLabels({"Left out", "Reason"});
+  list->setRootIsDecorated(false);
+  list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  list->setMaximumHeight(120);
+  list->hide();
+  return list;
+}
+
 } // namespace
 
 frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidget* owner)
@@ -54,14 +67,7 @@ frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidg
   countLabel = new QLabel(this);
   countLabel->setObjectName("countLabel");
 
-  problemList = new QTreeWidget(this);
-  problemList->setObjectName("problemList");
-  problemList->setColumnCount(2);
-  problemList->setHeaderLabels({"Left out", "Reason"});
-  problemList->setRootIsDecorated(false);
-  problemList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  problemList->setMaximumHeight(120);
-  problemList->hide();
+  problemList = ProblemList(this);
 
   auto* buttons = new QDialogButtonBox(this);
   okButton = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
@@ -88,17 +94,19 @@ frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidg
   connect(buttons, &QDialogButtonBox::accepted, this, &frmImport::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &frmImport::reject);
 
-  if (mode == Mode::NewTree) {
-    for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modPaths::TemplatePath, modPaths::TreeExt))
-      templateCombo->addItem(Codec::TextToQString(t.name), Codec::PathToQString(t.file));
-    int blank = templateCombo->findText("Blank Tree");
-    if (blank >= 0) templateCombo->setCurrentIndex(blank);
-    connect(templateCombo, &QComboBox::currentIndexChanged, this, [this] {
-      if (LoadStyles()) Rebuild();
-    });
-  }
+  if (mode == Mode::NewTree) FillTemplates();
   LoadStyles();
   resize(520, 560);
+}
+
+void frmImport::FillTemplates() {
+  for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modPaths::TemplatePath, modPaths::TreeExt))
+    templateCombo->addItem(Codec::TextToQString(t.name), Codec::PathToQString(t.file));
+  int blank = templateCombo->findText("Blank Tree");
+  if (blank >= 0) templateCombo->setCurrentIndex(blank);
+  connect(templateCombo, &QComboBox::currentIndexChanged, this, [this] {
+    if (LoadStyles()) Rebuild();
+  });
 }
 
 frmImport::~frmImport() = default;

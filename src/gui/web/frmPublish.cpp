@@ -45,19 +45,7 @@ frmPublish::frmPublish(Prompts& prompts, QWidget* parent) : QDialog(parent), pro
   folderGrid->addWidget(modLayout::Caption(folders, "Menu folder inside it:"), 1, 0);
   folderGrid->addWidget(menuEdit, 1, 1);
 
-  auto* markers = modLayout::Frame(this, "Pages without markers", TwipsToPixels(7500));
-  leaveRadio = new QRadioButton("Leave them as they are", markers);
-  afterRadio = new QRadioButton("Insert markers after the element with the id:", markers);
-  idEdit = modLayout::Box(markers, TwipsToPixels(2400));
-  bodyRadio = new QRadioButton("Insert markers at the start of the body", markers);
-  auto* group = new QButtonGroup(this);
-  for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) group->addButton(r);
-  leaveRadio->setChecked(true);
-  auto* markerGrid = modLayout::Tight(new QGridLayout(markers), 8, 4);
-  markerGrid->addWidget(leaveRadio, 0, 0, 1, 2);
-  markerGrid->addWidget(afterRadio, 1, 0);
-  markerGrid->addWidget(idEdit, 1, 1);
-  markerGrid->addWidget(bodyRadio, 2, 0, 1, 2);
+  QWidget* markers = MarkersFrame();
 
   pageList = new QPlainTextEdit(this);
   pageList->setReadOnly(true);
@@ -90,6 +78,23 @@ frmPublish::frmPublish(Prompts& prompts, QWidget* parent) : QDialog(parent), pro
   connect(browseButton, &QPushButton::clicked, this, &frmPublish::BrowseClicked);
   for (QLineEdit* e : {siteEdit, menuEdit, idEdit}) connect(e, &QLineEdit::textChanged, this, &frmPublish::SettingsChanged);
   for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) connect(r, &QRadioButton::toggled, this, &frmPublish::SettingsChanged);
+}
+
+QWidget* frmPublish::MarkersFrame() {
+  auto* markers = modLayout::Frame(this, "Pages without markers", TwipsToPixels(7500));
+  leaveRadio = new QRadioButton("Leave them as they are", markers);
+  afterRadio = new QRadioButton("Insert markers after the element with the id:", markers);
+  idEdit = modLayout::Box(markers, TwipsToPixels(2400));
+  bodyRadio = new QRadioButton("Insert markers at the start of the body", markers);
+  auto* group = new QButtonGroup(this);
+  for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) group->addButton(r);
+  leaveRadio->setChecked(true);
+  auto* markerGrid = modLayout::Tight(new QGridLayout(markers), 8, 4);
+  markerGrid->addWidget(leaveRadio, 0, 0, 1, 2);
+  markerGrid->addWidget(afterRadio, 1, 0);
+  markerGrid->addWidget(idEdit, 1, 1);
+  markerGrid->addWidget(bodyRadio, 2, 0, 1, 2);
+  return markers;
 }
 
 void frmPublish::ShowForm(ItemPtr base, const std::string& siteFolder, const std::string& menuFolder) {
