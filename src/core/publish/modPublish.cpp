@@ -34,8 +34,8 @@ bool Inside(const std::string& real, const std::string& root) {
 }
 
 // The walk's visitor: the pages to publish into, and those left alone on the way.
-struct Walk : modSiteWalk::Visitor {
-  Walk(std::string realRoot, std::string menuReal, std::vector<PageReport>& walked)
+struct PageFinder : modSiteWalk::Visitor {
+  PageFinder(std::string realRoot, std::string menuReal, std::vector<PageReport>& walked)
       : realRoot(std::move(realRoot)), menuReal(std::move(menuReal)), walked(walked) {}
   std::string realRoot, menuReal;
   std::vector<PageReport>& walked;
@@ -294,9 +294,9 @@ Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Optio
   plan.menu = std::make_shared<const clsSiteMenu>(base, plan.menuFolder);
   plan.menuTree = clsSiteMenu::MenuTree(base, plan.menuFolder);
 
-  Walk walk(plan.realRoot, menuReal.value, plan.walked);
-  modSiteWalk::Walk(plan.root, walk);
-  plan.pages = std::move(walk.pages);
+  PageFinder finder(plan.realRoot, menuReal.value, plan.walked);
+  modSiteWalk::Walk(plan.root, finder);
+  plan.pages = std::move(finder.pages);
   // A link to a page that is published as itself is left to that page.
   for (const PageFile& p : plan.pages)
     if (!p.link) plan.own.insert(plan.realRoot + "/" + p.relative);
