@@ -22,12 +22,12 @@ int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
   for (const modPublish::PageReport& p : report.pages)
     std::printf("%-12s %s: %s\n", modPublish::OutcomeWord(p.outcome, dryRun), p.page.c_str(), p.how.c_str());
   CliPrompts prompts;
-  if (!report.ok && report.pages.empty()) {
-    prompts.Message(report.error, PromptIcon::Critical);
+  if (!report.outcome.ok() && report.pages.empty()) {
+    prompts.Message(report.outcome.reason(), PromptIcon::Critical);
     return 1;
   }
   std::printf("%s\n", (undo ? modPublish::UndoSummary(report) : modPublish::Summary(report, dryRun)).c_str());
-  return report.ok && report.Count(modPublish::Outcome::Failed) == 0 ? 0 : 1;
+  return report.outcome.ok() && report.Count(modPublish::PageOutcome::Failed) == 0 ? 0 : 1;
 }
 
 int Publish(const std::vector<std::string>& args, const AppFolders&) {

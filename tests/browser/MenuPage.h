@@ -4,6 +4,7 @@
 // tree.html and reads what the runtime drew through JavaScript.
 #include "support/FakePrompts.h"
 #include "support/MediaLibrary.h"
+#include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
 #include "core/web/modExport.h"
 
@@ -204,7 +205,7 @@ public:
     }
     std::string page = modCommon::ReadFileText(folder + "tree.html");
     edit(page);
-    modCommon::WriteFileText(folder + name, page, false);
+    modAtomicFile::WriteFileText(folder + name, page, false);
     if (!MenuPage::Load(folder + name)) {
       ADD_FAILURE() << "page did not load";
       return false;

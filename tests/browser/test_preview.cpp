@@ -4,6 +4,7 @@
 // user clicked it.
 #include "InstalledApp.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/model/clsItem.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
@@ -130,7 +131,7 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   } cases[] = {{"a local file", "file:///etc/hostname"},
                {"a file beside the engine folder", QUrl::fromLocalFile(QString::fromStdString(app.string() + "/secret.txt")).toString()},
                {"the network", address + "fetch"}};
-  modCommon::WriteFileText(app.string() + "/secret.txt", "secret");
+  modAtomicFile::WriteFileText(app.string() + "/secret.txt", "secret");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Settled(page, "fetch('" + c.url + "').then(r => r.text()).then(t => window.bwDone = 'read ' + t, "

@@ -2,6 +2,7 @@
 // open, save, save as, a failed save, recovery and reloading.
 #include "core/app/clsFileForm.h"
 #include "core/app/modMain.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modRecovery.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
@@ -43,9 +44,9 @@ protected:
     fs::remove_all(dir);
     fs::create_directories(dir);
     existing = Path("Menu.tree");
-    modCommon::WriteFileText(existing, TreeBy("as opened"));
+    modAtomicFile::WriteFileText(existing, TreeBy("as opened"));
     blank = Path("Blank Tree.tree");
-    modCommon::WriteFileText(blank, TreeBy("the template"));
+    modAtomicFile::WriteFileText(blank, TreeBy("the template"));
     form.setFileExt(".tree");
     form.setFilter("Branchwork (*.tree)|*.tree|" + form.Filter());
     form.setDefaultPath(folders.TreesPath);
@@ -117,7 +118,7 @@ TEST_F(FileFormTest, NewStartsAnUntitledDocumentFromTheTemplate) {
 
 TEST_F(FileFormTest, NewFromATemplateThatCannotBeReadKeepsTheOpenDocument) {
   ASSERT_TRUE(form.OpenFile(existing));
-  modCommon::WriteFileText(Path("holds no tree.tree"), "<Tree></Tree>");
+  modAtomicFile::WriteFileText(Path("holds no tree.tree"), "<Tree></Tree>");
   struct Case {
     std::string file, reason;
   } cases[] = {{Path("missing.tree"), "No document element found"},
@@ -309,7 +310,7 @@ TEST_F(FileFormTest, SavePromptAroundClose) {
   } cases[] = {{PromptAnswer::Cancel, false, "as opened"}, {PromptAnswer::No, true, "as opened"},
                {PromptAnswer::Yes, true, "this editor"}};
   for (const Case& c : cases) {
-    modCommon::WriteFileText(existing, TreeBy("as opened"));
+    modAtomicFile::WriteFileText(existing, TreeBy("as opened"));
     OpenChanged();
     prompts.answers.push_back(c.answer);
     EXPECT_EQ(form.CloseFile().ok(), c.closed);
@@ -337,7 +338,7 @@ TEST_F(FileFormTest, WindowCloseAsksOnlyForAChangedDocument) {
 TEST_F(FileFormTest, FailedReadClosesTheDocument) {
   ASSERT_TRUE(form.OpenFile(existing));
   const std::string broken = Path("broken.tree");
-  modCommon::WriteFileText(broken, "<Tree><Item>");
+  modAtomicFile::WriteFileText(broken, "<Tree><Item>");
   const Outcome opened = form.OpenFile(broken);
   EXPECT_FALSE(opened);
   EXPECT_EQ(opened.reason(), "WARNING!! Unable to open tree file - [broken.tree]\r\nReason: Start-end tags mismatch");
@@ -365,7 +366,7 @@ TEST_F(FileFormTest, RecoveryPutsBackTheCopyAsUnsavedWork) {
   ASSERT_TRUE(form.SaveFile(false));
   EXPECT_EQ(WriterOf(existing), "recovered work");
 
-  modCommon::WriteFileText(Path("Recovery/damaged.tree"), "<Tree>");
+  modAtomicFile::WriteFileText(Path("Recovery/damaged.tree"), "<Tree>");
   const Outcome damaged = form.Recover(Path("Recovery/damaged.tree"), existing);
   EXPECT_FALSE(damaged);
   EXPECT_EQ(damaged.reason().rfind("WARNING!! Unable to open tree file - [damaged.tree]", 0), 0u) << damaged.reason();
@@ -378,12 +379,12 @@ TEST_F(FileFormTest, ReloadReadsWhatAnotherProgramWrote) {
   ASSERT_TRUE(form.OpenFile(existing));
   EXPECT_TRUE(form.ReloadIfChanged().cancelled()); // nothing changed: nothing asked
   EXPECT_TRUE(prompts.shown.empty());
-  modCommon::WriteFileText(existing, TreeBy("another program"));
+  modAtomicFile::WriteFileText(existing, TreeBy("another program"));
   prompts.answers.push_back(PromptAnswer::Yes);
   EXPECT_TRUE(form.ReloadIfChanged());
   EXPECT_EQ(document.Base()->Text("LinkTarget"), "another program");
   EXPECT_FALSE(form.Changed());
-  modCommon::WriteFileText(existing, "<Tree>");
+  modAtomicFile::WriteFileText(existing, "<Tree>");
   prompts.answers.push_back(PromptAnswer::Yes);
   EXPECT_FALSE(form.ReloadIfChanged()); // unreadable now: it fails as any open
   EXPECT_FALSE(form.Loaded());

@@ -1,6 +1,7 @@
 // The file controller guards its file: against another editor that has it open, against a save
 // over a file that another program changed, and it offers a changed file for reloading.
 #include "core/app/clsFileForm.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modFileMark.h"
 #include "core/files/modRecovery.h"
 #include "core/files/modTree.h"
@@ -39,8 +40,8 @@ protected:
     fs::create_directories(root / "Trees");
     marks = (root / "Marks").string() + "/";
     tree = (root / "Trees" / "menu.tree").string();
-    modCommon::WriteFileText(tree, TreeBy("as opened"));
-    modCommon::WriteFileText(Other("before.tree"), TreeBy("before"));
+    modAtomicFile::WriteFileText(tree, TreeBy("as opened"));
+    modAtomicFile::WriteFileText(Other("before.tree"), TreeBy("before"));
     form.setFileExt(".tree");
     form.setCaption("Tree");
     form.Guard().setMarksFolder(marks);
@@ -52,7 +53,7 @@ protected:
   }
   void PlantMark(const modProcess::ProcessId& editor, const std::string& file) {
     fs::create_directories(marks);
-    modCommon::WriteFileText(modFileMark::MarkPath(marks, file, editor), modProcess::Text(editor) + "\r\n" + file + "\r\n");
+    modAtomicFile::WriteFileText(modFileMark::MarkPath(marks, file, editor), modProcess::Text(editor) + "\r\n" + file + "\r\n");
   }
   std::string Other(const std::string& name) const { return (root / "Trees" / name).string(); }
   // The document as it was last read or written.
@@ -156,12 +157,12 @@ TEST_F(FileGuard, SaveOverAFileChangedOnDiskAsksFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    modCommon::WriteFileText(tree, TreeBy("as opened"));
+    modAtomicFile::WriteFileText(tree, TreeBy("as opened"));
     form.OpenFile(tree);
     document.Base()->setValue("LinkTarget", "this editor");
     document.MarkChanged();
     prompts.shown.clear();
-    if (c.changeOnDisk) modCommon::WriteFileText(tree, TreeBy("another program"));
+    if (c.changeOnDisk) modAtomicFile::WriteFileText(tree, TreeBy("another program"));
     if (*c.answer) prompts.chosen = {c.answer};
     if (std::string(c.answer) == "Save As\x85") prompts.fileResults.push_back({true, {Other("copy.tree")}, 1});
     EXPECT_EQ(form.SaveFile(false).ok(), c.saved);
@@ -191,7 +192,7 @@ TEST_F(FileGuard, AChangedFileIsOfferedForReloading) {
   form.ReloadIfChanged();
   EXPECT_TRUE(prompts.shown.empty());
 
-  modCommon::WriteFileText(tree, TreeBy("changed once"));
+  modAtomicFile::WriteFileText(tree, TreeBy("changed once"));
   prompts.answers = {PromptAnswer::No};
   form.ReloadIfChanged();
   ASSERT_EQ(prompts.shown.size(), 1u);
@@ -199,14 +200,14 @@ TEST_F(FileGuard, AChangedFileIsOfferedForReloading) {
   form.ReloadIfChanged(); // the same change is not offered twice
   EXPECT_EQ(prompts.shown.size(), 1u);
 
-  modCommon::WriteFileText(tree, TreeBy("changed twice"));
+  modAtomicFile::WriteFileText(tree, TreeBy("changed twice"));
   prompts.answers = {PromptAnswer::Yes};
   EXPECT_TRUE(form.ReloadIfChanged());
   EXPECT_EQ(Opened(), "changed twice");
   form.ReloadIfChanged(); // read again: nothing to offer
   EXPECT_EQ(prompts.shown.size(), 2u);
 
-  modCommon::WriteFileText(tree, TreeBy("changed with edits open"));
+  modAtomicFile::WriteFileText(tree, TreeBy("changed with edits open"));
   document.MarkChanged();
   form.ReloadIfChanged();
   fs::remove(tree);

@@ -1,3 +1,4 @@
+#include "core/files/modAtomicFile.h"
 #include "core/model/ModelError.h"
 #include "core/model/clsItem.h"
 #include "core/model/modCommon.h"
@@ -415,8 +416,8 @@ protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("bw-itemfiles-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "parts");
-    modCommon::WriteFileText((dir / "parts" / "a.item").string(), ItemXML("<Type>Item</Type><Label>from+file</Label>"));
-    modCommon::WriteFileText((dir / "self.item").string(), ItemXML("<Type>Item</Type><File>self%2Eitem</File>"));
+    modAtomicFile::WriteFileText((dir / "parts" / "a.item").string(), ItemXML("<Type>Item</Type><Label>from+file</Label>"));
+    modAtomicFile::WriteFileText((dir / "self.item").string(), ItemXML("<Type>Item</Type><File>self%2Eitem</File>"));
     ::mkfifo((dir / "parts" / "pipe").c_str(), 0600); // neither read nor waited for
   }
   void TearDown() override { std::filesystem::remove_all(dir); }

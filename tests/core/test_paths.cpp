@@ -1,4 +1,5 @@
 #include "core/app/modMain.h"
+#include "core/files/modAtomicFile.h"
 #include "core/model/modMedia.h"
 #include "core/model/modPaths.h"
 #include "support/MediaLibrary.h"
@@ -179,7 +180,7 @@ TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone
   EXPECT_EQ(modCommon::ReadFileText(media + "202.gif"), "blank");
   EXPECT_EQ(modCommon::ReadFileText(media + "Bullet Icons/dot.gif"), "dot");
   // The user imports into and deletes from the seeded copy.
-  modCommon::WriteFileText(media + "Bullet Icons/own.gif", "own");
+  modAtomicFile::WriteFileText(media + "Bullet Icons/own.gif", "own");
   fs::remove(media + "202.gif");
   EXPECT_EQ(modCommon::ReadFileText(media + "Bullet Icons/own.gif"), "own");
   SetUpInstalled();

@@ -1,5 +1,6 @@
 // Recovery copies, the marks of open trees and the stamps that tell a file changed on disk.
 #include "core/app/clsRecoveryKeeper.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modFileMark.h"
 #include "core/files/modFileStamp.h"
 #include "core/files/modProcess.h"
@@ -305,7 +306,7 @@ TEST_F(Recovery, MarksTellOtherRunningEditorsAndDropStaleOnes) {
   OtherProcess running;
   const ProcessId dead = DeadProcess();
   auto plant = [&](const ProcessId& editor, const std::string& path) {
-    modCommon::WriteFileText(modFileMark::MarkPath(marks, path, editor),
+    modAtomicFile::WriteFileText(modFileMark::MarkPath(marks, path, editor),
                              modProcess::Text(editor) + "\r\n" + path + "\r\n");
   };
   // A stale mark is ignored and removed.
@@ -333,7 +334,7 @@ TEST_F(Recovery, MarksTellOtherRunningEditorsAndDropStaleOnes) {
 
 TEST_F(Recovery, StampsTellEveryChangeOfTheFile) {
   const std::string file = media.Root() + "stamped.tree";
-  modCommon::WriteFileText(file, "twelve bytes");
+  modAtomicFile::WriteFileText(file, "twelve bytes");
   const modFileStamp::FileStamp first = modFileStamp::StampOf(file);
   ASSERT_TRUE(first.exists);
   EXPECT_EQ(modFileStamp::StampOf(file), first); // read again, unchanged
@@ -357,15 +358,15 @@ TEST_F(Recovery, StampsTellEveryChangeOfTheFile) {
        }},
       {"replaced by another file of the same size and time",
        [&] {
-         modCommon::WriteFileText(file, "twelve BYTES");
+         modAtomicFile::WriteFileText(file, "twelve BYTES");
          keepTime(file);
        }},
-      {"grown", [&] { modCommon::WriteFileText(file, "thirteen byte"); }},
+      {"grown", [&] { modAtomicFile::WriteFileText(file, "thirteen byte"); }},
       {"removed", [&] { fs::remove(file); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    modCommon::WriteFileText(file, "twelve bytes");
+    modAtomicFile::WriteFileText(file, "twelve bytes");
     before = modFileStamp::StampOf(file);
     c.change();
     EXPECT_FALSE(modFileStamp::StampOf(file) == before);

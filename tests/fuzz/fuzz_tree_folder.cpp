@@ -4,6 +4,7 @@
 // b.item, c.item, d.item and sub/e.item in a scratch folder beside the tree file, which is emptied
 // before every run.
 #include "FuzzSupport.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   for (const char* name : kFiles) {
     size_t end = input.find('\0');
-    modCommon::WriteFileText(folder + name, input.substr(0, end), false);
+    modAtomicFile::WriteFileText(folder + name, input.substr(0, end), false);
     if (end == std::string_view::npos) break;
     input.remove_prefix(end + 1);
   }

@@ -3,6 +3,7 @@
 // documents built in code.
 #include "gui/app/frmMain.h"
 #include "core/app/modMain.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modTree.h"
 #include "core/model/clsItem.h"
 #include "core/model/modCommon.h"
@@ -114,7 +115,7 @@ protected:
     fs::remove_all(app);
   }
 
-  void Write(const std::string& path, const clsItem& base) { modCommon::WriteFileText(path, TreeText(base)); }
+  void Write(const std::string& path, const clsItem& base) { modAtomicFile::WriteFileText(path, TreeText(base)); }
   std::string Trees(const std::string& name) { return folders.TreesPath + name; }
 
   frmMain& Window() {

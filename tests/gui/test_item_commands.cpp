@@ -4,6 +4,7 @@
 #include "gui/app/clsItemCommands.h"
 #include "gui/app/frmNew.h"
 #include "core/app/modItems.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modScramble.h"
 #include "core/model/modPaths.h"
 #include "support/WithDialog.h"
@@ -382,7 +383,7 @@ TEST_F(ItemCommands, MissingOrDamagedBlankItemAddsNothingAndSaysWhatIsWrong) {
     SetUp();
     prompts.shown.clear();
     fs::remove(folders.BlankItemFile);
-    if (c.content) modCommon::WriteFileText(folders.BlankItemFile, c.content);
+    if (c.content) modAtomicFile::WriteFileText(folders.BlankItemFile, c.content);
     frmMain& w = Open();
     SetTemplates(false);
     const std::string before = Base()->XMLText();

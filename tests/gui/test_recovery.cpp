@@ -5,6 +5,7 @@
 #include "MainFixture.h"
 
 #include "core/app/clsRecoveryKeeper.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modFileMark.h"
 #include "core/files/modRecovery.h"
 #include "support/Processes.h"
@@ -117,8 +118,8 @@ TEST(RecoveryChild, DISABLED_Editor) {
       return !labels.empty() && labels.front() == label;
     }, 60000));
   }
-  modCommon::WriteFileText(app + "expected.xml", w.nBase()->XMLText());
-  modCommon::WriteFileText(app + "ready", "");
+  modAtomicFile::WriteFileText(app + "expected.xml", w.nBase()->XMLText());
+  modAtomicFile::WriteFileText(app + "ready", "");
   if (qgetenv("BW_CHILD_MODE") == "kill")
     for (;;) QTest::qWait(1000);
   prompts.answers = {PromptAnswer::No};
@@ -242,7 +243,7 @@ TEST_F(Recovery, OfferedCopiesCanWaitOrBeDiscarded) {
 // A copy that cannot be read is told, with where it is kept, and not offered again.
 TEST_F(Recovery, ADamagedCopyIsToldAndKept) {
   const std::string copy = PlantCopy(MakeBase(), "");
-  modCommon::WriteFileText(copy, "<Tree>\r\n\t<Item>\r\n\t\t<Type>Ba");
+  modAtomicFile::WriteFileText(copy, "<Tree>\r\n\t<Item>\r\n\t\t<Type>Ba");
   frmMain& w = Window();
   w.OfferRecovery();
   ASSERT_EQ(prompts.Messages().size(), 1u);

@@ -1,5 +1,6 @@
 #include "core/app/clsIniFile.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
 
 #include <cerrno>
@@ -130,7 +131,7 @@ Outcome clsIniFile::LoadIniFile(const std::string& fileName, std::string_view de
 
 Outcome clsIniFile::SaveIniFile(const std::string& fileName) const {
   try {
-    modCommon::WriteFileText(fileName, IniText());
+    modAtomicFile::WriteFileText(fileName, IniText());
     return Outcome::Done();
   } catch (const std::exception& e) {
     return Outcome::Failed(std::string("Error writing INI file: ") + e.what());

@@ -1,5 +1,6 @@
 #include "core/files/modFileMark.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
 
 #include <cstdio>
@@ -80,7 +81,7 @@ Outcome Place(const std::string& folder, const std::string& file) {
   const modProcess::ProcessId self = modProcess::Current();
   // A mark is no one's work: written whole under its name, but not forced to the disk.
   try {
-    modCommon::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false);
+    modAtomicFile::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false);
   } catch (const std::exception& e) {
     return Outcome::Failed(e.what());
   }

@@ -1,9 +1,9 @@
 #include "core/files/modRecovery.h"
 
 #include "core/base/Prompts.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
-#include "core/model/WritePieces.h"
 #include "core/model/modXml.h"
 
 #include <pugixml.hpp>
@@ -96,7 +96,7 @@ Outcome Write(const std::string& path, const std::string& text) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   try {
-    modCommon::WriteFileText(path, text);
+    modAtomicFile::WriteFileText(path, text);
   } catch (const std::exception& e) {
     return Outcome::Failed(WriteFailure(path, e.what()));
   }
@@ -114,7 +114,7 @@ Outcome Write(const std::string& path, const Snapshot& snapshot, const std::vect
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   try {
-    modCommon::WriteFilePieces(path, pieces);
+    modAtomicFile::WriteFilePieces(path, pieces);
   } catch (const std::exception& e) {
     return Outcome::Failed(WriteFailure(path, e.what()));
   }

@@ -1,6 +1,7 @@
 #include "core/files/modTree.h"
 
 #include "core/base/Prompts.h" // FailureText
+#include "core/files/modAtomicFile.h"
 #include "core/files/modScramble.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 
 using namespace modCommon;
+using modAtomicFile::WriteFileText;
 using modXml::ElementText;
 
 namespace modTree {

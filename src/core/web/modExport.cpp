@@ -2,6 +2,7 @@
 #include "core/web/modExport.h"
 
 #include "core/base/Prompts.h" // FailureText
+#include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
 #include "core/web/modPage.h"
 
@@ -77,7 +78,7 @@ void ExportImage(const std::string& folder, std::string_view value) {
   MakeMediaFolders(folder, value);
   if (!modCommon::FileExists(source, true)) throw std::runtime_error("File not found [" + source + "]");
   if (SameBytes(source, target)) return;
-  modCommon::CopyFileReplacing(source, target);
+  modAtomicFile::CopyFileReplacing(source, target);
 }
 
 void ExportIcons(const clsItem& base, const std::string& folder, const char* flag, const char* colourName,
@@ -130,7 +131,7 @@ Outcome ExportTree(const clsItem& base, const std::string& folder, bool includeC
     std::string target = WithSeparator(folder);
     MakeFolder(target);
     modPage::WriteTreePage(base, target, includeCustom, includeCode, kind);
-    modCommon::WriteFileTextIfChanged(target + modPage::kSnippetFile, modPage::SnippetText(base, includeCustom, includeCode), false);
+    modAtomicFile::WriteFileTextIfChanged(target + modPage::kSnippetFile, modPage::SnippetText(base, includeCustom, includeCode), false);
     MakeRealFolder(target + "Media");
     ExportImage(target, "202.gif");
     ExportIcons(base, target, "UsePlusMinus", "PlusMinusColor", "PlusMinus", {"plus.gif", "minus.gif"});

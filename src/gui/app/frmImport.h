@@ -59,6 +59,8 @@ public:
   void reject() override;
 
 private:
+  // The shipped tree templates, the blank tree chosen.
+  void FillTemplates();
   void ChooseFolder();
   void ChooseFile();
   bool LoadStyles();

@@ -574,7 +574,7 @@ void frmMain::UndoLastPublish() {
     WaitCursor wait;
     report = modPublish::UndoLastPublish(site, menu);
   }
-  bool failed = !report.ok || report.Count(modPublish::Outcome::Failed) > 0;
+  bool failed = !report.outcome.ok() || report.Count(modPublish::PageOutcome::Failed) > 0;
   prompts_.Message(modPublish::UndoSummary(report), failed ? PromptIcon::Exclamation : PromptIcon::Information);
 }
 
