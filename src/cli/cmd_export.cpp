@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 
 #include "core/files/modTree.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 #include "core/web/modExport.h"
@@ -35,10 +36,10 @@ int Export(const std::vector<std::string>& args, const AppFolders&) {
   // The editor names the tree after its file before every refresh and export.
   const std::string label = modTree::TreeLabel(paths[0]);
   try {
-    base->setValue("Label", std::string_view(label));
+    base->setValue(PropNames::Label, std::string_view(label));
     if (!placement.empty()) {
-      if (base->Props().Exists("Placement")) base->setValue("Placement", std::string_view(placement));
-      else base->Props().Add("Placement", placement);
+      if (base->Props().Exists(PropNames::Placement)) base->setValue(PropNames::Placement, std::string_view(placement));
+      else base->Props().Add(PropNames::Placement, placement);
     }
   } catch (const std::exception& e) {
     prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);

@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 
 #include "core/files/modTree.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 #include "core/publish/modPublish.h"
@@ -64,7 +65,7 @@ int Publish(const std::vector<std::string>& args, const AppFolders&) {
   const std::string& ext = AppFolders::TreeExt;
   if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
     label.resize(label.size() - ext.size());
-  base->setValue("Label", std::string_view(label));
+  base->setValue(PropNames::Label, std::string_view(label));
   return Print(modPublish::Publish(*base, plain[1], options), options.dryRun);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/files/modRecovery.h"
 #include "core/files/modTree.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 
@@ -39,7 +40,7 @@ auto clsFileForm::Working(Work&& work) {
 
 void clsFileForm::Take(ItemPtr base, const std::string& file) {
   // The base item's label is the file's name; it follows the name, not the undo stack.
-  base->setValueIf("Label", PropValue(modTree::TreeLabel(file.empty() ? "Untitled" + ext_ : file)));
+  base->setValueIf(PropNames::Label, PropValue(modTree::TreeLabel(file.empty() ? "Untitled" + ext_ : file)));
   document_.Open(std::move(base), file);
 }
 

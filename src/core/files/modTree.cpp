@@ -3,6 +3,7 @@
 #include "core/base/Prompts.h" // FailureText
 #include "core/files/modAtomicFile.h"
 #include "core/files/modScramble.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
@@ -160,7 +161,7 @@ Made<ItemPtr> ReadDocument(const std::string& path, const ReadContext& context) 
   Outcome read = ReadTreeFile(path, base, context);
   if (!read) return {std::move(read), nullptr};
   // A file that reads but holds no tree would leave an item without the tree's properties.
-  if (!base->IsBase() || !base->Props().Exists("Label"))
+  if (!base->IsBase() || !base->Props().Exists(PropNames::Label))
     return {Outcome::Failed(OpenFailure(path, "The file holds no tree.")), nullptr};
   return {Outcome::Done(), std::move(base)};
 }
@@ -175,7 +176,7 @@ Made<ItemPtr> ReadItemFile(const std::string& path) {
   } catch (const std::exception& e) {
     return failed(e.what());
   }
-  if (!item->Props().Exists("Type")) return failed("The file holds no item.");
+  if (!item->Props().Exists(PropNames::Type)) return failed("The file holds no item.");
   return {Outcome::Done(), std::move(item)};
 }
 

@@ -6,6 +6,7 @@
 #include "core/import/modSiteFolder.h"
 #include "core/import/modSitemap.h"
 #include "core/model/ModelError.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 
@@ -16,17 +17,17 @@ namespace modImport {
 namespace {
 
 bool TypeHas(const clsItem& item, const char* word) {
-  return item.Props().Exists("Type") && modCommon::LCase(item.Text("Type")).find(word) != std::string::npos;
+  return modCommon::LCase(item.TextOr(PropNames::Type)).find(word) != std::string::npos;
 }
 
-bool OpenBullet(const clsItem& item) { return item.Props().Exists("UseExpanded") && item.Bool("UseExpanded"); }
+bool OpenBullet(const clsItem& item) { return item.BoolOr(PropNames::UseExpanded); }
 
 // Sets a property, adding it when the style lacks it.
-void Set(clsItem& item, const char* name, const std::string& value) {
+void Set(clsItem& item, std::string_view name, const std::string& value) {
   if (item.Props().Exists(name)) item.setValue(name, std::string_view(value));
   else item.Props().Add(name, value);
 }
-void Set(clsItem& item, const char* name, bool value) {
+void Set(clsItem& item, std::string_view name, bool value) {
   if (item.Props().Exists(name)) item.setValue(name, value);
   else item.Props().Add(name, value ? "True" : "False");
 }
@@ -42,19 +43,19 @@ ItemPtr Build(const ImportNode& node, const ItemStyles& styles) {
     while (!link.empty() && link.back() == '/') link.pop_back();
     label = link.empty() ? std::string("Item") : modCommon::FileNameOf(link);
   }
-  Set(*item, "Type", std::string("Item"));
-  Set(*item, "Label", modCodePage::TextFromUtf8(label));
+  Set(*item, PropNames::Type, std::string("Item"));
+  Set(*item, PropNames::Label, modCodePage::TextFromUtf8(label));
   if (!node.text.empty()) {
-    Set(*item, "UseText", true);
-    Set(*item, "Text", modCodePage::TextFromUtf8(node.text));
+    Set(*item, PropNames::UseText, true);
+    Set(*item, PropNames::Text, modCodePage::TextFromUtf8(node.text));
   } else {
-    Set(*item, "Text", std::string());
+    Set(*item, PropNames::Text, std::string());
   }
-  Set(*item, "LinkURL", modCodePage::LinkFromUtf8(node.link));
-  Set(*item, "LinkToolTip", modCodePage::TextFromUtf8(node.toolTip));
+  Set(*item, PropNames::LinkURL, modCodePage::LinkFromUtf8(node.link));
+  Set(*item, PropNames::LinkToolTip, modCodePage::TextFromUtf8(node.toolTip));
   if (!node.target.empty()) {
-    Set(*item, "UseLinkTarget", true);
-    Set(*item, "LinkTarget", modCodePage::TextFromUtf8(node.target));
+    Set(*item, PropNames::UseLinkTarget, true);
+    Set(*item, PropNames::LinkTarget, modCodePage::TextFromUtf8(node.target));
   }
   for (const ImportNode& child : node.children) item->ItemSet().Append(Build(child, styles));
   return item;
@@ -133,20 +134,21 @@ std::vector<ItemPtr> BuildItems(const ImportNode& root, const ItemStyles& styles
 
 ImportNode OutlineOf(const clsItem& item) {
   ImportNode out;
-  auto text = [](const clsItem& i, const char* name) {
+  auto text = [](const clsItem& i, std::string_view name) {
     return i.Props().Exists(name) ? i.Text(name) : std::string();
   };
   for (const ItemPtr& sub : item.SubItems()) {
     if (TypeHas(*sub, "template") || TypeHas(*sub, "blank")) continue;
     ImportNode node = OutlineOf(*sub);
-    bool useText = sub->Props().Exists("UseText") && sub->Bool("UseText");
-    if (useText) node.text = modCodePage::TextToUtf8(text(*sub, "Text"));
-    std::string label = modCodePage::TextToUtf8(text(*sub, "Label"));
+    bool useText = sub->Props().Exists(PropNames::UseText) && sub->Bool(PropNames::UseText);
+    if (useText) node.text = modCodePage::TextToUtf8(text(*sub, PropNames::Text));
+    std::string label = modCodePage::TextToUtf8(text(*sub, PropNames::Label));
     if (label != modPageReader::PlainText(node.text)) node.label = label;
-    node.link = modCodePage::LinkToUtf8(text(*sub, "LinkURL"));
-    node.toolTip = modCodePage::TextToUtf8(text(*sub, "LinkToolTip"));
-    if (sub->Props().Exists("UseLinkTarget") && sub->Cast("UseLinkTarget") == 'b' && sub->Bool("UseLinkTarget"))
-      node.target = modCodePage::TextToUtf8(text(*sub, "LinkTarget"));
+    node.link = modCodePage::LinkToUtf8(text(*sub, PropNames::LinkURL));
+    node.toolTip = modCodePage::TextToUtf8(text(*sub, PropNames::LinkToolTip));
+    if (sub->Props().Exists(PropNames::UseLinkTarget) && sub->Cast(PropNames::UseLinkTarget) == 'b' &&
+        sub->Bool(PropNames::UseLinkTarget))
+      node.target = modCodePage::TextToUtf8(text(*sub, PropNames::LinkTarget));
     out.children.push_back(std::move(node));
   }
   return out;

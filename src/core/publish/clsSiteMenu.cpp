@@ -1,6 +1,7 @@
 #include "core/publish/clsSiteMenu.h"
 
 #include "core/import/modSiteFolder.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
 #include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
@@ -144,18 +145,18 @@ ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder) 
     clsItem* item = pending.back();
     pending.pop_back();
     for (const ItemPtr& sub : item->SubItems()) pending.push_back(sub.get());
-    if (item == tree.get() || !item->Props().Exists("LinkURL")) continue;
-    std::string link = item->Text("LinkURL");
-    if (IsRelative(link)) item->setValue("LinkURL", std::string_view(up + link));
+    if (item == tree.get() || !item->Props().Exists(PropNames::LinkURL)) continue;
+    std::string link = item->Text(PropNames::LinkURL);
+    if (IsRelative(link)) item->setValue(PropNames::LinkURL, std::string_view(up + link));
   }
-  if (tree->Props().Exists("OpenAtPage")) tree->setValue("OpenAtPage", true);
-  else tree->Props().Add("OpenAtPage", "True");
+  if (tree->Props().Exists(PropNames::OpenAtPage)) tree->setValue(PropNames::OpenAtPage, true);
+  else tree->Props().Add(PropNames::OpenAtPage, "True");
   return tree;
 }
 
 clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
     : menuFolder_(modSiteFolder::EscapePath(menuFolder)) {
-  staticView_ = base.Props().Exists("StaticView") && base.Bool("StaticView");
+  staticView_ = base.Props().Exists(PropNames::StaticView) && base.Bool(PropNames::StaticView);
   // Pre-order with an explicit stack, as the list is written; top-level templates are left out,
   // as the script data leaves them out.
   struct Frame {
@@ -176,12 +177,12 @@ clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
     Node node;
     node.parent = f.parent;
     node.hasSubs = !item.SubItems().empty();
-    node.opened = node.hasSubs && item.Bool("Opened");
+    node.opened = node.hasSubs && item.Bool(PropNames::Opened);
     node.display = Utf8Of(modMenuList::Naming(item, f.pos).name);
     if (e.link.empty()) {
       node.plain = e.attrs.empty() ? e.name : "<span" + e.attrs + ">" + e.name + "</span>";
     } else {
-      std::string link = item.Text("LinkURL");
+      std::string link = item.Text(PropNames::LinkURL);
       node.relative = IsRelative(link);
       node.link = std::move(e.link);
       node.rest = e.attrs + ">" + e.name + "</a>";

@@ -3,6 +3,7 @@
 
 #include "core/base/Prompts.h" // FailureText
 #include "core/files/modAtomicFile.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "core/web/modPage.h"
 
@@ -81,7 +82,7 @@ void ExportImage(const std::string& folder, std::string_view value) {
   modAtomicFile::CopyFileReplacing(source, target);
 }
 
-void ExportIcons(const clsItem& base, const std::string& folder, const char* flag, const char* colourName,
+void ExportIcons(const clsItem& base, const std::string& folder, std::string_view flag, std::string_view colourName,
                  const char* kind, const std::vector<const char*>& names) {
   if (!base.Bool(flag)) return;
   std::string colour = base.Text(colourName);
@@ -104,10 +105,10 @@ void MakeFolder(const std::string& path) {
     throw std::runtime_error(std::string(std::strerror(errno)) + " [" + folder + "]");
 }
 
-void ExportItemImage(const clsItem& item, const std::string& folder, std::string_view property,
+void ExportItemImage(const clsItem& item, const std::string& folder, const PropNames::ShownImage& image,
                      std::unordered_set<std::string>& exported) {
-  if (!item.Bool("Use" + std::string(property))) return;
-  std::string value = item.Text(property);
+  if (!item.Bool(image.use)) return;
+  std::string value = item.Text(image.image);
   if (!exported.insert(value).second) return;
   ExportImage(WithSeparator(folder), value);
 }
@@ -118,8 +119,7 @@ void ExportItemImages(const clsItem& item, const std::string& folder, std::unord
   while (!pending.empty()) {
     const clsItem* next = pending.back();
     pending.pop_back();
-    for (const char* property : {"Collapsed", "Expanded", "MouseOver", "MouseOut"})
-      ExportItemImage(*next, folder, property, exported);
+    for (const PropNames::ShownImage& image : PropNames::ItemImages) ExportItemImage(*next, folder, image, exported);
     const auto& subs = next->SubItems();
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back(it->get());
   }
@@ -134,11 +134,12 @@ Outcome ExportTree(const clsItem& base, const std::string& folder, bool includeC
     modAtomicFile::WriteFileTextIfChanged(target + modPage::kSnippetFile, modPage::SnippetText(base, includeCustom, includeCode), false);
     MakeRealFolder(target + "Media");
     ExportImage(target, "202.gif");
-    ExportIcons(base, target, "UsePlusMinus", "PlusMinusColor", "PlusMinus", {"plus.gif", "minus.gif"});
-    ExportIcons(base, target, "UseTreelines", "TreelineColor", "Treelines",
+    ExportIcons(base, target, PropNames::UsePlusMinus, PropNames::PlusMinusColor, "PlusMinus",
+                {"plus.gif", "minus.gif"});
+    ExportIcons(base, target, PropNames::UseTreelines, PropNames::TreelineColor, "Treelines",
                 {"vline.gif", "hline.gif", "btm.gif", "mid.gif", "top.gif"});
     // The page refers to its background image like to every other image, so it travels too.
-    std::string background = base.Text("BackImage");
+    std::string background = base.Text(PropNames::BackImage);
     if (!background.empty()) ExportImage(target, background);
     std::unordered_set<std::string> exported;
     for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, exported);

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/base/Outcome.h"
+#include "core/model/PropNames.h"
 #include "core/model/clsItem.h"
 #include "core/web/modPage.h"
 
@@ -32,7 +33,7 @@ void MakeFolder(const std::string& path);
 void ExportItemImages(const clsItem& item, const std::string& folder, std::unordered_set<std::string>& exported);
 // Copies one image of an item into folder's Media folder, unless it is not used, was already
 // copied by this export, or a copy with the library's bytes is already there.
-void ExportItemImage(const clsItem& item, const std::string& folder, std::string_view property,
+void ExportItemImage(const clsItem& item, const std::string& folder, const PropNames::ShownImage& image,
                      std::unordered_set<std::string>& exported);
 
 } // namespace modExport

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/model/PropNames.h"
 #include "core/model/clsItem.h"
 
 #include <string>
@@ -19,8 +20,8 @@ std::string ItemScript(const clsItem& item, const std::string& address, const cl
 std::string ScriptBool(const PropValue& value);
 // One plus/minus or tree-line image argument; name is plus, minus, top, mid, btm, hline or vline.
 std::string TreeIconSrc(const clsItem& base, std::string_view name);
-// One bullet or picture argument; property is Collapsed, Expanded, MouseOut or MouseOver.
-std::string ItemImageSrc(const clsItem& item, std::string_view property);
+// One bullet or picture argument: the image's media address when its switch is on.
+std::string ItemImageSrc(const clsItem& item, const PropNames::ShownImage& image);
 // Arguments 6 to 8 of an item line (family, size, colour), beginning with their comma.
 std::string ItemFontArgs(const clsItem& item, const clsItem& defaults);
 // Argument 10 of an item line (the link target), beginning with its comma.
@@ -34,8 +35,6 @@ std::string ItemTargetArg(const clsItem& item, const clsItem& defaults);
 std::string TreeOptions(const clsItem& base);
 // Whether the tree asks for the menu in the flow of the page.
 bool PlacedInFlow(const clsItem& base);
-// Whether an optional Boolean setting of the tree is there and true.
-bool OptionSet(const clsItem& base, std::string_view name);
 
 // A text value as a double-quoted string literal. Backslash, double quote, CR, LF and "</" are
 // escaped so that no value can end the string or an inline script block early; a byte outside

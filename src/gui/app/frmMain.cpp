@@ -10,6 +10,7 @@
 #include "core/app/modItems.h"
 #include "core/app/modMain.h"
 #include "core/model/ModelError.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "gui/ui/ctlNav.h"
 #include "core/files/modRecovery.h"
@@ -430,7 +431,7 @@ void frmMain::ItemProperties() {
   // The base item is known by identity: an item without a Type (a file can hold one) is no base.
   if (item == doc_.Base()) return TreeProperties();
   const ItemPtr& base = doc_.Base();
-  const std::string height = base->Props().Exists("Height") ? base->Text("Height") : "";
+  const std::string height = base->Props().Exists(PropNames::Height) ? base->Text(PropNames::Height) : "";
   frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
   dialog.setImportFolder(folders_.ImportPath);
   // The dialog edits a copy of the item's own properties; the document takes the changed copy.
@@ -457,7 +458,7 @@ void frmMain::EditText(const std::string& key, const std::string& text) {
   if (!item || item == doc_.Base() || modCommon::Trim(text).empty()) return;
   clsPropSet props = item->Props();
   // The label follows the text, as in the Item Properties dialog.
-  for (const char* name : {"Text", "Label"}) {
+  for (std::string_view name : {PropNames::Text, PropNames::Label}) {
     if (props.Exists(name))
       props.Item(name).setValue(std::string_view(text));
     else

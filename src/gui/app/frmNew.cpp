@@ -9,6 +9,7 @@
 #include "core/model/ModelError.h"
 #include "gui/ui/ctlNav.h"
 #include "core/base/Prompts.h"
+#include "core/model/PropNames.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -129,7 +130,7 @@ int frmNew::SetupItem(const ItemPtr& base) {
   base_ = base;
   if (base_) {
     for (const ItemPtr& t : modItems::ItemTemplates(*base_)) {
-      const std::string label = t->TextOr("Label");
+      const std::string label = t->TextOr(PropNames::Label);
       auto* entry = new QTreeWidgetItem(templateList, {Codec::TextToQString(label)});
       entry->setData(0, ValueRole, Data(t->Key()));
     }

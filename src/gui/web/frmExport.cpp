@@ -5,6 +5,7 @@
 #include "gui/base/Codec.h"
 #include "core/app/clsIniFile.h"
 #include "gui/web/BrowseButton.h"
+#include "core/model/PropNames.h"
 #include "core/web/modExport.h"
 #include "core/web/modPage.h"
 #include "core/base/Prompts.h"
@@ -96,8 +97,8 @@ void frmExport::ShowForm(ItemPtr tBase) {
   folderEdit->setCursorPosition(0);
   folderEdit->setToolTip(folderEdit->text());
   // The note names the new folder as this system writes paths.
-  folderNote->setText(QStringLiteral("Folder '") + QDir::separator() + Codec::TextToQString(base_->Text("Label")) +
-                  "' will be created under the above folder.");
+  folderNote->setText(QStringLiteral("Folder '") + QDir::separator() +
+                      Codec::TextToQString(base_->Text(PropNames::Label)) + "' will be created under the above folder.");
   includeCustomCheck->setChecked(settings_.SettingBool("IncludeCustom", false));
   includeCodeCheck->setChecked(settings_.SettingBool("IncludeCode", true));
   classicPageCheck->setChecked(settings_.SettingBool("ClassicPage", false));
@@ -130,7 +131,7 @@ int frmExport::exec() {
     if (!exportAsked_ || !base_) return Rejected;
     // The tree's folder is named after its label, which is its file name; a label that is no
     // single folder name would put the export beside the export folder or into it.
-    const std::string label = base_->Text("Label");
+    const std::string label = base_->Text(PropNames::Label);
     if (!modExport::IsFolderName(label)) {
       prompts_.Message(FailureText("export tree.", "The tree's name [" + label +
                                                        "] cannot name a folder in the export folder. "
