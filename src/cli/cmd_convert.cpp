@@ -31,7 +31,7 @@ int Convert(const std::vector<std::string>& args, const AppFolders& folders) {
   ItemPtr base = NewItem();
   if (in == Form::Tree) {
     // Only a tree that stays a tree needs its images in the library.
-    if (!ShowOutcome(prompts, modTree::ReadTreeFile(args[0], base, {.restoreImages = out == Form::Tree}))) return 1;
+    if (!ShowOutcome(prompts, modTree::ReadTreeFile(args[0], base, {.mediaPath = out == Form::Tree ? folders.MediaPath : ""}))) return 1;
   } else {
     Made<modImport::Template> blank = modImport::LoadTemplate(folders.BlankTreeFile, folders.BlankItemFile);
     if (!blank) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-int Export(const std::vector<std::string>& args, const AppFolders&) {
+int Export(const std::vector<std::string>& args, const AppFolders& folders) {
   std::vector<std::string> paths;
   bool includeCode = false, includeCustom = false, classicPage = false;
   std::string placement;
@@ -32,7 +32,7 @@ int Export(const std::vector<std::string>& args, const AppFolders&) {
   if (paths.size() != 2) return UsageError("export");
   CliPrompts prompts;
   ItemPtr base = NewItem();
-  if (!ShowOutcome(prompts, modTree::ReadTreeFile(paths[0], base))) return 1;
+  if (!ShowOutcome(prompts, modTree::ReadTreeFile(paths[0], base, {.mediaPath = folders.MediaPath}))) return 1;
   // The editor names the tree after its file before every refresh and export.
   const std::string label = modTree::TreeLabel(paths[0]);
   try {

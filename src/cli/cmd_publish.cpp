@@ -31,7 +31,7 @@ int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
   return report.outcome.ok() && report.Count(modPublish::PageOutcome::Failed) == 0 ? 0 : 1;
 }
 
-int Publish(const std::vector<std::string>& args, const AppFolders&) {
+int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
   std::vector<std::string> plain;
   modPublish::Options options;
   bool undo = false;
@@ -59,7 +59,7 @@ int Publish(const std::vector<std::string>& args, const AppFolders&) {
   if (plain.size() != 2) return UsageError("publish");
   CliPrompts prompts;
   ItemPtr base = NewItem();
-  if (!ShowOutcome(prompts, modTree::ReadTreeFile(plain[0], base))) return 1;
+  if (!ShowOutcome(prompts, modTree::ReadTreeFile(plain[0], base, {.mediaPath = folders.MediaPath}))) return 1;
   // The editor names the tree after its file, as the menu folder's page shows it.
   std::string label = modCommon::FileNameOf(plain[0]);
   const std::string& ext = AppFolders::TreeExt;

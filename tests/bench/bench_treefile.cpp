@@ -88,7 +88,7 @@ void OpenTree(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     ItemPtr base;
-    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base));
+    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base, {.mediaPath = modPaths::MediaPath}));
     open += Seconds(t0, Clock::now());
     if (!ok || base->SubItems().size() != 100) state.SkipWithError("open failed");
     parse += BareParse(f.tree);
@@ -112,7 +112,7 @@ void OpenTreeRestoringImages(benchmark::State& state) {
     state.ResumeTiming();
     auto t0 = Clock::now();
     ItemPtr base;
-    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base));
+    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base, {.mediaPath = modPaths::MediaPath}));
     open += Seconds(t0, Clock::now());
     if (!ok) state.SkipWithError("open failed");
     parse += BareParse(f.tree);

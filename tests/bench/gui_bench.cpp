@@ -54,7 +54,7 @@ double Median(const std::function<void()>& run) {
 ItemPtr MakeDocument(const std::string& templates, int firstGroup = 49) {
   FakePrompts quiet;
   ItemPtr base;
-  if (!ShowOutcome(quiet, modTree::ReadTreeFile(templates + "Blank Tree.tree", base))) std::exit(1);
+  if (!ShowOutcome(quiet, modTree::ReadTreeFile(templates + "Blank Tree.tree", base, {.mediaPath = modPaths::MediaPath}))) std::exit(1);
   base->ItemSet().TakeAll();
   std::string blank = modCommon::ReadFileText(templates + "Blank.item");
   auto add = [&](const ItemPtr& parent) {

@@ -113,7 +113,7 @@ TEST_F(Recovery, CopyReadsBackAsTheDocumentWithItsFileTimeAndEditor) {
     const std::string path = modRecovery::CopyPath(folder, 1);
     modRecovery::Write(path, modRecovery::Text(snapshot)); // the folder is made
     ItemPtr read;
-    modRecovery::Copy copy = modRecovery::Read(path, read, false);
+    modRecovery::Copy copy = modRecovery::Read(path, read, "");
     ASSERT_TRUE(copy.outcome) << copy.outcome.reason();
     EXPECT_EQ(copy.path, path);
     EXPECT_EQ(copy.fileName, c.fileName);
@@ -128,7 +128,7 @@ TEST_F(Recovery, CopyEmbedsImagesAndRestoresTheMissingOnes) {
   const std::string path = WriteCopy("a.tree", "", 1, modProcess::Current());
   fs::remove(media.Media() + "Bullet Icons/arrow.gif");
   ItemPtr read;
-  ASSERT_TRUE(modRecovery::Read(path, read, true).outcome);
+  ASSERT_TRUE(modRecovery::Read(path, read, media.Media()).outcome);
   EXPECT_EQ(media.Get("Media/Bullet Icons/arrow.gif"), "GIF89a arrow");
 }
 
@@ -149,7 +149,7 @@ TEST_F(Recovery, DamagedCopiesAreToldWithTheirReason) {
     SCOPED_TRACE(c.what);
     media.Put("Recovery/bad.tree", c.text);
     ItemPtr read;
-    modRecovery::Copy copy = modRecovery::Read(folder + "bad.tree", read, false);
+    modRecovery::Copy copy = modRecovery::Read(folder + "bad.tree", read, "");
     EXPECT_FALSE(copy.outcome);
     const std::string& reason = copy.outcome.reason();
     EXPECT_EQ(reason.rfind("WARNING!! Unable to ", 0), 0u) << reason;
@@ -239,7 +239,7 @@ TEST_F(Recovery, KeeperWritesTheNewestAndRemovesInOrder) {
   const std::string path = folder + "copy.tree";
   auto labelOnDisk = [&] {
     ItemPtr read;
-    modRecovery::Copy copy = modRecovery::Read(path, read, false);
+    modRecovery::Copy copy = modRecovery::Read(path, read, "");
     return copy.outcome ? read->Text("Label") : std::string("(none)");
   };
   auto snapshot = [](const std::string& label) {
@@ -274,7 +274,7 @@ TEST_F(Recovery, KeeperTakesChangedImagesAgain) {
   auto arrowInCopy = [&] {
     fs::remove(media.Media() + "Bullet Icons/arrow.gif");
     ItemPtr read;
-    EXPECT_TRUE(modRecovery::Read(path, read, true).outcome);
+    EXPECT_TRUE(modRecovery::Read(path, read, media.Media()).outcome);
     return media.Get("Media/Bullet Icons/arrow.gif");
   };
   const modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), "");

@@ -72,6 +72,9 @@ protected:
     return text;
   }
 
+  // Reading as the editor does: the embedded images the scratch library lacks are restored into it.
+  modTree::ReadContext Library() const { return {.mediaPath = media.Media()}; }
+
   ScratchLibrary media;
   FakePrompts prompts;
 };
@@ -97,7 +100,7 @@ TEST_F(TreeFile, RoundTripKeepsPropertiesTypesOrderAndStructure) {
   ItemPtr written = Document();
   ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("doc.tree"), *written)));
   ItemPtr read;
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("doc.tree"), read)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("doc.tree"), read, Library())));
   ASSERT_TRUE(read);
   ExpectSameItem(*written, *read, "base");
   EXPECT_EQ(read->SubItem(1)->Text("Text"), "50% & <more> caf\xE9");
@@ -145,7 +148,7 @@ TEST_F(TreeFile, ScrambledFormIsReadWithTheMarkerInAnyCase) {
   for (const char* marker : {"QZ", "qz", "Qz"}) {
     media.Put("scrambled.tree", marker + Scramble(plain));
     ItemPtr read = NewItem();
-    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("scrambled.tree"), read))) << marker;
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("scrambled.tree"), read, Library()))) << marker;
     ExpectSameItem(*written, *read, marker);
   }
   EXPECT_TRUE(prompts.Messages().empty());
@@ -174,7 +177,7 @@ TEST_F(TreeFile, LargeFilesReadWholeWithBreaksAnywhere) {
     media.Put("big.tree", scrambled ? "QZ" + Scramble(broken) : broken);
     std::filesystem::remove(media.Media() + "Bullet Icons/big.gif");
     ItemPtr read;
-    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("big.tree"), read)));
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("big.tree"), read, Library())));
     ExpectSameItem(*written, *read, "big");
     EXPECT_EQ(media.Get("Media/Bullet Icons/big.gif"), image); // restored whole
   }
@@ -198,7 +201,11 @@ TEST_F(TreeFile, RestoresMissingImagesAndKeepsTheLibrarysOwn) {
                            "</Data></Image>" +
                            "</Tree>");
   ItemPtr base;
+  // Read without a library, as the batch commands that only look at a tree do: nothing is written.
   ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("in.tree"), base)));
+  EXPECT_FALSE(std::filesystem::exists(media.Media() + "New Category"));
+  base.reset();
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("in.tree"), base, Library())));
   EXPECT_EQ(media.Get("Media/New Category/Deeper/new.gif"), "NEW");
   EXPECT_EQ(media.Get("Media/Bullet Icons/arrow.gif"), "GIF89a arrow");
   EXPECT_EQ(media.Get("Media/Bullet Icons/open.gif"), "GIF89a open");
@@ -225,7 +232,7 @@ TEST_F(TreeFile, HostileImageNamesNeverLeaveTheLibrary) {
     media.Put("hostile.tree", "<Tree><Item><Type>Base</Type><Label>x</Label></Item><Image><Name>" + URLEncode(name) +
                                   "</Name><Data>" + Scramble("PAYLOAD") + "</Data></Image></Tree>");
     ItemPtr base;
-    EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("hostile.tree"), base)));
+    EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("hostile.tree"), base, Library())));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(media.Root()))
       if (entry.is_regular_file()) {
         EXPECT_NE(modCommon::ReadFileText(entry.path().string()), "PAYLOAD") << entry.path();
@@ -252,7 +259,7 @@ TEST_F(TreeFile, FileElementsAreReadRelativeToTheTreeFolder) {
   media.Put("trees/doc.tree", "<Tree><Item><Type>Base</Type><Label>x</Label><Item><Type>Item</Type><Label>Host</Label>"
                               "<File>parts/sub.item</File><File>parts/absent.item</File></Item></Item></Tree>");
   ItemPtr base;
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("trees/doc.tree"), base)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("trees/doc.tree"), base, Library())));
   ItemPtr host = base->SubItem(1);
   ASSERT_EQ(host->SubItems().size(), 1u);
   EXPECT_EQ(host->SubItem(1)->Text("Label"), "From file");
@@ -295,7 +302,7 @@ TEST_F(TreeFile, ItemFilesTakenInByItemFilesAreBounded) {
     SCOPED_TRACE(c.tree);
     FakePrompts fake;
     ItemPtr base;
-    bool opened = ShowOutcome(fake, modTree::ReadTreeFile(Path(c.tree), base));
+    bool opened = ShowOutcome(fake, modTree::ReadTreeFile(Path(c.tree), base, Library()));
     if (c.reason.empty()) {
       EXPECT_TRUE(opened);
       EXPECT_TRUE(fake.shown.empty());
@@ -331,7 +338,7 @@ TEST_F(TreeFile, ReadFailuresShowTheOpenMessage) {
     if (!c.content.empty()) media.Put(c.name, c.content);
     FakePrompts fake;
     ItemPtr base = NewItem();
-    EXPECT_FALSE(ShowOutcome(fake, modTree::ReadTreeFile(Path(c.name), base)));
+    EXPECT_FALSE(ShowOutcome(fake, modTree::ReadTreeFile(Path(c.name), base, Library())));
     ASSERT_EQ(fake.shown.size(), 1u);
     EXPECT_EQ(fake.shown[0].icon, PromptIcon::Critical);
     std::string start = std::string("WARNING!! Unable to open tree file - [") + c.name + "]\r\nReason: ";
@@ -383,7 +390,7 @@ TEST_F(TreeFile, OnlyRegularFilesAreOpened) {
     SCOPED_TRACE(name);
     FakePrompts fake;
     ItemPtr base = NewItem();
-    EXPECT_FALSE(ShowOutcome(fake, modTree::ReadTreeFile(Path(name), base)));
+    EXPECT_FALSE(ShowOutcome(fake, modTree::ReadTreeFile(Path(name), base, Library())));
     ASSERT_EQ(fake.shown.size(), 1u);
     EXPECT_EQ(fake.shown[0].text,
               std::string("WARNING!! Unable to open tree file - [") + name + "]\r\nReason: Not a regular file");
@@ -393,7 +400,7 @@ TEST_F(TreeFile, OnlyRegularFilesAreOpened) {
 TEST_F(TreeFile, NotATreeFileReadsAsNothing) {
   media.Put("item-root.tree", "<Item><Type>Base</Type><Label>x</Label></Item>");
   ItemPtr base = NewItem();
-  EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("item-root.tree"), base)));
+  EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("item-root.tree"), base, Library())));
   EXPECT_EQ(base->Props().Count(), 0u);
   EXPECT_TRUE(prompts.Messages().empty());
 }

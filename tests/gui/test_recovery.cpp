@@ -22,7 +22,7 @@ namespace {
 // The sub-item labels of a recovery copy, or nothing when it does not read.
 std::vector<std::string> CopyLabels(const std::string& path) {
   ItemPtr base;
-  if (!modRecovery::Read(path, base, false).outcome) return {};
+  if (!modRecovery::Read(path, base, "").outcome) return {};
   return Labels(base);
 }
 

@@ -9,7 +9,8 @@
 using modCommon::FolderOf;
 using modCommon::Trim;
 
-clsFileForm::clsFileForm(Prompts& prompts, clsDocument& document) : prompts_(prompts), document_(document) {}
+clsFileForm::clsFileForm(Prompts& prompts, clsDocument& document, std::string mediaPath)
+    : prompts_(prompts), document_(document), mediaPath_(std::move(mediaPath)) {}
 
 bool clsFileForm::Exists() const {
   return !document_.FileName().empty() && modCommon::FileExists(document_.FileName(), true);
@@ -58,7 +59,7 @@ Outcome clsFileForm::QuerySave() {
 }
 
 Outcome clsFileForm::NewFile(const std::string& templateFile) {
-  Made<ItemPtr> read = Working([&] { return modTree::ReadDocument(templateFile); });
+  Made<ItemPtr> read = Working([&] { return modTree::ReadDocument(templateFile, {.mediaPath = mediaPath_}); });
   if (read) NewFile(std::move(read.value));
   return std::move(read.outcome);
 }
@@ -84,7 +85,7 @@ Outcome clsFileForm::OpenFile(const std::string& openFile) {
   }
   bool readOnly = false;
   if (!guard_.MayOpen(file, readOnly)) return Outcome::Cancelled();
-  Made<ItemPtr> read = Working([&] { return modTree::ReadDocument(file); });
+  Made<ItemPtr> read = Working([&] { return modTree::ReadDocument(file, {.mediaPath = mediaPath_}); });
   if (!read) {
     // A failed open leaves no document: the one that was open is closed, as an open that
     // succeeded would have closed it.
@@ -145,7 +146,7 @@ Outcome clsFileForm::CloseFile() {
 Outcome clsFileForm::Recover(const std::string& copyPath, const std::string& fileName) {
   if (Outcome asked = QuerySave(); !asked) return asked;
   ItemPtr base;
-  modRecovery::Copy read = Working([&] { return modRecovery::Read(copyPath, base, true); });
+  modRecovery::Copy read = Working([&] { return modRecovery::Read(copyPath, base, mediaPath_); });
   if (!read.outcome) return std::move(read.outcome);
   guard_.Release();
   // Marked as open here; a later Save compares with the file as it is now, which the user saw

@@ -15,7 +15,9 @@
 // Open, which leaves no document (a save would otherwise go to the file that could not be read).
 class clsFileForm {
 public:
-  clsFileForm(Prompts& prompts, clsDocument& document);
+  // mediaPath is the media library that the images a tree embeds are restored into when the
+  // library lacks them.
+  clsFileForm(Prompts& prompts, clsDocument& document, std::string mediaPath);
 
   bool Changed() const { return document_.Changed(); }
   bool Loaded() const { return document_.IsOpen(); }
@@ -83,6 +85,7 @@ private:
 
   Prompts& prompts_;
   clsDocument& document_;
+  std::string mediaPath_;
   std::function<void(bool)> working_;
   std::string filter_ = "All Files (*.*)|*.*";
   std::string caption_;

@@ -121,12 +121,12 @@ Outcome Write(const std::string& path, const Snapshot& snapshot, const std::vect
   return Outcome::Done();
 }
 
-Copy Read(const std::string& path, ItemPtr& base, bool restoreImages) {
+Copy Read(const std::string& path, ItemPtr& base, const std::string& mediaPath) {
   Copy copy;
   copy.path = path;
   bool found = false, made = false, editor = false;
   modTree::ReadContext context;
-  context.restoreImages = restoreImages;
+  context.mediaPath = mediaPath;
   auto recoveryElement = [&](const pugi::xml_node& node) {
     if (!modCommon::EqualsNoCase(modXml::BaseNameOf(node), "Recovery")) return;
     found = true;
@@ -165,7 +165,7 @@ std::vector<Copy> Orphans(const std::string& folder) {
     std::error_code st;
     if (!fs::is_regular_file(it->path(), st)) continue;
     ItemPtr base;
-    Copy copy = Read(it->path().string(), base, false);
+    Copy copy = Read(it->path().string(), base, {}); // listing restores no image
     // A copy removed meanwhile (its file was saved by an editor closing) is simply gone.
     if (!copy.outcome && !fs::exists(it->path(), st)) continue;
     out.push_back(std::move(copy));

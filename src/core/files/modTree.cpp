@@ -124,7 +124,7 @@ std::string TreeText(const std::string& items, const std::string& images, const 
   return text;
 }
 
-void ReadImage(const pugi::xml_node& image) {
+void ReadImage(const pugi::xml_node& image, const std::string& mediaPath) {
   std::string name;
   for (pugi::xml_node child = image.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
@@ -132,10 +132,10 @@ void ReadImage(const pugi::xml_node& image) {
     if (key == "name") {
       name = Trim(URLDecode(ElementText(child)));
     } else if (key == "data") {
-      if (name.empty() || modPaths::MediaPath.empty()) continue; // no name, or no library to restore into
+      if (name.empty() || mediaPath.empty()) continue; // no name, or no library to restore into
       // Names come from the file, so from anyone: one that would leave the library is skipped.
       bool exists = false;
-      std::optional<std::string> file = modMedia::MediaFile(name, &exists);
+      std::optional<std::string> file = modMedia::FileBelow(mediaPath, name, &exists);
       if (!file || exists) continue; // the library's own copy always wins
       std::string data = modScramble::Unscramble(ElementText(child));
       // The image was missing when the file was written: there is nothing to restore.
@@ -216,7 +216,7 @@ Outcome ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& 
         std::string key = ElementKey(child);
         if (key == "item") base->ReadNode(child, folder);
         else if (key == "image") {
-          if (context.restoreImages) ReadImage(child);
+          ReadImage(child, context.mediaPath);
         } else if (otherElement) {
           otherElement(child);
         }

@@ -23,10 +23,11 @@ std::string TreeLabel(const std::string& file);
 Outcome SaveTreeFile(const std::string& path, const clsItem& base);
 
 // What reading a tree file needs besides the file: File elements are read below the tree file's
-// own folder; restoring the embedded images the media library lacks is asked for by the editor,
-// not by batch commands that only look at a tree.
+// own folder; the embedded images the media library lacks are restored into the library named
+// here (the editor's, a batch export's), and none when it is empty, as for batch commands that
+// only look at a tree.
 struct ReadContext {
-  bool restoreImages = true;
+  std::string mediaPath;
 };
 // Reads a tree file into base (a fresh item is made when base is empty). On failure what was
 // read before it stays in base, and the outcome's reason is the open failure message.
@@ -63,8 +64,8 @@ std::string ImageEntry(const std::string& value);
 std::string TreeText(const std::string& items, const std::string& images, const std::string& extra = {});
 // Adds the entries of item and of all its descendants (depth first) that are not yet there.
 void CollectImages(const clsItem& item, ImageEntries& entries);
-// Restores one Image element's picture into the media library when the library lacks it.
-// Throws std::runtime_error when its data do not unscramble or the file cannot be written.
-void ReadImage(const pugi::xml_node& image);
+// Restores one Image element's picture into the media library at mediaPath when the library
+// lacks it. Throws std::runtime_error when its data do not unscramble or the file cannot be written.
+void ReadImage(const pugi::xml_node& image, const std::string& mediaPath);
 
 } // namespace modTree

@@ -112,9 +112,7 @@ Made<Template> LoadTemplate(const std::string& templateFile, const std::string& 
   Made<Template> made;
   Template& t = made.value;
   t.base = NewItem();
-  modTree::ReadContext context;
-  context.restoreImages = false;
-  Outcome read = modTree::ReadTreeFile(templateFile, t.base, context);
+  Outcome read = modTree::ReadTreeFile(templateFile, t.base); // restores no image
   if (!read) return {read};
   // Without a blank item the template's own items are the styles.
   t.styles = StylesOf(*t.base, modTree::ReadItemFile(blankItemFile).value);

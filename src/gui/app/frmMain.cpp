@@ -66,7 +66,7 @@ std::function<Outcome(const QUrl&)> frmMain::UrlOpener = DefaultUrlOpener;
 
 frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string& iniFile, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), folders_(folders),
-      iniFile_(iniFile.empty() ? folders.SettingsFile : iniFile), form_(prompts, doc_) {
+      iniFile_(iniFile.empty() ? folders.SettingsFile : iniFile), form_(prompts, doc_, folders.MediaPath) {
   setWindowTitle("Branchwork");
   split_ = new QSplitter(Qt::Horizontal, this);
   split_->setChildrenCollapsible(false);

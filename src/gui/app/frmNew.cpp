@@ -182,7 +182,7 @@ void frmNew::Preview() {
   try {
     if (windowTitle() == kNewTree) {
       // The reader reports a template it cannot read; the preview then stays empty.
-      if (!ShowOutcome(prompts_, modTree::ReadTreeFile(Bytes(entry->data(0, FileRole)), shown))) shown.reset();
+      if (!ShowOutcome(prompts_, modTree::ReadTreeFile(Bytes(entry->data(0, FileRole)), shown, {.mediaPath = folders_.MediaPath}))) shown.reset();
     } else if (base_) {
       shown->setXMLText(base_->SubItem(Bytes(entry->data(0, ValueRole)))->XMLText());
     }
