@@ -46,7 +46,7 @@ int ImportSite(const std::vector<std::string>& args, const AppFolders& folders) 
     return 1;
   }
   for (const ItemPtr& item : modImport::BuildItems(result.value, loaded.value.styles)) base->ItemSet().Append(item);
-  if (!ShowOutcome(prompts, modTree::SaveTreeFile(plain[1], *base))) return 1;
+  if (!ShowOutcome(prompts, modTree::SaveTreeFile(plain[1], *base, folders.MediaPath))) return 1;
   std::printf("%zu items\n", CountNodes(result.value));
   return 0;
 }

@@ -126,14 +126,14 @@ int main(int argc, char** argv) {
   FakePrompts prompts;
   frmMain window(prompts, folders, (scratch / "Branchwork.ini").string());
   window.Settings().setSetting("PromptForTemplate", false);
-  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *base));
+  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *base, folders.MediaPath));
   window.NewFile();
   window.show();
   window.Document().MarkChanged();
   double refresh = Median([&] { window.RefreshForm(); });
 
   // The steps of editing, on a document whose first top-level item holds a 1,000-item branch.
-  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *MakeDocument(installed + "Templates/", 999)));
+  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *MakeDocument(installed + "Templates/", 999), folders.MediaPath));
   window.Document().Close(); // dropped unasked
   window.NewFile();
   clsDocument& doc = window.Document();

@@ -355,7 +355,7 @@ TEST_F(FileFormTest, RecoveryPutsBackTheCopyAsUnsavedWork) {
   ASSERT_TRUE(form.OpenFile(existing));
   Edit("recovered work");
   const std::string copy = Path("Recovery/copy.tree");
-  ASSERT_TRUE(modRecovery::Write(copy, modRecovery::Text(modRecovery::Take(*document.Base(), existing))));
+  ASSERT_TRUE(modRecovery::Write(copy, modRecovery::Text(modRecovery::Take(*document.Base(), existing, ""))));
   document.Close();
 
   ASSERT_TRUE(form.Recover(copy, existing));

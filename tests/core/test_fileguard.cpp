@@ -222,7 +222,7 @@ TEST_F(FileGuard, ARecoveredDocumentIsChangedUnderItsOwnName) {
     std::string expected;
   } cases[] = {{tree, tree}, {"", "Untitled.tree"}};
   const std::string copy = Other("copy.tree");
-  ASSERT_TRUE(modRecovery::Write(copy, modRecovery::Text(modRecovery::Take(*TreeBuilder::Base({{"LinkTarget", "recovered"}}), ""))));
+  ASSERT_TRUE(modRecovery::Write(copy, modRecovery::Text(modRecovery::Take(*TreeBuilder::Base({{"LinkTarget", "recovered"}}), "", ""))));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     Unchanged();

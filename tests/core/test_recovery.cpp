@@ -60,7 +60,7 @@ protected:
   }
   // A copy written as an editor would, by the editor given.
   std::string WriteCopy(const std::string& name, const std::string& fileName, int64_t made, const ProcessId& editor) {
-    modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), fileName);
+    modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), fileName, media.Media());
     snapshot.made = made;
     snapshot.editor = editor;
     std::string path = folder + name;
@@ -107,7 +107,7 @@ TEST_F(Recovery, CopyReadsBackAsTheDocumentWithItsFileTimeAndEditor) {
     SCOPED_TRACE(c.what);
     ItemPtr document = Document();
     const std::string taken = document->XMLText();
-    modRecovery::Snapshot snapshot = modRecovery::Take(*document, c.fileName);
+    modRecovery::Snapshot snapshot = modRecovery::Take(*document, c.fileName, media.Media());
     document->SubItem(1)->setValue("Label", "changed later");
     document->ItemSet().TakeAt(1);
     const std::string path = modRecovery::CopyPath(folder, 1);
@@ -221,7 +221,7 @@ TEST_F(Recovery, FailedWritesKeepThePreviousCopy) {
     std::string outcome = "none";
     {
       clsRecoveryKeeper keeper(c.path, [&outcome](const Outcome& written) { outcome = written.reason(); });
-      keeper.Keep(modRecovery::Take(*Document(), ""));
+      keeper.Keep(modRecovery::Take(*Document(), "", media.Media()));
       keeper.Wait();
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -242,10 +242,10 @@ TEST_F(Recovery, KeeperWritesTheNewestAndRemovesInOrder) {
     modRecovery::Copy copy = modRecovery::Read(path, read, "");
     return copy.outcome ? read->Text("Label") : std::string("(none)");
   };
-  auto snapshot = [](const std::string& label) {
+  auto snapshot = [this](const std::string& label) {
     ItemPtr base = Document();
     base->setValue("Label", std::string_view(label));
-    return modRecovery::Take(*base, "");
+    return modRecovery::Take(*base, "", media.Media());
   };
   {
     clsRecoveryKeeper keeper(path);
@@ -277,7 +277,7 @@ TEST_F(Recovery, KeeperTakesChangedImagesAgain) {
     EXPECT_TRUE(modRecovery::Read(path, read, media.Media()).outcome);
     return media.Get("Media/Bullet Icons/arrow.gif");
   };
-  const modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), "");
+  const modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), "", media.Media());
   keeper.Keep(snapshot);
   keeper.Wait();
   // Written from its pieces, the copy is the text of the snapshot (the scrambled data differ from
@@ -290,7 +290,7 @@ TEST_F(Recovery, KeeperTakesChangedImagesAgain) {
   EXPECT_EQ(withoutData(modCommon::ReadFileText(path)), withoutData(modRecovery::Text(snapshot)));
   EXPECT_EQ(arrowInCopy(), "GIF89a arrow");
   media.Put("Media/Bullet Icons/arrow.gif", "GIF89a a new arrow");
-  keeper.Keep(modRecovery::Take(*Document(), ""));
+  keeper.Keep(modRecovery::Take(*Document(), "", media.Media()));
   keeper.Wait();
   EXPECT_EQ(arrowInCopy(), "GIF89a a new arrow");
 }

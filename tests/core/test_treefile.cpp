@@ -98,7 +98,7 @@ void ExpectSameItem(const clsItem& a, const clsItem& b, const std::string& where
 
 TEST_F(TreeFile, RoundTripKeepsPropertiesTypesOrderAndStructure) {
   ItemPtr written = Document();
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("doc.tree"), *written)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("doc.tree"), *written, media.Media())));
   ItemPtr read;
   ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("doc.tree"), read, Library())));
   ASSERT_TRUE(read);
@@ -108,13 +108,13 @@ TEST_F(TreeFile, RoundTripKeepsPropertiesTypesOrderAndStructure) {
 
   // Writing is deterministic outside the scrambled data, also after a round trip.
   std::string first = media.Get("doc.tree");
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("again.tree"), *read)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("again.tree"), *read, media.Media())));
   EXPECT_EQ(WithoutData(media.Get("again.tree")), WithoutData(first));
 }
 
 TEST_F(TreeFile, PlainFormLayout) {
   ItemPtr base = Document("<Item><Type>Base</Type><Label>Bare</Label><Item><Type>Item</Type><Label>A</Label></Item></Item>");
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("bare.tree"), *base)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("bare.tree"), *base, media.Media())));
   EXPECT_EQ(media.Get("bare.tree"),
             "<Tree>\r\n\t<Item>\r\n\t\t<Type>Base</Type>\r\n\t\t<Label>Bare</Label>\r\n"
             "\t\t<Item>\r\n\t\t\t<Type>Item</Type>\r\n\t\t\t<Label>A</Label>\r\n\t\t</Item>\r\n"
@@ -123,7 +123,7 @@ TEST_F(TreeFile, PlainFormLayout) {
 
 TEST_F(TreeFile, EachImageEmbeddedOnceAtItsFirstUse) {
   ItemPtr base = Document();
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("doc.tree"), *base)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("doc.tree"), *base, media.Media())));
   std::string text = media.Get("doc.tree");
   auto entries = Entries(text);
   std::vector<std::pair<std::string, std::string>> expected = {
@@ -143,7 +143,7 @@ TEST_F(TreeFile, EachImageEmbeddedOnceAtItsFirstUse) {
 
 TEST_F(TreeFile, ScrambledFormIsReadWithTheMarkerInAnyCase) {
   ItemPtr written = Document();
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("plain.tree"), *written)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("plain.tree"), *written, media.Media())));
   std::string plain = media.Get("plain.tree");
   for (const char* marker : {"QZ", "qz", "Qz"}) {
     media.Put("scrambled.tree", marker + Scramble(plain));
@@ -164,7 +164,7 @@ TEST_F(TreeFile, LargeFilesReadWholeWithBreaksAnywhere) {
   media.Put("Media/Bullet Icons/big.gif", image);
   ItemPtr written = Document("<Item><Type>Base</Type><Label>Big</Label><imgBackImage>Bullet%20Icons\\big.gif"
                              "</imgBackImage><Item><Type>Item</Type><Label>Sub</Label></Item></Item>");
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("big.tree"), *written)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("big.tree"), *written, media.Media())));
   std::string text = media.Get("big.tree");
   ASSERT_GT(text.size(), 1000000u);
   std::string broken;
@@ -243,7 +243,7 @@ TEST_F(TreeFile, HostileImageNamesNeverLeaveTheLibrary) {
     ItemPtr doc = NewItem();
     doc->setXMLText("<Item><Type>Base</Type><Label>x</Label><imgBackImage>" + URLEncode(name) + "</imgBackImage></Item>");
     modTree::ImageEntries entries;
-    modTree::CollectImages(*doc, entries);
+    modTree::CollectImages(*doc, entries, media.Media());
     ASSERT_EQ(entries.texts.size(), name.empty() ? 0u : 1u);
     if (!name.empty()) {
       std::string text = entries.texts[0];
@@ -420,7 +420,7 @@ TEST_F(TreeFile, FailedSaveLeavesThePreviousFileAndSaysSo) {
                {Path(""), "", ""}};
   for (const Case& c : cases) {
     FakePrompts fake;
-    EXPECT_FALSE(ShowOutcome(fake, modTree::SaveTreeFile(c.path, *base))) << c.path;
+    EXPECT_FALSE(ShowOutcome(fake, modTree::SaveTreeFile(c.path, *base, media.Media()))) << c.path;
     ASSERT_EQ(fake.shown.size(), 1u) << c.path;
     EXPECT_EQ(fake.shown[0].icon, PromptIcon::Critical);
     std::string start = "WARNING!! Unable to save tree file - [" + c.name + "]\r\nReason: ";

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShowOutcome(prompts, modTree::ReadTreeFile(root + "in.tree", base, {.mediaPath = modPaths::MediaPath}));
   if (!base) std::abort();
   // Whatever was read must write back.
-  ShowOutcome(prompts, modTree::SaveTreeFile(root + "out.tree", *base));
+  ShowOutcome(prompts, modTree::SaveTreeFile(root + "out.tree", *base, modPaths::MediaPath));
 
   std::error_code ec;
   std::filesystem::remove_all(modPaths::MediaPath, ec);

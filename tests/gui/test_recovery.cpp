@@ -65,7 +65,7 @@ protected:
   // A copy left by an editor that is gone.
   std::string PlantCopy(const ItemPtr& base, const std::string& fileName, int number = 1) {
     const modProcess::ProcessId dead = DeadProcess();
-    modRecovery::Snapshot snapshot = modRecovery::Take(*base, fileName);
+    modRecovery::Snapshot snapshot = modRecovery::Take(*base, fileName, folders.MediaPath);
     snapshot.editor = dead;
     const std::string path = folders.RecoveryPath + "recovery-" + std::to_string(dead.pid) + "-" +
                              std::to_string(dead.start) + "-" + std::to_string(number) + ".tree";

@@ -123,7 +123,7 @@ Outcome clsFileForm::SaveFile(bool forcePrompt) {
     // The file as written, extension and all, is what the open dialog offers next.
     lastChosenPath_ = file;
   }
-  Outcome written = Working([&] { return modTree::SaveTreeFile(file, *document_.Base()); });
+  Outcome written = Working([&] { return modTree::SaveTreeFile(file, *document_.Base(), mediaPath_); });
   // The document takes the new name only once it was written there; a write that failed
   // leaves it marked changed, so nothing is dropped unasked.
   if (!written) {

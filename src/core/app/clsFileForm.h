@@ -64,6 +64,8 @@ public:
 
   // The file's guard: the marks of open files and the file's stamp.
   clsFileGuard& Guard() { return guard_; }
+  // The media library the tree's images are read from and restored into.
+  const std::string& MediaPath() const { return mediaPath_; }
   // Opened read-only because another editor has the file open: Save asks for a new name.
   bool ReadOnly() const { return guard_.ReadOnly(); }
   // Puts back the document in the recovery copy at copyPath, as it belongs to fileName (empty

@@ -66,8 +66,8 @@ ItemPtr CloneTree(const clsItem& item) {
 
 } // namespace
 
-Snapshot Take(const clsItem& base, const std::string& fileName) {
-  return {CloneTree(base), fileName, Now(), modProcess::Current()};
+Snapshot Take(const clsItem& base, const std::string& fileName, const std::string& mediaPath) {
+  return {CloneTree(base), fileName, Now(), modProcess::Current(), mediaPath};
 }
 
 std::string RecoveryElement(const std::string& fileName, int64_t made, const modProcess::ProcessId& editor) {
@@ -75,7 +75,7 @@ std::string RecoveryElement(const std::string& fileName, int64_t made, const mod
          std::to_string(made) + "</Made>\r\n\t\t<Editor>" + modProcess::Text(editor) + "</Editor>\r\n\t</Recovery>\r\n";
 }
 
-std::string Text(const Snapshot& snapshot) { return Text(snapshot, modTree::ImagesText(*snapshot.base)); }
+std::string Text(const Snapshot& snapshot) { return Text(snapshot, modTree::ImagesText(*snapshot.base, snapshot.mediaPath)); }
 
 std::string Text(const Snapshot& snapshot, const std::string& imagesText) {
   return modTree::TreeText(snapshot.base->XMLText(1), imagesText,

@@ -33,8 +33,9 @@ struct Snapshot {
   std::string fileName;
   int64_t made = 0;
   modProcess::ProcessId editor;
+  std::string mediaPath; // the media library its images are read from when the copy is written
 };
-Snapshot Take(const clsItem& base, const std::string& fileName);
+Snapshot Take(const clsItem& base, const std::string& fileName, const std::string& mediaPath);
 // The copy's text; imagesText, when given, is the images block of snapshot.base.
 std::string Text(const Snapshot& snapshot);
 std::string Text(const Snapshot& snapshot, const std::string& imagesText);

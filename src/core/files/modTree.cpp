@@ -49,9 +49,9 @@ std::string OpenFailure(const std::string& path, const std::string& reason) {
 
 } // namespace
 
-std::string ImagesText(const clsItem& base) {
+std::string ImagesText(const clsItem& base, const std::string& mediaPath) {
   ImageEntries entries;
-  CollectImages(base, entries);
+  CollectImages(base, entries, mediaPath);
   size_t size = 0;
   for (const std::string& t : entries.texts) size += t.size();
   std::string text;
@@ -60,9 +60,9 @@ std::string ImagesText(const clsItem& base) {
   return text;
 }
 
-std::string ImagesText(const std::vector<std::string>& values) {
+std::string ImagesText(const std::vector<std::string>& values, const std::string& mediaPath) {
   std::string text;
-  for (const std::string& value : values) text += ImageEntry(value);
+  for (const std::string& value : values) text += ImageEntry(value, mediaPath);
   return text;
 }
 
@@ -94,10 +94,10 @@ std::vector<std::string> ImageValues(const clsItem& base) {
   return values;
 }
 
-std::string ImageEntry(const std::string& value) {
+std::string ImageEntry(const std::string& value, const std::string& mediaPath) {
   // A value that would leave the library reads as a missing image: nothing outside the library
   // is ever embedded.
-  std::optional<std::string> file = modMedia::MediaFile(value);
+  std::optional<std::string> file = modMedia::FileBelow(mediaPath, value);
   std::string data = file ? ReadFileText(*file) : std::string();
   std::string entry;
   entry.reserve(value.size() + data.size() * 2 + 64);
@@ -109,8 +109,9 @@ std::string ImageEntry(const std::string& value) {
   return entry;
 }
 
-void CollectImages(const clsItem& item, ImageEntries& entries) {
-  EachNewImage(item, entries.keys, [&entries](const std::string& value) { entries.texts.push_back(ImageEntry(value)); });
+void CollectImages(const clsItem& item, ImageEntries& entries, const std::string& mediaPath) {
+  EachNewImage(item, entries.keys,
+               [&](const std::string& value) { entries.texts.push_back(ImageEntry(value, mediaPath)); });
 }
 
 std::string TreeText(const std::string& items, const std::string& images, const std::string& extra) {
@@ -147,9 +148,9 @@ void ReadImage(const pugi::xml_node& image, const std::string& mediaPath) {
   }
 }
 
-Outcome SaveTreeFile(const std::string& path, const clsItem& base) {
+Outcome SaveTreeFile(const std::string& path, const clsItem& base, const std::string& mediaPath) {
   try {
-    WriteFileText(path, TreeText(base.XMLText(1), ImagesText(base)));
+    WriteFileText(path, TreeText(base.XMLText(1), ImagesText(base, mediaPath)));
     return Outcome::Done();
   } catch (const std::exception& e) {
     return Outcome::Failed(FailureText("save tree file - [" + FileNameOf(path) + "]", e.what()));
