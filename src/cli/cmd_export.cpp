@@ -46,7 +46,7 @@ int Export(const std::vector<std::string>& args, const AppFolders& folders) {
     return 1;
   }
   modPage::PageKind kind = classicPage ? modPage::PageKind::Classic : modPage::PageKind::Modern;
-  return ShowOutcome(prompts, modExport::ExportTree(*base, paths[1], includeCustom, includeCode, kind)) ? 0 : 1;
+  return ShowOutcome(prompts, modExport::ExportTree(*base, paths[1], folders.MediaPath, includeCustom, includeCode, kind)) ? 0 : 1;
 }
 
 const Command command("export",

@@ -34,6 +34,7 @@ int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
 int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
   std::vector<std::string> plain;
   modPublish::Options options;
+  options.mediaPath = folders.MediaPath;
   bool undo = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -136,7 +136,7 @@ protected:
     media.Image("Backgrounds/paper.gif", 8, 8);
   }
   bool Export(const clsItem& base, bool custom = false, bool code = false) {
-    return ShowOutcome(prompts, modExport::ExportTree(base, folder, custom, code));
+    return ShowOutcome(prompts, modExport::ExportTree(base, folder, media.Path(), custom, code));
   }
 };
 

@@ -23,6 +23,13 @@ using modPublish::PageOutcome;
 
 namespace {
 
+// Publish options whose menu images are copied from the media library a MediaLibrary set up.
+modPublish::Options LibraryOptions() {
+  modPublish::Options options;
+  options.mediaPath = modPaths::MediaPath;
+  return options;
+}
+
 const std::string kStart(modMarkers::kStart), kEnd(modMarkers::kEnd);
 
 // Home, Docs (Guide, Deep (Café)), About, and a link out of the site.
@@ -215,7 +222,7 @@ TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
   MediaLibrary media;
   Site site;
   ItemPtr base = SiteTree();
-  modPublish::Report r = modPublish::Publish(*base, site.Root(), {});
+  modPublish::Report r = modPublish::Publish(*base, site.Root(), LibraryOptions());
   ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
   clsSiteMenu menu(*base, "menu");
   for (const FixturePage& p : FixturePages()) {
@@ -247,7 +254,7 @@ TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
     ::utimensat(AT_FDCWD, f.c_str(), old, 0);
     times[f] = ModTime(f);
   }
-  modPublish::Report again = modPublish::Publish(*base, site.Root(), {});
+  modPublish::Report again = modPublish::Publish(*base, site.Root(), LibraryOptions());
   ASSERT_TRUE(again.outcome.ok());
   EXPECT_EQ(again.Count(PageOutcome::Unchanged), FixturePages().size());
   for (const std::string& f : files) EXPECT_EQ(ModTime(f).tv_sec, times[f].tv_sec) << f;
@@ -273,7 +280,7 @@ TEST(Publish, PagesLeftAloneOrFailedAreListedAndTheRestPublished) {
   for (const auto& e : fs::recursive_directory_iterator(site.Path()))
     if (e.is_regular_file() && !e.is_symlink()) before[e.path().string()] = modCommon::ReadFileText(e.path().string());
 
-  modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), {});
+  modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), LibraryOptions());
   ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
   auto pages = ByPage(r);
   struct Case {
@@ -313,7 +320,7 @@ TEST(Publish, DryRunWritesNothing) {
   MediaLibrary media;
   Site site;
   site.Write("about.html", "<body><nav id=side></nav>");
-  modPublish::Options options;
+  modPublish::Options options = LibraryOptions();
   options.dryRun = true;
   options.insert = {modPublish::Insert::Where::AfterId, "side"};
   modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
@@ -340,7 +347,7 @@ TEST(Publish, ApplyWritesExactlyWhatThePlanSays) {
   Site site;
   site.Write("about.html", "<body class=a>\r\n<p>x</p>");
   site.Write("bad.html", "<body>" + kStart);
-  modPublish::Options options;
+  modPublish::Options options = LibraryOptions();
   options.insert = {modPublish::Insert::Where::BodyStart, ""};
   const std::map<std::string, std::string> before = Files(site.Path());
 
@@ -391,7 +398,7 @@ TEST(Publish, MenuFolderMustLieInsideTheSite) {
   TempFolder outside;
   fs::create_directory_symlink(outside.Path(), site.Path() + "away");
   for (const char* name : {"", ".", "..", "../x", "/tmp/x", "a//b", "a/./b", "away", "away/menu"}) {
-    modPublish::Options options;
+    modPublish::Options options = LibraryOptions();
     options.menuFolder = name;
     modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
     EXPECT_FALSE(r.outcome.ok()) << name;
@@ -399,11 +406,11 @@ TEST(Publish, MenuFolderMustLieInsideTheSite) {
     EXPECT_TRUE(r.pages.empty()) << name;
   }
   EXPECT_TRUE(fs::is_empty(outside.Path()));
-  modPublish::Options nested;
+  modPublish::Options nested = LibraryOptions();
   nested.menuFolder = "assets/menu/";
   ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), nested).outcome.ok());
   EXPECT_NE(site.Read("docs/index.html").find("<script src=\"../assets/menu/body.js\""), std::string::npos);
-  EXPECT_FALSE(modPublish::Publish(*SiteTree(), site.Path() + "missing", {}).outcome.ok());
+  EXPECT_FALSE(modPublish::Publish(*SiteTree(), site.Path() + "missing", LibraryOptions()).outcome.ok());
 }
 
 TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
@@ -412,7 +419,7 @@ TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
   site.Write("about.html", "<body class=a>\r\n<p>x</p>");
   site.Write("contact.html", "<body>\n<nav id=side></nav>");
   site.Write("edited.html", Page("", "first", ""));
-  modPublish::Options options;
+  modPublish::Options options = LibraryOptions();
   options.insert = {modPublish::Insert::Where::BodyStart, ""};
   EXPECT_FALSE(modPublish::CanUndo(site.Root()));
   ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), options).outcome.ok());
@@ -469,7 +476,7 @@ TEST(Publish, UndoKeepsWhatWasEditedSinceThePublish) {
   TempFolder site;
   const std::string root = site.Path().substr(0, site.Path().size() - 1);
   for (const Case& c : cases) site.Write(c.page, c.bytes);
-  modPublish::Options options;
+  modPublish::Options options = LibraryOptions();
   options.insert = {modPublish::Insert::Where::BodyStart, ""};
   ASSERT_TRUE(modPublish::Publish(*SiteTree(), root, options).outcome.ok());
   std::map<std::string, std::string> edited;
@@ -501,7 +508,7 @@ TEST(Publish, UndoWithoutAReadableUndoFileSaysWhyAndChangesNothing) {
   MediaLibrary media;
   for (const Case& c : cases) {
     Site site;
-    ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), {}).outcome.ok());
+    ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), LibraryOptions()).outcome.ok());
     const std::string file = site.Path() + "menu/" + modPublish::kUndoFile;
     if (c.bytes) modAtomicFile::WriteFileText(file, c.bytes, false);
     else fs::remove(file);

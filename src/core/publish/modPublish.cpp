@@ -285,6 +285,7 @@ Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Optio
   plan.root = folders.value.root;
   plan.realRoot = folders.value.realRoot;
   plan.menuFolder = folders.value.menuFolder;
+  plan.mediaPath = options.mediaPath;
   plan.insert = options.insert;
   Made<std::string> menuReal = MenuFolderLevels(plan.root, plan.realRoot, plan.menuFolder, false);
   if (!menuReal) {
@@ -347,7 +348,7 @@ Report Apply(const Plan& plan) {
     report.outcome = made.outcome;
     return report;
   }
-  Outcome exported = modExport::ExportTree(*plan.menuTree, menuPath, false, false);
+  Outcome exported = modExport::ExportTree(*plan.menuTree, menuPath, plan.mediaPath, false, false);
   if (!exported) {
     report.outcome = exported;
     return report;

@@ -27,6 +27,7 @@ struct Options {
   std::string menuFolder = "menu"; // relative to the site's folder, "/" separated
   Insert insert;
   bool dryRun = false; // find out what would change, and change nothing
+  std::string mediaPath; // the media library the menu's images are copied from
 };
 
 enum class PageOutcome {
@@ -89,7 +90,7 @@ struct PagePlan {
 // it is read, so that a site of thousands of pages is never held whole.
 struct Plan {
   Outcome outcome; // failed: nothing can be published, for the reason given
-  std::string root, realRoot, menuFolder;
+  std::string root, realRoot, menuFolder, mediaPath;
   Insert insert;
   std::shared_ptr<const clsSiteMenu> menu; // each page's menu
   ItemPtr menuTree;                        // the script data of the menu folder

@@ -542,14 +542,14 @@ void frmMain::Guarded(const QString& what, const std::function<void()>& action) 
 
 void frmMain::ExportTree() {
   if (!doc_.IsOpen()) return;
-  frmExport dialog(prompts_, settings_, folders_.ExportPath, this);
+  frmExport dialog(prompts_, settings_, folders_.ExportPath, folders_.MediaPath, this);
   dialog.ShowForm(doc_.Base());
   dialog.exec();
 }
 void frmMain::PublishToSite() {
   if (!doc_.IsOpen()) return;
   const ItemPtr base = doc_.Base();
-  frmPublish dialog(prompts_, this);
+  frmPublish dialog(prompts_, folders_.MediaPath, this);
   dialog.ShowForm(base, frmPublish::RememberedSite(*base), frmPublish::RememberedMenu(*base));
   dialog.exec();
   // The tree remembers where it was published, as one step that Undo takes back.

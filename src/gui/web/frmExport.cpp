@@ -27,8 +27,10 @@ constexpr char kSeparator = '/';
 
 using modLayout::TwipsToPixels;
 
-frmExport::frmExport(Prompts& prompts, clsIniFile& settings, std::string& exportFolder, QWidget* parent)
-    : QDialog(parent), prompts_(prompts), settings_(settings), exportFolder_(exportFolder) {
+frmExport::frmExport(Prompts& prompts, clsIniFile& settings, std::string& exportFolder, std::string mediaPath,
+                     QWidget* parent)
+    : QDialog(parent), prompts_(prompts), settings_(settings), exportFolder_(exportFolder),
+      mediaPath_(std::move(mediaPath)) {
   setObjectName("frmExport");
   setWindowTitle("Export Tree");
   modLayout::FixedDialog(this);
@@ -141,7 +143,8 @@ int frmExport::exec() {
     }
     const std::string folder = exportFolder_ + Codec::PathFromText(label) + kSeparator;
     const modPage::PageKind kind = classicPageCheck->isChecked() ? modPage::PageKind::Classic : modPage::PageKind::Modern;
-    if (ShowOutcome(prompts_, modExport::ExportTree(*base_, folder, includeCustomCheck->isChecked(), includeCodeCheck->isChecked(), kind))) {
+    if (ShowOutcome(prompts_, modExport::ExportTree(*base_, folder, mediaPath_, includeCustomCheck->isChecked(),
+                                                   includeCodeCheck->isChecked(), kind))) {
       exported_ = true;
       return Accepted;
     }
