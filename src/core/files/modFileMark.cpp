@@ -76,11 +76,12 @@ std::optional<modProcess::ProcessId> OtherEditor(const std::string& folder, cons
 }
 
 void Place(const std::string& folder, const std::string& file) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  modAtomicFile::MakeFolders(folder, modAtomicFile::Access::Private);
   const modProcess::ProcessId self = modProcess::Current();
-  // A mark is no one's work: written whole under its name, but not forced to the disk.
-  modAtomicFile::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false);
+  // A mark is no one's work: written whole under its name, but not forced to the disk; it names
+  // the tree's path, so it is the user's alone.
+  modAtomicFile::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false,
+                               modAtomicFile::Access::Private);
 }
 
 void Remove(const std::string& folder, const std::string& file) {

@@ -89,9 +89,9 @@ std::string CopyPath(const std::string& folder, int number) {
 }
 
 void Write(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  modAtomicFile::WriteFileText(path, text);
+  // A copy of the user's work is the user's alone, like its folder.
+  modAtomicFile::MakeFolders(fs::path(path).parent_path().string(), modAtomicFile::Access::Private);
+  modAtomicFile::WriteFileText(path, text, true, modAtomicFile::Access::Private);
 }
 
 void Write(const std::string& path, const Snapshot& snapshot, const std::vector<std::string_view>& imageEntries) {
@@ -102,9 +102,8 @@ void Write(const std::string& path, const Snapshot& snapshot, const std::vector<
   pieces.insert(pieces.end(), imageEntries.begin(), imageEntries.end());
   pieces.push_back(element);
   pieces.push_back("</Tree>");
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  modAtomicFile::WriteFilePieces(path, pieces);
+  modAtomicFile::MakeFolders(fs::path(path).parent_path().string(), modAtomicFile::Access::Private);
+  modAtomicFile::WriteFilePieces(path, pieces, true, modAtomicFile::Access::Private);
 }
 
 Copy Read(const std::string& path, ItemPtr& base, bool restoreImages) {
