@@ -377,6 +377,10 @@ TEST(Publish, ApplyWritesExactlyWhatThePlanSays) {
   }
   Made<std::vector<modPublish::UndoEntry>> kept = modPublish::ReadUndoText(site.Read(std::string("menu/") + modPublish::kUndoFile));
   ASSERT_TRUE(kept) << kept.outcome.reason();
+  // After what it keeps of the menu folder (made by this publish), the pages in their order.
+  ASSERT_FALSE(kept.value.empty());
+  EXPECT_EQ(kept.value.front().kind, modPublish::UndoEntry::Kind::MadeFolder);
+  std::erase_if(kept.value, [](const modPublish::UndoEntry& e) { return e.kind != modPublish::UndoEntry::Kind::Page; });
   EXPECT_EQ(modPublish::UndoText(kept.value), modPublish::UndoText(undo));
 
   // The menu folder is the menu's, not a part of the site to publish into.

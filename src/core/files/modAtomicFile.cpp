@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -208,6 +211,28 @@ void MakeFolders(const std::string& path, Access access) {
   if (access == Access::Private && st.st_uid == ::geteuid() && (st.st_mode & 0077) != 0 &&
       ::chmod(path.c_str(), st.st_mode & 0700) != 0)
     Fail(errno, path);
+}
+
+void RemoveLeftTemps(const std::string& folder) {
+  Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd < 0) return;
+  int listed = ::dup(dir.fd);
+  DIR* d = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (!d) {
+    if (listed >= 0) ::close(listed);
+    return;
+  }
+  std::vector<std::string> left;
+  while (const dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (!name.starts_with(kTempPrefix) || !name.ends_with(".tmp")) continue;
+    // .~bw<pid>-<n>.tmp: kept while its writer runs.
+    long pid = std::strtol(e->d_name + kTempPrefix.size(), nullptr, 10);
+    if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+    left.emplace_back(name);
+  }
+  ::closedir(d);
+  for (const std::string& name : left) ::unlinkat(dir.fd, name.c_str(), 0);
 }
 
 void CopyFileReplacing(const std::string& source, const std::string& target) {

@@ -43,6 +43,9 @@ void WriteFileInside(const std::string& root, const std::string& relative, std::
 // user's alone, and so is the folder itself when it is the user's. Throws std::runtime_error
 // with the reason, also when something other than a folder stands at path.
 void MakeFolders(const std::string& path, Access access);
+// Removes the temporary files that a killed program left in folder: those of processes that no
+// longer run. Errors are ignored: what cannot be removed now is tried again next time.
+void RemoveLeftTemps(const std::string& folder);
 // Copies source to target the same way; a link at target is replaced, never written through.
 // Throws std::runtime_error with the reason on failure.
 void CopyFileReplacing(const std::string& source, const std::string& target);
