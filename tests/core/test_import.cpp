@@ -6,6 +6,7 @@
 #include "core/import/modPageReader.h"
 #include "core/import/modSiteFolder.h"
 #include "core/import/modSitemap.h"
+#include "core/publish/modMarkers.h"
 #include "support/ScratchLibrary.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,58 @@ TEST(ImportPage, RefusesWhatIsNoPageWithoutHanging) {
   head = modPageReader::ReadPageHead(wide + "<title>Wide</title>");
   EXPECT_TRUE(head) << head.outcome.reason();
   EXPECT_EQ(head.value.title, "Wide");
+}
+
+// The guard before the parser counts what the parser will see: a page that hides its depth behind
+// an empty comment, a stray quote or lists that nest without end tags is refused with its reason,
+// never handed to the parser to overflow its stack; pages that only look deep are read.
+TEST(ImportPage, TheNestingGuardSeesWhatTheParserSees) {
+  auto times = [](const std::string& piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  const std::string deep = times("<div>", 3000);
+  const char* kDeep = "its elements nest more than 1000 levels deep";
+  struct Case {
+    const char* what;
+    std::string page;
+    const char* refused; // null: read
+  } cases[] = {
+      {"an empty comment before", "<!-->" + deep, kDeep},
+      {"an empty comment of three dashes", "<!--->" + deep + "<!-- -->", kDeep},
+      {"a comment ended by --!>", "<!-- x --!>" + deep + "-->", kDeep},
+      {"a stray quote in a tag", "<p a\"b>" + deep + "\"", kDeep},
+      {"a stray quote in an unquoted value", "<p a=b'c>" + deep + "'", kDeep},
+      {"lists nested without end tags", times("<ul><li>", 2000), kDeep},
+      {"terms nested in lists", times("<dl><dt>", 2000), kDeep},
+      {"tables nested in cells", times("<table><tr><td>", 1000), kDeep},
+      {"links and bold reopened", times("<a href=x><b>", 1500), kDeep},
+      {"an element of many attributes", "<p " + times("a ", 1200) + ">", "an element of it has more than 256 attributes"},
+      {"many attributes with values", "<p " + times("a='1' ", 600) + ">", "an element of it has more than 256 attributes"},
+      // Only looks deep.
+      {"a value holding tags", "<p title=\"" + deep + "\">x</p>" + times(" ", 3000), nullptr},
+      {"a value never closed", "<p title='" + deep, nullptr},
+      {"a comment holding tags", "<!--" + deep + "-->", nullptr},
+      {"a script holding tags", "<script>" + deep + "</script>", nullptr},
+      {"plain text to the end", "<plaintext>" + deep, nullptr},
+      {"items never closed", "<ul>" + times("<li><p>x", 3000), nullptr},
+      {"rows and cells never closed", "<table>" + times("<tr><td>x<td>y", 3000), nullptr},
+      {"terms never closed", "<dl>" + times("<dt>x<dd><p>y", 3000), nullptr},
+      {"options never closed", "<select>" + times("<optgroup><option>x", 3000), nullptr},
+      {"paragraphs never closed", times("<p>x", 3000), nullptr},
+  };
+  for (const Case& c : cases) {
+    Made<modPageReader::PageText> page = modPageReader::DecodePage(c.page);
+    if (c.refused) {
+      EXPECT_FALSE(page) << c.what;
+      EXPECT_EQ(page.outcome.reason(), c.refused) << c.what;
+    } else {
+      EXPECT_TRUE(page) << c.what << ": " << page.outcome.reason();
+    }
+    // Publish's placing of new markers reads pages through the same guard.
+    EXPECT_EQ(modMarkers::InsertionPoint(c.page, "").outcome.reason() == kDeep, c.refused == kDeep) << c.what;
+  }
 }
 
 TEST(ImportPage, NavigationList) {

@@ -4,6 +4,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -153,8 +154,8 @@ using ParsedPage = Made<std::unique_ptr<Parsed>>;
 // Parses markup; fails when it nests too deep to be parsed in good time. Each level takes two
 // bytes at least ("<a"), so a short text such as a page's head needs no count.
 ParsedPage Parse(std::string_view utf8) {
-  if (utf8.size() > 2 * kMaxDepth && EstimatedDepth(utf8, kMaxDepth + 1) > kMaxDepth)
-    return {Outcome::Failed("its elements nest more than " + std::to_string(kMaxDepth) + " levels deep")};
+  if (utf8.size() > 2 * kMaxDepth)
+    if (Outcome guard = CheckNesting(utf8); !guard) return {guard};
   auto parsed = std::make_unique<Parsed>(utf8);
   if (!parsed->output) return {Outcome::Failed("its markup could not be read")};
   return {Outcome::Done(), std::move(parsed)};
@@ -370,7 +371,7 @@ ImportResult ReadNavList(std::string_view bytes) {
 
 std::string PlainText(std::string_view html) {
   if (html.find_first_of("<&") == std::string_view::npos) return CollapseSpaces(html);
-  if (EstimatedDepth(html, kMaxDepth + 1) > kMaxDepth) return CollapseSpaces(html);
+  if (!CheckNesting(html)) return CollapseSpaces(html);
   Parsed parsed(html);
   return parsed.output ? TextOf(parsed.output->root) : CollapseSpaces(html);
 }
@@ -413,21 +414,33 @@ bool In(const std::string& name, std::initializer_list<const char*> table) {
   return false;
 }
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
 // The name of the tag whose name starts at j, lower-cased and cut at 16 characters, and where
-// the tag ends: at its ">" past quoted attribute values, or at the text's end.
-size_t ReadTag(std::string_view s, size_t j, std::string& name) {
-  for (; j < s.size() && s[j] != '>' && s[j] != '/' && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' && s[j] != '\r' &&
-         s[j] != '\f';
-       ++j)
+// the tag ends: at its ">", or at the text's end. The attributes are read as the parser reads
+// them: a quote opens a value only after "=", so a stray quote in a name is a character of it.
+// attributes counts them.
+size_t ReadTag(std::string_view s, size_t j, std::string& name, size_t& attributes) {
+  for (; j < s.size() && s[j] != '>' && s[j] != '/' && !IsSpace(s[j]); ++j)
     if (name.size() < 16) name += Lower(s[j]);
-  char quote = 0;
-  for (; j < s.size(); ++j) {
-    if (quote) {
-      if (s[j] == quote) quote = 0;
-    } else if (s[j] == '"' || s[j] == '\'') {
-      quote = s[j];
-    } else if (s[j] == '>') {
-      break;
+  attributes = 0;
+  while (j < s.size()) {
+    while (j < s.size() && (IsSpace(s[j]) || s[j] == '/')) ++j;
+    if (j >= s.size() || s[j] == '>') break;
+    // A name: its first character may be "=", the rest runs to a space, "/", ">" or "=".
+    ++attributes;
+    for (++j; j < s.size() && !IsSpace(s[j]) && s[j] != '/' && s[j] != '>' && s[j] != '='; ++j) {
+    }
+    size_t k = j;
+    while (k < s.size() && IsSpace(s[k])) ++k;
+    if (k >= s.size() || s[k] != '=') continue;
+    for (++k; k < s.size() && IsSpace(s[k]);) ++k;
+    if (k < s.size() && (s[k] == '"' || s[k] == '\'')) {
+      size_t close = s.find(s[k], k + 1);
+      j = close == std::string_view::npos ? s.size() : close + 1;
+    } else {
+      for (j = k; j < s.size() && !IsSpace(s[j]) && s[j] != '>'; ++j) {
+      }
     }
   }
   return j;
@@ -448,32 +461,98 @@ size_t RawTextEnd(std::string_view s, size_t i, const std::string& name) {
   return i;
 }
 
-// Ends the last open element of that name, with those opened inside it.
-void CloseLast(std::vector<std::string>& stack, const std::string& name) {
-  for (size_t k = stack.size(); k-- > 0;)
-    if (stack[k] == name) {
+// Where a comment that starts at i ends, as the parser ends it: "<!-->" and "<!--->" are whole
+// empty comments, any other runs to the first "-->" or "--!>"; npos when it runs to the end.
+size_t CommentEnd(std::string_view s, size_t i) {
+  if (s.substr(i + 4, 1) == ">") return i + 5;
+  if (s.substr(i + 4, 2) == "->") return i + 6;
+  for (size_t at = i + 4; (at = s.find("--", at)) != std::string_view::npos; ++at) {
+    if (s.substr(at + 2, 1) == ">") return at + 3;
+    if (s.substr(at + 2, 2) == "!>") return at + 4;
+  }
+  return std::string_view::npos;
+}
+
+// The elements that end the search for an open element to close: the parser ends a list item,
+// a term or a paragraph only up to one of these, so the count closes nothing beyond them.
+bool IsBoundary(const std::string& name, bool paragraph) {
+  static const std::initializer_list<const char*> kScope = {"applet", "caption", "html", "table", "td", "th", "marquee",
+                                                            "object", "template", "button", "svg", "math"};
+  static const std::initializer_list<const char*> kSpecial = {
+      "applet", "article", "aside", "blockquote", "body", "button", "caption", "center", "colgroup", "details", "dir",
+      "dl", "fieldset", "figcaption", "figure", "footer", "form", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head",
+      "header", "hgroup", "html", "li", "dd", "dt", "listing", "main", "marquee", "menu", "nav", "object", "ol", "pre",
+      "section", "select", "summary", "table", "tbody", "td", "template", "tfoot", "th", "thead", "tr", "ul", "svg", "math"};
+  return In(name, paragraph ? kScope : kSpecial);
+}
+
+// Ends the last open element of one of names, with those opened inside it, searching no further
+// than what bounds it (nothing, with onlyTop, but the current element).
+void CloseLast(std::vector<std::string>& stack, std::initializer_list<const char*> names,
+               std::initializer_list<const char*> bounds, bool onlyTop = false) {
+  for (size_t k = stack.size(); k-- > 0;) {
+    if (In(stack[k], names)) {
       stack.resize(k);
       return;
     }
+    if (onlyTop || In(stack[k], bounds)) return;
+  }
+}
+
+// What the start of an element ends, as the parser ends it.
+void CloseBefore(std::vector<std::string>& stack, const std::string& name) {
+  static const std::initializer_list<const char*> kTableScope = {"table", "template", "html"};
+  if (name == "li") {
+    for (size_t k = stack.size(); k-- > 0 && stack[k] != "li";)
+      if (IsBoundary(stack[k], false) && stack[k] != "div" && stack[k] != "address") return;
+    CloseLast(stack, {"li"}, {});
+  } else if (name == "dt" || name == "dd") {
+    for (size_t k = stack.size(); k-- > 0 && stack[k] != "dt" && stack[k] != "dd";)
+      if (IsBoundary(stack[k], false)) return;
+    CloseLast(stack, {"dt", "dd"}, {});
+  } else if (name == "p") {
+    for (size_t k = stack.size(); k-- > 0 && stack[k] != "p";)
+      if (IsBoundary(stack[k], true)) return;
+    CloseLast(stack, {"p"}, {});
+  } else if (name == "td" || name == "th") {
+    CloseLast(stack, {"td", "th"}, kTableScope);
+  } else if (name == "tr") {
+    CloseLast(stack, {"tr"}, kTableScope);
+  } else if (name == "tbody" || name == "thead" || name == "tfoot") {
+    CloseLast(stack, {"tbody", "thead", "tfoot"}, kTableScope);
+  } else if (name == "option" || name == "optgroup") {
+    CloseLast(stack, {"option"}, {}, true);
+    if (name == "optgroup") CloseLast(stack, {"optgroup"}, {}, true);
+  } else if (In(name, {"rb", "rt", "rp", "rtc"})) {
+    CloseLast(stack, {"rb", "rt", "rp", "rtc"}, {}, true);
+  }
+  // Nothing else is ended by a start: the parser's reopening of formatting elements (a, b and
+  // the like) can only make it nest deeper than a count that closes them, never less deep.
 }
 
 } // namespace
 
-size_t EstimatedDepth(std::string_view s, size_t limit) {
+size_t EstimatedDepth(std::string_view s, size_t limit) { return Nesting(s, limit).depth; }
+
+Outcome CheckNesting(std::string_view markup) {
+  NestingShape shape = Nesting(markup, kMaxDepth + 1);
+  if (shape.depth > kMaxDepth) return Outcome::Failed("its elements nest more than " + std::to_string(kMaxDepth) + " levels deep");
+  if (shape.attributes > kMaxAttributes)
+    return Outcome::Failed("an element of it has more than " + std::to_string(kMaxAttributes) + " attributes");
+  return Outcome::Done();
+}
+
+NestingShape Nesting(std::string_view s, size_t limit) {
   static const std::initializer_list<const char*> kVoid = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
                                                            "meta", "param", "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame"};
   static const std::initializer_list<const char*> kRaw = {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"};
-  // Elements whose start ends an open one of the same name (a new list item ends the last).
-  static const std::initializer_list<const char*> kSelfEnding = {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th",
-                                                                 "rb", "rt", "rp", "tbody", "thead", "tfoot", "a", "button", "form"};
+  NestingShape shape;
   std::vector<std::string> stack;
-  size_t deepest = 0;
   size_t i = 0;
   while ((i = s.find('<', i)) != std::string_view::npos) {
     if (s.substr(i, 4) == "<!--") {
-      size_t end = s.find("-->", i + 4);
-      if (end == std::string_view::npos) break;
-      i = end + 3;
+      i = CommentEnd(s, i);
+      if (i == std::string_view::npos) break;
       continue;
     }
     bool closing = i + 1 < s.size() && s[i + 1] == '/';
@@ -483,11 +562,14 @@ size_t EstimatedDepth(std::string_view s, size_t limit) {
       continue;
     }
     std::string name;
-    i = ReadTag(s, start, name);
+    size_t attributes = 0;
+    i = ReadTag(s, start, name, attributes);
+    shape.attributes = std::max(shape.attributes, attributes);
     if (closing) {
-      CloseLast(stack, name);
+      CloseLast(stack, {name.c_str()}, {});
       continue;
     }
+    if (name == "plaintext") break; // the rest of the page is its text
     if (In(name, kVoid)) continue;
     if (In(name, kRaw)) {
       // Raw text runs to the element's own end tag.
@@ -495,12 +577,12 @@ size_t EstimatedDepth(std::string_view s, size_t limit) {
       if (i == std::string_view::npos) break;
       continue;
     }
-    if (In(name, kSelfEnding)) CloseLast(stack, name);
+    CloseBefore(stack, name);
     stack.push_back(std::move(name));
-    if (stack.size() > deepest) deepest = stack.size();
-    if (deepest >= limit) return deepest;
+    shape.depth = std::max(shape.depth, stack.size());
+    if (shape.depth >= limit) return shape;
   }
-  return deepest;
+  return shape;
 }
 
 } // namespace modPageReader

@@ -45,7 +45,23 @@ std::string EscapeText(std::string_view plain);
 // Runs of HTML white space as one space, none at either end.
 std::string CollapseSpaces(std::string_view text);
 
-// An upper estimate of how deep the elements of the markup nest, counting no further than limit.
+// Elements with more attributes than this are refused: the parser compares each attribute
+// with those before it, and no real element comes near it.
+inline constexpr size_t kMaxAttributes = 256;
+
+// An upper estimate of how deep the elements of the markup nest, counting no further than limit,
+// read the way the parser reads the markup (comments, quoted values, raw text, what ends an
+// open element), and the most attributes of one element.
+struct NestingShape {
+  size_t depth = 0;
+  size_t attributes = 0;
+};
+NestingShape Nesting(std::string_view markup, size_t limit);
 size_t EstimatedDepth(std::string_view markup, size_t limit);
+
+// The guard before the parser: fails, saying why, for markup nested deeper than kMaxDepth or with
+// an element of more than kMaxAttributes attributes, which the parser would take too long over
+// or run out of stack on. Its time grows with the markup's length alone.
+Outcome CheckNesting(std::string_view markup);
 
 } // namespace modPageReader

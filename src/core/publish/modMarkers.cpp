@@ -72,9 +72,7 @@ Made<size_t> InsertionPoint(std::string_view page, std::string_view id) {
   size_t at = 0;
   // The markup is parsed as it stands: every character set a page may be in keeps ASCII as
   // ASCII, so tags, ids and the places found are the page's own bytes.
-  if (modPageReader::EstimatedDepth(page, modPageReader::kMaxDepth + 1) > modPageReader::kMaxDepth) {
-    return {Outcome::Failed("its elements nest more than " + std::to_string(modPageReader::kMaxDepth) + " levels deep")};
-  }
+  if (Outcome guard = modPageReader::CheckNesting(page); !guard) return {guard};
   Parsed parsed(page);
   if (!parsed.output) {
     return {Outcome::Failed("it cannot be read as markup")};
