@@ -95,7 +95,7 @@ TEST(PublishMarkers, FindsOnePairOrSaysWhyNot) {
       {"a" + kStart + "b", modMarkers::Found::Kind::Broken, "its start marker has no end marker"},
       {"a" + kEnd, modMarkers::Found::Kind::Broken, "its end marker has no start marker"},
       {Page("", "", "") + Page("", "", ""), modMarkers::Found::Kind::Broken, "it holds more than one start marker"},
-      {Page("", kStart.substr(0, 10), kEnd), modMarkers::Found::Kind::Broken, "it holds more than one end marker"},
+      {Page("", "", kEnd), modMarkers::Found::Kind::Broken, "it holds more than one end marker"},
       // Byte for byte: other spacing or case is no marker.
       {"<!--branchwork menu--><!-- /branchwork menu -->", modMarkers::Found::Kind::Broken, "its end marker has no start marker"},
       {"<!-- Branchwork Menu --><!-- /Branchwork Menu -->", modMarkers::Found::Kind::None, ""},
@@ -108,6 +108,42 @@ TEST(PublishMarkers, FindsOnePairOrSaysWhyNot) {
       EXPECT_EQ(c.page.substr(f.from, f.to - f.from), "menu");
     }
   }
+}
+
+// Marker text counts only as comments of the page's markup: where a script, a style, a text
+// area, the title, an attribute or CDATA holds it, the page merely quotes it, and writing the menu
+// there would break the script or the attribute open.
+TEST(PublishMarkers, MarkerTextThatThePageQuotesIsNoMarker) {
+  const std::string pair = kStart + "menu" + kEnd;
+  const char* kQuoted = "its marker text stands only where the page quotes it (in a script, a style, a text area, the "
+                        "title, an attribute or CDATA), not as comments of its markup";
+  struct Case {
+    const char* what;
+    std::string page;
+  } cases[] = {
+      {"a script's string", "<script>var s = \"" + pair + "\";</script>"},
+      {"a script whose end tag has attributes", "<script>var s = '" + pair + "';</script  >"},
+      {"a style", "<style>/* " + pair + " */</style>"},
+      {"a text area", "<textarea>" + pair + "</textarea>"},
+      {"the title", "<title>" + pair + "</title>"},
+      {"an attribute", "<div title=\"" + pair + "\"></div>"},
+      {"an attribute in single quotes", "<div data-x='a " + pair + " b'>"},
+      {"CDATA in a drawing", "<svg><![CDATA[" + pair + "]]></svg>"},
+      {"a larger comment", "<!-- a note on " + kStart + " and more"},
+  };
+  for (const Case& c : cases) {
+    modMarkers::Found f = modMarkers::FindMarkers("<body>" + c.page + "</body>");
+    EXPECT_EQ(f.kind, modMarkers::Found::Kind::Broken) << c.what;
+    EXPECT_EQ(f.reason, kQuoted) << c.what;
+    // The real markers beside the quoted ones are found, where they stand.
+    const std::string both = "<body>" + c.page + "<nav>" + pair + "</nav></body>";
+    f = modMarkers::FindMarkers(both);
+    ASSERT_EQ(f.kind, modMarkers::Found::Kind::Pair) << c.what << ": " << f.reason;
+    EXPECT_EQ(f.from, both.rfind(kStart) + kStart.size()) << c.what;
+  }
+  // A stray quote in a tag opens no value; CDATA outside a drawing is a comment to its ">".
+  EXPECT_EQ(modMarkers::FindMarkers("<p a\"b>" + pair + "\"").kind, modMarkers::Found::Kind::Pair);
+  EXPECT_EQ(modMarkers::FindMarkers("<![CDATA[x]]>" + pair).kind, modMarkers::Found::Kind::Pair);
 }
 
 TEST(PublishMarkers, InsertionPointAfterAnElementOrAtTheBodysStart) {
