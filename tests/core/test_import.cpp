@@ -270,6 +270,10 @@ TEST_F(ImportSite, UnreadablePagesAreListedWithTheirReasonAndLeftOut) {
   fs::create_directory_symlink("..", Site() + "/sub/loop");
   fs::create_symlink("nowhere.html", Site() + "/dangling.html");
   fs::create_directory_symlink("sub", Site() + "/twin");
+  // Links out of the site are not followed: the system's pages are none of the site's.
+  scratch.Put("outside/system.html", "<title>System</title>");
+  fs::create_directory_symlink(scratch.Root() + "outside", Site() + "/usr");
+  fs::create_symlink(scratch.Root() + "outside/system.html", Site() + "/system.html");
   ImportResult r = modSiteFolder::ReadSiteFolder(Site());
   ASSERT_TRUE(r) << r.outcome.reason();
   EXPECT_EQ(Show(r.value), "Good -> good.html\nSub\n  Sub -> sub/page.html\n");
@@ -278,7 +282,9 @@ TEST_F(ImportSite, UnreadablePagesAreListedWithTheirReasonAndLeftOut) {
                          "dangling.html: no such file or directory\n"
                          "pipe.html: not a regular file\n"
                          "sub/loop: a folder link that loops back to a folder above it\n"
-                         "twin: a link to a folder that is read already\n");
+                         "system.html: a link that leads outside the site's folder: not followed\n"
+                         "twin: a link to a folder that is read already\n"
+                         "usr: a folder link that leads outside the site's folder: not followed\n");
   if (::geteuid() != 0) { // the superuser reads everything
     Page("locked.html", "<title>Locked</title>");
     fs::permissions(Site() + "/locked.html", fs::perms::none);
