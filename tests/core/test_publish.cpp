@@ -1,6 +1,7 @@
 // Publishing the menu into a site's own pages: the markers, each page's menu, what is written and
 // what is left alone, and undo.
 #include "core/files/modAtomicFile.h"
+#include "core/import/modSiteFolder.h"
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
 #include "core/publish/modPublish.h"
@@ -199,6 +200,21 @@ TEST(PublishMenu, SitePathsAsTheBrowserResolvesThem) {
   };
   for (const Case& c : cases) EXPECT_EQ(clsSiteMenu::SitePath(c.link), c.path) << c.link;
   EXPECT_EQ(clsSiteMenu::PagePath("docs/caf\xC3\xA9 100%.html"), "docs/caf%C3%A9%20100%25.html");
+}
+
+// A page is marked current whichever way its link escapes its name: as New from Site writes the
+// link, as a browser writes it, or as the file is named.
+TEST(PublishMenu, APageIsCurrentWhateverEscapingItsLinkUses) {
+  for (std::string name : {"a&b.html", "x[1].html", "back\\slash.html", "50%.html", "caf\xC3\xA9 menu.html", "docs/a&b/index.html"}) {
+    for (std::string link : {modSiteFolder::EscapePath(name), clsSiteMenu::PagePath(name)}) {
+      // Unescaped, a backslash is a browser's "/": that link leads to another page.
+      if (link.find('\\') != std::string::npos) continue;
+      ItemPtr base = Base({{"Label", "Site"}});
+      Add(base, Item({{"Text", "Other"}, {"LinkURL", "other.html"}}));
+      Add(base, Item({{"Text", "It"}, {"LinkURL", link}}));
+      EXPECT_EQ(clsSiteMenu(*base, "menu").Current(name), 1u) << name << " linked as " << link;
+    }
+  }
 }
 
 TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {

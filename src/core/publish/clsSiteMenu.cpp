@@ -60,6 +60,32 @@ bool IsIndexName(std::string_view name) {
   return false;
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A site path as one spelling, whichever way it was escaped: New from Site escapes "&", "[" or
+// "\" in a file's name where a browser keeps them, so escapes are undone (but for "/", which
+// would split a name) and the name escaped again by one rule.
+std::string MatchKey(std::string_view path) {
+  std::string plain;
+  plain.reserve(path.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    int high = i + 2 < path.size() && path[i] == '%' ? HexValue(path[i + 1]) : -1;
+    int low = high >= 0 ? HexValue(path[i + 2]) : -1;
+    if (low >= 0 && !(high == 2 && low == 15)) {
+      plain += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      plain += path[i];
+    }
+  }
+  return clsSiteMenu::PagePath(plain);
+}
+
 std::string Utf8Of(const std::u32string& text) {
   std::string out;
   for (char32_t c : text) modCodePage::AppendUtf8(out, c);
@@ -186,7 +212,7 @@ clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
       node.link = std::move(e.link);
       node.rest = e.attrs + ">" + e.name + "</a>";
       std::string path = SitePath(link);
-      if (!path.empty()) byPath_.emplace(std::move(path), nodes_.size()); // the first one stays
+      if (!path.empty()) byPath_.emplace(MatchKey(path), nodes_.size()); // the first one stays
     }
     size_t index = nodes_.size();
     nodes_.push_back(std::move(node));
@@ -201,11 +227,11 @@ size_t clsSiteMenu::Current(std::string_view page) const {
     auto it = byPath_.find(path);
     if (it != byPath_.end() && it->second < found) found = it->second;
   };
-  look(PagePath(page));
+  look(MatchKey(PagePath(page)));
   // An index page is also what a link to its folder leads to.
   size_t slash = page.rfind('/');
   if (IsIndexName(page.substr(slash == std::string_view::npos ? 0 : slash + 1)))
-    look(PagePath(FolderOfPage(page)) + "/");
+    look(MatchKey(PagePath(FolderOfPage(page)) + "/"));
   return found;
 }
 
