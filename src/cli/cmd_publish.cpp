@@ -6,6 +6,7 @@
 // replaced.
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
+#include "cli/Printable.h"
 
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
@@ -19,9 +20,11 @@ namespace {
 
 int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
   for (const modPublish::PageReport& p : report.pages)
-    std::printf("%-12s %s: %s\n", modPublish::OutcomeWord(p.outcome, dryRun), p.page.c_str(), p.how.c_str());
+    std::printf("%-12s %s: %s\n", modPublish::OutcomeWord(p.outcome, dryRun), Printable(p.page).c_str(), Printable(p.how).c_str());
   CliPrompts prompts;
   if (!report.outcome.ok() && report.pages.empty()) {
+    for (const OutcomeDetail& d : report.outcome.details())
+      std::fprintf(stderr, "%s: %s\n", Printable(d.entry).c_str(), Printable(d.reason).c_str());
     prompts.Message(report.outcome.reason(), PromptIcon::Critical);
     return 1;
   }

@@ -479,6 +479,42 @@ TEST(ImportOutline, ReadsWhatOtherToolsWrite) {
   EXPECT_EQ(Show(json.value), "A\xC3\xA9\xF0\x9F\x98\x80 -> a.html\n  B -> b.html\n");
 }
 
+// What could run a script once published is told, by entry, and kept as it came.
+TEST(ImportOutline, WarningsNameScriptLinksAndHandlersAndChangeNothing) {
+  struct Case {
+    const char* text;
+    const char* link;
+    const char* warning; // null: none
+  } cases[] = {
+      {"Plain", "a.html", nullptr},
+      {"Run", "javascript:alert(1)", "its link is a javascript: address, kept as it came"},
+      {"Spaced", " \x01JavaScript:x()", "its link is a javascript: address, kept as it came"},
+      {"Split", "java\tscript:x()", "its link is a javascript: address, kept as it came"},
+      {"Old", "VBScript:x", "its link is a vbscript: address, kept as it came"},
+      {"Data", "data:text/html,<script>x</script>", "its link is a data: address, kept as it came"},
+      {"A page named so", "javascript.html", nullptr},
+      {"<b onclick=\"x()\">Bold</b>", "", "its text holds an event handler (onclick), kept as it came"},
+      {"<img src=x onerror = x()>", "", "its text holds an event handler (onerror), kept as it came"},
+      {"<svg/onload=x()>", "", "its text holds an event handler (onload), kept as it came"},
+      {"<script>x()</script>", "", "its text holds a script element, kept as it came"},
+      {"Bacon onion=1 <b class=onion>x</b>", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    ImportNode root;
+    root.children.push_back({c.text, "", c.link, "", "", {}});
+    const ImportNode before = root;
+    std::vector<OutcomeDetail> warnings = modImport::Warnings(root);
+    if (!c.warning) {
+      EXPECT_TRUE(warnings.empty()) << c.text;
+    } else {
+      ASSERT_EQ(warnings.size(), 1u) << c.text;
+      EXPECT_EQ(warnings[0].entry, c.text);
+      EXPECT_EQ(warnings[0].reason, c.warning) << c.text;
+    }
+    EXPECT_EQ(root.children[0].link, before.children[0].link);
+  }
+}
+
 TEST(ImportOutline, DamagedFilesAreRefusedWithAReason) {
   struct Case {
     const char* text;
