@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -291,6 +294,33 @@ TEST_F(ImportSite, UnreadablePagesAreListedWithTheirReasonAndLeftOut) {
     r = modSiteFolder::ReadSiteFolder(Site());
     EXPECT_NE(Problems(r).find("locked.html: permission denied\n"), std::string::npos) << Problems(r);
   }
+}
+
+// A folder whose path is longer than the system takes is named with its reason, not left out
+// without a word.
+TEST_F(ImportSite, AFolderBeyondTheLongestPathIsNamed) {
+  Page("index.html", "<title>Top</title>");
+  const std::string name(200, 'd');
+  int dir = ::open(Site().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  std::vector<int> levels{dir};
+  for (int i = 0; i < 22; ++i) { // some 4,400 bytes, past PATH_MAX
+    ASSERT_EQ(::mkdirat(levels.back(), name.c_str(), 0700), 0);
+    levels.push_back(::openat(levels.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+  }
+  ::close(::openat(levels.back(), "deep.html", O_WRONLY | O_CREAT, 0600));
+  ImportResult r = modSiteFolder::ReadSiteFolder(Site());
+  // Taken apart from the inside, as no path can name the deepest folders.
+  ::unlinkat(levels.back(), "deep.html", 0);
+  for (size_t i = levels.size() - 1; i > 0; --i) {
+    ::close(levels[i]);
+    ::unlinkat(levels[i - 1], name.c_str(), AT_REMOVEDIR);
+  }
+  ::close(dir);
+  ASSERT_TRUE(r) << r.outcome.reason();
+  ASSERT_EQ(r.outcome.details().size(), 1u);
+  EXPECT_EQ(r.outcome.details()[0].reason, "file name too long");
+  EXPECT_GT(r.outcome.details()[0].entry.size(), 4096u);
 }
 
 TEST_F(ImportSite, TextsKeepWhatTheTreesCodePageCannotHold) {
