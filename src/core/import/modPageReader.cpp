@@ -416,63 +416,6 @@ bool In(const std::string& name, std::initializer_list<const char*> table) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-// The name of the tag whose name starts at j, lower-cased and cut at 16 characters, and where
-// the tag ends: at its ">", or at the text's end. The attributes are read as the parser reads
-// them: a quote opens a value only after "=", so a stray quote in a name is a character of it.
-// attributes counts them.
-size_t ReadTag(std::string_view s, size_t j, std::string& name, size_t& attributes) {
-  for (; j < s.size() && s[j] != '>' && s[j] != '/' && !IsSpace(s[j]); ++j)
-    if (name.size() < 16) name += Lower(s[j]);
-  attributes = 0;
-  while (j < s.size()) {
-    while (j < s.size() && (IsSpace(s[j]) || s[j] == '/')) ++j;
-    if (j >= s.size() || s[j] == '>') break;
-    // A name: its first character may be "=", the rest runs to a space, "/", ">" or "=".
-    ++attributes;
-    for (++j; j < s.size() && !IsSpace(s[j]) && s[j] != '/' && s[j] != '>' && s[j] != '='; ++j) {
-    }
-    size_t k = j;
-    while (k < s.size() && IsSpace(s[k])) ++k;
-    if (k >= s.size() || s[k] != '=') continue;
-    for (++k; k < s.size() && IsSpace(s[k]);) ++k;
-    if (k < s.size() && (s[k] == '"' || s[k] == '\'')) {
-      size_t close = s.find(s[k], k + 1);
-      j = close == std::string_view::npos ? s.size() : close + 1;
-    } else {
-      for (j = k; j < s.size() && !IsSpace(s[j]) && s[j] != '>'; ++j) {
-      }
-    }
-  }
-  return j;
-}
-
-// Where the raw text of an element that starts at i ends: at the element's own end tag, or
-// npos when it has none.
-size_t RawTextEnd(std::string_view s, size_t i, const std::string& name) {
-  std::string end = "</" + name;
-  while (i < s.size()) {
-    i = s.find("</", i);
-    if (i == std::string_view::npos) return i;
-    bool match = i + end.size() <= s.size();
-    for (size_t m = 2; match && m < end.size(); ++m) match = Lower(s[i + m]) == end[m];
-    if (match) return i;
-    i += 2;
-  }
-  return i;
-}
-
-// Where a comment that starts at i ends, as the parser ends it: "<!-->" and "<!--->" are whole
-// empty comments, any other runs to the first "-->" or "--!>"; npos when it runs to the end.
-size_t CommentEnd(std::string_view s, size_t i) {
-  if (s.substr(i + 4, 1) == ">") return i + 5;
-  if (s.substr(i + 4, 2) == "->") return i + 6;
-  for (size_t at = i + 4; (at = s.find("--", at)) != std::string_view::npos; ++at) {
-    if (s.substr(at + 2, 1) == ">") return at + 3;
-    if (s.substr(at + 2, 2) == "!>") return at + 4;
-  }
-  return std::string_view::npos;
-}
-
 // The elements that end the search for an open element to close: the parser ends a list item,
 // a term or a paragraph only up to one of these, so the count closes nothing beyond them.
 bool IsBoundary(const std::string& name, bool paragraph) {
@@ -532,6 +475,57 @@ void CloseBefore(std::vector<std::string>& stack, const std::string& name) {
 
 } // namespace
 
+size_t CommentEnd(std::string_view s, size_t i) {
+  if (s.substr(i + 4, 1) == ">") return i + 5;
+  if (s.substr(i + 4, 2) == "->") return i + 6;
+  for (size_t at = i + 4; (at = s.find("--", at)) != std::string_view::npos; ++at) {
+    if (s.substr(at + 2, 1) == ">") return at + 3;
+    if (s.substr(at + 2, 2) == "!>") return at + 4;
+  }
+  return std::string_view::npos;
+}
+
+size_t ReadTag(std::string_view s, size_t j, Tag& tag) {
+  for (; j < s.size() && s[j] != '>' && s[j] != '/' && !IsSpace(s[j]); ++j)
+    if (tag.name.size() < 16) tag.name += Lower(s[j]);
+  while (j < s.size()) {
+    while (j < s.size() && IsSpace(s[j])) ++j;
+    if (j >= s.size()) break;
+    if (s[j] == '>') return j + 1;
+    if (s[j] == '/') {
+      tag.selfClosing = j + 1 < s.size() && s[j + 1] == '>';
+      ++j;
+      continue;
+    }
+    // A name: its first character may be "=", the rest runs to a space, "/", ">" or "=".
+    ++tag.attributes;
+    for (++j; j < s.size() && !IsSpace(s[j]) && s[j] != '/' && s[j] != '>' && s[j] != '='; ++j) {
+    }
+    size_t k = j;
+    while (k < s.size() && IsSpace(s[k])) ++k;
+    if (k >= s.size() || s[k] != '=') continue;
+    for (++k; k < s.size() && IsSpace(s[k]);) ++k;
+    if (k < s.size() && (s[k] == '"' || s[k] == '\'')) {
+      size_t close = s.find(s[k], k + 1);
+      j = close == std::string_view::npos ? s.size() : close + 1;
+    } else {
+      for (j = k; j < s.size() && !IsSpace(s[j]) && s[j] != '>'; ++j) {
+      }
+    }
+  }
+  return s.size();
+}
+
+size_t RawTextEnd(std::string_view s, size_t i, std::string_view name) {
+  for (; (i = s.find("</", i)) != std::string_view::npos; i += 2) {
+    size_t m = 0;
+    while (m < name.size() && i + 2 + m < s.size() && Lower(s[i + 2 + m]) == name[m]) ++m;
+    size_t after = i + 2 + m;
+    if (m == name.size() && (after >= s.size() || IsSpace(s[after]) || s[after] == '/' || s[after] == '>')) return i;
+  }
+  return std::string_view::npos;
+}
+
 size_t EstimatedDepth(std::string_view s, size_t limit) { return Nesting(s, limit).depth; }
 
 Outcome CheckNesting(std::string_view markup) {
@@ -561,10 +555,10 @@ NestingShape Nesting(std::string_view s, size_t limit) {
       ++i;
       continue;
     }
-    std::string name;
-    size_t attributes = 0;
-    i = ReadTag(s, start, name, attributes);
-    shape.attributes = std::max(shape.attributes, attributes);
+    Tag tag;
+    i = ReadTag(s, start, tag);
+    std::string& name = tag.name;
+    shape.attributes = std::max(shape.attributes, tag.attributes);
     if (closing) {
       CloseLast(stack, {name.c_str()}, {});
       continue;

@@ -49,6 +49,25 @@ std::string CollapseSpaces(std::string_view text);
 // with those before it, and no real element comes near it.
 inline constexpr size_t kMaxAttributes = 256;
 
+// Markup read as the parser's tokenizer reads it, for the guard below and for finding a page's
+// own comments. Where a comment that starts at i ("<!--") ends, past its end, as the parser ends
+// it ("<!-->" and "<!--->" are whole, any other runs to the first "-->" or "--!>"); npos when it
+// runs to the markup's end.
+size_t CommentEnd(std::string_view markup, size_t i);
+// The tag whose name starts at j: its name, lower-cased and cut at 16 characters, whether it ends
+// with "/>" and how many attributes it has. Attribute values are skipped whole, a quote opening
+// one only after "=", so a stray quote in a name is a character of it. Returns where the tag
+// ends, past its ">", or the markup's size.
+struct Tag {
+  std::string name;
+  bool selfClosing = false;
+  size_t attributes = 0;
+};
+size_t ReadTag(std::string_view markup, size_t j, Tag& tag);
+// Where the text of a raw-text element (a script, a style) that starts at i ends: at its own end
+// tag, "</" and the name followed by a space, "/" or ">"; npos when it has none.
+size_t RawTextEnd(std::string_view markup, size_t i, std::string_view name);
+
 // An upper estimate of how deep the elements of the markup nest, counting no further than limit,
 // read the way the parser reads the markup (comments, quoted values, raw text, what ends an
 // open element), and the most attributes of one element.

@@ -5,6 +5,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,64 +13,7 @@ namespace modMarkers {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Where a comment that starts at i ends, as a browser ends it ("<!-->" and "<!--->" are whole);
-// the page's end when it never does.
-size_t CommentEnd(std::string_view s, size_t i) {
-  if (s.substr(i + 4, 1) == ">") return i + 5;
-  if (s.substr(i + 4, 2) == "->") return i + 6;
-  for (size_t at = i + 4; (at = s.find("--", at)) != std::string_view::npos; ++at) {
-    if (s.substr(at + 2, 1) == ">") return at + 3;
-    if (s.substr(at + 2, 2) == "!>") return at + 4;
-  }
-  return s.size();
-}
-
-// Reads the tag whose name starts at j: its name, lower-cased, whether it closes itself ("/>"),
-// and where it ends, past its ">": attribute values are skipped whole, a quote opening one only
-// after "=".
-size_t TagEnd(std::string_view s, size_t j, std::string& name, bool& selfClosing) {
-  for (; j < s.size() && s[j] != '>' && s[j] != '/' && !IsSpace(s[j]); ++j) name += Lower(s[j]);
-  selfClosing = false;
-  while (j < s.size()) {
-    while (j < s.size() && IsSpace(s[j])) ++j;
-    if (j >= s.size()) break;
-    if (s[j] == '>') return j + 1;
-    if (s[j] == '/') {
-      selfClosing = j + 1 < s.size() && s[j + 1] == '>';
-      ++j;
-      continue;
-    }
-    for (++j; j < s.size() && !IsSpace(s[j]) && s[j] != '/' && s[j] != '>' && s[j] != '='; ++j) {
-    }
-    size_t k = j;
-    while (k < s.size() && IsSpace(s[k])) ++k;
-    if (k >= s.size() || s[k] != '=') continue;
-    for (++k; k < s.size() && IsSpace(s[k]);) ++k;
-    if (k < s.size() && (s[k] == '"' || s[k] == '\'')) {
-      size_t close = s.find(s[k], k + 1);
-      j = close == std::string_view::npos ? s.size() : close + 1;
-    } else {
-      for (j = k; j < s.size() && !IsSpace(s[j]) && s[j] != '>'; ++j) {
-      }
-    }
-  }
-  return s.size();
-}
-
-// Where the text of a raw-text element (a script, a style, ...) ends: at its own end tag.
-size_t RawTextEnd(std::string_view s, size_t i, const std::string& name) {
-  for (; (i = s.find("</", i)) != std::string_view::npos; i += 2) {
-    size_t m = 0;
-    while (m < name.size() && i + 2 + m < s.size() && Lower(s[i + 2 + m]) == name[m]) ++m;
-    size_t after = i + 2 + m;
-    if (m == name.size() && (after >= s.size() || IsSpace(s[after]) || s[after] == '/' || s[after] == '>')) return i;
-  }
-  return s.size();
-}
 
 bool IsRawText(const std::string& name) {
   for (const char* raw : {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "noscript"})
@@ -88,7 +32,7 @@ MarkerComments FindComments(std::string_view s) {
   size_t i = 0;
   while ((i = s.find('<', i)) != std::string_view::npos) {
     if (s.substr(i, 4) == "<!--") {
-      size_t end = CommentEnd(s, i);
+      size_t end = std::min(modPageReader::CommentEnd(s, i), s.size());
       std::string_view comment = s.substr(i, end - i);
       if (comment == kStart) found.starts.push_back(i);
       else if (comment == kEnd) found.ends.push_back(i);
@@ -102,18 +46,17 @@ MarkerComments FindComments(std::string_view s) {
       i = end == std::string_view::npos ? s.size() : end + 1;
     } else if (i + 1 < s.size() && (IsLetter(s[i + 1]) || s[i + 1] == '/')) {
       const bool closing = s[i + 1] == '/';
-      std::string name;
-      bool selfClosing = false;
-      i = TagEnd(s, i + 1 + closing, name, selfClosing);
-      const bool drawing = name == "svg" || name == "math";
+      modPageReader::Tag tag;
+      i = modPageReader::ReadTag(s, i + 1 + closing, tag);
+      const bool drawing = tag.name == "svg" || tag.name == "math";
       if (closing) {
         if (drawing && foreign) --foreign;
       } else if (drawing) {
-        foreign += !selfClosing;
-      } else if (!foreign && name == "plaintext") {
+        foreign += !tag.selfClosing;
+      } else if (!foreign && tag.name == "plaintext") {
         break;
-      } else if (!foreign && IsRawText(name)) {
-        i = RawTextEnd(s, i, name);
+      } else if (!foreign && IsRawText(tag.name)) {
+        i = std::min(modPageReader::RawTextEnd(s, i, tag.name), s.size());
       }
     } else {
       ++i;
