@@ -273,3 +273,30 @@ TEST(PublishFaults, AnUndoFileOfThePreviousFormStillUndoes) {
   EXPECT_EQ(site.Read("page0.html"), Site::Original(0));
   EXPECT_TRUE(fs::exists(site.Path() + "menu/custom.js")); // that form kept no menu folder
 }
+
+// A publish after one that was killed carries the killed one's journal on: its temporary files
+// go, and one undo puts the site back as it was before both, pages changed twice included.
+TEST(PublishFaults, APublishAfterAKilledOneCarriesItsJournalOn) {
+  MediaLibrary media;
+  Site site;
+  const std::map<std::string, std::string> before = site.Files();
+  InChild([&](FILE*) {
+    modPublish::Options options;
+    options.afterPage = [&](size_t written) {
+      if (written < 5) return;
+      site.Write(".~bw" + std::to_string(::getpid()) + "-3.tmp", "half a page");
+      ::_exit(0);
+    };
+    modPublish::Publish(*Tree("A"), site.Root(), options);
+  });
+  ASSERT_EQ(site.Changed(), 5);
+  modPublish::Report again = modPublish::Publish(*Tree("B"), site.Root(), {});
+  ASSERT_TRUE(again.outcome.ok()) << again.outcome.reason();
+  EXPECT_EQ(site.Changed(), Site::kPages);
+  for (const auto& [file, bytes] : site.Files()) EXPECT_FALSE(file.ends_with(".tmp")) << file;
+  EXPECT_FALSE(fs::exists(site.Path() + "menu/publish.journal"));
+
+  modPublish::Report undo = modPublish::UndoLastPublish(site.Root());
+  ASSERT_TRUE(undo.outcome.ok()) << undo.outcome.reason();
+  EXPECT_EQ(site.Files(), before);
+}

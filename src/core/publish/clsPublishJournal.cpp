@@ -30,16 +30,26 @@ void SyncFolderOf(const std::string& path) {
 
 } // namespace
 
-Made<std::unique_ptr<clsPublishJournal>> clsPublishJournal::Begin(const std::string& path) {
-  // Made new: a link planted at its place is replaced, never written through.
-  ::unlink(path.c_str());
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+Made<std::unique_ptr<clsPublishJournal>> clsPublishJournal::Begin(const std::string& path,
+                                                                  const std::vector<modPublish::UndoEntry>& carried) {
+  // Made new beside its place and renamed over it, so that a journal carried over is never
+  // lost half way, and a link planted at its place is replaced, never written through. It keeps
+  // the pages' text: no one else need read it.
+  const std::string fresh = path + ".new";
+  ::unlink(fresh.c_str());
+  int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return {Outcome::Failed(modSiteWalk::SystemReason(errno) + " [" + path + "]")};
-  std::unique_ptr<clsPublishJournal> journal(new clsPublishJournal(fd, path));
-  if (Outcome head = journal->Append({}); !head) {
+  std::unique_ptr<clsPublishJournal> journal(new clsPublishJournal(fd, fresh));
+  if (Outcome head = journal->Append(carried); !head) {
     journal->Drop();
     return {head};
   }
+  if (std::rename(fresh.c_str(), path.c_str()) != 0) {
+    Outcome failed = Outcome::Failed(modSiteWalk::SystemReason(errno) + " [" + path + "]");
+    journal->Drop();
+    return {failed};
+  }
+  journal->path_ = path;
   SyncFolderOf(path);
   return {Outcome::Done(), std::move(journal)};
 }

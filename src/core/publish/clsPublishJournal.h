@@ -12,8 +12,10 @@
 // as the undo file, or drops it when it changed nothing.
 class clsPublishJournal {
 public:
-  // Starts the journal at path, replacing one left by a publish before.
-  static Made<std::unique_ptr<clsPublishJournal>> Begin(const std::string& path);
+  // Starts the journal at path with the entries carried over from one that a publish before did
+  // not finish (the whole of them on the disk before the new journal replaces the old).
+  static Made<std::unique_ptr<clsPublishJournal>> Begin(const std::string& path,
+                                                         const std::vector<modPublish::UndoEntry>& carried = {});
   ~clsPublishJournal();
   clsPublishJournal(const clsPublishJournal&) = delete;
   clsPublishJournal& operator=(const clsPublishJournal&) = delete;

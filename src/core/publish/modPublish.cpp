@@ -421,8 +421,21 @@ Report Apply(const Plan& plan, const Options& options) {
   // The journal holds the menu folder as it was before anything in it changes.
   Made<std::vector<UndoEntry>> menuBefore = MenuFolderEntries(menuPath, made);
   if (!menuBefore) return failed(Outcome::Failed(FailureText("publish the menu.", menuBefore.outcome.reason())));
-  Made<std::unique_ptr<clsPublishJournal>> journal = clsPublishJournal::Begin(menuPath + "/" + modMenuFolder::kJournalFile);
-  Outcome kept = journal ? journal.value->Append(menuBefore.value) : journal.outcome;
+  // A publish that did not finish is carried on: its journal keeps what the site was before it,
+  // and one undo puts back both.
+  const std::string journalPath = menuPath + "/" + modMenuFolder::kJournalFile;
+  Made<std::vector<UndoEntry>> carried;
+  const bool carrying = modCommon::FileExists(journalPath, true);
+  if (carrying) {
+    Made<std::string> text = modSiteFolder::ReadPage(journalPath, size_t(1) << 30);
+    carried = text ? ReadUndoText(text.value, true) : Made<std::vector<UndoEntry>>{text.outcome};
+    if (!carried)
+      return failed(Outcome::Failed(FailureText("publish the menu. [" + journalPath + "]",
+                                                "the journal of a publish that did not finish " + carried.outcome.reason() +
+                                                    "; undo it or remove it first")));
+  }
+  Made<std::unique_ptr<clsPublishJournal>> journal = clsPublishJournal::Begin(journalPath, carried.value);
+  Outcome kept = !journal ? journal.outcome : carrying ? Outcome::Done() : journal.value->Append(menuBefore.value);
   if (!kept) {
     if (journal) journal.value->Drop();
     return failed(Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", kept.reason())));
@@ -439,7 +452,7 @@ Report Apply(const Plan& plan, const Options& options) {
   // A publish that changed nothing leaves the last one to undo.
   Made<std::vector<UndoEntry>> menuAfter = MenuFolderEntries(menuPath, made);
   bool menuChanged = !made.empty() || !menuAfter || UndoText(menuAfter.value) != UndoText(menuBefore.value);
-  if (written == 0 && !menuChanged) {
+  if (!carrying && written == 0 && !menuChanged) {
     journal.value->Drop();
     return report;
   }
@@ -746,7 +759,9 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
   }
   std::vector<UndoEntry> failed;
   std::vector<std::string> written;
-  for (UndoEntry& e : entries.value) {
+  // Last change first: a page that a publish carried on changed twice goes back step by step.
+  for (auto it = entries.value.rbegin(); it != entries.value.rend(); ++it) {
+    UndoEntry& e = *it;
     if (e.kind != UndoEntry::Kind::Page) continue;
     Made<std::string> target = PageTarget(realRoot, root, e.page);
     Made<std::string> bytes = target ? modSiteFolder::ReadPage(realRoot + "/" + target.value) : Made<std::string>{target.outcome};
@@ -764,6 +779,8 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
     if (page.report.outcome == PageOutcome::Failed) failed.push_back(std::move(e));
     report.pages.push_back(std::move(page.report));
   }
+  std::reverse(report.pages.begin(), report.pages.end());
+  std::reverse(failed.begin(), failed.end());
   RemoveLeftTemps(realRoot, written);
   try {
     WriteUndo(file, failed);
