@@ -206,9 +206,13 @@ TEST(PublishFaults, AMenuFolderOfTheSitesOwnIsRefusedWithItsFilesNamed) {
   modPublish::Options other;
   other.menuFolder = "tree-menu";
   EXPECT_TRUE(modPublish::Publish(*Tree("A"), site.Root(), other).outcome.ok());
-  // A file added by hand to a menu folder of the program's is the site's too.
+  // A file that the last publish listed is the program's, whatever its name (a look's style
+  // sheet, say); a file added by hand to the folder is the site's.
+  site.Write("tree-menu/look.css", "/* the look's */");
+  site.Write("tree-menu/publish.files", site.Read("tree-menu/publish.files") + "look.css\n");
+  EXPECT_TRUE(modPublish::Publish(*Tree("B"), site.Root(), other).outcome.ok());
   site.Write("tree-menu/notes.txt", "mine");
-  EXPECT_NE(modPublish::Publish(*Tree("B"), site.Root(), other).outcome.reason().find("(notes.txt)"), std::string::npos);
+  EXPECT_NE(modPublish::Publish(*Tree("C"), site.Root(), other).outcome.reason().find("(notes.txt)"), std::string::npos);
 
   // A menu folder named by a link that leads nowhere: the same verdict, dry run or not.
   fs::create_directory_symlink(site.Path() + "gone", site.Path() + "dangling");

@@ -15,7 +15,7 @@ namespace modMenuFolder {
 namespace {
 
 bool IsProgramFile(std::string_view relative) {
-  return relative == kLockFile || relative == kJournalFile || relative == kUndoFile ||
+  return relative == kLockFile || relative == kJournalFile || relative == kUndoFile || relative == kFilesFile ||
          (relative.starts_with(modAtomicFile::kTempPrefix) && relative.ends_with(".tmp"));
 }
 
@@ -55,10 +55,33 @@ Made<std::vector<std::string>> ForeignFiles(const std::string& folder) {
   const bool published = std::any_of(files.begin(), files.end(), [](const std::string& f) {
     return f == kLockFile || f == kJournalFile || f == kUndoFile;
   });
+  std::set<std::string> listed;
+  if (Made<std::string> list = modSiteFolder::ReadPage(folder + "/" + kFilesFile, size_t(1) << 26); published && list) {
+    std::string_view text = list.value;
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+      end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      listed.emplace(text.substr(start, end - start));
+    }
+  }
   std::vector<std::string> foreign;
   for (const std::string& f : files)
-    if (!published || !IsOwnFile(f)) foreign.push_back(f);
+    if (!published || (!IsOwnFile(f) && !listed.count(f))) foreign.push_back(f);
   return {Outcome::Done(), std::move(foreign)};
+}
+
+Outcome KeepFileList(const std::string& folder) {
+  Made<Listing> listing = List(folder);
+  if (!listing) return listing.outcome;
+  std::string text;
+  for (const std::string& f : listing.value.files)
+    if (!IsProgramFile(f) && f.find('\n') == std::string::npos) text += f + "\n";
+  try {
+    modAtomicFile::WriteFileTextIfChanged(folder + "/" + kFilesFile, text, false);
+  } catch (const std::exception& e) {
+    return Outcome::Failed(e.what());
+  }
+  return Outcome::Done();
 }
 
 Made<Snapshot> Take(const std::string& folder) {

@@ -15,6 +15,8 @@ namespace modMenuFolder {
 inline constexpr const char* kLockFile = "publish.lock";
 inline constexpr const char* kJournalFile = "publish.journal";
 inline constexpr const char* kUndoFile = "last-publish.undo";
+// The files the last publish left in the menu folder, one a line: they are the program's.
+inline constexpr const char* kFilesFile = "publish.files";
 
 struct Snapshot {
   std::vector<std::string> folders;                        // relative, "/" separated, parents first
@@ -27,12 +29,16 @@ bool IsOwnFile(std::string_view relative);
 
 // The files of folder, relative and "/" separated, that this program did not write, in the
 // order found; none when folder is missing. A folder that holds none of the program's own files
-// (no lock, journal or undo file) was not made by a publish, so every file in it counts.
+// (no lock, journal or undo file) was not made by a publish, so every file in it counts; in one
+// that does, the files the last publish listed and those an export writes are the program's.
 // Failed, saying why, when the folder cannot be looked at.
 Made<std::vector<std::string>> ForeignFiles(const std::string& folder);
 
 // The folders and files of folder (none when it is missing), the program's own files left out.
 Made<Snapshot> Take(const std::string& folder);
+
+// Lists the files now in folder as the ones the publish left there.
+Outcome KeepFileList(const std::string& folder);
 
 // Makes folder hold what snapshot holds again: its folders and files, and nothing else of a
 // publish (the program's own files stay). Links found are removed, never followed.

@@ -445,6 +445,7 @@ Report Apply(const Plan& plan, const Options& options) {
   RemoveLeftTemps(plan.realRoot, pages);
   modAtomicFile::RemoveLeftTemps(menuPath);
   Outcome exported = modExport::WriteExport(*plan.menuTree, menuPath, false, false);
+  if (exported) exported = modMenuFolder::KeepFileList(menuPath);
   if (!exported) return failed(exported); // the journal stays: Undo puts the menu folder back
   report.pages = plan.walked;
   size_t written = WritePages(plan, options, *journal.value, report);
@@ -713,7 +714,10 @@ Outcome RestoreMenuFolder(const std::string& root, const std::string& menuPath, 
     return Outcome::Failed(FailureText("put the menu folder back.", restored.reason()));
   if (made.empty()) return Outcome::Done();
   std::error_code ec;
-  if (!fs::exists(menuPath + "/" + kUndoFile, ec) && !fs::exists(menuPath + "/" + modMenuFolder::kJournalFile, ec)) lock.Remove();
+  if (!fs::exists(menuPath + "/" + kUndoFile, ec) && !fs::exists(menuPath + "/" + modMenuFolder::kJournalFile, ec)) {
+    fs::remove(menuPath + "/" + modMenuFolder::kFilesFile, ec);
+    lock.Remove();
+  }
   std::sort(made.begin(), made.end());
   for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(root + "/" + *it, ec); // only when empty
   return Outcome::Done();
