@@ -132,12 +132,23 @@ TEST(ImportPage, RefusesWhatIsNoPageWithoutHanging) {
 }
 
 // The guard before the parser counts what the parser will see: a page that hides its depth behind
-// an empty comment, a stray quote or lists that nest without end tags is refused with its reason,
+// an empty comment, a stray quote, lists that nest without end tags or formatting that the parser
+// opens again and again is refused with its reason,
 // never handed to the parser to overflow its stack; pages that only look deep are read.
 TEST(ImportPage, TheNestingGuardSeesWhatTheParserSees) {
   auto times = [](const std::string& piece, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  // Each piece with its number for N, so that no two are written alike.
+  auto numbered = [](const std::string& piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+      std::string p = piece;
+      p.replace(p.find('N'), 1, std::to_string(i));
+      s += p;
+    }
     return s;
   };
   const std::string deep = times("<div>", 3000);
@@ -156,6 +167,9 @@ TEST(ImportPage, TheNestingGuardSeesWhatTheParserSees) {
       {"terms nested in lists", times("<dl><dt>", 2000), kDeep},
       {"tables nested in cells", times("<table><tr><td>", 1000), kDeep},
       {"links and bold reopened", times("<a href=x><b>", 1500), kDeep},
+      {"bold reopened in each paragraph", numbered("<p><b id=N>x</p>", 1500), kDeep},
+      {"a block left inside bold", numbered("<b id=N><div>x</b>", 1500), kDeep},
+      {"a block left inside a link", numbered("<a href=N><div>x</a>", 1500), kDeep},
       {"an element of many attributes", "<p " + times("a ", 1200) + ">", "an element of it has more than 256 attributes"},
       {"many attributes with values", "<p " + times("a='1' ", 600) + ">", "an element of it has more than 256 attributes"},
       // Only looks deep.
@@ -169,6 +183,9 @@ TEST(ImportPage, TheNestingGuardSeesWhatTheParserSees) {
       {"terms never closed", "<dl>" + times("<dt>x<dd><p>y", 3000), nullptr},
       {"options never closed", "<select>" + times("<optgroup><option>x", 3000), nullptr},
       {"paragraphs never closed", times("<p>x", 3000), nullptr},
+      {"the same bold reopened in each paragraph", times("<p><b>x</p>", 3000), nullptr},
+      {"fonts left open in cells", "<table>" + times("<tr><td><font>x</td>", 3000), nullptr},
+      {"end tags of what is not open", times("<b>x</b></div></span></i>", 3000), nullptr},
   };
   for (const Case& c : cases) {
     Made<modPageReader::PageText> page = modPageReader::DecodePage(c.page);

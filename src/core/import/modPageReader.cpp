@@ -422,55 +422,139 @@ bool IsBoundary(const std::string& name, bool paragraph) {
   static const std::initializer_list<const char*> kScope = {"applet", "caption", "html", "table", "td", "th", "marquee",
                                                             "object", "template", "button", "svg", "math"};
   static const std::initializer_list<const char*> kSpecial = {
-      "applet", "article", "aside", "blockquote", "body", "button", "caption", "center", "colgroup", "details", "dir",
+      "address", "applet", "article", "aside", "blockquote", "body", "button", "caption", "center", "colgroup", "details", "dir", "div", "p",
       "dl", "fieldset", "figcaption", "figure", "footer", "form", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head",
       "header", "hgroup", "html", "li", "dd", "dt", "listing", "main", "marquee", "menu", "nav", "object", "ol", "pre",
       "section", "select", "summary", "table", "tbody", "td", "template", "tfoot", "th", "thead", "tr", "ul", "svg", "math"};
   return In(name, paragraph ? kScope : kSpecial);
 }
 
-// Ends the last open element of one of names, with those opened inside it, searching no further
-// than what bounds it (nothing, with onlyTop, but the current element).
-void CloseLast(std::vector<std::string>& stack, std::initializer_list<const char*> names,
-               std::initializer_list<const char*> bounds, bool onlyTop = false) {
-  for (size_t k = stack.size(); k-- > 0;) {
-    if (In(stack[k], names)) {
-      stack.resize(k);
-      return;
-    }
-    if (onlyTop || In(stack[k], bounds)) return;
+bool IsFormatting(const std::string& name) {
+  return In(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
+}
+
+// The elements open at a point of the markup, as the parser keeps them. A formatting element (b,
+// font, a) that another element's end closes stays in the parser's list and is opened again at
+// the next text or inline element, at most three written alike; a cell's or a table's end
+// forgets those opened inside it.
+struct OpenElements {
+  std::vector<std::string> names, keys; // keys: a formatting element's tag as written
+  std::vector<std::pair<std::string, std::string>> reopen;
+  size_t deepest = 0;
+
+  size_t size() const { return names.size(); }
+  void Push(std::string name, std::string key) {
+    names.push_back(std::move(name));
+    keys.push_back(std::move(key));
+    deepest = std::max(deepest, names.size());
   }
+  // Ends the elements from k on; with keep, the formatting ones among them are opened again.
+  void PopTo(size_t k, bool keep) {
+    for (size_t e = k; keep && e < names.size(); ++e) {
+      if (keys[e].empty()) continue;
+      size_t alike = static_cast<size_t>(std::count_if(reopen.begin(), reopen.end(), [&](const auto& r) { return r.second == keys[e]; }));
+      if (alike < 3) reopen.emplace_back(names[e], keys[e]);
+    }
+    names.resize(k);
+    keys.resize(k);
+  }
+  void Reopen() {
+    for (auto& [name, key] : reopen) Push(std::move(name), std::move(key));
+    reopen.clear();
+  }
+  // The end tag of a formatting element that is not open forgets it.
+  void Forget(const std::string& name) {
+    for (size_t r = reopen.size(); r-- > 0;)
+      if (reopen[r].first == name) {
+        reopen.erase(reopen.begin() + static_cast<std::ptrdiff_t>(r));
+        return;
+      }
+  }
+};
+
+// Ends the last open element of one of names, with those opened inside it, searching no further
+// than what bounds it (nothing, with onlyTop, but the current element); keep as for PopTo.
+// Whether it found one.
+bool CloseLast(OpenElements& open, std::initializer_list<const char*> names, std::initializer_list<const char*> bounds,
+               bool keep, bool onlyTop = false) {
+  for (size_t k = open.size(); k-- > 0;) {
+    if (In(open.names[k], names)) {
+      open.PopTo(k + 1, keep); // what it holds, then the element itself, which is not opened again
+      open.PopTo(k, false);
+      return true;
+    }
+    if (onlyTop || In(open.names[k], bounds)) return false;
+  }
+  return false;
 }
 
 // What the start of an element ends, as the parser ends it.
-void CloseBefore(std::vector<std::string>& stack, const std::string& name) {
+void CloseBefore(OpenElements& open, const std::string& name) {
   static const std::initializer_list<const char*> kTableScope = {"table", "template", "html"};
+  const std::vector<std::string>& stack = open.names;
   if (name == "li") {
     for (size_t k = stack.size(); k-- > 0 && stack[k] != "li";)
-      if (IsBoundary(stack[k], false) && stack[k] != "div" && stack[k] != "address") return;
-    CloseLast(stack, {"li"}, {});
+      if (IsBoundary(stack[k], false) && !In(stack[k], {"address", "div", "p"})) return;
+    CloseLast(open, {"li"}, {}, true);
   } else if (name == "dt" || name == "dd") {
     for (size_t k = stack.size(); k-- > 0 && stack[k] != "dt" && stack[k] != "dd";)
-      if (IsBoundary(stack[k], false)) return;
-    CloseLast(stack, {"dt", "dd"}, {});
+      if (IsBoundary(stack[k], false) && !In(stack[k], {"address", "div", "p"})) return;
+    CloseLast(open, {"dt", "dd"}, {}, true);
   } else if (name == "p") {
     for (size_t k = stack.size(); k-- > 0 && stack[k] != "p";)
       if (IsBoundary(stack[k], true)) return;
-    CloseLast(stack, {"p"}, {});
+    CloseLast(open, {"p"}, {}, true);
   } else if (name == "td" || name == "th") {
-    CloseLast(stack, {"td", "th"}, kTableScope);
+    CloseLast(open, {"td", "th"}, kTableScope, false);
   } else if (name == "tr") {
-    CloseLast(stack, {"tr"}, kTableScope);
+    CloseLast(open, {"tr"}, kTableScope, false);
   } else if (name == "tbody" || name == "thead" || name == "tfoot") {
-    CloseLast(stack, {"tbody", "thead", "tfoot"}, kTableScope);
+    CloseLast(open, {"tbody", "thead", "tfoot"}, kTableScope, false);
   } else if (name == "option" || name == "optgroup") {
-    CloseLast(stack, {"option"}, {}, true);
-    if (name == "optgroup") CloseLast(stack, {"optgroup"}, {}, true);
+    CloseLast(open, {"option"}, {}, true, true);
+    if (name == "optgroup") CloseLast(open, {"optgroup"}, {}, true, true);
   } else if (In(name, {"rb", "rt", "rp", "rtc"})) {
-    CloseLast(stack, {"rb", "rt", "rp", "rtc"}, {}, true);
+    CloseLast(open, {"rb", "rt", "rp", "rtc"}, {}, true, true);
   }
-  // Nothing else is ended by a start: the parser's reopening of formatting elements (a, b and
-  // the like) can only make it nest deeper than a count that closes them, never less deep.
+  // Nothing else is ended by a start: a count that ends less than the parser does only counts
+  // deeper than it.
+}
+
+// An end tag: the element ends only within its scope, and the formatting elements it ends on the
+// way are opened again, unless a cell or a table ends. A formatting element's own end leaves a
+// block opened inside it open (the parser moves the block out of it), so only the element goes.
+void CloseEnd(OpenElements& open, const std::string& name) {
+  static const std::initializer_list<const char*> kScope = {"applet", "caption", "html", "table", "td", "th", "marquee",
+                                                            "object", "template", "svg", "math"};
+  static const std::initializer_list<const char*> kTableScope = {"html", "table", "template"};
+  static const std::initializer_list<const char*> kTableParts = {"table", "tbody", "thead", "tfoot", "tr", "td", "th", "caption"};
+  const bool table = In(name, kTableParts);
+  const bool forgets = table || In(name, {"template", "applet", "object", "marquee", "html", "body"});
+  if (IsFormatting(name)) {
+    for (size_t k = open.size(); k-- > 0;) {
+      if (open.names[k] == name) {
+        bool block = false;
+        for (size_t above = k + 1; above < open.size() && !block; ++above) block = IsBoundary(open.names[above], false);
+        if (!block) {
+          CloseLast(open, {name.c_str()}, kScope, true);
+        } else {
+          open.names.erase(open.names.begin() + static_cast<std::ptrdiff_t>(k));
+          open.keys.erase(open.keys.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        return;
+      }
+      if (In(open.names[k], kScope)) break;
+    }
+    open.Forget(name);
+    return;
+  }
+  CloseLast(open, {name.c_str()}, table ? kTableScope : kScope, !forgets);
+}
+
+bool HasText(std::string_view s, size_t from, size_t to) {
+  for (size_t k = from; k < to; ++k)
+    if (!IsSpace(s[k])) return true;
+  return false;
 }
 
 } // namespace
@@ -541,41 +625,48 @@ NestingShape Nesting(std::string_view s, size_t limit) {
                                                            "meta", "param", "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame"};
   static const std::initializer_list<const char*> kRaw = {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"};
   NestingShape shape;
-  std::vector<std::string> stack;
-  size_t i = 0;
-  while ((i = s.find('<', i)) != std::string_view::npos) {
+  OpenElements open;
+  size_t i = 0, after = 0; // after: the end of the last tag, where text may follow
+  while ((i = s.find('<', i)) != std::string_view::npos && open.deepest < limit) {
+    if (HasText(s, after, i)) open.Reopen();
     if (s.substr(i, 4) == "<!--") {
-      i = CommentEnd(s, i);
+      i = after = CommentEnd(s, i);
       if (i == std::string_view::npos) break;
       continue;
     }
     bool closing = i + 1 < s.size() && s[i + 1] == '/';
     size_t start = i + 1 + closing;
     if (start >= s.size() || Lower(s[start]) < 'a' || Lower(s[start]) > 'z') {
-      ++i;
+      ++i; // a "<" that is text
       continue;
     }
+    const size_t tagStart = i;
     Tag tag;
-    i = ReadTag(s, start, tag);
+    i = after = ReadTag(s, start, tag);
     std::string& name = tag.name;
     shape.attributes = std::max(shape.attributes, tag.attributes);
+    // Outside a table the parser drops the tags of its parts.
+    if (In(name, {"td", "th", "tr", "tbody", "thead", "tfoot", "caption", "col", "colgroup"}) &&
+        std::find(open.names.begin(), open.names.end(), "table") == open.names.end())
+      continue;
     if (closing) {
-      CloseLast(stack, {name.c_str()}, {});
+      CloseEnd(open, name);
       continue;
     }
     if (name == "plaintext") break; // the rest of the page is its text
+    if (!IsBoundary(name, false)) open.Reopen(); // an inline element opens the formatting again
     if (In(name, kVoid)) continue;
     if (In(name, kRaw)) {
       // Raw text runs to the element's own end tag.
-      i = RawTextEnd(s, i, name);
+      i = after = RawTextEnd(s, i, name);
       if (i == std::string_view::npos) break;
       continue;
     }
-    CloseBefore(stack, name);
-    stack.push_back(std::move(name));
-    shape.depth = std::max(shape.depth, stack.size());
-    if (shape.depth >= limit) return shape;
+    CloseBefore(open, name);
+    std::string key = IsFormatting(name) ? std::string(s.substr(tagStart, i - tagStart)) : std::string();
+    open.Push(std::move(name), std::move(key));
   }
+  shape.depth = std::min(open.deepest, limit);
   return shape;
 }
 
