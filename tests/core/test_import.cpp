@@ -153,6 +153,7 @@ TEST(ImportPage, TheNestingGuardSeesWhatTheParserSees) {
   };
   const std::string deep = times("<div>", 3000);
   const char* kDeep = "its elements nest more than 1000 levels deep";
+  const char* kReopened = "its markup has the parser open the same elements again too often";
   struct Case {
     const char* what;
     std::string page;
@@ -167,9 +168,10 @@ TEST(ImportPage, TheNestingGuardSeesWhatTheParserSees) {
       {"terms nested in lists", times("<dl><dt>", 2000), kDeep},
       {"tables nested in cells", times("<table><tr><td>", 1000), kDeep},
       {"links and bold reopened", times("<a href=x><b>", 1500), kDeep},
-      {"bold reopened in each paragraph", numbered("<p><b id=N>x</p>", 1500), kDeep},
+      {"bold reopened in each paragraph", numbered("<p><b id=N>x</p>", 1500), kReopened},
       {"a block left inside bold", numbered("<b id=N><div>x</b>", 1500), kDeep},
       {"a block left inside a link", numbered("<a href=N><div>x</a>", 1500), kDeep},
+      {"hundreds of bold opened again at each paragraph", numbered("<p><b id=N>x", 900) + times("</p><p>x", 3000), kReopened},
       {"an element of many attributes", "<p " + times("a ", 1200) + ">", "an element of it has more than 256 attributes"},
       {"many attributes with values", "<p " + times("a='1' ", 600) + ">", "an element of it has more than 256 attributes"},
       // Only looks deep.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -440,7 +441,9 @@ bool IsFormatting(const std::string& name) {
 struct OpenElements {
   std::vector<std::string> names, keys; // keys: a formatting element's tag as written
   std::vector<std::pair<std::string, std::string>> reopen;
+  std::unordered_map<std::string, size_t> alike; // of reopen, by key
   size_t deepest = 0;
+  size_t reopened = 0; // elements opened again, all told
 
   size_t size() const { return names.size(); }
   void Push(std::string name, std::string key) {
@@ -452,20 +455,25 @@ struct OpenElements {
   void PopTo(size_t k, bool keep) {
     for (size_t e = k; keep && e < names.size(); ++e) {
       if (keys[e].empty()) continue;
-      size_t alike = static_cast<size_t>(std::count_if(reopen.begin(), reopen.end(), [&](const auto& r) { return r.second == keys[e]; }));
-      if (alike < 3) reopen.emplace_back(names[e], keys[e]);
+      if (size_t& same = alike[keys[e]]; same < 3) {
+        ++same;
+        reopen.emplace_back(std::move(names[e]), std::move(keys[e]));
+      }
     }
     names.resize(k);
     keys.resize(k);
   }
   void Reopen() {
+    reopened += reopen.size();
     for (auto& [name, key] : reopen) Push(std::move(name), std::move(key));
     reopen.clear();
+    alike.clear();
   }
   // The end tag of a formatting element that is not open forgets it.
   void Forget(const std::string& name) {
     for (size_t r = reopen.size(); r-- > 0;)
       if (reopen[r].first == name) {
+        --alike[reopen[r].second];
         reopen.erase(reopen.begin() + static_cast<std::ptrdiff_t>(r));
         return;
       }
@@ -617,6 +625,7 @@ Outcome CheckNesting(std::string_view markup) {
   if (shape.depth > kMaxDepth) return Outcome::Failed("its elements nest more than " + std::to_string(kMaxDepth) + " levels deep");
   if (shape.attributes > kMaxAttributes)
     return Outcome::Failed("an element of it has more than " + std::to_string(kMaxAttributes) + " attributes");
+  if (shape.reopenedTooOften) return Outcome::Failed("its markup has the parser open the same elements again too often");
   return Outcome::Done();
 }
 
@@ -627,7 +636,14 @@ NestingShape Nesting(std::string_view s, size_t limit) {
   NestingShape shape;
   OpenElements open;
   size_t i = 0, after = 0; // after: the end of the last tag, where text may follow
+  size_t tags = 0;
   while ((i = s.find('<', i)) != std::string_view::npos && open.deepest < limit) {
+    // The parser makes a new element for each one it opens again: a page that has it open
+    // hundreds at each paragraph would have it make millions.
+    if (open.reopened > kMaxReopened + 8 * tags) {
+      shape.reopenedTooOften = true;
+      break;
+    }
     if (HasText(s, after, i)) open.Reopen();
     if (s.substr(i, 4) == "<!--") {
       i = after = CommentEnd(s, i);
@@ -642,6 +658,7 @@ NestingShape Nesting(std::string_view s, size_t limit) {
     }
     const size_t tagStart = i;
     Tag tag;
+    ++tags;
     i = after = ReadTag(s, start, tag);
     std::string& name = tag.name;
     shape.attributes = std::max(shape.attributes, tag.attributes);

@@ -74,13 +74,18 @@ size_t RawTextEnd(std::string_view markup, size_t i, std::string_view name);
 struct NestingShape {
   size_t depth = 0;
   size_t attributes = 0;
+  bool reopenedTooOften = false; // see kMaxReopened
 };
+// The parser opens a formatting element (b, font) again after another element's end closed it:
+// a page may have it do so this many times, and eight times for each of its tags, no more.
+inline constexpr size_t kMaxReopened = 100000;
 NestingShape Nesting(std::string_view markup, size_t limit);
 size_t EstimatedDepth(std::string_view markup, size_t limit);
 
-// The guard before the parser: fails, saying why, for markup nested deeper than kMaxDepth or with
-// an element of more than kMaxAttributes attributes, which the parser would take too long over
-// or run out of stack on. Its time grows with the markup's length alone.
+// The guard before the parser: fails, saying why, for markup nested deeper than kMaxDepth, with
+// an element of more than kMaxAttributes attributes or with formatting opened again more than
+// kMaxReopened allows, which the parser would take too long or too much memory over, or run
+// out of stack on. Its time grows with the markup's length alone.
 Outcome CheckNesting(std::string_view markup);
 
 } // namespace modPageReader
