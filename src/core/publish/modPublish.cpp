@@ -93,18 +93,21 @@ std::string CurrentText(const clsSiteMenu& menu, const std::string& page) {
                                       : "its entry \"" + menu.Name(current) + "\" marked current";
 }
 
-// Whether a page path from an undo file names a page below the site's folder.
-bool SafePage(std::string_view page) {
-  if (page.empty() || page[0] == '/' || page.find('\0') != std::string_view::npos) return false;
+// Whether a path from an undo file names a file or folder below the site's or the menu folder:
+// relative, without empty, "." or ".." parts; a page's, with no hidden part and a page's name.
+bool SafePath(std::string_view path, bool page = false) {
+  if (path.empty() || path[0] == '/' || path.find('\0') != std::string_view::npos) return false;
   size_t start = 0;
   while (true) {
-    size_t slash = page.find('/', start);
-    std::string_view part = page.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    if (part.empty() || part[0] == '.') return false;
-    if (slash == std::string_view::npos) return modSiteFolder::IsPageName(part);
+    size_t slash = path.find('/', start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == ".." || (page && part[0] == '.')) return false;
+    if (slash == std::string_view::npos) return !page || modSiteFolder::IsPageName(part);
     start = slash + 1;
   }
 }
+
+bool SafePage(std::string_view page) { return SafePath(page, true); }
 
 // The file a page of the site is written to, from the site's real folder: itself, or the file
 // of the site a link of it names. Failed, saying why, for anything else.
@@ -574,19 +577,6 @@ const char* EntryWord(const UndoEntry& e) {
   return "";
 }
 
-// Whether a path from an undo file names a file or folder inside the menu folder (or, for a
-// level the publish made, inside the site).
-bool SafePath(std::string_view path) {
-  if (path.empty() || path[0] == '/' || path.find('\0') != std::string_view::npos) return false;
-  size_t start = 0;
-  while (true) {
-    size_t slash = path.find('/', start);
-    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    if (slash == std::string_view::npos) return true;
-    start = slash + 1;
-  }
-}
 
 bool SafeEntry(const UndoEntry& e) {
   switch (e.kind) {
