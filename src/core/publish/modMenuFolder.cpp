@@ -108,7 +108,7 @@ Outcome Restore(const std::string& folder, const Snapshot& snapshot) {
       kept.insert(relative);
       std::error_code ec;
       if (fs::is_symlink(fs::symlink_status(folder + "/" + relative, ec))) fs::remove(folder + "/" + relative, ec);
-      modAtomicFile::WriteFileTextIfChanged(folder + "/" + relative, bytes, true);
+      modAtomicFile::WriteFileInside(folder, relative, bytes); // no link on the way is followed
     }
     Made<Listing> now = List(folder);
     if (!now) return now.outcome;
