@@ -59,6 +59,25 @@ TEST(WriteTreePage, PageWithScriptFiles) {
     EXPECT_EQ(page.find(inlineCode), std::string::npos) << inlineCode;
 }
 
+// The body part is the look's: a tree of the Site look gets the Site runtime, any other the
+// Classic one.
+TEST(WriteTreePage, BodyPartOfTheLook) {
+  struct Case {
+    const char* look;
+    std::string_view body;
+  } cases[] = {{nullptr, RuntimeScripts::BodyJs}, {"Classic", RuntimeScripts::BodyJs}, {"Site", RuntimeScripts::SiteBodyJs},
+               {"Sideways", RuntimeScripts::BodyJs}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    ItemPtr base = c.look ? Base({{"Look", c.look}}) : Base();
+    modPage::WriteTreePage(*base, folder.Path(), false, false);
+    EXPECT_EQ(ReadFileText(folder.Path() + "body.js"), c.body) << (c.look ? c.look : "none");
+  }
+  // The Site runtime takes the functions it shares with the Classic one from it when it is built.
+  EXPECT_EQ(RuntimeScripts::SiteBodyJs.find("//@ body.js"), std::string_view::npos);
+  EXPECT_NE(RuntimeScripts::SiteBodyJs.find("function menuFindCurrent(items)"), std::string_view::npos);
+}
+
 TEST(WriteTreePage, InlineBlocksReplaceAndDeleteScriptFiles) {
   struct Case {
     bool custom, code;
@@ -114,7 +133,7 @@ TEST(WriteTreePage, TitleAndBodyEscaped) {
 
 // The runtime is written into the page as it is; none of these may end or re-open its block.
 TEST(RuntimeScripts, SafeToInline) {
-  for (std::string_view text : {RuntimeScripts::HeadJs, RuntimeScripts::BodyJs}) {
+  for (std::string_view text : {RuntimeScripts::HeadJs, RuntimeScripts::BodyJs, RuntimeScripts::SiteBodyJs}) {
     std::string lower = modCommon::LCase(text);
     EXPECT_GT(lower.size(), 100u);
     for (const char* bad : {"</script", "<script", "<!--", "-->"}) EXPECT_EQ(lower.find(bad), std::string::npos) << bad;

@@ -42,8 +42,11 @@ std::string Quoted(std::string_view value) {
     case '\r': out += "\\r"; break;
     case '\n': out += "\\n"; break;
     case '<':
-      out += c;
-      if (i + 1 < value.size() && value[i + 1] == '/') out += '\\';
+      // "</" could end an inline script element, and "<!--" followed by "<script" makes the
+      // page's parser read past its end tag: the "<" of "<!" is written as an escape.
+      if (i + 1 < value.size() && value[i + 1] == '/') out += "<\\";
+      else if (i + 1 < value.size() && value[i + 1] == '!') out += "\\x3C";
+      else out += c;
       break;
     default:
       if (static_cast<unsigned char>(c) < 0x80) {
@@ -151,6 +154,15 @@ bool OptionSet(const clsItem& base, std::string_view name) {
   return base.Props().Exists(name) && base.Bool(name);
 }
 
+bool SiteLook(const clsItem& base) {
+  return base.Props().Exists("Look") && modCommon::EqualsNoCase(modCommon::Trim(base.Text("Look")), "Site");
+}
+
+bool TreeKeys(const clsItem& base) {
+  if (!base.Props().Exists("Keyboard")) return !SiteLook(base);
+  return modCommon::EqualsNoCase(modCommon::Trim(base.Text("Keyboard")), "Tree");
+}
+
 bool PlacedInFlow(const clsItem& base) {
   return base.Props().Exists("Placement") && modCommon::EqualsNoCase(modCommon::Trim(base.Text("Placement")), "Flow");
 }
@@ -160,6 +172,10 @@ std::string TreeOptions(const clsItem& base) {
   if (PlacedInFlow(base)) text += "menuBase.placement = \"flow\";\r\n";
   if (OptionSet(base, "OpenAtPage")) text += "menuBase.openAtPage = true;\r\n";
   if (OptionSet(base, "RememberOpen")) text += "menuBase.rememberOpen = true;\r\n";
+  // Only the Site look reads the keyboard's mode: the Classic menu is always a tree.
+  if (SiteLook(base) && TreeKeys(base)) text += "menuBase.keys = \"tree\";\r\n";
+  // The Site look names the menu after the tree, on every page alike.
+  if (SiteLook(base)) text += "menuBase.label = " + Quoted(base.Text("Label")) + ";\r\n";
   return text;
 }
 
