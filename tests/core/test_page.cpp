@@ -180,6 +180,35 @@ TEST_F(ExportTreeTest, CopiesEveryUsedImageOnce) {
   EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/ball.gif"), MakeGif(10, 10, 0x0000FF));
 }
 
+// In the Site look, a picture with a twice-as-large file beside it in the library takes that file
+// along, and the script data names it for dense screens; the Classic look has no use for it.
+TEST_F(ExportTreeTest, TwiceAsLargePicturesTravelInTheSiteLook) {
+  media.Image("Bullet Icons/ball@2x.gif", 20, 20);
+  media.Image("Menu Pictures/home@2x.gif", 80, 40);
+  for (const char* look : {"Classic", "Site"}) {
+    SCOPED_TRACE(look);
+    std::filesystem::remove_all(folder);
+    ItemPtr base = Base({{"Look", look}});
+    ItemPtr a = Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"},
+                                {"UseExpanded", "True"}, {"Expanded", "Bullet Icons\\open.gif"}}));
+    Add(a, Item({{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}));
+    Add(a, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}}));
+    // An image the item does not show does not count.
+    Add(base, Item({{"UseMouseOut", "False"}, {"MouseOut", "Menu Pictures\\home.gif"}}));
+    ASSERT_TRUE(Export(*base));
+    const bool site = std::string(look) == "Site";
+    EXPECT_EQ(modCommon::FileExists(folder + "Media/Bullet Icons/ball@2x.gif", true), site);
+    EXPECT_EQ(modCommon::FileExists(folder + "Media/Menu Pictures/home@2x.gif", true), site);
+    EXPECT_FALSE(modCommon::FileExists(folder + "Media/Bullet Icons/open@2x.gif", true));
+    const std::string custom = ReadFileText(folder + "custom.js");
+    EXPECT_EQ(custom.find("menuBase.dense = [\"Media/Bullet Icons/ball.gif\",\"Media/Menu Pictures/home.gif\"];\r\n") !=
+                  std::string::npos,
+              site) << custom;
+  }
+  EXPECT_EQ(modScript::DenseValue("Bullet Icons\\ball.png"), "Bullet Icons\\ball@2x.png");
+  EXPECT_EQ(modScript::DenseValue("a.b\\ball"), "a.b\\ball@2x");
+}
+
 TEST_F(ExportTreeTest, ExportsAgainOverAnEarlierExport) {
   ItemPtr base = Base();
   Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"},

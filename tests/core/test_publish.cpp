@@ -204,6 +204,24 @@ TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
   }
 }
 
+// In the Site look the page's own entry in the list without scripts shows it is, in strong
+// type, as well as telling assistive technology; every other entry reads as in the Classic look.
+TEST(SiteMenu, SiteLookShowsThePagesOwnEntry) {
+  ItemPtr classic = SiteTree(), site = SiteTree();
+  site->Props().Add("Look", "Site");
+  for (const char* page : {"docs/guide.html", "docs/deep/caf\xC3\xA9.html", "other.html"}) {
+    SCOPED_TRACE(page);
+    std::string plain = clsSiteMenu(*classic, "menu").Text(page, "\n"), marked = clsSiteMenu(*site, "menu").Text(page, "\n");
+    const size_t at = plain.find("aria-current=\"page\">");
+    if (at == std::string::npos) {
+      EXPECT_EQ(marked, plain);
+      continue;
+    }
+    const size_t name = at + 20, end = plain.find("</a>", name);
+    EXPECT_EQ(marked, plain.substr(0, name) + "<strong>" + plain.substr(name, end - name) + "</strong>" + plain.substr(end));
+  }
+}
+
 TEST(PublishMenu, MenuFolderScriptDataReadsTheSiteLinksFromItsFolder) {
   ItemPtr tree = clsSiteMenu::MenuTree(*SiteTree(), "assets/menu");
   EXPECT_TRUE(tree->Bool("OpenAtPage"));

@@ -4,6 +4,7 @@
 #include "core/model/modCodePage.h"
 #include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
+#include "core/web/modScript.h"
 
 #include <cctype>
 #include <cstring>
@@ -156,6 +157,7 @@ ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder) 
 clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
     : menuFolder_(modSiteFolder::EscapePath(menuFolder)) {
   staticView_ = base.Props().Exists("StaticView") && base.Bool("StaticView");
+  siteLook_ = modScript::SiteLook(base);
   // Pre-order with an explicit stack, as the list is written; top-level templates are left out,
   // as the script data leaves them out.
   struct Frame {
@@ -185,6 +187,7 @@ clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
       node.relative = IsRelative(link);
       node.link = std::move(e.link);
       node.rest = e.attrs + ">" + e.name + "</a>";
+      node.nameAt = e.attrs.size() + 1;
       std::string path = SitePath(link);
       if (!path.empty()) byPath_.emplace(std::move(path), nodes_.size()); // the first one stays
     }
@@ -261,7 +264,14 @@ std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak)
         s += n.link;
         s += '"';
         if (i == current) s += " aria-current=\"page\"";
-        s += n.rest;
+        if (i == current && siteLook_) {
+          s.append(n.rest, 0, n.nameAt);
+          s += "<strong>";
+          s.append(n.rest, n.nameAt, n.rest.size() - n.nameAt - 4); // without "</a>"
+          s += "</strong></a>";
+        } else {
+          s += n.rest;
+        }
       }
       if (!n.hasSubs) {
         s += "</li>";

@@ -3,6 +3,7 @@
 
 #include "core/model/modCommon.h"
 #include "core/web/modPage.h"
+#include "core/web/modScript.h"
 
 #include <cerrno>
 #include <cstring>
@@ -140,6 +141,8 @@ bool ExportTree(const clsItem& base, const std::string& folder, bool includeCust
     if (!background.empty()) ExportImage(target, background);
     std::unordered_set<std::string> exported;
     for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, exported);
+    if (modScript::SiteLook(base))
+      for (const std::string& value : modScript::DenseImages(base)) ExportImage(target, modScript::DenseValue(value));
     return true;
   } catch (const std::exception& e) {
     prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);

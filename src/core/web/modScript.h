@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The tree's script data: one line that makes the menu object from the tree-wide settings and
 // one line per published item that makes its item object at its place in the object tree.
@@ -43,6 +44,12 @@ bool SiteLook(const clsItem& base);
 // buttons (its Keyboard "Disclosure"). Without the setting, the Classic look is a tree and the
 // Site look links and buttons.
 bool TreeKeys(const clsItem& base);
+// The media value of a picture's twice-as-large file, for screens of twice the density: its name
+// with "@2x" before the extension ("Bullet Icons\\ball@2x.png").
+std::string DenseValue(std::string_view value);
+// The media values of the pictures the tree's items show that have a twice-as-large file in the
+// library, in order of their values; the Site look shows those files on dense screens.
+std::vector<std::string> DenseImages(const clsItem& base);
 // Whether an optional Boolean setting of the tree is there and true.
 bool OptionSet(const clsItem& base, std::string_view name);
 
