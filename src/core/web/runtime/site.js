@@ -181,7 +181,7 @@ function menuBaseRules() {
       "min-width:var(--bw-target);min-height:var(--bw-target);margin:0;padding:0;border:0;background:none;" +
       "color:var(--bw-sign);font:inherit;cursor:pointer}",
     "#tree .bw-s::before{content:\"\";flex:none;width:0;height:0;border-block:.3125em solid transparent;" +
-      "border-inline-start:.4375em solid}",
+      "border-inline-start:.4375em solid var(--bw-sign)}",
     "#tree .bw-open>.bw-s::before{transform:rotate(90deg)}",
     "#tree .bw-rtl .bw-open>.bw-s::before{transform:rotate(-90deg)}",
     // A branch without a link is one button, sign and text, the sign in a box as wide as the
@@ -200,12 +200,12 @@ function menuBaseRules() {
     "#tree .bw-u{margin-inline-end:.25em}",
     "#tree .bw-a:focus{outline:none}",
     "#tree .bw-a:focus-visible,#tree .bw-s:focus-visible{outline:2px solid var(--bw-focus);outline-offset:-2px}",
-    "#tree .bw-lines .bw-l .bw-l{border-inline-start:1px solid var(--bw-lines)}",
+    "#tree .bw-lines .bw-l{border-inline-start:1px solid var(--bw-lines)}",
     "@media (pointer:coarse){:where(#tree){--bw-target:max(44px,1.5em)}}",
     // High contrast: the system's colours, which the page's scheme does not reach.
     "@media (forced-colors:active){#tree .bw-s::before{forced-color-adjust:none;border-inline-start-color:ButtonText}" +
       "#tree .bw-i.bw-current>.bw-a{border-inline-start-color:Highlight}" +
-      "#tree .bw-lines .bw-l .bw-l{border-inline-start-color:CanvasText}" +
+      "#tree .bw-lines .bw-l{border-inline-start-color:CanvasText}" +
       "#tree .bw-a:focus-visible,#tree .bw-s:focus-visible{outline-color:Highlight}}"];
   for (var i = 0; i < rules.length; i++) menuAddRule(rules[i]);
 }
