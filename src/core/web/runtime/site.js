@@ -214,9 +214,10 @@ function menuBaseRules() {
 //@ body.js: // The script element of the body part while it runs @@ // The container: the page's element
 //@ body.js: // Opens every item on the way to item @@ // The menu of an old browser
 
-// The container: the page's element "tree", else a new block where this script stands. It is
-// named by the tree's label: the tree itself when the menu is one, else the navigation it is,
-// or the page's own navigation it stands in.
+// The container: the page's element "tree", else a new block where this script stands. The menu
+// is named by the tree's label: the tree itself when the menu is one, else the navigation it is:
+// the page's own that holds it (which keeps a name of its own, naming the list instead), or the
+// container, made one.
 function menuMakeContainer(script) {
   var tree = document.getElementById("tree");
   if (tree == null) {
@@ -228,21 +229,23 @@ function menuMakeContainer(script) {
 }
 
 function menuPresent(tree, shown) {
-  if (menuTreeKeys || !shown) {
-    if (tree.getAttribute("data-bw-named") != null) {
-      tree.removeAttribute("role");
-      tree.removeAttribute("aria-label");
-    }
+  var named = tree.bwNamed;
+  if (named != null) {
+    named.removeAttribute("aria-label");
+    if (named === tree) tree.removeAttribute("role");
+    tree.bwNamed = null;
+  }
+  if (menuTreeKeys || !shown) return;
+  // The page's own navigation that holds the menu takes its name, unless it has one.
+  var nav = tree.closest ? tree.closest("nav,[role=navigation]") : null;
+  if (nav != null && nav !== tree && (nav.hasAttribute("aria-label") || nav.hasAttribute("aria-labelledby"))) {
+    tree.firstChild.setAttribute("aria-label", menuLabel());
     return;
   }
-  var nav = tree.closest ? tree.closest("nav,[role=navigation]") : null;
-  if (nav == null || nav === tree) {
-    if (tree.nodeName.toUpperCase() != "NAV") tree.setAttribute("role", "navigation");
-    tree.setAttribute("aria-label", menuLabel());
-    tree.setAttribute("data-bw-named", "");
-  } else if (tree.firstChild != null) {
-    tree.firstChild.setAttribute("aria-label", menuLabel());
-  }
+  named = nav || tree;
+  if (named === tree && tree.nodeName.toUpperCase() != "NAV") tree.setAttribute("role", "navigation");
+  named.setAttribute("aria-label", menuLabel());
+  tree.bwNamed = named;
 }
 
 // Marks the ancestors of the current page's item.
