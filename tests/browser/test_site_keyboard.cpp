@@ -25,6 +25,8 @@ std::string AccessibleNames(QAccessible::Role role) {
     AccessibleNames(QAccessible::queryAccessibleInterface(&J::View()), role, names);
     if (names.empty()) J::Wait(20);
   }
+  // Off again, so that a later test's first question finds the tree of its own page.
+  QAccessible::setActive(false);
   return names;
 }
 

@@ -74,9 +74,18 @@ function menuFont(item) {
 // the tree has one (menuBase.dense lists the sources that have a "@2x" file beside them).
 function menuPictureTag(image, cls, alt) {
   var s = '<img class="' + cls + '" src="' + image.bwSrc + '"';
+  // A picture whose size is known keeps its room while it loads.
+  if (cls == "bw-p" && image.width > 0 && image.height > 0) s += ' width="' + image.width + '" height="' + image.height + '"';
   var dense = menuDense["=" + image.bwSrc];
-  if (dense != null) s += ' srcset="' + image.bwSrc + " 1x, " + dense + ' 2x"';
+  if (dense != null) s += ' srcset="' + menuSrcset(image.bwSrc, dense) + '"';
   return s + ' alt="' + menuAttr(alt) + '">';
+}
+
+// A source set of a picture and its twice-as-large file; spaces and commas in their addresses
+// are escapes there, where they would part the addresses.
+function menuSrcset(once, twice) {
+  var url = function (address) { return address.replace(/ /g, "%20").replace(/,/g, "%2C"); };
+  return url(once) + " 1x, " + url(twice) + " 2x";
 }
 
 // The item's link (or, for an item without one, its button or its name): its bullet, its
@@ -197,7 +206,9 @@ function menuBaseRules() {
     "#tree .bw-i.bw-ancestor>.bw-a{font-weight:600}",
     "#tree .bw-i.bw-current>.bw-a{font-weight:700;background:var(--bw-current-back);border-inline-start-color:var(--bw-current)}",
     "#tree .bw-u,#tree .bw-p{vertical-align:middle;border:0;max-width:100%}",
-    "#tree .bw-u{margin-inline-end:.25em}",
+    // A bullet has a box of its own, which its picture fills no larger than it is: the row does
+    // not move when the picture arrives.
+    "#tree .bw-u{width:1.25em;height:1.25em;object-fit:scale-down;margin-inline-end:.25em}",
     "#tree .bw-a:focus{outline:none}",
     "#tree .bw-a:focus-visible,#tree .bw-s:focus-visible{outline:2px solid var(--bw-focus);outline-offset:-2px}",
     "#tree .bw-lines .bw-l{border-inline-start:1px solid var(--bw-lines)}",
@@ -325,7 +336,7 @@ function menuToggle(li) {
     if (bullet != null) {
       var dense = menuDense["=" + image.bwSrc];
       bullet.src = image.src;
-      if (dense != null) bullet.srcset = image.bwSrc + " 1x, " + dense + " 2x";
+      if (dense != null) bullet.setAttribute("srcset", menuSrcset(image.bwSrc, dense).replace(/&amp;/g, "&"));
       else bullet.removeAttribute("srcset");
     }
   }
