@@ -521,8 +521,16 @@ int main(int argc, char** argv) {
     // and Top of the page and the Site look of the same trees, beside the peers.
     std::printf("Menu runtime in Chromium beside two tree scripts, window 1024 x 768, text items with plus/minus\n"
                 "signs and tree lines, all open; medians of 7 runs, the script with a forced layout\n");
-    for (int count : {1000, 5000, 20000})
+    // BW_BENCH_COUNTS (for instance "5000") measures only those sizes, while tuning.
+    std::vector<int> counts{1000, 5000, 20000};
+    if (!qgetenv("BW_BENCH_COUNTS").isEmpty()) {
+      counts.clear();
+      for (const QByteArray& n : qgetenv("BW_BENCH_COUNTS").split(' ')) counts.push_back(n.toInt());
+    }
+    std::string sizes;
+    for (int count : counts)
       for (const char* look : {"Classic", "Site"}) {
+        if (std::string(look) == "Site") sizes += " " + std::to_string(count);
         std::string folder = out.Path() + (std::string(look) == "Site" ? "site" : "classic") + std::to_string(count) + "/";
         ItemPtr base = Menu(count, false);
         base->Props().Add("Look", look);
@@ -530,7 +538,7 @@ int main(int argc, char** argv) {
         WritePages(folder, std::string(look) == "Classic");
       }
     WriteText(out.Path() + "helpers.js", kTimeDone);
-    const std::string command = "node '" BW_BENCH_CHROMIUM "menu_bench.mjs' '" + out.Path() + "' 1000 5000 20000";
+    const std::string command = "node '" BW_BENCH_CHROMIUM "menu_bench.mjs' '" + out.Path() + "'" + sizes;
     delete view;
     return std::system(command.c_str()) == 0 ? 0 : 1;
   }

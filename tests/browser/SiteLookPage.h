@@ -15,13 +15,14 @@ using namespace TreeBuilder;
 using J = MenuPage;
 
 // Docs (no link) holds Guide (a link) holding Start and the long-named Vegetables, which links to
-// the page "page.html"; Tools (no link) holds Hammer; Home is a leaf with a bullet. extras
-// leaves "Extra 0" and on come first.
+// the page "page.html"; Tools (no link) holds Hammer; Home is a leaf with a bullet. With extras,
+// an open branch "Archive" holding that many leaves "Extra 0" and on comes first.
 inline ItemPtr GardenTree(const Values& baseValues = {}, int extras = 0) {
   Values values = {{"Look", "Site"}, {"Label", "Garden guide"}};
   values.insert(values.end(), baseValues.begin(), baseValues.end());
   ItemPtr base = Base(values);
-  for (int i = 0; i < extras; ++i) Add(base, Item({{"Text", "Extra " + std::to_string(i)}, {"LinkURL", "extra.html"}}));
+  ItemPtr archive = extras > 0 ? Add(base, Item({{"Text", "Archive"}, {"Opened", "True"}})) : nullptr;
+  for (int i = 0; i < extras; ++i) Add(archive, Item({{"Text", "Extra " + std::to_string(i)}, {"LinkURL", "extra.html"}}));
   ItemPtr docs = Add(base, Item({{"Text", "Docs"}}));
   ItemPtr guide = Add(docs, Item({{"Text", "Guide"}, {"LinkURL", "guide.html"}}));
   Add(guide, Item({{"Text", "Start"}, {"LinkURL", "start.html"}}));

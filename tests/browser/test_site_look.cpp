@@ -133,12 +133,14 @@ TEST(SiteLook, MirroredInRightToLeftPages) {
 
 // The current page's entry is marked by weight and a bar, not colour alone; its ancestors carry
 // their class, its branch is open, and it is scrolled into view inside the sidebar that scrolls,
-// while the page itself stays where it is.
+// past a long list that the browser lays out only when it comes near, while the page itself
+// stays where it is.
 TEST(SiteLook, ShowsWhereTheVisitorIs) {
   SiteLookPage site;
-  ItemPtr base = GardenTree({}, 30);
+  ItemPtr base = GardenTree({}, 300);
   ASSERT_TRUE(site.Show(*base, "nav{max-height:200px;overflow:auto}body{min-height:3000px}"));
-  EXPECT_EQ(J::JsText("bwShown().split(',').slice(30).join()"),
+  EXPECT_EQ(J::JsText("getComputedStyle(bwRowOf('Extra 0').closest('ul')).contentVisibility"), "auto");
+  EXPECT_EQ(J::JsText("bwShown().split(',').slice(301).join()"),
             "Docs+,Guide+,Start,Vegetables and the other things that grow in a kitchen garden,Tools,Home");
   EXPECT_EQ(J::JsText("Array.from(document.querySelectorAll('#tree .bw-current')).map(function (li) {"
                       "  return li.firstElementChild.textContent + ' ' + li.firstElementChild.getAttribute('aria-current'); }).join()"),

@@ -43,6 +43,12 @@ async function timed(setup, ready, act, times) {
 }
 
 for (const count of counts) {
+  if (process.env.BW_BENCH_JS) { // ad-hoc measurements on the Site look's page while tuning
+    await load(`${root}/site${count}/ours.html`);
+    await page.evaluate(helpers);
+    console.log(count, await page.evaluate(process.env.BW_BENCH_JS));
+    continue;
+  }
   const pages = [
     { name: "Classic look", file: `${root}/classic${count}/ours.html` },
     { name: "Site look", file: `${root}/site${count}/ours.html` },

@@ -129,12 +129,32 @@ function menuToggleAttrs(item, n) {
 // The markup of a list of items, at depth (0 for the top list); a sub-list carries its branch's
 // number.
 function menuList(items, depth, n) {
-  var s = '<ul class="bw-l"';
+  var s = '<ul class="bw-l' + (depth > 0 && items.length >= menuLongList ? menuSizeClass(items.length) : "") + '"';
   if (n != null) s += ' id="bw-g' + n + '"';
   if (menuTreeKeys) s += depth == 0 ? ' role="tree" aria-label="' + menuAttr(menuLabel()) + '"' : ' role="group"';
   s += '>';
   for (var i = 0; i < items.length; i++) s += menuItem(items[i], i, items.length, depth);
   return s + '</ul>';
+}
+
+// The class of a long sub-list of count rows. The browser lays out and paints such a list only
+// when it comes near the window (which makes the first draw of a long menu many times faster)
+// and, until then, takes it for as high as rows of one line would be: about the next power of
+// two of its rows, so that a few rules serve every list. Shorter lists are laid out at once.
+var menuLongList = 50;
+var menuSizeClasses = new Object();
+function menuSizeClass(count) {
+  var k = 0;
+  while ((1 << k) < count && k < 20) k++;
+  var c = menuSizeClasses[k];
+  if (c != null) return c;
+  var rule = menuRule("#tree .bw-z" + k);
+  c = "";
+  if (rule != null) {
+    rule.style.cssText = "content-visibility:auto;contain-intrinsic-size:auto calc(" + (0.75 * (1 << k)) + " * max(var(--bw-target),1.6em))";
+    c = " bw-z" + k;
+  }
+  return menuSizeClasses[k] = c;
 }
 
 function menuItem(item, i, size, depth) {
@@ -287,17 +307,18 @@ function refreshTree() {
 }
 
 // Scrolls the current page's item into view inside the container that scrolls the menu, when
-// one does; the page itself is never scrolled.
+// one does; the page itself is never scrolled. The browser scrolls it there itself, since long
+// lists above it may not be laid out yet, and the page is put back where it was.
 function menuShowCurrent() {
   if (menuCurrentItem == null || !window.getComputedStyle) return;
   var row = menuRowOf(menuCurrentItem);
-  if (row == null) return;
+  if (row == null || !row.firstElementChild.scrollIntoView) return;
   for (var box = menuContainer; box != null && box !== document.body && box !== document.documentElement; box = box.parentElement) {
     var overflow = getComputedStyle(box).overflowY;
     if ((overflow == "auto" || overflow == "scroll") && box.scrollHeight > box.clientHeight) {
-      var top = row.getBoundingClientRect().top - box.getBoundingClientRect().top;
-      var height = row.firstElementChild ? row.firstElementChild.getBoundingClientRect().height : 0;
-      if (top < 0 || top + height > box.clientHeight) box.scrollTop += top - (box.clientHeight - height) / 2;
+      var x = window.pageXOffset, y = window.pageYOffset;
+      row.firstElementChild.scrollIntoView({block: "center", inline: "nearest"});
+      if (window.pageXOffset != x || window.pageYOffset != y) window.scrollTo(x, y);
       return;
     }
   }
