@@ -138,7 +138,8 @@ TEST(SiteLookKeyboard, TreeInBothDirections) {
 }
 
 // The menu is named by the tree's label, not by the page's title, in both keyboard modes, as the
-// engine's accessibility tree tells assistive technology.
+// engine's accessibility tree tells assistive technology. (Both modes were also checked with
+// axe-core 4.14 in Chromium 156, with no violation; the tests do not fetch it.)
 TEST(SiteLookKeyboard, NamedByTheTreesLabel) {
   for (const char* keys : {"Disclosure", "Tree"}) {
     SCOPED_TRACE(keys);
@@ -147,7 +148,11 @@ TEST(SiteLookKeyboard, NamedByTheTreesLabel) {
     ASSERT_TRUE(site.Export(*base));
     ASSERT_TRUE(site.Open(SitePage(""), "other.html"));
     EXPECT_EQ(J::JsText("document.title"), "Vegetables");
-    // The navigation landmark is a section to Qt's accessibility.
-    EXPECT_EQ(AccessibleNames(std::string(keys) == "Tree" ? QAccessible::Tree : QAccessible::Section), "Garden guide");
+    // The navigation landmark (the page's own, which had no name) is a section to Qt's
+    // accessibility; the tree is named too.
+    EXPECT_EQ(AccessibleNames(QAccessible::Section), "Garden guide");
+    if (std::string(keys) == "Tree") {
+      EXPECT_EQ(AccessibleNames(QAccessible::Tree), "Garden guide");
+    }
   }
 }

@@ -246,9 +246,8 @@ function menuBaseRules() {
 //@ body.js: // Opens every item on the way to item @@ // The menu of an old browser
 
 // The container: the page's element "tree", else a new block where this script stands. The menu
-// is named by the tree's label: the tree itself when the menu is one, else the navigation it is:
-// the page's own that holds it (which keeps a name of its own, naming the list instead), or the
-// container, made one.
+// is named by the tree's label, and so is the navigation it is: the page's own that holds it
+// (which keeps a name of its own, naming the list instead), or the container, made one.
 function menuMakeContainer(script) {
   var tree = document.getElementById("tree");
   if (tree == null) {
@@ -266,11 +265,12 @@ function menuPresent(tree, shown) {
     if (named === tree) tree.removeAttribute("role");
     tree.bwNamed = null;
   }
-  if (menuTreeKeys || !shown) return;
-  // The page's own navigation that holds the menu takes its name, unless it has one.
+  if (!shown) return;
+  // The page's own navigation that holds the menu takes its name, unless it has one; a tree is
+  // a navigation too, named like it.
   var nav = tree.closest ? tree.closest("nav,[role=navigation]") : null;
   if (nav != null && nav !== tree && (nav.hasAttribute("aria-label") || nav.hasAttribute("aria-labelledby"))) {
-    tree.firstChild.setAttribute("aria-label", menuLabel());
+    if (!menuTreeKeys) tree.firstChild.setAttribute("aria-label", menuLabel());
     return;
   }
   named = nav || tree;
