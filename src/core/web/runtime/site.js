@@ -128,16 +128,18 @@ function menuToggleAttrs(item, n) {
 
 // The markup of a list of items, at depth (0 for the top list); a sub-list carries its branch's
 // number.
+var menuRowCount = 0;
 function menuList(items, depth, n) {
-  var s = '<ul class="bw-l' + (depth > 0 && items.length >= menuLongList ? menuSizeClass(items.length) : "") + '"';
-  if (n != null) s += ' id="bw-g' + n + '"';
-  if (menuTreeKeys) s += depth == 0 ? ' role="tree" aria-label="' + menuAttr(menuLabel()) + '"' : ' role="group"';
-  s += '>';
+  var rows = menuRowCount, s = "";
   for (var i = 0; i < items.length; i++) s += menuItem(items[i], i, items.length, depth);
-  return s + '</ul>';
+  rows = menuRowCount - rows;
+  var start = '<ul class="bw-l' + (depth > 0 && rows >= menuLongList ? menuSizeClass(rows) : "") + '"';
+  if (n != null) start += ' id="bw-g' + n + '"';
+  if (menuTreeKeys) start += depth == 0 ? ' role="tree" aria-label="' + menuAttr(menuLabel()) + '"' : ' role="group"';
+  return start + '>' + s + '</ul>';
 }
 
-// The class of a long sub-list of count rows. The browser lays out and paints such a list only
+// The class of a long sub-list that shows count rows, its own and those of its open branches. The browser lays out and paints such a list only
 // when it comes near the window (which makes the first draw of a long menu many times faster)
 // and, until then, takes it for as high as rows of one line would be: about the next power of
 // two of its rows, so that a few rules serve every list. Shorter lists are laid out at once.
@@ -158,6 +160,7 @@ function menuSizeClass(count) {
 }
 
 function menuItem(item, i, size, depth) {
+  menuRowCount++;
   item.bwDepth = depth;
   item.bwPos = i + 1;
   item.bwSize = size;
