@@ -142,7 +142,9 @@ function menuList(items, depth, n) {
 // The class of a long sub-list that shows count rows, its own and those of its open branches. The browser lays out and paints such a list only
 // when it comes near the window (which makes the first draw of a long menu many times faster)
 // and, until then, takes it for as high as rows of one line would be: about the next power of
-// two of its rows, so that a few rules serve every list. Shorter lists are laid out at once.
+// two of its rows, so that a few rules serve every list. (The estimate is not made to remember
+// the list's real height: in the engine of Qt 6.4 that makes the page report errors of its
+// resize observers.) Shorter lists are laid out at once.
 var menuLongList = 50;
 var menuSizeClasses = new Object();
 function menuSizeClass(count) {
@@ -153,7 +155,7 @@ function menuSizeClass(count) {
   var rule = menuRule("#tree .bw-z" + k);
   c = "";
   if (rule != null) {
-    rule.style.cssText = "content-visibility:auto;contain-intrinsic-size:auto calc(" + (0.75 * (1 << k)) + " * max(var(--bw-target),1.6em))";
+    rule.style.cssText = "content-visibility:auto;contain-intrinsic-size:calc(" + (0.75 * (1 << k)) + " * max(var(--bw-target),1.6em))";
     c = " bw-z" + k;
   }
   return menuSizeClasses[k] = c;
