@@ -407,10 +407,12 @@ function menuItemByLink(a) {
   return item;
 }
 
-// The tree items that show, in order.
+// The tree items that show, in order: those in no closed branch. Told from the classes, so that
+// a key press lays out no long list that waits for it.
 function menuVisible() {
   var all = menuContainer.querySelectorAll('[role="treeitem"]'), shown = new Array();
-  for (var i = 0; i < all.length; i++) if (all[i].getClientRects().length > 0) shown[shown.length] = all[i];
+  for (var i = 0; i < all.length; i++)
+    if (all[i].parentNode.parentNode.closest(".bw-i:not(.bw-open)") == null) shown[shown.length] = all[i];
   return shown;
 }
 
