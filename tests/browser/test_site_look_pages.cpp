@@ -3,8 +3,6 @@
 // scripts that cannot keep a script open past its end, in either look.
 #include "SiteLookPage.h"
 
-#include "core/files/modTree.h"
-#include "core/model/modPaths.h"
 #include "core/publish/modPublish.h"
 
 #include <QTemporaryDir>
@@ -36,26 +34,26 @@ std::string Deferred(std::string page) {
 // heard.
 TEST(SiteLookPages, TheMenuAppearingMovesNothing) {
   J::View().resize(360, 640);
-  const std::string saved = modPaths::MediaPath;
-  modPaths::MediaPath = std::string(BW_APP_DIR) + "/Engine/Media/";
-  QTemporaryDir out;
-  ASSERT_TRUE(out.isValid());
-  for (const char* name : {"Explorer Style", "Help Style", "Macintosh Style", "Menu Style"}) {
-    SCOPED_TRACE(name);
-    FakePrompts prompts;
-    ItemPtr base = NewItem();
-    ASSERT_TRUE(modTree::OpenTreeFile(std::string(BW_APP_DIR) + "/My Trees/Examples/" + name + ".tree", base, prompts));
-    base->Props().Add("Look", "Site");
-    const std::string folder = out.path().toStdString() + "/" + name + "/";
-    ASSERT_TRUE(modExport::ExportTree(*base, folder, false, false, prompts));
-    modCommon::WriteFileText(folder + "deferred.html", Deferred(modCommon::ReadFileText(folder + "tree.html")), false);
-    for (const char* page : {"tree.html", "deferred.html"}) {
-      ASSERT_TRUE(J::Load(folder + page));
-      EXPECT_GT(J::Js("document.querySelectorAll('#tree li').length").toInt(), 2) << page;
-      EXPECT_LT(LayoutShift(), 0.01) << page;
+  {
+    Examples examples;
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    for (const char* name : Examples::kNames) {
+      SCOPED_TRACE(name);
+      FakePrompts prompts;
+      ItemPtr base = NewItem();
+      ASSERT_TRUE(Examples::Open(name, base, prompts));
+      base->Props().Add("Look", "Site");
+      const std::string folder = out.path().toStdString() + "/" + name + "/";
+      ASSERT_TRUE(modExport::ExportTree(*base, folder, false, false, prompts));
+      modCommon::WriteFileText(folder + "deferred.html", Deferred(modCommon::ReadFileText(folder + "tree.html")), false);
+      for (const char* page : {"tree.html", "deferred.html"}) {
+        ASSERT_TRUE(J::Load(folder + page));
+        EXPECT_GT(J::Js("document.querySelectorAll('#tree li').length").toInt(), 2) << page;
+        EXPECT_LT(LayoutShift(), 0.01) << page;
+      }
     }
   }
-  modPaths::MediaPath = saved;
 
   MediaLibrary media;
   media.Image("Bullet Icons/ball.gif", 10, 10);
