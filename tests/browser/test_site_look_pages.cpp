@@ -29,9 +29,9 @@ std::string Deferred(std::string page) {
 } // namespace
 
 // Each example's page, and a page of a site with the published menu in a sidebar above the
-// content, drawn with the scripts as written and deferred: the layout shift stays below 0.01. A
-// page that moves its content after it has shown it is reported, which shows that the shifts are
-// heard.
+// content, drawn with the scripts as written and deferred: the layout shift stays below 0.01 (the
+// published page's list stands in the page, laid out as the menu's rows). A page that moves its
+// content after it has shown it is reported, which shows that the shifts are heard.
 TEST(SiteLookPages, TheMenuAppearingMovesNothing) {
   J::View().resize(360, 640);
   {
@@ -66,13 +66,24 @@ TEST(SiteLookPages, TheMenuAppearingMovesNothing) {
   modPublish::Report report = modPublish::Publish(*base, site.Path(), {});
   ASSERT_TRUE(report.ok) << report.error;
   const std::string published = modCommon::ReadFileText(site.Path() + "docs/page.html");
-  for (bool deferred : {false}) {
+  for (bool deferred : {false, true}) {
     SCOPED_TRACE(deferred ? "deferred" : "as published");
     site.Write("docs/page.html", deferred ? Deferred(published) : published);
     ASSERT_TRUE(J::Load(site.Path() + "docs/page.html"));
     EXPECT_EQ(J::JsText("document.querySelector('#tree .bw-current').textContent"), "This page");
     EXPECT_LT(LayoutShift(), 0.01);
   }
+  // Without scripts the same list shows, its branches opening by themselves.
+  {
+    J::JavaScriptOff off;
+    ASSERT_TRUE(J::Load(site.Path() + "docs/page.html"));
+    EXPECT_EQ(J::Inspect("var t = document.getElementById('tree'); [t.className, getComputedStyle(t).display,"
+                         " t.querySelector('[aria-current=page]').textContent, t.querySelectorAll('details[open]').length,"
+                         " getComputedStyle(t.querySelector('[aria-current=page]')).fontWeight].join()"),
+              "bw-static,block,This page,1,700");
+  }
+  ASSERT_TRUE(J::Load(site.Path() + "docs/page.html"));
+  EXPECT_EQ(J::JsText("var t = document.getElementById('tree'); [t.className, t.querySelectorAll('details').length].join()"), ",0");
   // The control: content moved down after it has been shown.
   J::Js("requestAnimationFrame(function () { setTimeout(function () {"
         "  document.querySelector('main').insertAdjacentHTML('beforebegin', '<div style=\"height:200px\"></div>'); }, 50); }); true");

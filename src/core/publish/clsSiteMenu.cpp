@@ -236,7 +236,17 @@ std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak)
   script("head.js");
   script("custom.js");
   if (!nodes_.empty()) {
-    s += "<noscript>";
+    // In the Site look the list stands in the page, styled as the menu draws it over it.
+    if (siteLook_) {
+      s += "<link rel=\"stylesheet\" href=\"";
+      s += up;
+      s += menuFolder_;
+      s += "/";
+      s += modMenuList::kSiteListFile;
+      s += "\">";
+      s += lineBreak;
+    }
+    s += siteLook_ ? "<div id=\"tree\" class=\"bw-static\">" : "<noscript>";
     s += lineBreak;
     s += "<ul>";
     s += lineBreak;
@@ -252,12 +262,16 @@ std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak)
         s += "</details></li>";
         s += lineBreak;
       }
-      s += "<li>";
+      s += siteLook_ && onPath[i] ? "<li class=\"bw-ancestor\">" : "<li>";
       if (n.hasSubs) {
         s += staticView_ || n.opened || onPath[i] ? "<details open><summary>" : "<details><summary>";
       }
       if (n.link.empty()) {
+        // The Site look's rows are elements of their own, as the menu draws them.
+        const bool bare = siteLook_ && n.plain.rfind("<span", 0) != 0;
+        if (bare) s += "<span>";
         s += n.plain;
+        if (bare) s += "</span>";
       } else {
         s += "<a href=\"";
         if (n.relative) s += up;
@@ -292,7 +306,7 @@ std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak)
     }
     s += "</ul>";
     s += lineBreak;
-    s += "</noscript>";
+    s += siteLook_ ? "</div>" : "</noscript>";
     s += lineBreak;
   }
   script("body.js");

@@ -2,6 +2,7 @@
 #include "core/web/modExport.h"
 
 #include "core/model/modCommon.h"
+#include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
 #include "core/web/modScript.h"
 
@@ -141,8 +142,10 @@ bool ExportTree(const clsItem& base, const std::string& folder, bool includeCust
     if (!background.empty()) ExportImage(target, background);
     std::unordered_set<std::string> exported;
     for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, exported);
-    if (modScript::SiteLook(base))
+    if (modScript::SiteLook(base)) {
       for (const std::string& value : modScript::DenseImages(base)) ExportImage(target, modScript::DenseValue(value));
+      modCommon::WriteFileTextIfChanged(target + modMenuList::kSiteListFile, modMenuList::SiteListCss(), false);
+    }
     return true;
   } catch (const std::exception& e) {
     prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);

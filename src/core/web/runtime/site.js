@@ -305,6 +305,8 @@ function refreshTree() {
   var markup = menuBase.menuItems.length > 0 ? menuList(menuBase.menuItems, 0, null) : "";
   var lists = (menuBase.useTreelines ? " bw-lines" : "") + (menuRtl ? " bw-rtl" : "");
   if (lists != "") markup = markup.replace('<ul class="bw-l"', '<ul class="bw-l' + lists + '"');
+  // A published page's list, laid out as these rows are, makes room for them (see site.css).
+  if (tree.classList) tree.classList.remove("bw-static");
   tree.innerHTML = markup;
   menuPresent(tree, markup != "");
   menuShowCurrent();
