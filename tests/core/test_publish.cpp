@@ -228,6 +228,14 @@ TEST(SiteMenu, SiteLookListStandsInThePage) {
   for (const char* mark : {"strong", "bw-ancestor", "aria-current"}) EXPECT_EQ(other.find(mark), std::string::npos) << mark;
 }
 
+TEST(PublishMenu, MenuFolderScriptDataReadsTheSiteLinksFromItsFolder) {
+  ItemPtr tree = clsSiteMenu::MenuTree(*SiteTree(), "assets/menu");
+  EXPECT_TRUE(tree->Bool("OpenAtPage"));
+  EXPECT_EQ(tree->SubItem(1)->Text("LinkURL"), "../../index.html");
+  EXPECT_EQ(tree->SubItem(2)->SubItem(2)->SubItem(1)->Text("LinkURL"), "../../docs/deep/caf\xE9.html");
+  EXPECT_EQ(tree->SubItem(4)->Text("LinkURL"), "https://example.com/about.html");
+}
+
 TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
   MediaLibrary media;
   Site site;
