@@ -16,7 +16,7 @@
 
 namespace {
 
-int Export(const std::vector<std::string>& args) {
+int Export(const std::vector<std::string>& args, const AppFolders&) {
   std::vector<std::string> paths;
   bool includeCode = false, includeCustom = false, classicPage = false;
   std::string placement;
@@ -35,7 +35,7 @@ int Export(const std::vector<std::string>& args) {
   if (paths.size() != 2 || looks.bad) return UsageError("export");
   CliPrompts prompts;
   ItemPtr base = NewItem();
-  if (!modTree::OpenTreeFile(paths[0], base, prompts)) return 1;
+  if (!ShowOutcome(prompts, modTree::ReadTreeFile(paths[0], base))) return 1;
   // The editor names the tree after its file before every refresh and export.
   const std::string label = modTree::TreeLabel(paths[0]);
   try {
@@ -50,7 +50,7 @@ int Export(const std::vector<std::string>& args) {
     return 1;
   }
   modPage::PageKind kind = classicPage ? modPage::PageKind::Classic : modPage::PageKind::Modern;
-  return modExport::ExportTree(*base, paths[1], includeCustom, includeCode, prompts, kind) ? 0 : 1;
+  return ShowOutcome(prompts, modExport::ExportTree(*base, paths[1], includeCustom, includeCode, kind)) ? 0 : 1;
 }
 
 const Command command("export",

@@ -6,14 +6,14 @@
 
 #include "core/files/modTree.h"
 #include "core/import/modImport.h"
-#include "core/model/modPaths.h"
+#include "core/base/AppFolders.h"
 
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-int ImportSite(const std::vector<std::string>& args) {
+int ImportSite(const std::vector<std::string>& args, const AppFolders& folders) {
   std::vector<std::string> plain;
   std::string templateName = "Blank Tree";
   for (size_t i = 0; i < args.size(); ++i) {
@@ -31,24 +31,23 @@ int ImportSite(const std::vector<std::string>& args) {
     prompts.Message("Unknown template '" + templateName + "'.", PromptIcon::Critical);
     return 2;
   }
-  ItemPtr base;
-  modImport::ItemStyles styles;
-  std::string reason;
-  if (!modImport::LoadTemplate(modPaths::TemplatePath + templateName + modPaths::TreeExt, modPaths::BlankItemFile,
-                               base, styles, reason)) {
-    prompts.Message("Unable to use the template '" + templateName + "': " + reason, PromptIcon::Critical);
+  Made<modImport::Template> loaded =
+      modImport::LoadTemplate(folders.TemplatePath + templateName + AppFolders::TreeExt, folders.BlankItemFile);
+  if (!loaded) {
+    prompts.Message("Unable to use the template '" + templateName + "': " + loaded.outcome.reason(), PromptIcon::Critical);
     return 2;
   }
-  ImportResult result = modImport::ReadSource(plain[0], {}, modPaths::ExportPath);
-  for (const ImportProblem& p : result.problems)
-    std::fprintf(stderr, "Left out: %s: %s\n", p.path.c_str(), p.reason.c_str());
+  const ItemPtr& base = loaded.value.base;
+  ImportResult result = modImport::ReadSource(plain[0], {}, folders.ExportPath);
+  for (const OutcomeDetail& p : result.outcome.details())
+    std::fprintf(stderr, "Left out: %s: %s\n", p.entry.c_str(), p.reason.c_str());
   if (!result) {
-    prompts.Message("Unable to import [" + plain[0] + "]: " + result.message, PromptIcon::Critical);
+    prompts.Message("Unable to import [" + plain[0] + "]: " + result.outcome.reason(), PromptIcon::Critical);
     return 1;
   }
-  for (const ItemPtr& item : modImport::BuildItems(result.root, styles)) base->ItemSet().Append(item);
-  if (!modTree::SaveTreeFile(plain[1], *base, prompts)) return 1;
-  std::printf("%zu items\n", CountNodes(result.root));
+  for (const ItemPtr& item : modImport::BuildItems(result.value, loaded.value.styles)) base->ItemSet().Append(item);
+  if (!ShowOutcome(prompts, modTree::SaveTreeFile(plain[1], *base))) return 1;
+  std::printf("%zu items\n", CountNodes(result.value));
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 #include "core/publish/modPublish.h"
+#include "core/base/AppFolders.h"
 
 #include <cstdio>
 #include <vector>
@@ -24,15 +25,15 @@ int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
   for (const modPublish::PageReport& p : report.pages)
     std::printf("%-12s %s: %s\n", modPublish::OutcomeWord(p.outcome, dryRun), p.page.c_str(), p.how.c_str());
   CliPrompts prompts;
-  if (!report.ok && report.pages.empty()) {
-    prompts.Message(report.error, PromptIcon::Critical);
+  if (!report.outcome.ok() && report.pages.empty()) {
+    prompts.Message(report.outcome.reason(), PromptIcon::Critical);
     return 1;
   }
   std::printf("%s\n", (undo ? modPublish::UndoSummary(report) : modPublish::Summary(report, dryRun)).c_str());
-  return report.ok && report.Count(modPublish::Outcome::Failed) == 0 ? 0 : 1;
+  return report.outcome.ok() && report.Count(modPublish::PageOutcome::Failed) == 0 ? 0 : 1;
 }
 
-int Publish(const std::vector<std::string>& args) {
+int Publish(const std::vector<std::string>& args, const AppFolders&) {
   std::vector<std::string> plain;
   modPublish::Options options;
   bool undo = false;
@@ -63,10 +64,10 @@ int Publish(const std::vector<std::string>& args) {
   if (plain.size() != 2) return UsageError("publish");
   CliPrompts prompts;
   ItemPtr base = NewItem();
-  if (!modTree::OpenTreeFile(plain[0], base, prompts)) return 1;
+  if (!ShowOutcome(prompts, modTree::ReadTreeFile(plain[0], base))) return 1;
   // The editor names the tree after its file, as the menu folder's page shows it.
   std::string label = modCommon::FileNameOf(plain[0]);
-  const std::string& ext = modPaths::TreeExt;
+  const std::string& ext = AppFolders::TreeExt;
   if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
     label.resize(label.size() - ext.size());
   base->setValue("Label", std::string_view(label));

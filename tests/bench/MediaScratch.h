@@ -1,6 +1,7 @@
 #pragma once
 // A scratch folder holding a media library of 100 images of 1-64 KiB in five category folders,
 // made the library of the run while it lives.
+#include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 
@@ -25,7 +26,7 @@ struct MediaScratch {
       std::filesystem::create_directories(folder);
       std::string bytes(1024 + gen() % (63 * 1024), '\0');
       for (char& c : bytes) c = static_cast<char>(gen());
-      modCommon::WriteFileText(folder + "image" + std::to_string(i) + ".gif", bytes);
+      modAtomicFile::WriteFileText(folder + "image" + std::to_string(i) + ".gif", bytes);
     }
   }
   ~MediaScratch() {

@@ -1,6 +1,7 @@
 // Importing a generated site of 10,000 pages (100 folders of 100 pages, each some 4 KB with a
 // head, a navigation list and text) into items, beside reading the same files' bytes in the same
 // run. "vs_read" is the import's time divided by the bare reads'.
+#include "core/files/modAtomicFile.h"
 #include "core/import/modImport.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
@@ -46,7 +47,7 @@ struct Site {
                             "</head>\n<body>\n<header><h1>Section heading</h1></header>\n" + nav + "<main>\n" + text +
                             "</main>\n<footer>Footer</footer>\n</body>\n</html>\n";
         std::string path = root + "/" + dir + "/" + name;
-        modCommon::WriteFileText(path, bytes, false);
+        modAtomicFile::WriteFileText(path, bytes, false);
         files.push_back(path);
       }
     }
@@ -66,8 +67,8 @@ double ReadAll(const Site& site) {
   auto t0 = Clock::now();
   size_t total = 0;
   for (const std::string& path : site.files) {
-    std::string bytes, reason;
-    if (modSiteFolder::ReadPage(path, bytes, reason)) total += bytes.size();
+    Made<std::string> bytes = modSiteFolder::ReadPage(path);
+    if (bytes) total += bytes.value.size();
   }
   benchmark::DoNotOptimize(total);
   return Seconds(t0, Clock::now());
@@ -82,9 +83,9 @@ void ImportSite(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     ImportResult result = modSiteFolder::ReadSiteFolder(site.root);
-    std::vector<ItemPtr> items = modImport::BuildItems(result.root, {style, style});
+    std::vector<ItemPtr> items = modImport::BuildItems(result.value, {style, style});
     import += Seconds(t0, Clock::now());
-    if (!result || CountNodes(result.root) != 10000 || items.size() != 100) state.SkipWithError("import failed");
+    if (!result || CountNodes(result.value) != 10000 || items.size() != 100) state.SkipWithError("import failed");
     read += ReadAll(site);
   }
   state.counters["pages"] = static_cast<double>(site.files.size());

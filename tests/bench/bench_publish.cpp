@@ -4,6 +4,7 @@
 // writing it as the program writes a user's file (beside it, synced, renamed); "vs_plain" divides
 // by reading and overwriting each page in place. CPU time of the thread, and wall time ("_wall").
 // "again_ms" is a second publish of the same tree, which writes nothing.
+#include "core/files/modAtomicFile.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
@@ -46,7 +47,7 @@ struct Site {
     root = pattern;
     // The media library the menu's files come from: the blank picture is all this tree shows.
     std::filesystem::create_directories(root + "-media");
-    modCommon::WriteFileText(root + "-media/202.gif", std::string("GIF89a\x02\x00\x02\x00\x00\x00\x00;", 14), false);
+    modAtomicFile::WriteFileText(root + "-media/202.gif", std::string("GIF89a\x02\x00\x02\x00\x00\x00\x00;", 14), false);
     std::string text;
     for (int i = 0; i < 16; ++i)
       text += "<p>Gardening &amp; tools: a paragraph of ordinary text about page content, with a <a href=\"x.html\">link</a>.</p>\n";
@@ -65,7 +66,7 @@ struct Site {
                             "<nav id=\"side\"><!-- branchwork menu --><!-- /branchwork menu --></nav>\n<main>\n" + text +
                             "</main>\n<footer>Footer</footer>\n</body>\n</html>\n";
         std::string path = root + "/" + dir + "/" + name;
-        modCommon::WriteFileText(path, bytes, false);
+        modAtomicFile::WriteFileText(path, bytes, false);
         files.push_back(path);
         original.push_back(bytes);
       }
@@ -77,7 +78,7 @@ struct Site {
     std::filesystem::remove_all(root + "-media", ec);
   }
   void Restore() const {
-    for (size_t i = 0; i < files.size(); ++i) modCommon::WriteFileText(files[i], original[i], false);
+    for (size_t i = 0; i < files.size(); ++i) modAtomicFile::WriteFileText(files[i], original[i], false);
     std::filesystem::remove_all(root + "/menu");
   }
 };
@@ -87,10 +88,11 @@ void ReadWrite(const Site& site, bool safe, Times& t) {
   auto c0 = Clock::now();
   auto w0 = Wall::now();
   for (const std::string& path : site.files) {
-    std::string bytes, reason;
-    if (!modSiteFolder::ReadPage(path, bytes, reason)) std::abort();
+    Made<std::string> read = modSiteFolder::ReadPage(path);
+    if (!read) std::abort();
+    const std::string& bytes = read.value;
     if (safe) {
-      modCommon::WriteFileText(path, bytes, true);
+      modAtomicFile::WriteFileText(path, bytes, true);
     } else if (FILE* f = std::fopen(path.c_str(), "wb")) {
       std::fwrite(bytes.data(), 1, bytes.size(), f);
       std::fclose(f);
@@ -110,12 +112,12 @@ void PublishSite(benchmark::State& state) {
     auto w0 = Wall::now();
     modPublish::Report r = modPublish::Publish(*site.tree, site.root, {});
     publish.Add(c0, w0);
-    if (!r.ok || r.Count(modPublish::Outcome::Changed) != site.files.size()) state.SkipWithError("publish failed");
+    if (!r.outcome.ok() || r.Count(modPublish::PageOutcome::Changed) != site.files.size()) state.SkipWithError("publish failed");
     c0 = Clock::now();
     w0 = Wall::now();
     r = modPublish::Publish(*site.tree, site.root, {});
     again.Add(c0, w0);
-    if (r.Count(modPublish::Outcome::Unchanged) != site.files.size()) state.SkipWithError("second publish wrote");
+    if (r.Count(modPublish::PageOutcome::Unchanged) != site.files.size()) state.SkipWithError("second publish wrote");
     ReadWrite(site, true, safe);
     ReadWrite(site, false, plain);
   }

@@ -17,6 +17,7 @@
 #include "support/MediaLibrary.h"
 #include "support/TreeBuilder.h"
 #include "core/web/modExport.h"
+#include "core/base/Prompts.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -512,7 +513,7 @@ int main(int argc, char** argv) {
         ItemPtr base = Menu(count, false);
         if (std::string(placement) == "Site") base->Props().Add("Look", "Site");
         else base->Props().Add("Placement", placement);
-        if (!modExport::ExportTree(*base, folder, false, false, prompts)) return 1;
+        if (!ShowOutcome(prompts, modExport::ExportTree(*base, folder, false, false))) return 1;
         ComparePeers(*view, folder, runs);
       }
   }
@@ -549,7 +550,7 @@ int main(int argc, char** argv) {
   for (int count : {1000, 5000}) {
     std::string folder = out.Path() + "menu" + std::to_string(count) + "/";
     ItemPtr base = Menu(count);
-    if (!modExport::ExportTree(*base, folder, true, true, prompts) || !Load(*view, folder + "tree.html")) return 1;
+    if (!ShowOutcome(prompts, modExport::ExportTree(*base, folder, true, true)) || !Load(*view, folder + "tree.html")) return 1;
     Js(*view, QString(kLaidOut) + kTimeDone + kLiteral);
     int items = Js(*view, "itemsPtr.length").toInt();
     if (!qgetenv("BW_BENCH_JS").isEmpty()) { // ad-hoc measurements while tuning
@@ -594,7 +595,7 @@ int main(int argc, char** argv) {
     // exported closed.
     for (bool closedAtLoad : {false, true}) {
       std::string first = out.Path() + (closedAtLoad ? "closed/" : "open/");
-      if (!modExport::ExportTree(*Menu(count, true, closedAtLoad ? 1 : -1), first, true, true, prompts)) return 1;
+      if (!ShowOutcome(prompts, modExport::ExportTree(*Menu(count, true, closedAtLoad ? 1 : -1), first, true, true))) return 1;
       std::vector<Shown> all;
       for (int i = 0; i < runs; ++i) {
         if (!Load(*view, first + "tree.html")) return 1;

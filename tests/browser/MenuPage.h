@@ -4,6 +4,7 @@
 // tree.html and reads what the runtime drew through JavaScript.
 #include "support/FakePrompts.h"
 #include "support/MediaLibrary.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
@@ -166,7 +167,7 @@ public:
             modPage::PageKind kind = modPage::PageKind::Modern) {
     Place(base);
     std::string folder = out.Path() + "menu/";
-    if (!modExport::ExportTree(base, folder, includeCustom, includeCode, prompts, kind)) {
+    if (!ShowOutcome(prompts, modExport::ExportTree(base, folder, includeCustom, includeCode, kind))) {
       ADD_FAILURE() << "export failed";
       return false;
     }
@@ -200,13 +201,13 @@ public:
   bool ShowCopy(clsItem& base, const std::string& name, const Edit& edit) {
     Place(base);
     std::string folder = out.Path() + "menu/";
-    if (!modExport::ExportTree(base, folder, false, false, prompts)) {
+    if (!ShowOutcome(prompts, modExport::ExportTree(base, folder, false, false))) {
       ADD_FAILURE() << "export failed";
       return false;
     }
     std::string page = modCommon::ReadFileText(folder + "tree.html");
     edit(page);
-    modCommon::WriteFileText(folder + name, page, false);
+    modAtomicFile::WriteFileText(folder + name, page, false);
     if (!MenuPage::Load(folder + name)) {
       ADD_FAILURE() << "page did not load";
       return false;
@@ -294,7 +295,7 @@ public:
   Examples(const Examples&) = delete;
   Examples& operator=(const Examples&) = delete;
   static bool Open(const char* name, ItemPtr& base, Prompts& prompts) {
-    return modTree::OpenTreeFile(std::string(BW_APP_DIR) + "/My Trees/Examples/" + name + ".tree", base, prompts);
+    return ShowOutcome(prompts, modTree::ReadTreeFile(std::string(BW_APP_DIR) + "/My Trees/Examples/" + name + ".tree", base));
   }
 
 private:

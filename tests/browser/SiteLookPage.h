@@ -74,7 +74,7 @@ public:
   std::string folder = menu.out.Path() + "site/";
 
   bool Export(clsItem& base) {
-    if (!modExport::ExportTree(base, folder, false, false, menu.prompts)) {
+    if (!ShowOutcome(menu.prompts, modExport::ExportTree(base, folder, false, false))) {
       ADD_FAILURE() << "export failed";
       return false;
     }
@@ -82,7 +82,7 @@ public:
   }
   // Writes the page and loads it; false (with a test failure) when that fails.
   bool Open(const std::string& text, const std::string& name = "page.html") {
-    modCommon::WriteFileText(folder + name, text, false);
+    modAtomicFile::WriteFileText(folder + name, text, false);
     if (!J::Load(folder + name)) {
       ADD_FAILURE() << "page did not load";
       return false;

@@ -4,6 +4,7 @@
 // user clicked it.
 #include "InstalledApp.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/model/clsItem.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
@@ -35,11 +36,11 @@ protected:
     InstalledApp::SetUp();
     frmMain::UrlOpener = [this](const QUrl& url) {
       opened.push_back(url);
-      return 0;
+      return Outcome::Done();
     };
   }
   void TearDown() override {
-    frmMain::UrlOpener = [](const QUrl&) { return 2; };
+    frmMain::UrlOpener = [](const QUrl&) { return Outcome::Failed("Unable to open site."); };
     InstalledApp::TearDown();
   }
 
@@ -84,7 +85,7 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   const QString address = QString("http://127.0.0.1:%1/").arg(server.serverPort());
 
-  frmMain w(prompts, (app / "Branchwork.ini").string());
+  frmMain w(prompts, folders, (app / "Branchwork.ini").string());
   w.resize(900, 600);
   w.show();
   w.Settings().setSetting("PromptForTemplate", false);
@@ -95,7 +96,7 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   // The hostile text, an item with a library bullet, and one that links out of the preview.
   auto addBlank = [&] {
     ItemPtr item = NewItem();
-    item->setXMLText(modCommon::ReadFileText(modPaths::BlankItemFile));
+    item->setXMLText(modCommon::ReadFileText(folders.BlankItemFile));
     w.nBase()->ItemSet().Append(item);
     return item;
   };
@@ -130,7 +131,7 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   } cases[] = {{"a local file", "file:///etc/hostname"},
                {"a file beside the engine folder", QUrl::fromLocalFile(QString::fromStdString(app.string() + "/secret.txt")).toString()},
                {"the network", address + "fetch"}};
-  modCommon::WriteFileText(app.string() + "/secret.txt", "secret");
+  modAtomicFile::WriteFileText(app.string() + "/secret.txt", "secret");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Settled(page, "fetch('" + c.url + "').then(r => r.text()).then(t => window.bwDone = 'read ' + t, "

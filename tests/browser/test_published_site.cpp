@@ -45,8 +45,8 @@ TEST(PublishedSite, EachPageDrawsItsOwnEntryCurrentWithAndWithoutJavaScript) {
   const char* pages[] = {"index.html", "docs/guide/index.html", "docs/guide/vegetables.html", "tools/hammer.html"};
   for (const char* page : pages) site.Write(page, SitePage(page));
   modPublish::Report report = modPublish::Publish(*SiteTree(), site.Path(), {});
-  ASSERT_TRUE(report.ok) << report.error;
-  ASSERT_EQ(report.Count(modPublish::Outcome::Changed), 4u);
+  ASSERT_TRUE(report.outcome.ok()) << report.outcome.reason();
+  ASSERT_EQ(report.Count(modPublish::PageOutcome::Changed), 4u);
 
   struct Case {
     const char* page;

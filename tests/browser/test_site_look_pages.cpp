@@ -45,8 +45,8 @@ TEST(SiteLookPages, TheMenuAppearingMovesNothing) {
       ASSERT_TRUE(Examples::Open(name, base, prompts));
       base->Props().Add("Look", "Site");
       const std::string folder = out.path().toStdString() + "/" + name + "/";
-      ASSERT_TRUE(modExport::ExportTree(*base, folder, false, false, prompts));
-      modCommon::WriteFileText(folder + "deferred.html", Deferred(modCommon::ReadFileText(folder + "tree.html")), false);
+      ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, false, false)));
+      modAtomicFile::WriteFileText(folder + "deferred.html", Deferred(modCommon::ReadFileText(folder + "tree.html")), false);
       for (const char* page : {"tree.html", "deferred.html"}) {
         ASSERT_TRUE(J::Load(folder + page));
         EXPECT_GT(J::Js("document.querySelectorAll('#tree li').length").toInt(), 2) << page;
@@ -64,7 +64,7 @@ TEST(SiteLookPages, TheMenuAppearingMovesNothing) {
   ItemPtr base = GardenTree();
   Add(base->SubItems()[0], Item({{"Text", "This page"}, {"LinkURL", "docs/page.html"}}));
   modPublish::Report report = modPublish::Publish(*base, site.Path(), {});
-  ASSERT_TRUE(report.ok) << report.error;
+  ASSERT_TRUE(report.outcome) << report.outcome.reason();
   const std::string published = modCommon::ReadFileText(site.Path() + "docs/page.html");
   for (bool deferred : {false, true}) {
     SCOPED_TRACE(deferred ? "deferred" : "as published");

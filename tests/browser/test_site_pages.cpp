@@ -2,7 +2,9 @@
 // with deferred scripts, in a page's own element, under a strict security policy, opened at
 // the page it stands in, and with the branches a visitor opened remembered for the visit.
 #include "MenuPage.h"
+#include "core/files/modAtomicFile.h"
 #include "support/TreeBuilder.h"
+#include "core/base/Prompts.h"
 
 #include <filesystem>
 
@@ -53,18 +55,18 @@ public:
 
   bool Export(clsItem& base) {
     root = menu.out.Path() + "menu/";
-    if (!modExport::ExportTree(base, root, false, false, menu.prompts)) {
+    if (!ShowOutcome(menu.prompts, modExport::ExportTree(base, root, false, false))) {
       ADD_FAILURE() << "export failed";
       return false;
     }
-    modCommon::WriteFileText(root + "site.css", kSiteCss, false);
+    modAtomicFile::WriteFileText(root + "site.css", kSiteCss, false);
     return true;
   }
 
   // Writes a page of the site (a name relative to the folder "menu") and loads it.
   bool Open(const std::string& name, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(root + name).parent_path());
-    modCommon::WriteFileText(root + name, text, false);
+    modAtomicFile::WriteFileText(root + name, text, false);
     if (!MenuPage::Load(root + name)) {
       ADD_FAILURE() << "page did not load: " << name;
       return false;
@@ -152,7 +154,7 @@ TEST(MenuInASite, DeferredScriptsAndAPlaceOfItsOwn) {
             "mine,sidebar,1");
   // At the end of the body, plainly, with the page opening the menu at its entry from a
   // script of its own after the body part.
-  modCommon::WriteFileText(site.root + "open.js", "expandTreeItem(menuBase.menuItems, 'products/vegetables');", false);
+  modAtomicFile::WriteFileText(site.root + "open.js", "expandTreeItem(menuBase.menuItems, 'products/vegetables');", false);
   ASSERT_TRUE(site.Open("end.html", SitePage(kPlainHead, own + kPlainBody + "<script src=\"open.js\"></script>", ".")));
   EXPECT_EQ(Texts(), "Docs+,Guide+,Start,Vegetables,Tools,Home");
   EXPECT_EQ(J::JsText("document.querySelector('#tree [aria-current=page]').textContent"), "Vegetables");
@@ -177,7 +179,7 @@ TEST(MenuInASite, StrictSecurityPolicy) {
     Add(base, Item({{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}, {"UseMouseOver", "True"},
                     {"MouseOver", "Menu Pictures\\over.gif"}}));
     ASSERT_TRUE(site.Export(*base));
-    modCommon::WriteFileText(site.root + "listen.js",
+    modAtomicFile::WriteFileText(site.root + "listen.js",
                              "window.bwViolations = [];"
                              "document.addEventListener('securitypolicyviolation', function (e) {"
                              "  window.bwViolations.push(e.violatedDirective + ' ' + e.blockedURI); });",

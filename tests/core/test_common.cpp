@@ -1,3 +1,4 @@
+#include "core/files/modAtomicFile.h"
 #include "core/model/ModelError.h"
 #include "core/model/modCommon.h"
 #include "core/model/modGUID.h"
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 using namespace modCommon;
+using modAtomicFile::WriteFileText;
 
 TEST(SafeKey, TextKeysAreTrimmedCodedAndLowerCased) {
   struct Case {

@@ -33,15 +33,14 @@ std::string Show(const ImportNode& node, size_t depth = 0) {
 
 std::string Problems(const ImportResult& r) {
   std::string out;
-  for (const ImportProblem& p : r.problems) out += p.path + ": " + p.reason + "\n";
+  for (const OutcomeDetail& p : r.outcome.details()) out += p.entry + ": " + p.reason + "\n";
   return out;
 }
 
 std::string Title(const std::string& bytes) {
-  modPageReader::PageHead head;
-  std::string reason;
-  EXPECT_TRUE(modPageReader::ReadPageHead(bytes, head, reason)) << reason;
-  return head.title.empty() ? "(heading) " + head.heading : head.title;
+  Made<modPageReader::PageHead> head = modPageReader::ReadPageHead(bytes);
+  EXPECT_TRUE(head) << head.outcome.reason();
+  return head.value.title.empty() ? "(heading) " + head.value.heading : head.value.title;
 }
 
 } // namespace
@@ -97,34 +96,35 @@ TEST(ImportPage, CharacterSetsAsBrowsersReadThem) {
       {"<meta charset=utf-8><title>caf\xC3\xA9</title><meta charset=windows-1252>", "caf\xC3\xA9", "utf-8"},
   };
   for (const Case& c : cases) {
-    modPageReader::PageHead head;
-    std::string reason;
-    ASSERT_TRUE(modPageReader::ReadPageHead(c.page, head, reason)) << c.page << reason;
-    EXPECT_EQ(head.title, c.expected) << c.page;
-    EXPECT_EQ(head.charset, c.charset) << c.page;
+    Made<modPageReader::PageHead> head = modPageReader::ReadPageHead(c.page);
+    ASSERT_TRUE(head) << c.page << head.outcome.reason();
+    EXPECT_EQ(head.value.title, c.expected) << c.page;
+    EXPECT_EQ(head.value.charset, c.charset) << c.page;
   }
 }
 
 TEST(ImportPage, RefusesWhatIsNoPageWithoutHanging) {
-  modPageReader::PageHead head;
-  std::string reason;
-  EXPECT_FALSE(modPageReader::ReadPageHead(std::string("GIF89a\0\0\1", 9), head, reason));
-  EXPECT_EQ(reason, "not a text file");
+  Made<modPageReader::PageHead> head = modPageReader::ReadPageHead(std::string("GIF89a\0\0\1", 9));
+  EXPECT_FALSE(head);
+  EXPECT_EQ(head.outcome.reason(), "not a text file");
   // Deep nesting makes the parser's time grow with its square; such a page is refused at once.
   std::string deep;
   for (int i = 0; i < 50000; ++i) deep += "<div>";
   auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(modPageReader::ReadPageHead(deep, head, reason));
+  head = modPageReader::ReadPageHead(deep);
+  EXPECT_FALSE(head);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_EQ(reason, "its elements nest more than 1000 levels deep");
+  EXPECT_EQ(head.outcome.reason(), "its elements nest more than 1000 levels deep");
   // A page named by its title before the deep part needs no more than its head read.
-  EXPECT_TRUE(modPageReader::ReadPageHead("<title>Deep</title>" + deep, head, reason)) << reason;
-  EXPECT_EQ(head.title, "Deep");
+  head = modPageReader::ReadPageHead("<title>Deep</title>" + deep);
+  EXPECT_TRUE(head) << head.outcome.reason();
+  EXPECT_EQ(head.value.title, "Deep");
   // Many elements side by side, and lists whose items are never closed, are no depth.
   std::string wide = "<ul>";
   for (int i = 0; i < 5000; ++i) wide += "<li><p>item <a href=x>x</a>";
-  EXPECT_TRUE(modPageReader::ReadPageHead(wide + "<title>Wide</title>", head, reason)) << reason;
-  EXPECT_EQ(head.title, "Wide");
+  head = modPageReader::ReadPageHead(wide + "<title>Wide</title>");
+  EXPECT_TRUE(head) << head.outcome.reason();
+  EXPECT_EQ(head.value.title, "Wide");
 }
 
 TEST(ImportPage, NavigationList) {
@@ -144,15 +144,13 @@ TEST(ImportPage, NavigationList) {
       {"<nav><a href=a.html>A</a> | <a href=b.html>B</a></nav>", "A -> a.html\nB -> b.html\n"},
   };
   for (const Case& c : cases) {
-    ImportNode root;
-    std::string reason;
-    ASSERT_TRUE(modPageReader::ReadNavList(c.page, root, reason)) << c.page << reason;
-    EXPECT_EQ(Show(root), c.expected) << c.page;
+    ImportResult list = modPageReader::ReadNavList(c.page);
+    ASSERT_TRUE(list) << c.page << list.outcome.reason();
+    EXPECT_EQ(Show(list.value), c.expected) << c.page;
   }
-  ImportNode root;
-  std::string reason;
-  EXPECT_FALSE(modPageReader::ReadNavList("<p>No list here</p>", root, reason));
-  EXPECT_EQ(reason, "the page has no list of links");
+  ImportResult none = modPageReader::ReadNavList("<p>No list here</p>");
+  EXPECT_FALSE(none);
+  EXPECT_EQ(none.outcome.reason(), "the page has no list of links");
 }
 
 TEST(ImportPage, NamesAndLinksOfFiles) {
@@ -195,8 +193,8 @@ TEST_F(ImportSite, FoldersBecomeBranchesInNaturalOrder) {
   Page("menu/tree.html", "<title>Menu</title>");
   Page("menu/body.js", "");
   ImportResult r = modSiteFolder::ReadSiteFolder(Site());
-  ASSERT_TRUE(r) << r.message;
-  EXPECT_EQ(Show(r.root), "Welcome -> index.html\n"
+  ASSERT_TRUE(r) << r.outcome.reason();
+  EXPECT_EQ(Show(r.value), "Welcome -> index.html\n"
                           "About us -> about.html\n"
                           "The Garden -> garden/index.htm\n"
                           "  Deep\n"
@@ -207,7 +205,7 @@ TEST_F(ImportSite, FoldersBecomeBranchesInNaturalOrder) {
                           "News\n"
                           "  Report -> news/2024%20report.htm\n");
   EXPECT_EQ(Problems(r), "");
-  EXPECT_EQ(CountNodes(r.root), 10u);
+  EXPECT_EQ(CountNodes(r.value), 10u);
 }
 
 TEST_F(ImportSite, UnreadablePagesAreListedWithTheirReasonAndLeftOut) {
@@ -220,8 +218,8 @@ TEST_F(ImportSite, UnreadablePagesAreListedWithTheirReasonAndLeftOut) {
   fs::create_symlink("nowhere.html", Site() + "/dangling.html");
   fs::create_directory_symlink("sub", Site() + "/twin");
   ImportResult r = modSiteFolder::ReadSiteFolder(Site());
-  ASSERT_TRUE(r) << r.message;
-  EXPECT_EQ(Show(r.root), "Good -> good.html\nSub\n  Sub -> sub/page.html\n");
+  ASSERT_TRUE(r) << r.outcome.reason();
+  EXPECT_EQ(Show(r.value), "Good -> good.html\nSub\n  Sub -> sub/page.html\n");
   EXPECT_EQ(Problems(r), "big.html: larger than 16 MB\n"
                          "binary.html: not a text file\n"
                          "dangling.html: no such file or directory\n"
@@ -242,8 +240,8 @@ TEST_F(ImportSite, TextsKeepWhatTheTreesCodePageCannotHold) {
   for (const char* p : {"Type", "Label", "UseText", "Text", "LinkURL", "LinkToolTip", "UseLinkTarget", "LinkTarget"})
     leaf->Props().Add(p, "");
   ImportResult r = modSiteFolder::ReadSiteFolder(Site());
-  ASSERT_TRUE(r) << r.message;
-  std::vector<ItemPtr> items = modImport::BuildItems(r.root, {leaf, leaf});
+  ASSERT_TRUE(r) << r.outcome.reason();
+  std::vector<ItemPtr> items = modImport::BuildItems(r.value, {leaf, leaf});
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]->Text("Text"), "&#26085;&#26412; &amp; caf\xE9 \x80");
   EXPECT_EQ(items[0]->Text("Label"), "&#26085;&#26412; & caf\xE9 \x80");
@@ -258,7 +256,7 @@ TEST_F(ImportSite, ReadsOnlyAndCancels) {
     ++calls;
     return !(total > 0 && done == 5);
   });
-  EXPECT_TRUE(r.cancelled);
+  EXPECT_TRUE(r.outcome.cancelled());
   EXPECT_FALSE(r);
   EXPECT_GT(calls, 5u);
   EXPECT_EQ(fs::last_write_time(Site()), before);
@@ -270,7 +268,7 @@ TEST_F(ImportSite, ReadsOnlyAndCancels) {
   Page("empty/.keep", "");
   ImportResult none = modSiteFolder::ReadSiteFolder(Site() + "/empty");
   EXPECT_FALSE(none);
-  EXPECT_EQ(none.message, "the folder holds no web pages");
+  EXPECT_EQ(none.outcome.reason(), "the folder holds no web pages");
 }
 
 // ---- Sitemaps.
@@ -289,8 +287,8 @@ TEST_F(ImportSite, SitemapFollowsThePathsOfItsAddresses) {
   <url><loc>https://example.com/../../../etc/passwd</loc></url>
 </urlset>)");
   ImportResult r = modSitemap::ReadSitemap(Site() + "/sitemap.xml");
-  ASSERT_TRUE(r) << r.message;
-  EXPECT_EQ(Show(r.root), "Home page -> https://example.com/\n"
+  ASSERT_TRUE(r) << r.outcome.reason();
+  EXPECT_EQ(Show(r.value), "Home page -> https://example.com/\n"
                           "Shop -> https://example.com/shop/\n"
                           "  Red Apples -> https://example.com/shop/red-apples.html\n"
                           "Blog\n"
@@ -314,8 +312,8 @@ TEST_F(ImportSite, SitemapIndexReadsItsLocalParts) {
                       "</sitemapindex>");
   scratch.Put("outside.xml", "<urlset><url><loc>http://x.org/secret.html</loc></url></urlset>");
   ImportResult r = modSitemap::ReadSitemap(Site() + "/sitemap.xml");
-  ASSERT_TRUE(r) << r.message;
-  EXPECT_EQ(Show(r.root), "Page A -> http://x.org/a.html\nB -> http://x.org/b.html\n");
+  ASSERT_TRUE(r) << r.outcome.reason();
+  EXPECT_EQ(Show(r.value), "Page A -> http://x.org/a.html\nB -> http://x.org/b.html\n");
   EXPECT_EQ(Problems(r), "http://x.org/maps/missing.xml: not found in the site's folder\n"
                          "http://x.org/maps/%2e%2e/%2e%2e/outside.xml: not found in the site's folder\n");
   for (const char* bad : {"<html/>", "<urlset", ""}) EXPECT_FALSE(modSitemap::ReadSitemapText(bad, Site())) << bad;
@@ -399,9 +397,9 @@ TEST(ImportOutline, TreeWrittenAndReadBackIsTheSameTree) {
   for (bool opml : {true, false}) {
     std::string text = opml ? modOutlineFile::OpmlText(outline, "Site") : modOutlineFile::JsonText(outline, "Site");
     ImportResult back = opml ? modOutlineFile::ReadOpml(text) : modOutlineFile::ReadJson(text);
-    ASSERT_TRUE(back) << back.message << text;
+    ASSERT_TRUE(back) << back.outcome.reason() << text;
     ItemPtr again = NewItem();
-    for (const ItemPtr& item : modImport::BuildItems(back.root, styles)) again->ItemSet().Append(item);
+    for (const ItemPtr& item : modImport::BuildItems(back.value, styles)) again->ItemSet().Append(item);
     ASSERT_EQ(again->SubItems().size(), base->SubItems().size());
     for (size_t i = 0; i < base->SubItems().size(); ++i) // the item XML holds the whole item with its sub-items
       EXPECT_EQ(again->SubItems()[i]->XMLText(), base->SubItems()[i]->XMLText()) << text;
@@ -413,13 +411,13 @@ TEST(ImportOutline, ReadsWhatOtherToolsWrite) {
       "<?xml version='1.0'?><opml version='1.0'><head/><body>"
       "<outline title='Feeds'><outline text='News' type='rss' xmlUrl='http://n/rss' htmlUrl='http://n/'/></outline>"
       "</body></opml>");
-  ASSERT_TRUE(opml) << opml.message;
-  EXPECT_EQ(Show(opml.root), "Feeds\n  News -> http://n/\n");
+  ASSERT_TRUE(opml) << opml.outcome.reason();
+  EXPECT_EQ(Show(opml.value), "Feeds\n  News -> http://n/\n");
   ImportResult json = modOutlineFile::ReadJson(
       "\xEF\xBB\xBF[{\"title\": \"A\\u00e9\\ud83d\\ude00\", \"url\": \"a.html\", \"id\": 7, \"extra\": [1, {\"x\": null}],"
       " \"children\": [{\"name\": \"B\", \"href\": \"b.html\", \"link\": null}]}]");
-  ASSERT_TRUE(json) << json.message;
-  EXPECT_EQ(Show(json.root), "A\xC3\xA9\xF0\x9F\x98\x80 -> a.html\n  B -> b.html\n");
+  ASSERT_TRUE(json) << json.outcome.reason();
+  EXPECT_EQ(Show(json.value), "A\xC3\xA9\xF0\x9F\x98\x80 -> a.html\n  B -> b.html\n");
 }
 
 TEST(ImportOutline, DamagedFilesAreRefusedWithAReason) {
@@ -437,17 +435,17 @@ TEST(ImportOutline, DamagedFilesAreRefusedWithAReason) {
   for (const Case& c : cases) {
     ImportResult r = modOutlineFile::ReadJson(c.text);
     EXPECT_FALSE(r) << c.text;
-    EXPECT_EQ(r.message, c.message) << c.text;
+    EXPECT_EQ(r.outcome.reason(), c.message) << c.text;
   }
   std::string deep;
   for (int i = 0; i < 300; ++i) deep += "{\"items\":[";
-  EXPECT_EQ(modOutlineFile::ReadJson(deep).message.substr(0, 46), "not an outline: items nested more than 256 lev");
+  EXPECT_EQ(modOutlineFile::ReadJson(deep).outcome.reason().substr(0, 46), "not an outline: items nested more than 256 lev");
   std::string deepOpml = "<opml><body>";
   for (int i = 0; i < 300; ++i) deepOpml += "<outline text='x'>";
-  EXPECT_EQ(modOutlineFile::ReadOpml(deepOpml).message, "not an OPML file: Start-end tags mismatch");
+  EXPECT_EQ(modOutlineFile::ReadOpml(deepOpml).outcome.reason(), "not an OPML file: Start-end tags mismatch");
   for (int i = 0; i < 300; ++i) deepOpml += "</outline>";
-  EXPECT_EQ(modOutlineFile::ReadOpml(deepOpml + "</body></opml>").message, "outlines nested more than 256 levels deep");
-  EXPECT_EQ(modOutlineFile::ReadOpml("<rss/>").message, "not an OPML file: its root element is not opml");
+  EXPECT_EQ(modOutlineFile::ReadOpml(deepOpml + "</body></opml>").outcome.reason(), "outlines nested more than 256 levels deep");
+  EXPECT_EQ(modOutlineFile::ReadOpml("<rss/>").outcome.reason(), "not an OPML file: its root element is not opml");
 }
 
 TEST(ImportOutline, TemplatesGiveLeafAndBranchStyles) {
@@ -480,17 +478,13 @@ TEST(ImportOutline, TemplatesGiveLeafAndBranchStyles) {
 }
 
 TEST(ImportOutline, ShippedTemplatesLoseTheirSampleItems) {
-  ItemPtr base;
-  modImport::ItemStyles styles;
-  std::string reason;
-  ASSERT_TRUE(modImport::LoadTemplate(BW_APP_DIR "/Engine/Templates/File Explorer.tree",
-                                      BW_APP_DIR "/Engine/Templates/Blank.item", base, styles, reason))
-      << reason;
-  EXPECT_EQ(styles.branch->Text("Label"), "Folder");
-  EXPECT_EQ(styles.leaf->Text("Label"), "Document");
-  for (const ItemPtr& sub : base->SubItems()) EXPECT_TRUE(sub->IsTemplate()) << sub->Text("Label");
-  EXPECT_FALSE(modImport::LoadTemplate(BW_APP_DIR "/Engine/Templates/Missing.tree",
-                                       BW_APP_DIR "/Engine/Templates/Blank.item", base, styles, reason));
+  Made<modImport::Template> loaded =
+      modImport::LoadTemplate(BW_APP_DIR "/Engine/Templates/File Explorer.tree", BW_APP_DIR "/Engine/Templates/Blank.item");
+  ASSERT_TRUE(loaded) << loaded.outcome.reason();
+  EXPECT_EQ(loaded.value.styles.branch->Text("Label"), "Folder");
+  EXPECT_EQ(loaded.value.styles.leaf->Text("Label"), "Document");
+  for (const ItemPtr& sub : loaded.value.base->SubItems()) EXPECT_TRUE(sub->IsTemplate()) << sub->Text("Label");
+  EXPECT_FALSE(modImport::LoadTemplate(BW_APP_DIR "/Engine/Templates/Missing.tree", BW_APP_DIR "/Engine/Templates/Blank.item"));
 }
 
 TEST(ImportCharset, DecodingHelpers) {

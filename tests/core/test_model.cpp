@@ -1,3 +1,4 @@
+#include "core/files/modAtomicFile.h"
 #include "core/model/ModelError.h"
 #include "core/model/clsItem.h"
 #include "core/model/modCommon.h"
@@ -346,9 +347,9 @@ TEST(ItemXML, ParsingInPlaceRefusesWhatParsingACopyRefuses) {
   for (const Case& c : cases) {
     pugi::xml_document copied, inPlace;
     std::string buffer = c.text;
-    std::string expected = modXml::Load(copied, c.text);
-    EXPECT_EQ(modXml::LoadInPlace(inPlace, buffer.data(), buffer.size()), expected) << c.text;
-    EXPECT_EQ(expected.empty(), c.ok) << c.text << ": " << expected;
+    const Outcome expected = modXml::Load(copied, c.text);
+    EXPECT_EQ(modXml::LoadInPlace(inPlace, buffer.data(), buffer.size()).reason(), expected.reason()) << c.text;
+    EXPECT_EQ(expected.ok(), c.ok) << c.text << ": " << expected.reason();
     if (c.ok) {
       EXPECT_STREQ(inPlace.document_element().name(), "Item");
     }
@@ -415,8 +416,8 @@ protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("bw-itemfiles-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "parts");
-    modCommon::WriteFileText((dir / "parts" / "a.item").string(), ItemXML("<Type>Item</Type><Label>from+file</Label>"));
-    modCommon::WriteFileText((dir / "self.item").string(), ItemXML("<Type>Item</Type><File>self%2Eitem</File>"));
+    modAtomicFile::WriteFileText((dir / "parts" / "a.item").string(), ItemXML("<Type>Item</Type><Label>from+file</Label>"));
+    modAtomicFile::WriteFileText((dir / "self.item").string(), ItemXML("<Type>Item</Type><File>self%2Eitem</File>"));
     ::mkfifo((dir / "parts" / "pipe").c_str(), 0600); // neither read nor waited for
   }
   void TearDown() override { std::filesystem::remove_all(dir); }

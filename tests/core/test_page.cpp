@@ -155,7 +155,7 @@ protected:
     media.Image("Backgrounds/paper.gif", 8, 8);
   }
   bool Export(const clsItem& base, bool custom = false, bool code = false) {
-    return modExport::ExportTree(base, folder, custom, code, prompts);
+    return ShowOutcome(prompts, modExport::ExportTree(base, folder, custom, code));
   }
 };
 

@@ -1,5 +1,6 @@
 // Publishing the menu into a site's own pages: the markers, each page's menu, what is written and
 // what is left alone, and undo.
+#include "core/files/modAtomicFile.h"
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
 #include "core/publish/modPublish.h"
@@ -18,7 +19,7 @@
 
 using namespace TreeBuilder;
 namespace fs = std::filesystem;
-using modPublish::Outcome;
+using modPublish::PageOutcome;
 
 namespace {
 
@@ -125,15 +126,13 @@ TEST(PublishMarkers, InsertionPointAfterAnElementOrAtTheBodysStart) {
       {"<body><div id=\"a\"><div id=\"b\">\xE9</div></div>", "b", "<body><div id=\"a\"><div id=\"b\">\xE9</div>"},
   };
   for (const Case& c : cases) {
-    size_t at = 0;
-    std::string reason;
-    bool found = modMarkers::InsertionPoint(c.page, c.id, at, reason);
-    EXPECT_EQ(found, c.before != nullptr) << c.page << " " << c.id << " " << reason;
-    if (found && c.before) {
-      EXPECT_EQ(std::string(c.page).substr(0, at), c.before);
+    Made<size_t> at = modMarkers::InsertionPoint(c.page, c.id);
+    EXPECT_EQ(at.outcome.ok(), c.before != nullptr) << c.page << " " << c.id << " " << at.outcome.reason();
+    if (at && c.before) {
+      EXPECT_EQ(std::string(c.page).substr(0, at.value), c.before);
     }
-    if (!found) {
-      EXPECT_FALSE(reason.empty());
+    if (!at) {
+      EXPECT_FALSE(at.outcome.reason().empty());
     }
   }
 }
@@ -241,11 +240,11 @@ TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
   Site site;
   ItemPtr base = SiteTree();
   modPublish::Report r = modPublish::Publish(*base, site.Root(), {});
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
   clsSiteMenu menu(*base, "menu");
   for (const FixturePage& p : FixturePages()) {
     SCOPED_TRACE(p.path);
-    EXPECT_EQ(ByPage(r).at(p.path).outcome, Outcome::Changed);
+    EXPECT_EQ(ByPage(r).at(p.path).outcome, PageOutcome::Changed);
     std::string now = site.Read(p.path);
     modMarkers::Found before = modMarkers::FindMarkers(p.bytes), after = modMarkers::FindMarkers(now);
     ASSERT_EQ(after.kind, modMarkers::Found::Kind::Pair);
@@ -273,8 +272,8 @@ TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
     times[f] = ModTime(f);
   }
   modPublish::Report again = modPublish::Publish(*base, site.Root(), {});
-  ASSERT_TRUE(again.ok);
-  EXPECT_EQ(again.Count(Outcome::Unchanged), FixturePages().size());
+  ASSERT_TRUE(again.outcome.ok());
+  EXPECT_EQ(again.Count(PageOutcome::Unchanged), FixturePages().size());
   for (const std::string& f : files) EXPECT_EQ(ModTime(f).tv_sec, times[f].tv_sec) << f;
 }
 
@@ -299,23 +298,23 @@ TEST(Publish, PagesLeftAloneOrFailedAreListedAndTheRestPublished) {
     if (e.is_regular_file() && !e.is_symlink()) before[e.path().string()] = modCommon::ReadFileText(e.path().string());
 
   modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), {});
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
   auto pages = ByPage(r);
   struct Case {
     const char* page;
-    Outcome outcome;
+    PageOutcome outcome;
     const char* reason;
   } cases[] = {
-      {"order.html", Outcome::LeftAlone, "its end marker stands before its start marker"},
-      {"open.html", Outcome::LeftAlone, "its start marker has no end marker"},
-      {"bare.html", Outcome::NoMarkers, "it has no markers"},
-      {"utf16.html", Outcome::LeftAlone, "UTF-16"},
-      {"readonly.html", Outcome::Failed, "readonly.html"},
-      {"draft.html", Outcome::Changed, ""},
-      {"guide-link.html", Outcome::LeftAlone, "a link to docs/guide.html, which is published itself"},
-      {"out.html", Outcome::LeftAlone, "a link to a file outside the site's folder"},
-      {"out-folder", Outcome::LeftAlone, "a folder link"},
-      {"docs/guide.html", Outcome::Changed, ""},
+      {"order.html", PageOutcome::LeftAlone, "its end marker stands before its start marker"},
+      {"open.html", PageOutcome::LeftAlone, "its start marker has no end marker"},
+      {"bare.html", PageOutcome::NoMarkers, "it has no markers"},
+      {"utf16.html", PageOutcome::LeftAlone, "UTF-16"},
+      {"readonly.html", PageOutcome::Failed, "readonly.html"},
+      {"draft.html", PageOutcome::Changed, ""},
+      {"guide-link.html", PageOutcome::LeftAlone, "a link to docs/guide.html, which is published itself"},
+      {"out.html", PageOutcome::LeftAlone, "a link to a file outside the site's folder"},
+      {"out-folder", PageOutcome::LeftAlone, "a folder link"},
+      {"docs/guide.html", PageOutcome::Changed, ""},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(pages.count(c.page)) << c.page;
@@ -342,14 +341,72 @@ TEST(Publish, DryRunWritesNothing) {
   options.dryRun = true;
   options.insert = {modPublish::Insert::Where::AfterId, "side"};
   modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.Count(Outcome::Changed), FixturePages().size());
-  EXPECT_EQ(ByPage(r).at("about.html").outcome, Outcome::Inserted);
+  ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
+  EXPECT_EQ(r.Count(PageOutcome::Changed), FixturePages().size());
+  EXPECT_EQ(ByPage(r).at("about.html").outcome, PageOutcome::Inserted);
   EXPECT_NE(ByPage(r).at("about.html").how.find("\"About\" marked current"), std::string::npos);
   EXPECT_FALSE(fs::exists(site.Path() + "menu"));
   for (const FixturePage& p : FixturePages()) EXPECT_EQ(site.Read(p.path), p.bytes);
   EXPECT_EQ(site.Read("about.html"), "<body><nav id=side></nav>");
   EXPECT_NE(modPublish::Summary(r, true).find("would get the new menu"), std::string::npos);
+}
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> Files(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) files[e.path().string().substr(folder.size())] = modCommon::ReadFileText(e.path().string());
+  return files;
+}
+
+TEST(Publish, ApplyWritesExactlyWhatThePlanSays) {
+  MediaLibrary media;
+  Site site;
+  site.Write("about.html", "<body class=a>\r\n<p>x</p>");
+  site.Write("bad.html", "<body>" + kStart);
+  modPublish::Options options;
+  options.insert = {modPublish::Insert::Where::BodyStart, ""};
+  const std::map<std::string, std::string> before = Files(site.Path());
+
+  // Planning every page reads the site and writes nothing, the menu folder included.
+  modPublish::Plan plan = modPublish::PlanPublish(*SiteTree(), site.Root(), options);
+  ASSERT_TRUE(plan.outcome.ok()) << plan.outcome.reason();
+  std::map<std::string, std::string> expected = before;
+  std::vector<modPublish::UndoEntry> undo;
+  std::vector<modPublish::PageReport> planned = plan.walked;
+  for (const modPublish::PageFile& file : plan.pages) {
+    modPublish::PagePlan page = plan.PlanPage(file);
+    if (page.Changes()) {
+      expected[file.relative] = page.written;
+      undo.push_back(page.undo);
+    }
+    planned.push_back(page.report);
+  }
+  ASSERT_EQ(undo.size(), FixturePages().size() + 1); // and bad.html left alone
+  EXPECT_EQ(Files(site.Path()), before);
+  EXPECT_FALSE(fs::exists(site.Path() + "menu"));
+
+  // Applied, the pages are what the plan made of them, and its report and undo file say so.
+  modPublish::Report report = modPublish::Apply(plan);
+  ASSERT_TRUE(report.outcome.ok()) << report.outcome.reason();
+  std::map<std::string, std::string> after = Files(site.Path());
+  for (auto it = after.begin(); it != after.end();)
+    it = it->first.starts_with("menu/") ? after.erase(it) : std::next(it);
+  EXPECT_EQ(after, expected);
+  ASSERT_EQ(report.pages.size(), planned.size());
+  for (size_t i = 0; i < planned.size(); ++i) {
+    EXPECT_EQ(report.pages[i].page, planned[i].page);
+    EXPECT_EQ(report.pages[i].outcome, planned[i].outcome) << planned[i].page;
+    EXPECT_EQ(report.pages[i].how, planned[i].how) << planned[i].page;
+  }
+  Made<std::vector<modPublish::UndoEntry>> kept = modPublish::ReadUndoText(site.Read(std::string("menu/") + modPublish::kUndoFile));
+  ASSERT_TRUE(kept) << kept.outcome.reason();
+  EXPECT_EQ(modPublish::UndoText(kept.value), modPublish::UndoText(undo));
+
+  // The menu folder is the menu's, not a part of the site to publish into.
+  modPublish::Plan again = modPublish::PlanPublish(*SiteTree(), site.Root(), options);
+  for (const modPublish::PageFile& file : again.pages) EXPECT_FALSE(file.relative.starts_with("menu/")) << file.relative;
+  EXPECT_EQ(modPublish::Check(again).Count(PageOutcome::Unchanged), undo.size());
 }
 
 TEST(Publish, MenuFolderMustLieInsideTheSite) {
@@ -361,16 +418,16 @@ TEST(Publish, MenuFolderMustLieInsideTheSite) {
     modPublish::Options options;
     options.menuFolder = name;
     modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
-    EXPECT_FALSE(r.ok) << name;
-    EXPECT_FALSE(r.error.empty()) << name;
+    EXPECT_FALSE(r.outcome.ok()) << name;
+    EXPECT_FALSE(r.outcome.reason().empty()) << name;
     EXPECT_TRUE(r.pages.empty()) << name;
   }
   EXPECT_TRUE(fs::is_empty(outside.Path()));
   modPublish::Options nested;
   nested.menuFolder = "assets/menu/";
-  ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), nested).ok);
+  ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), nested).outcome.ok());
   EXPECT_NE(site.Read("docs/index.html").find("<script src=\"../assets/menu/body.js\""), std::string::npos);
-  EXPECT_FALSE(modPublish::Publish(*SiteTree(), site.Path() + "missing", {}).ok);
+  EXPECT_FALSE(modPublish::Publish(*SiteTree(), site.Path() + "missing", {}).outcome.ok());
 }
 
 TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
@@ -382,7 +439,7 @@ TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
   modPublish::Options options;
   options.insert = {modPublish::Insert::Where::BodyStart, ""};
   EXPECT_FALSE(modPublish::CanUndo(site.Root()));
-  ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), options).ok);
+  ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), options).outcome.ok());
   EXPECT_TRUE(modPublish::CanUndo(site.Root()));
   std::string about = site.Read("about.html");
   EXPECT_TRUE(about.starts_with("<body class=a>\r\n" + kStart + "\r\n<script src=\"menu/head.js\"")) << about;
@@ -394,15 +451,15 @@ TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
   site.Write("edited.html", edited.substr(0, f.from) + "by hand" + edited.substr(f.to));
 
   modPublish::Report undo = modPublish::UndoLastPublish(site.Root());
-  ASSERT_TRUE(undo.ok) << undo.error;
+  ASSERT_TRUE(undo.outcome.ok()) << undo.outcome.reason();
   auto pages = ByPage(undo);
-  EXPECT_EQ(pages.at("edited.html").outcome, Outcome::LeftAlone);
+  EXPECT_EQ(pages.at("edited.html").outcome, PageOutcome::LeftAlone);
   EXPECT_EQ(site.Read("edited.html"), Page("", "by hand", ""));
   EXPECT_EQ(site.Read("about.html"), "<body class=a>\r\n<p>x</p>");
   EXPECT_EQ(site.Read("contact.html"), "<body>\n<nav id=side></nav>");
   for (const FixturePage& p : FixturePages()) EXPECT_EQ(site.Read(p.path), p.bytes) << p.path;
   EXPECT_FALSE(modPublish::CanUndo(site.Root()));
-  EXPECT_FALSE(modPublish::UndoLastPublish(site.Root()).ok);
+  EXPECT_FALSE(modPublish::UndoLastPublish(site.Root()).outcome.ok());
 }
 
 TEST(Publish, UndoKeepsWhatWasEditedSinceThePublish) {
@@ -421,16 +478,16 @@ TEST(Publish, UndoKeepsWhatWasEditedSinceThePublish) {
     const char* page;
     std::string bytes;
     Edit edit;
-    Outcome outcome;
+    PageOutcome outcome;
     bool putBack; // the page as it was before the publish, with the edit outside the menu
   } cases[] = {
-      {"replaced.html", Page("<body>\r\n", "old", "\r\n"), none, Outcome::Changed, true},
-      {"replaced-same-length.html", Page("<body>\r\n", "old", "\r\n"), sameLength, Outcome::LeftAlone, false},
-      {"replaced-outside.html", Page("<body>\r\n", "old", "\r\n"), outside, Outcome::Changed, true},
-      {"inserted.html", "<body>\n<p>x</p>", none, Outcome::Changed, true},
-      {"inserted-same-length.html", "<body>\n<p>x</p>", sameLength, Outcome::LeftAlone, false},
-      {"inserted-outside.html", "<body>\n<p>x</p>", outside, Outcome::Changed, true},
-      {"inserted-unmarked.html", "<body>\n<p>x</p>", unmarked, Outcome::Unchanged, false},
+      {"replaced.html", Page("<body>\r\n", "old", "\r\n"), none, PageOutcome::Changed, true},
+      {"replaced-same-length.html", Page("<body>\r\n", "old", "\r\n"), sameLength, PageOutcome::LeftAlone, false},
+      {"replaced-outside.html", Page("<body>\r\n", "old", "\r\n"), outside, PageOutcome::Changed, true},
+      {"inserted.html", "<body>\n<p>x</p>", none, PageOutcome::Changed, true},
+      {"inserted-same-length.html", "<body>\n<p>x</p>", sameLength, PageOutcome::LeftAlone, false},
+      {"inserted-outside.html", "<body>\n<p>x</p>", outside, PageOutcome::Changed, true},
+      {"inserted-unmarked.html", "<body>\n<p>x</p>", unmarked, PageOutcome::Unchanged, false},
   };
   MediaLibrary media;
   TempFolder site;
@@ -438,7 +495,7 @@ TEST(Publish, UndoKeepsWhatWasEditedSinceThePublish) {
   for (const Case& c : cases) site.Write(c.page, c.bytes);
   modPublish::Options options;
   options.insert = {modPublish::Insert::Where::BodyStart, ""};
-  ASSERT_TRUE(modPublish::Publish(*SiteTree(), root, options).ok);
+  ASSERT_TRUE(modPublish::Publish(*SiteTree(), root, options).outcome.ok());
   std::map<std::string, std::string> edited;
   for (const Case& c : cases) {
     edited[c.page] = c.edit(modCommon::ReadFileText(site.Path() + c.page));
@@ -468,14 +525,14 @@ TEST(Publish, UndoWithoutAReadableUndoFileSaysWhyAndChangesNothing) {
   MediaLibrary media;
   for (const Case& c : cases) {
     Site site;
-    ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), {}).ok);
+    ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), {}).outcome.ok());
     const std::string file = site.Path() + "menu/" + modPublish::kUndoFile;
-    if (c.bytes) modCommon::WriteFileText(file, c.bytes, false);
+    if (c.bytes) modAtomicFile::WriteFileText(file, c.bytes, false);
     else fs::remove(file);
     std::string published = site.Read("index.html");
     modPublish::Report r = modPublish::UndoLastPublish(site.Root());
-    EXPECT_FALSE(r.ok) << c.name;
-    EXPECT_NE(r.error.find(c.says), std::string::npos) << c.name << ": " << r.error;
+    EXPECT_FALSE(r.outcome.ok()) << c.name;
+    EXPECT_NE(r.outcome.reason().find(c.says), std::string::npos) << c.name << ": " << r.outcome.reason();
     EXPECT_TRUE(r.pages.empty()) << c.name;
     EXPECT_EQ(site.Read("index.html"), published) << c.name;
   }
@@ -485,9 +542,9 @@ TEST(Publish, UndoFileReadsBackWhatItKeepsAndRefusesAnythingElse) {
   std::vector<modPublish::UndoEntry> entries = {{false, "a/b.html", std::string("old\r\n\0x", 7), 3, modPublish::Digest("new")},
                                                 {true, "c.html", "", 11, 0xFEDCBA9876543210ull}};
   std::string text = modPublish::UndoText(entries);
-  std::vector<modPublish::UndoEntry> back;
-  std::string reason;
-  ASSERT_TRUE(modPublish::ReadUndoText(text, back, reason)) << reason;
+  Made<std::vector<modPublish::UndoEntry>> read = modPublish::ReadUndoText(text);
+  ASSERT_TRUE(read) << read.outcome.reason();
+  const std::vector<modPublish::UndoEntry>& back = read.value;
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].before, entries[0].before);
   EXPECT_EQ(back[0].afterSize, 3u);
@@ -500,8 +557,9 @@ TEST(Publish, UndoFileReadsBackWhatItKeepsAndRefusesAnythingElse) {
                           head + "inserted 6 1 3 0000000000000000\nx.htmly\n",
                           modPublish::UndoText({{false, "../x.html", "", 0, 0}}), modPublish::UndoText({{false, ".hidden/x.html", "", 0, 0}}),
                           modPublish::UndoText({{false, "/etc/x.html", "", 0, 0}}), modPublish::UndoText({{false, "x.txt", "", 0, 0}})}) {
-    EXPECT_FALSE(modPublish::ReadUndoText(bad, back, reason)) << bad;
-    EXPECT_TRUE(back.empty());
+    Made<std::vector<modPublish::UndoEntry>> refused = modPublish::ReadUndoText(bad);
+    EXPECT_FALSE(refused) << bad;
+    EXPECT_TRUE(refused.value.empty());
   }
 }
 

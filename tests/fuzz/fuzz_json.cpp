@@ -12,11 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   ImportResult result = modOutlineFile::ReadJson(text);
   if (!result) {
-    if (result.message.empty()) std::abort();
+    if (result.outcome.reason().empty()) std::abort();
     return 0;
   }
-  std::string written = modOutlineFile::JsonText(result.root, "t");
+  std::string written = modOutlineFile::JsonText(result.value, "t");
   ImportResult again = modOutlineFile::ReadJson(written);
-  if (!again || modOutlineFile::JsonText(again.root, "t") != written) std::abort();
+  if (!again || modOutlineFile::JsonText(again.value, "t") != written) std::abort();
   return 0;
 }

@@ -2,10 +2,12 @@
 // form; the rest is the file. Restored images go to a scratch media library that is emptied after
 // every run.
 #include "FuzzSupport.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modScramble.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
+#include "core/base/Prompts.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,14 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::create_directories(modPaths::MediaPath);
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (data[0] & 1) text = "QZ" + modScramble::Scramble(text);
-  modCommon::WriteFileText(root + "in.tree", text, false);
+  modAtomicFile::WriteFileText(root + "in.tree", text, false);
 
   SilentPrompts prompts;
   ItemPtr base;
-  modTree::OpenTreeFile(root + "in.tree", base, prompts);
+  ShowOutcome(prompts, modTree::ReadTreeFile(root + "in.tree", base));
   if (!base) std::abort();
   // Whatever was read must write back.
-  modTree::SaveTreeFile(root + "out.tree", *base, prompts);
+  ShowOutcome(prompts, modTree::SaveTreeFile(root + "out.tree", *base));
 
   std::error_code ec;
   std::filesystem::remove_all(modPaths::MediaPath, ec);

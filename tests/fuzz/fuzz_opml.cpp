@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   ImportResult result = modOutlineFile::ReadOpml(text);
   if (!result) return 0;
-  ImportResult again = modOutlineFile::ReadOpml(modOutlineFile::OpmlText(result.root, "t"));
-  if (!again || CountNodes(again.root) != CountNodes(result.root)) std::abort();
+  ImportResult again = modOutlineFile::ReadOpml(modOutlineFile::OpmlText(result.value, "t"));
+  if (!again || CountNodes(again.value) != CountNodes(result.value)) std::abort();
   return 0;
 }

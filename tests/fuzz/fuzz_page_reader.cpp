@@ -11,16 +11,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  modPageReader::PageHead head;
-  std::string reason;
-  if (modPageReader::ReadPageHead(bytes, head, reason)) {
-    if (!modCharset::IsUtf8(head.title) || !modCharset::IsUtf8(head.heading)) std::abort();
-  } else if (reason.empty()) {
+  Made<modPageReader::PageHead> head = modPageReader::ReadPageHead(bytes);
+  if (head) {
+    if (!modCharset::IsUtf8(head.value.title) || !modCharset::IsUtf8(head.value.heading)) std::abort();
+  } else if (head.outcome.reason().empty()) {
     std::abort();
   }
-  ImportNode root;
-  if (modPageReader::ReadNavList(bytes, root, reason))
-    for (const ImportNode& n : root.children)
+  if (ImportResult list = modPageReader::ReadNavList(bytes))
+    for (const ImportNode& n : list.value.children)
       if (!modCharset::IsUtf8(n.text) || !modCharset::IsUtf8(n.link)) std::abort();
   (void)modPageReader::PlainText(bytes);
   return 0;

@@ -22,12 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (lineBreak != "\n" && lineBreak != "\r\n" && lineBreak != "\r") std::abort();
   (void)modMarkers::IsUtf16(bytes);
   for (std::string_view id : {std::string_view(), std::string_view("side")}) {
-    size_t at = 0;
-    std::string reason;
-    if (modMarkers::InsertionPoint(bytes, id, at, reason) ? at > size : reason.empty()) std::abort();
+    Made<size_t> at = modMarkers::InsertionPoint(bytes, id);
+    if (at ? at.value > size : at.outcome.reason().empty()) std::abort();
   }
-  std::vector<modPublish::UndoEntry> entries;
-  std::string reason;
-  if (modPublish::ReadUndoText(bytes, entries, reason) && modPublish::UndoText(entries) != bytes) std::abort();
+  Made<std::vector<modPublish::UndoEntry>> entries = modPublish::ReadUndoText(bytes);
+  if (entries ? modPublish::UndoText(entries.value) != bytes : entries.outcome.reason().empty()) std::abort();
   return 0;
 }

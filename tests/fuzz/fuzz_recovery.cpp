@@ -2,6 +2,7 @@
 // of open trees. The first input byte picks which one the rest of the input is; a recovery copy
 // is listed and read, a mark is looked at for the file it would name.
 #include "FuzzSupport.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modFileMark.h"
 #include "core/files/modRecovery.h"
 #include "core/model/modCommon.h"
@@ -23,16 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file = root + "menu.tree";
   if (data[0] & 1) {
     // A mark of an editor that is gone (the id of no process), or whatever the text says.
-    modCommon::WriteFileText(folder + "0123456789abcdef-1.open", text, false);
-    modCommon::WriteFileText(modFileMark::MarkPath(folder, file, {1, 0}), text, false);
+    modAtomicFile::WriteFileText(folder + "0123456789abcdef-1.open", text, false);
+    modAtomicFile::WriteFileText(modFileMark::MarkPath(folder, file, {1, 0}), text, false);
     modFileMark::OtherEditor(folder, file);
   } else {
     // A copy whose name gives an editor that cannot run: process ids are never this high.
-    modCommon::WriteFileText(folder + "recovery-2147483647-1-1.tree", text, false);
+    modAtomicFile::WriteFileText(folder + "recovery-2147483647-1-1.tree", text, false);
     for (const modRecovery::Copy& copy : modRecovery::Orphans(folder)) {
       ItemPtr base;
       modRecovery::Copy again = modRecovery::Read(copy.path, base, true);
-      if (!base || again.ok != copy.ok) std::abort();
+      if (!base || again.outcome.ok() != copy.outcome.ok()) std::abort();
       (void)modRecovery::TimeText(again.made);
     }
   }

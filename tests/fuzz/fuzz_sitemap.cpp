@@ -11,11 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   ImportResult result = modSitemap::ReadSitemapText(text, {});
-  std::vector<const ImportNode*> pending{&result.root};
+  std::vector<const ImportNode*> pending{&result.value};
   while (!pending.empty()) {
     const ImportNode* n = pending.back();
     pending.pop_back();
-    if (n != &result.root && n->text.empty() && n->label.empty()) std::abort();
+    if (n != &result.value && n->text.empty() && n->label.empty()) std::abort();
     for (const ImportNode& c : n->children) pending.push_back(&c);
   }
   (void)modSitemap::LocalFile("/nonexistent-site", text.substr(0, 200));

@@ -4,9 +4,11 @@
 // b.item, c.item, d.item and sub/e.item in a scratch folder beside the tree file, which is emptied
 // before every run.
 #include "FuzzSupport.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
+#include "core/base/Prompts.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,17 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   for (const char* name : kFiles) {
     size_t end = input.find('\0');
-    modCommon::WriteFileText(folder + name, input.substr(0, end), false);
+    modAtomicFile::WriteFileText(folder + name, input.substr(0, end), false);
     if (end == std::string_view::npos) break;
     input.remove_prefix(end + 1);
   }
 
   SilentPrompts prompts;
   ItemPtr base;
-  modTree::OpenTreeFile(folder + "in.tree", base, prompts);
+  ShowOutcome(prompts, modTree::ReadTreeFile(folder + "in.tree", base));
   if (!base) std::abort();
   // Whatever was read must write back.
-  modTree::SaveTreeFile(Scratch() + "out.tree", *base, prompts);
+  ShowOutcome(prompts, modTree::SaveTreeFile(Scratch() + "out.tree", *base));
   std::filesystem::remove_all(modPaths::MediaPath, ec);
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A scratch folder for one test, with a media library inside it that modPaths::MediaPath points to
 // while the test runs.
+#include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 
@@ -33,7 +34,7 @@ public:
   void Put(const std::string& relative, const std::string& bytes) const {
     std::filesystem::path path(root_ + relative);
     std::filesystem::create_directories(path.parent_path());
-    modCommon::WriteFileText(path.string(), bytes, false); // scratch files need not reach the disk
+    modAtomicFile::WriteFileText(path.string(), bytes, false); // scratch files need not reach the disk
   }
   std::string Get(const std::string& relative) const { return modCommon::ReadFileText(root_ + relative); }
 

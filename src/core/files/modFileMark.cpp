@@ -1,5 +1,6 @@
 #include "core/files/modFileMark.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
 
 #include <cstdio>
@@ -74,12 +75,17 @@ std::optional<modProcess::ProcessId> OtherEditor(const std::string& folder, cons
   return found;
 }
 
-void Place(const std::string& folder, const std::string& file) {
+Outcome Place(const std::string& folder, const std::string& file) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   const modProcess::ProcessId self = modProcess::Current();
   // A mark is no one's work: written whole under its name, but not forced to the disk.
-  modCommon::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false);
+  try {
+    modAtomicFile::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false);
+  } catch (const std::exception& e) {
+    return Outcome::Failed(e.what());
+  }
+  return Outcome::Done();
 }
 
 void Remove(const std::string& folder, const std::string& file) {

@@ -1,9 +1,9 @@
 #include "core/files/modRecovery.h"
 
 #include "core/base/Prompts.h"
+#include "core/files/modAtomicFile.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
-#include "core/model/WritePieces.h"
 #include "core/model/modXml.h"
 
 #include <pugixml.hpp>
@@ -88,13 +88,22 @@ std::string CopyPath(const std::string& folder, int number) {
          std::to_string(number) + ".tree";
 }
 
-void Write(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  modCommon::WriteFileText(path, text);
+std::string WriteFailure(const std::string& path, const std::string& reason) {
+  return FailureText("keep the recovery copy - [" + path + "]", reason);
 }
 
-void Write(const std::string& path, const Snapshot& snapshot, const std::vector<std::string_view>& imageEntries) {
+Outcome Write(const std::string& path, const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  try {
+    modAtomicFile::WriteFileText(path, text);
+  } catch (const std::exception& e) {
+    return Outcome::Failed(WriteFailure(path, e.what()));
+  }
+  return Outcome::Done();
+}
+
+Outcome Write(const std::string& path, const Snapshot& snapshot, const std::vector<std::string_view>& imageEntries) {
   // The same text as Text(snapshot), in its pieces.
   const std::string items = snapshot.base->XMLText(1);
   const std::string element = RecoveryElement(snapshot.fileName, snapshot.made, snapshot.editor);
@@ -104,7 +113,12 @@ void Write(const std::string& path, const Snapshot& snapshot, const std::vector<
   pieces.push_back("</Tree>");
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  modCommon::WriteFilePieces(path, pieces);
+  try {
+    modAtomicFile::WriteFilePieces(path, pieces);
+  } catch (const std::exception& e) {
+    return Outcome::Failed(WriteFailure(path, e.what()));
+  }
+  return Outcome::Done();
 }
 
 Copy Read(const std::string& path, ItemPtr& base, bool restoreImages) {
@@ -131,14 +145,10 @@ Copy Read(const std::string& path, ItemPtr& base, bool restoreImages) {
       }
     }
   };
-  modTree::ReadResult result = modTree::ReadTreeFile(path, base, context, recoveryElement);
-  if (!result) {
-    copy.ok = false;
-    copy.message = result.message;
-  } else if (!found || !made || !editor) {
-    copy.ok = false;
-    copy.message = FailureText("read the recovery copy - [" + modCommon::FileNameOf(path) + "]",
-                               "It is not a recovery copy, or it is incomplete.");
+  copy.outcome = modTree::ReadTreeFile(path, base, context, recoveryElement);
+  if (copy.outcome && (!found || !made || !editor)) {
+    copy.outcome = Outcome::Failed(FailureText("read the recovery copy - [" + modCommon::FileNameOf(path) + "]",
+                               "It is not a recovery copy, or it is incomplete."));
   }
   return copy;
 }
@@ -157,7 +167,7 @@ std::vector<Copy> Orphans(const std::string& folder) {
     ItemPtr base;
     Copy copy = Read(it->path().string(), base, false);
     // A copy removed meanwhile (its file was saved by an editor closing) is simply gone.
-    if (!copy.ok && !fs::exists(it->path(), st)) continue;
+    if (!copy.outcome && !fs::exists(it->path(), st)) continue;
     out.push_back(std::move(copy));
   }
   std::sort(out.begin(), out.end(), [](const Copy& a, const Copy& b) {
@@ -171,13 +181,13 @@ void Discard(const std::string& path) {
   fs::remove(path, ec);
 }
 
-std::string SetAside(const std::string& path) {
+Made<std::string> SetAside(const std::string& path) {
   std::string target = path + ".damaged";
   for (int n = 2; fs::exists(target); ++n) target = path + "." + std::to_string(n) + ".damaged";
   std::error_code ec;
   fs::rename(path, target, ec);
-  if (ec) throw std::runtime_error(ec.message() + " [" + path + "]");
-  return target;
+  if (ec) return {Outcome::Failed(ec.message() + " [" + path + "]"), path};
+  return {Outcome::Done(), target};
 }
 
 std::string TimeText(int64_t made) {

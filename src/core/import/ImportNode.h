@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/Outcome.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -16,22 +18,10 @@ struct ImportNode {
   std::vector<ImportNode> children;
 };
 
-// Something that could not be read and was left out: the page, folder or entry, and why.
-struct ImportProblem {
-  std::string path;
-  std::string reason;
-};
-
-// What a reader made: the outline (root's children are the top-level entries), what it left out,
-// and, when the whole source could not be read, the reason (ok is then false).
-struct ImportResult {
-  ImportNode root;
-  std::vector<ImportProblem> problems;
-  bool ok = true;
-  bool cancelled = false;
-  std::string message;
-  explicit operator bool() const { return ok && !cancelled; }
-};
+// What a reader made: the outline (the value; its children are the top-level entries), and its
+// outcome: failed, saying why, when the whole source could not be read; cancelled; and in its
+// details what it left out, the page, folder or entry and why.
+using ImportResult = Made<ImportNode>;
 
 // Told how far a long read has come; returns false to cancel it. May be empty.
 using ImportProgress = std::function<bool(size_t done, size_t total)>;

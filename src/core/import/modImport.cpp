@@ -74,25 +74,18 @@ SourceKind KindOf(const std::string& path) {
 }
 
 ImportResult ReadSource(const std::string& path, const ImportProgress& progress, const std::string& exportFolder) {
-  auto failure = [](std::string message) {
-    ImportResult result;
-    result.ok = false;
-    result.message = std::move(message);
-    return result;
-  };
+  auto failure = [](std::string message) { return ImportResult{Outcome::Failed(std::move(message))}; };
   SourceKind kind = KindOf(path);
   if (kind == SourceKind::Folder) return modSiteFolder::ReadSiteFolder(path, progress, exportFolder);
   if (kind == SourceKind::Sitemap) return modSitemap::ReadSitemap(path, progress);
   if (kind == SourceKind::Unknown)
     return failure("not a folder, sitemap (.xml), web page, OPML (.opml) or JSON (.json) outline");
-  std::string bytes, reason;
-  if (!modSiteFolder::ReadPage(path, bytes, reason, modSiteFolder::kMaxPageBytes * 4)) return failure(reason);
-  if (kind == SourceKind::Opml) return modOutlineFile::ReadOpml(bytes);
-  if (kind == SourceKind::Json) return modOutlineFile::ReadJson(bytes);
-  ImportResult result;
-  if (bytes.size() > modSiteFolder::kMaxPageBytes) return failure("larger than 16 MB");
-  if (!modPageReader::ReadNavList(bytes, result.root, reason)) return failure(reason);
-  return result;
+  Made<std::string> bytes = modSiteFolder::ReadPage(path, modSiteFolder::kMaxPageBytes * 4);
+  if (!bytes) return failure(bytes.outcome.reason());
+  if (kind == SourceKind::Opml) return modOutlineFile::ReadOpml(bytes.value);
+  if (kind == SourceKind::Json) return modOutlineFile::ReadJson(bytes.value);
+  if (bytes.value.size() > modSiteFolder::kMaxPageBytes) return failure("larger than 16 MB");
+  return modPageReader::ReadNavList(bytes.value);
 }
 
 ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem) {
@@ -114,36 +107,21 @@ ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem) {
   return styles;
 }
 
-bool LoadTemplate(const std::string& templateFile, const std::string& blankItemFile, ItemPtr& base,
-                  ItemStyles& styles, std::string& reason) {
-  base = NewItem();
+Made<Template> LoadTemplate(const std::string& templateFile, const std::string& blankItemFile) {
+  Made<Template> made;
+  Template& t = made.value;
+  t.base = NewItem();
   modTree::ReadContext context;
   context.restoreImages = false;
-  modTree::ReadResult read = modTree::ReadTreeFile(templateFile, base, context);
-  if (!read) {
-    reason = read.message;
-    return false;
-  }
-  ItemPtr blank;
-  try {
-    std::string text = modCommon::ReadFileText(blankItemFile);
-    if (!text.empty()) {
-      blank = NewItem();
-      blank->setXMLText(text);
-      if (!blank->Props().Exists("Type")) blank.reset();
-    }
-  } catch (const std::exception&) {
-    blank.reset();
-  }
-  styles = StylesOf(*base, blank);
-  if (!styles.leaf) {
-    reason = "Neither the template nor the blank item holds an item to copy.";
-    return false;
-  }
+  Outcome read = modTree::ReadTreeFile(templateFile, t.base, context);
+  if (!read) return {read};
+  // Without a blank item the template's own items are the styles.
+  t.styles = StylesOf(*t.base, modTree::ReadItemFile(blankItemFile).value);
+  if (!t.styles.leaf) return {Outcome::Failed("Neither the template nor the blank item holds an item to copy.")};
   // Styles outlive the template's ordinary items, which a new document does not keep.
-  for (ItemPtr& sub : base->ItemSet().TakeAll())
-    if (TypeHas(*sub, "template") || TypeHas(*sub, "blank")) base->ItemSet().Append(std::move(sub));
-  return true;
+  for (ItemPtr& sub : t.base->ItemSet().TakeAll())
+    if (TypeHas(*sub, "template") || TypeHas(*sub, "blank")) t.base->ItemSet().Append(std::move(sub));
+  return made;
 }
 
 std::vector<ItemPtr> BuildItems(const ImportNode& root, const ItemStyles& styles) {

@@ -28,11 +28,15 @@ struct ItemStyles {
 // templates its first ordinary items with and without sub-items; else blankItem for both.
 ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem);
 
-// Reads a tree template and the blank item: the base a new document starts from (the template's
-// base item with its item templates, its ordinary items taken out) and the styles. False with
-// reason when the template cannot be read.
-bool LoadTemplate(const std::string& templateFile, const std::string& blankItemFile, ItemPtr& base,
-                  ItemStyles& styles, std::string& reason);
+// What a tree template gives a new document: the base it starts from (the template's base item
+// with its item templates, its ordinary items taken out) and the styles.
+struct Template {
+  ItemPtr base;
+  ItemStyles styles;
+};
+// Reads a tree template and the blank item; fails, saying why, when the template cannot be read
+// or neither holds an item to copy.
+Made<Template> LoadTemplate(const std::string& templateFile, const std::string& blankItemFile);
 
 // The outline's entries as new items, in the tree's text form: texts in the tree's code page with
 // characters it cannot hold as character references, links escaped.

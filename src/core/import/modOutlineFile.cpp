@@ -13,12 +13,7 @@ namespace modOutlineFile {
 
 namespace {
 
-ImportResult Failure(std::string message) {
-  ImportResult result;
-  result.ok = false;
-  result.message = std::move(message);
-  return result;
-}
+ImportResult Failure(std::string message) { return {Outcome::Failed(std::move(message))}; }
 
 // ---- OPML
 
@@ -28,22 +23,19 @@ const char* FirstOf(const pugi::xml_node& node, std::initializer_list<const char
   return "";
 }
 
-bool ReadOutlines(const pugi::xml_node& parent, ImportNode& into, size_t depth, std::string& error) {
+Outcome ReadOutlines(const pugi::xml_node& parent, ImportNode& into, size_t depth) {
   for (pugi::xml_node child : parent.children("outline")) {
-    if (depth >= kMaxDepth) {
-      error = "outlines nested more than " + std::to_string(kMaxDepth) + " levels deep";
-      return false;
-    }
+    if (depth >= kMaxDepth) return Outcome::Failed("outlines nested more than " + std::to_string(kMaxDepth) + " levels deep");
     ImportNode node;
     node.text = FirstOf(child, {"text", "title"});
     node.link = FirstOf(child, {"url", "htmlUrl", "xmlUrl"});
     node.target = FirstOf(child, {"target"});
     node.toolTip = FirstOf(child, {"tooltip"});
     node.label = FirstOf(child, {"label"});
-    if (!ReadOutlines(child, node, depth + 1, error)) return false;
+    if (Outcome read = ReadOutlines(child, node, depth + 1); !read) return read;
     into.children.push_back(std::move(node));
   }
-  return true;
+  return Outcome::Done();
 }
 
 void WriteOutlines(const ImportNode& parent, pugi::xml_node into) {
@@ -67,7 +59,7 @@ class JsonReader {
 public:
   explicit JsonReader(std::string_view text) : s_(text) {}
 
-  bool Document(ImportNode& root, std::string& error) {
+  Outcome Document(ImportNode& root) {
     Space();
     bool ok;
     if (Peek() == '[') {
@@ -82,8 +74,8 @@ public:
     }
     Space();
     if (ok && pos_ != s_.size()) ok = Fail("text after the end of the outline");
-    if (!ok) error = error_ + " (at byte " + std::to_string(pos_) + ")";
-    return ok;
+    if (!ok) return Outcome::Failed(error_ + " (at byte " + std::to_string(pos_) + ")");
+    return Outcome::Done();
   }
 
 private:
@@ -331,11 +323,10 @@ ImportResult ReadOpml(std::string_view text) {
   pugi::xml_node body = doc.child("opml").child("body");
   if (!doc.child("opml")) return Failure("not an OPML file: its root element is not opml");
   ImportResult result;
-  std::string error;
-  if (!ReadOutlines(body, result.root, 0, error)) return Failure(error);
+  if (Outcome read = ReadOutlines(body, result.value, 0); !read) return {read};
   if (!modCharset::IsUtf8(std::string_view(text))) {
     // pugixml hands the bytes through; a file in another encoding than it says is mended here.
-    std::vector<ImportNode*> pending{&result.root};
+    std::vector<ImportNode*> pending{&result.value};
     while (!pending.empty()) {
       ImportNode* n = pending.back();
       pending.pop_back();
@@ -365,8 +356,8 @@ ImportResult ReadJson(std::string_view text) {
   size_t bom = 0;
   modCharset::BomCharset(text, &bom);
   ImportResult result;
-  std::string error;
-  if (!JsonReader(text.substr(bom == 3 ? 3 : 0)).Document(result.root, error)) return Failure("not an outline: " + error);
+  if (Outcome read = JsonReader(text.substr(bom == 3 ? 3 : 0)).Document(result.value); !read)
+    return Failure("not an outline: " + read.reason());
   return result;
 }
 

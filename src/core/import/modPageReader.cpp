@@ -129,15 +129,12 @@ std::string DeclaredCharset(const GumboNode* root) {
 }
 
 // A page's bytes as UTF-8 by its byte order mark, else as UTF-8 when they are valid UTF-8, else
-// as Windows-1252; false with reason when they are no text.
-bool GuessText(std::string_view bytes, PageText& page, bool& fromMark, std::string& reason) {
+// as Windows-1252; fails when they are no text.
+Outcome GuessText(std::string_view bytes, PageText& page, bool& fromMark) {
   size_t bom = 0;
   std::string_view bomCharset = modCharset::BomCharset(bytes, &bom);
   fromMark = !bomCharset.empty();
-  if (!fromMark && std::memchr(bytes.data(), 0, bytes.size())) {
-    reason = "not a text file";
-    return false;
-  }
+  if (!fromMark && std::memchr(bytes.data(), 0, bytes.size())) return Outcome::Failed("not a text file");
   if (fromMark) {
     page.charset = std::string(bomCharset);
     modCharset::ToUtf8(bytes.substr(bom), bomCharset, page.utf8);
@@ -148,46 +145,41 @@ bool GuessText(std::string_view bytes, PageText& page, bool& fromMark, std::stri
     page.charset = "windows-1252";
     page.utf8 = modCharset::Cp1252ToUtf8(bytes);
   }
-  return true;
+  return Outcome::Done();
 }
 
-// Parses markup; null with reason when it nests too deep to be parsed in good time. Each level
-// takes two bytes at least ("<a"), so a short text such as a page's head needs no count.
-std::unique_ptr<Parsed> Parse(std::string_view utf8, std::string& reason) {
-  if (utf8.size() > 2 * kMaxDepth && EstimatedDepth(utf8, kMaxDepth + 1) > kMaxDepth) {
-    reason = "its elements nest more than " + std::to_string(kMaxDepth) + " levels deep";
-    return nullptr;
-  }
+using ParsedPage = Made<std::unique_ptr<Parsed>>;
+
+// Parses markup; fails when it nests too deep to be parsed in good time. Each level takes two
+// bytes at least ("<a"), so a short text such as a page's head needs no count.
+ParsedPage Parse(std::string_view utf8) {
+  if (utf8.size() > 2 * kMaxDepth && EstimatedDepth(utf8, kMaxDepth + 1) > kMaxDepth)
+    return {Outcome::Failed("its elements nest more than " + std::to_string(kMaxDepth) + " levels deep")};
   auto parsed = std::make_unique<Parsed>(utf8);
-  if (!parsed->output) {
-    reason = "its markup could not be read";
-    return nullptr;
-  }
-  return parsed;
+  if (!parsed->output) return {Outcome::Failed("its markup could not be read")};
+  return {Outcome::Done(), std::move(parsed)};
 }
 
-// Decodes and parses a page, with parse(text, reason) reading the decoded text: once as guessed,
-// and again when the page declares a character set that differs from the guess. Null with reason
-// when it is no text or cannot be parsed.
+// Decodes and parses a page, with parse(text) reading the decoded text: once as guessed, and
+// again when the page declares a character set that differs from the guess. Fails when it is no
+// text or cannot be parsed.
 template <typename ParseText>
-std::unique_ptr<Parsed> ParsePage(std::string_view bytes, PageText& page, std::string& reason, ParseText&& parse) {
+ParsedPage ParsePage(std::string_view bytes, PageText& page, ParseText&& parse) {
   bool fromMark = false;
-  if (!GuessText(bytes, page, fromMark, reason)) return nullptr;
-  std::unique_ptr<Parsed> parsed = parse(page.utf8, reason);
+  if (Outcome guessed = GuessText(bytes, page, fromMark); !guessed) return {guessed};
+  ParsedPage parsed = parse(page.utf8);
   if (!parsed || fromMark) return parsed;
-  std::string declared = DeclaredCharset(parsed->output->root);
+  std::string declared = DeclaredCharset(parsed.value->output->root);
   std::string text;
   if (!declared.empty() && declared != page.charset && modCharset::ToUtf8(bytes, declared, text)) {
     page.charset = declared;
     page.utf8 = std::move(text);
-    parsed = parse(page.utf8, reason);
+    parsed = parse(page.utf8);
   }
   return parsed;
 }
 
-std::unique_ptr<Parsed> ParsePage(std::string_view bytes, PageText& page, std::string& reason) {
-  return ParsePage(bytes, page, reason, Parse);
-}
+ParsedPage ParsePage(std::string_view bytes, PageText& page) { return ParsePage(bytes, page, Parse); }
 
 bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -244,16 +236,15 @@ PageHead Names(const GumboNode* root) {
 // text up to the end of the first title holds that title as the whole page does. That part is
 // enough when it names the page and either declares the character set or no meta element follows
 // that could: most pages, whose head is a small part of their bytes. Otherwise the whole text.
-std::unique_ptr<Parsed> ParseHead(std::string_view text, std::string& reason) {
+ParsedPage ParseHead(std::string_view text) {
   size_t end = TitleEnd(text);
   if (end != std::string_view::npos && end < text.size()) {
-    std::string unused;
-    std::unique_ptr<Parsed> part = Parse(text.substr(0, end), unused);
-    if (part && !Names(part->output->root).title.empty() &&
-        (!DeclaredCharset(part->output->root).empty() || !HasTagStart(text.substr(end), "meta")))
+    ParsedPage part = Parse(text.substr(0, end));
+    if (part && !Names(part.value->output->root).title.empty() &&
+        (!DeclaredCharset(part.value->output->root).empty() || !HasTagStart(text.substr(end), "meta")))
       return part;
   }
-  return Parse(text, reason);
+  return Parse(text);
 }
 
 // The entries of one list: its items, each with its link and the lists nested in it.
@@ -321,31 +312,34 @@ size_t CountLinks(const GumboNode* node) {
 
 } // namespace
 
-bool DecodePage(std::string_view bytes, PageText& page, std::string& reason) {
-  return ParsePage(bytes, page, reason) != nullptr;
+Made<PageText> DecodePage(std::string_view bytes) {
+  Made<PageText> page;
+  page.outcome = ParsePage(bytes, page.value).outcome;
+  return page;
 }
 
-bool ReadPageHead(std::string_view bytes, PageHead& head, std::string& reason) {
+Made<PageHead> ReadPageHead(std::string_view bytes) {
   PageText page;
-  std::unique_ptr<Parsed> parsed = ParsePage(bytes, page, reason, ParseHead);
-  if (!parsed) return false;
-  head = Names(parsed->output->root);
+  ParsedPage parsed = ParsePage(bytes, page, ParseHead);
+  if (!parsed) return {parsed.outcome};
+  PageHead head = Names(parsed.value->output->root);
   // A page with a title is named by it; its heading is read only for a page without one.
   if (!head.title.empty()) head.heading.clear();
   head.charset = page.charset;
-  return true;
+  return {Outcome::Done(), std::move(head)};
 }
 
-bool ReadNavList(std::string_view bytes, ImportNode& root, std::string& reason) {
+ImportResult ReadNavList(std::string_view bytes) {
   PageText page;
-  std::unique_ptr<Parsed> parsed = ParsePage(bytes, page, reason);
-  if (!parsed) return false;
+  ParsedPage parsed = ParsePage(bytes, page);
+  if (!parsed) return {parsed.outcome};
+  ImportResult result;
+  ImportNode& root = result.value;
   const GumboNode* nav = nullptr;
-  Walk(parsed->output->root, [&](const GumboNode* n) {
+  Walk(parsed.value->output->root, [&](const GumboNode* n) {
     if (!nav && IsElement(n, GUMBO_TAG_NAV)) nav = n;
     return !nav;
   }, nullptr);
-  root = {};
   if (nav) {
     std::vector<const GumboNode*> lists = OuterLists(nav);
     for (const GumboNode* list : lists) ReadList(list, root.children);
@@ -366,15 +360,12 @@ bool ReadNavList(std::string_view bytes, ImportNode& root, std::string& reason) 
   } else {
     const GumboNode* best = nullptr;
     size_t bestLinks = 0;
-    for (const GumboNode* list : OuterLists(parsed->output->root))
+    for (const GumboNode* list : OuterLists(parsed.value->output->root))
       if (size_t links = CountLinks(list); links > bestLinks) best = list, bestLinks = links;
     if (best) ReadList(best, root.children);
   }
-  if (root.children.empty()) {
-    reason = "the page has no list of links";
-    return false;
-  }
-  return true;
+  if (root.children.empty()) result.outcome.fail("the page has no list of links");
+  return result;
 }
 
 std::string PlainText(std::string_view html) {
@@ -414,20 +405,67 @@ std::string CollapseSpaces(std::string_view text) {
   return out;
 }
 
+namespace {
+
+bool In(const std::string& name, std::initializer_list<const char*> table) {
+  for (const char* n : table)
+    if (name == n) return true;
+  return false;
+}
+
+// The name of the tag whose name starts at j, lower-cased and cut at 16 characters, and where
+// the tag ends: at its ">" past quoted attribute values, or at the text's end.
+size_t ReadTag(std::string_view s, size_t j, std::string& name) {
+  for (; j < s.size() && s[j] != '>' && s[j] != '/' && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' && s[j] != '\r' &&
+         s[j] != '\f';
+       ++j)
+    if (name.size() < 16) name += Lower(s[j]);
+  char quote = 0;
+  for (; j < s.size(); ++j) {
+    if (quote) {
+      if (s[j] == quote) quote = 0;
+    } else if (s[j] == '"' || s[j] == '\'') {
+      quote = s[j];
+    } else if (s[j] == '>') {
+      break;
+    }
+  }
+  return j;
+}
+
+// Where the raw text of an element that starts at i ends: at the element's own end tag, or
+// npos when it has none.
+size_t RawTextEnd(std::string_view s, size_t i, const std::string& name) {
+  std::string end = "</" + name;
+  while (i < s.size()) {
+    i = s.find("</", i);
+    if (i == std::string_view::npos) return i;
+    bool match = i + end.size() <= s.size();
+    for (size_t m = 2; match && m < end.size(); ++m) match = Lower(s[i + m]) == end[m];
+    if (match) return i;
+    i += 2;
+  }
+  return i;
+}
+
+// Ends the last open element of that name, with those opened inside it.
+void CloseLast(std::vector<std::string>& stack, const std::string& name) {
+  for (size_t k = stack.size(); k-- > 0;)
+    if (stack[k] == name) {
+      stack.resize(k);
+      return;
+    }
+}
+
+} // namespace
+
 size_t EstimatedDepth(std::string_view s, size_t limit) {
-  static const char* const kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
-                                      "meta", "param", "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame"};
-  static const char* const kRaw[] = {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"};
+  static const std::initializer_list<const char*> kVoid = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
+                                                           "meta", "param", "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame"};
+  static const std::initializer_list<const char*> kRaw = {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"};
   // Elements whose start ends an open one of the same name (a new list item ends the last).
-  static const char* const kSelfEnding[] = {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th",
-                                            "rb", "rt", "rp", "tbody", "thead", "tfoot", "a", "button", "form"};
-  auto in = [](const std::string& name, const auto& table) {
-    for (const char* n : table)
-      if (name == n) return true;
-    return false;
-  };
-  auto lowerAt = [&](size_t i) { char c = s[i]; return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
-  auto isLetter = [&](size_t i) { char c = lowerAt(i); return c >= 'a' && c <= 'z'; };
+  static const std::initializer_list<const char*> kSelfEnding = {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th",
+                                                                 "rb", "rt", "rp", "tbody", "thead", "tfoot", "a", "button", "form"};
   std::vector<std::string> stack;
   size_t deepest = 0;
   size_t i = 0;
@@ -440,59 +478,24 @@ size_t EstimatedDepth(std::string_view s, size_t limit) {
     }
     bool closing = i + 1 < s.size() && s[i + 1] == '/';
     size_t start = i + 1 + closing;
-    if (start >= s.size() || !isLetter(start)) {
+    if (start >= s.size() || Lower(s[start]) < 'a' || Lower(s[start]) > 'z') {
       ++i;
       continue;
     }
     std::string name;
-    size_t j = start;
-    for (; j < s.size() && s[j] != '>' && s[j] != '/' && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' &&
-           s[j] != '\r' && s[j] != '\f';
-         ++j)
-      if (name.size() < 16) name += lowerAt(j);
-    // The end of the tag, past quoted attribute values.
-    char quote = 0;
-    for (; j < s.size(); ++j) {
-      if (quote) {
-        if (s[j] == quote) quote = 0;
-      } else if (s[j] == '"' || s[j] == '\'') {
-        quote = s[j];
-      } else if (s[j] == '>') {
-        break;
-      }
-    }
-    i = j;
+    i = ReadTag(s, start, name);
     if (closing) {
-      for (size_t k = stack.size(); k-- > 0;)
-        if (stack[k] == name) {
-          stack.resize(k);
-          break;
-        }
+      CloseLast(stack, name);
       continue;
     }
-    if (in(name, kVoid)) continue;
-    if (in(name, kRaw)) {
+    if (In(name, kVoid)) continue;
+    if (In(name, kRaw)) {
       // Raw text runs to the element's own end tag.
-      std::string end = "</" + name;
-      size_t k = i;
-      while (k < s.size()) {
-        k = s.find("</", k);
-        if (k == std::string_view::npos) break;
-        bool match = k + end.size() <= s.size();
-        for (size_t m = 2; match && m < end.size(); ++m) match = lowerAt(k + m) == end[m];
-        if (match) break;
-        k += 2;
-      }
-      if (k == std::string_view::npos) break;
-      i = k;
+      i = RawTextEnd(s, i, name);
+      if (i == std::string_view::npos) break;
       continue;
     }
-    if (in(name, kSelfEnding))
-      for (size_t k = stack.size(); k-- > 0;)
-        if (stack[k] == name) {
-          stack.resize(k);
-          break;
-        }
+    if (In(name, kSelfEnding)) CloseLast(stack, name);
     stack.push_back(std::move(name));
     if (stack.size() > deepest) deepest = stack.size();
     if (deepest >= limit) return deepest;

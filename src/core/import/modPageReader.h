@@ -14,13 +14,13 @@ inline constexpr size_t kMaxDepth = 1000;
 
 // A page's bytes as UTF-8 text, by its byte order mark, else the character set it declares
 // (meta charset or http-equiv Content-Type), else UTF-8 when the bytes are valid UTF-8, else
-// Windows-1252. False, with reason, for bytes that are no text (they hold zero bytes) or markup
+// Windows-1252. Fails, saying why, for bytes that are no text (they hold zero bytes) or markup
 // nested deeper than kMaxDepth.
 struct PageText {
   std::string utf8;
   std::string charset; // the canonical name of the character set it was read in
 };
-bool DecodePage(std::string_view bytes, PageText& page, std::string& reason);
+Made<PageText> DecodePage(std::string_view bytes);
 
 // What names a page: its title, else its first heading (h1 to h6, or the alternative text of its
 // pictures), as plain text with white space collapsed as a browser shows them. Only as much of
@@ -31,12 +31,12 @@ struct PageHead {
   std::string heading; // only when the title is empty
   std::string charset;
 };
-bool ReadPageHead(std::string_view bytes, PageHead& head, std::string& reason);
+Made<PageHead> ReadPageHead(std::string_view bytes);
 
 // The page's navigation list: the nested ul/ol lists of its nav element, or without one its
-// largest list of links, as entries with the links' texts, addresses, targets and titles. False,
-// with reason, when the page cannot be read or holds no such list.
-bool ReadNavList(std::string_view bytes, ImportNode& root, std::string& reason);
+// largest list of links, as entries with the links' texts, addresses, targets and titles. Fails,
+// saying why, when the page cannot be read or holds no such list.
+ImportResult ReadNavList(std::string_view bytes);
 
 // Markup as the plain text a browser shows (tags dropped, references decoded, spaces collapsed).
 std::string PlainText(std::string_view html);

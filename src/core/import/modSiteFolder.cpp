@@ -2,14 +2,13 @@
 
 #include "core/import/modCharset.h"
 #include "core/import/modPageReader.h"
+#include "core/import/modSiteWalk.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -31,13 +30,6 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// The reason of the last system error, as the message shows it ("permission denied").
-std::string SystemReason(int error) {
-  std::string reason = std::strerror(error);
-  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-  return reason;
-}
-
 // Index pages, in the order one is taken when a folder holds several.
 constexpr std::string_view kIndexNames[] = {"index.html", "index.htm", "default.htm", "default.html",
                                             "index.shtml", "index.php"};
@@ -54,24 +46,23 @@ struct Entry {
   std::string title;
 };
 
-struct Walker {
-  Walker(std::string r, const ImportProgress& p, ImportResult& res) : root(std::move(r)), progress(p), result(res) {}
+// The walk's visitor: the site's pages and folders as a tree of entries.
+struct Walker : modSiteWalk::Visitor {
+  Walker(std::string r, const ImportProgress& p) : root(std::move(r)), progress(p) { open.emplace_back().folder = true; }
   std::string root;
   std::string exportFolder; // canonical, or empty
   const ImportProgress& progress;
-  ImportResult& result;
-  std::set<std::pair<dev_t, ino_t>> seen; // folders read, so a folder reached twice is read once
-  std::vector<std::pair<dev_t, ino_t>> ancestors;
-  size_t found = 0;
+  std::vector<OutcomeDetail> problems;
+  std::vector<Entry> open; // the folders being walked, the site's own first
   bool cancelled = false;
 
-  bool Cancelled() {
+  bool Stop() override {
     if (!cancelled && progress && !progress(0, 0)) cancelled = true;
     return cancelled;
   }
 
-  void Problem(const std::string& relative, const std::string& reason) {
-    result.problems.push_back({relative.empty() ? std::string(".") : relative, reason});
+  void Problem(const std::string& relative, const std::string& reason, bool) override {
+    problems.push_back({relative, reason});
   }
 
   // Whether a folder holds a menu exported by this program.
@@ -81,86 +72,42 @@ struct Walker {
     return has("tree.html") && (has("body.js") || has("custom.js"));
   }
 
-  void AddPage(Entry& folder, const std::string& name, const std::string& relative) {
-    Entry page;
-    page.name = name;
-    page.relative = relative;
-    ++found;
-    folder.children.push_back(std::move(page));
-  }
-
-  void ReadFolder(const std::string& path, Entry& folder, size_t depth) {
-    if (Cancelled()) return;
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir) {
-      Problem(folder.relative, SystemReason(errno));
+  void Page(const modSiteWalk::Entry& found) override {
+    if (found.error) {
+      Problem(found.relative, modSiteWalk::SystemReason(found.error), true);
       return;
     }
-    struct Listed {
-      std::string name;
-      unsigned char type; // as the listing tells it, or DT_UNKNOWN
-    };
-    std::vector<Listed> listed;
-    while (dirent* d = ::readdir(dir)) {
-      if (d->d_name[0] == '.') continue; // ".", ".." and hidden files and folders
-      listed.push_back({d->d_name, d->d_type});
-    }
-    ::closedir(dir);
-    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return NaturalLess(a.name, b.name); });
-    for (const auto& [name, type] : listed) {
-      if (Cancelled()) return;
-      std::string relative = folder.relative.empty() ? name : folder.relative + "/" + name;
-      // A file the listing shows as regular needs no look of its own: its reading checks it again.
-      if (type == DT_REG) {
-        if (IsPageName(name)) AddPage(folder, name, relative);
-        continue;
-      }
-      std::string full = path + "/" + name;
-      struct stat st {};
-      if (::stat(full.c_str(), &st) != 0) {
-        if (IsPageName(name)) Problem(relative, SystemReason(errno));
-        continue;
-      }
-      if (S_ISDIR(st.st_mode)) {
-        std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
-        if (std::find(ancestors.begin(), ancestors.end(), id) != ancestors.end()) {
-          Problem(relative, "a folder link that loops back to a folder above it");
-          continue;
-        }
-        if (seen.count(id)) {
-          Problem(relative, "a link to a folder that is read already");
-          continue;
-        }
-        if (IsExport(full)) continue;
-        if (!exportFolder.empty()) {
-          char* canonical = ::realpath(full.c_str(), nullptr);
-          bool isExport = canonical && exportFolder == canonical;
-          std::free(canonical);
-          if (isExport) continue;
-        }
-        if (depth >= 200) {
-          Problem(relative, "folders nested more than 200 levels deep");
-          continue;
-        }
-        seen.insert(id);
-        ancestors.push_back(id);
-        Entry sub;
-        sub.name = name;
-        sub.relative = relative;
-        sub.folder = true;
-        ReadFolder(full, sub, depth + 1);
-        ancestors.pop_back();
-        if (sub.index || !sub.children.empty()) folder.children.push_back(std::move(sub));
-        continue;
-      }
-      if (!IsPageName(name)) continue;
-      if (!S_ISREG(st.st_mode)) {
-        Problem(relative, "not a regular file");
-        continue;
-      }
-      AddPage(folder, name, relative);
-    }
-    // The folder's index page leaves the list to be the folder's own link.
+    Entry page;
+    page.name = found.name;
+    page.relative = found.relative;
+    open.back().children.push_back(std::move(page));
+  }
+
+  bool Skip(const modSiteWalk::Entry& folder) override {
+    if (IsExport(folder.path)) return true;
+    if (exportFolder.empty()) return false;
+    char* canonical = ::realpath(folder.path.c_str(), nullptr);
+    bool isExport = canonical && exportFolder == canonical;
+    std::free(canonical);
+    return isExport;
+  }
+
+  void Enter(const modSiteWalk::Entry& folder) override {
+    Entry& sub = open.emplace_back();
+    sub.name = folder.name;
+    sub.relative = folder.relative;
+    sub.folder = true;
+  }
+
+  void Leave(const modSiteWalk::Entry&) override {
+    Entry sub = std::move(open.back());
+    open.pop_back();
+    TakeIndex(sub);
+    if (sub.index || !sub.children.empty()) open.back().children.push_back(std::move(sub));
+  }
+
+  // The folder's index page leaves the list to be the folder's own link.
+  static void TakeIndex(Entry& folder) {
     for (std::string_view index : kIndexNames) {
       auto it = std::find_if(folder.children.begin(), folder.children.end(),
                              [&](const Entry& e) { return !e.folder && EqualsNoCase(e.name, index); });
@@ -179,14 +126,14 @@ struct Walker {
   }
 
   void Read(Entry& page) {
-    std::string bytes, reason;
-    modPageReader::PageHead head;
-    if (!ReadPage(root + "/" + page.relative, bytes, reason) || !modPageReader::ReadPageHead(bytes, head, reason)) {
-      Problem(page.relative, reason);
+    Made<std::string> bytes = ReadPage(root + "/" + page.relative);
+    Made<modPageReader::PageHead> head = bytes ? modPageReader::ReadPageHead(bytes.value) : Made<modPageReader::PageHead>{bytes.outcome};
+    if (!head) {
+      Problem(page.relative, head.outcome.reason(), true);
       return;
     }
     page.read = true;
-    page.title = !head.title.empty() ? head.title : head.heading;
+    page.title = !head.value.title.empty() ? head.value.title : head.value.heading;
   }
 
   static ImportNode PageNode(const Entry& page) {
@@ -228,13 +175,7 @@ ImportResult ReadSiteFolder(const std::string& rootPath, const ImportProgress& p
   ImportResult result;
   std::string root = rootPath;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  struct stat st {};
-  if (root.empty() || ::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    result.ok = false;
-    result.message = root.empty() || ::stat(root.c_str(), &st) == 0 ? "not a folder" : SystemReason(errno);
-    return result;
-  }
-  Walker walker(root, progress, result);
+  Walker walker(root, progress);
   if (!exportFolder.empty()) {
     std::string folder = exportFolder;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -243,34 +184,36 @@ ImportResult ReadSiteFolder(const std::string& rootPath, const ImportProgress& p
       std::free(canonical);
     }
   }
-  walker.seen.insert({st.st_dev, st.st_ino});
-  walker.ancestors.push_back({st.st_dev, st.st_ino});
-  Entry top;
-  top.folder = true;
-  walker.ReadFolder(root, top, 0);
-  if (walker.cancelled) {
-    result.cancelled = true;
+  Outcome walked = modSiteWalk::Walk(root, walker);
+  if (!walked) {
+    result.outcome.fail(walked.reason());
     return result;
   }
+  if (walker.cancelled) {
+    result.outcome = Outcome::Cancelled();
+    return result;
+  }
+  Entry& top = walker.open.front();
+  Walker::TakeIndex(top);
   std::vector<Entry*> pages;
   walker.Pages(top, pages);
   for (size_t i = 0; i < pages.size(); ++i) {
     if (progress && !progress(i, pages.size())) {
-      result.cancelled = true;
+      result.outcome = Outcome::Cancelled();
       return result;
     }
     walker.Read(*pages[i]);
   }
   if (progress) progress(pages.size(), pages.size());
   // Problems in the order of their paths, as the folder is listed.
-  std::stable_sort(result.problems.begin(), result.problems.end(),
-                   [](const ImportProblem& a, const ImportProblem& b) { return NaturalLess(a.path, b.path); });
+  std::stable_sort(walker.problems.begin(), walker.problems.end(),
+                   [](const OutcomeDetail& a, const OutcomeDetail& b) { return NaturalLess(a.entry, b.entry); });
+  for (OutcomeDetail& problem : walker.problems) result.outcome.addDetail(std::move(problem.entry), std::move(problem.reason));
   // The site's home page comes first, then its folders and pages.
-  if (top.index && top.index->read) result.root.children.push_back(Walker::PageNode(*top.index));
-  Walker::Build(top, result.root.children);
-  if (result.root.children.empty()) {
-    result.ok = false;
-    result.message = pages.empty() ? "the folder holds no web pages" : "none of its web pages could be read";
+  if (top.index && top.index->read) result.value.children.push_back(Walker::PageNode(*top.index));
+  Walker::Build(top, result.value.children);
+  if (result.value.children.empty()) {
+    result.outcome.fail(pages.empty() ? "the folder holds no web pages" : "none of its web pages could be read");
   }
   return result;
 }
@@ -345,40 +288,31 @@ std::string EscapePath(std::string_view path) {
   return out;
 }
 
-bool ReadPage(const std::string& path, std::string& bytes, std::string& reason, size_t maxBytes) {
+Made<std::string> ReadPage(const std::string& path, size_t maxBytes) {
   // Without waiting: opening a named pipe would block until something writes to it.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    reason = SystemReason(errno);
-    return false;
-  }
+  if (fd < 0) return {Outcome::Failed(modSiteWalk::SystemReason(errno))};
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   struct stat st {};
-  bool ok = false;
-  if (::fstat(fd, &st) != 0) {
-    reason = SystemReason(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    reason = "not a regular file";
-  } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    reason = "larger than " + std::to_string(maxBytes >> 20) + " MB";
-  } else {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    ok = true;
-    while (got < bytes.size()) {
-      ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        reason = SystemReason(errno);
-        ok = false;
-        break;
-      }
-      if (n == 0) break; // the file shrank
-      got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
+  if (::fstat(fd, &st) != 0) return {Outcome::Failed(modSiteWalk::SystemReason(errno))};
+  if (!S_ISREG(st.st_mode)) return {Outcome::Failed("not a regular file")};
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+    return {Outcome::Failed("larger than " + std::to_string(maxBytes >> 20) + " MB")};
+  Made<std::string> read{Outcome::Done(), std::string(static_cast<size_t>(st.st_size), '\0')};
+  std::string& bytes = read.value;
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {Outcome::Failed(modSiteWalk::SystemReason(errno))};
+    if (n == 0) break; // the file shrank
+    got += static_cast<size_t>(n);
   }
-  ::close(fd);
-  return ok;
+  bytes.resize(got);
+  return read;
 }
 
 } // namespace modSiteFolder

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/Outcome.h"
 #include "core/import/ImportNode.h"
 
 #include <string>
@@ -31,8 +32,8 @@ bool NaturalLess(std::string_view a, std::string_view b);
 // -._~!$()*+,;=@ escaped as %XX, so that no name reads as a scheme, query or fragment.
 std::string EscapePath(std::string_view path);
 
-// Reads one page's bytes: false with reason when it is not a regular file, cannot be opened or
+// Reads one page's bytes; fails, saying why, when it is not a regular file, cannot be opened or
 // read, or is larger than maxBytes.
-bool ReadPage(const std::string& path, std::string& bytes, std::string& reason, size_t maxBytes = kMaxPageBytes);
+Made<std::string> ReadPage(const std::string& path, size_t maxBytes = kMaxPageBytes);
 
 } // namespace modSiteFolder

@@ -152,7 +152,7 @@ struct Reader {
   void Add(const std::string& address) {
     if (address.empty()) return;
     if (++entries > kMaxEntries) {
-      if (entries == kMaxEntries + 1) result.problems.push_back({address, "more than a million addresses"});
+      if (entries == kMaxEntries + 1) result.outcome.addDetail(address, "more than a million addresses");
       return;
     }
     std::string addressOrigin, path;
@@ -161,12 +161,12 @@ struct Reader {
       origin = addressOrigin;
       haveOrigin = true;
     } else if (addressOrigin != origin) {
-      result.problems.push_back({address, "outside the site"});
+      result.outcome.addDetail(address, "outside the site");
       return;
     }
     std::vector<std::string> segments = Segments(path);
     if (segments.size() > kMaxLevels) {
-      result.problems.push_back({address, "its path is more than " + std::to_string(kMaxLevels) + " levels deep"});
+      result.outcome.addDetail(address, "its path is more than " + std::to_string(kMaxLevels) + " levels deep");
       return;
     }
     PathNode* node = &top;
@@ -178,7 +178,7 @@ struct Reader {
                                              [&](std::string_view n) { return lastName == n; });
     PathNode* target = index ? node : node->Child(last);
     if (!target->link.empty()) {
-      if (!index) result.problems.push_back({address, "listed twice"});
+      if (!index) result.outcome.addDetail(address, "listed twice");
       return;
     }
     target->link = address;
@@ -190,7 +190,7 @@ struct Reader {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default);
     if (!parsed) {
-      result.problems.push_back({name, std::string("not a sitemap: ") + parsed.description()});
+      result.outcome.addDetail(name, std::string("not a sitemap: ") + parsed.description());
       return;
     }
     pugi::xml_node root = doc.document_element();
@@ -199,21 +199,21 @@ struct Reader {
     } else if (LocalName(root) == "sitemapindex") {
       for (const std::string& loc : Locations(root, "sitemap")) ReadPart(loc, depth + 1);
     } else {
-      result.problems.push_back({name, "not a sitemap: its root element is neither urlset nor sitemapindex"});
+      result.outcome.addDetail(name, "not a sitemap: its root element is neither urlset nor sitemapindex");
     }
   }
 
   // A part named by a sitemap index: looked for in the site's folder by the address's path.
   void ReadPart(const std::string& address, int depth) {
     if (depth > 3) {
-      result.problems.push_back({address, "sitemap indexes nested too deep"});
+      result.outcome.addDetail(address, "sitemap indexes nested too deep");
       return;
     }
     std::string partOrigin, path;
     SplitAddress(address, partOrigin, path);
     std::string file = siteFolder.empty() ? std::string() : LocalFile(siteFolder, path);
     if (file.empty()) {
-      result.problems.push_back({address, "not found in the site's folder"});
+      result.outcome.addDetail(address, "not found in the site's folder");
       return;
     }
     char* real = ::realpath(file.c_str(), nullptr);
@@ -223,37 +223,36 @@ struct Reader {
     std::string lower = file;
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     if (lower.size() > 3 && lower.compare(lower.size() - 3, 3, ".gz") == 0) {
-      result.problems.push_back({address, "a compressed sitemap; unpack it into the site's folder"});
+      result.outcome.addDetail(address, "a compressed sitemap; unpack it into the site's folder");
       return;
     }
-    std::string bytes, reason;
-    if (!modSiteFolder::ReadPage(file, bytes, reason, 64u << 20)) {
-      result.problems.push_back({address, reason});
+    Made<std::string> bytes = modSiteFolder::ReadPage(file, 64u << 20);
+    if (!bytes) {
+      result.outcome.addDetail(address, bytes.outcome.reason());
       return;
     }
-    ReadText(bytes, address, depth);
+    ReadText(bytes.value, address, depth);
   }
 
   ImportNode Build(const PathNode& node) {
     ImportNode out;
     if (!node.link.empty()) out.link = node.link;
     if (!node.file.empty()) {
-      std::string bytes, reason;
-      modPageReader::PageHead head;
-      if (modSiteFolder::ReadPage(node.file, bytes, reason) && modPageReader::ReadPageHead(bytes, head, reason))
-        out.label = !head.title.empty() ? head.title : head.heading;
-      else
-        result.problems.push_back({node.link, reason});
+      Made<std::string> bytes = modSiteFolder::ReadPage(node.file);
+      Made<modPageReader::PageHead> head =
+          bytes ? modPageReader::ReadPageHead(bytes.value) : Made<modPageReader::PageHead>{bytes.outcome};
+      if (head) out.label = !head.value.title.empty() ? head.value.title : head.value.heading;
+      else result.outcome.addDetail(node.link, head.outcome.reason());
     }
     if (out.label.empty()) out.label = node.segment.empty() ? std::string("Home") : TextOfSegment(node.segment);
     out.text = modPageReader::EscapeText(out.label);
     for (const auto& child : node.children) {
       if (progress && !progress(std::min(++built, order.size()), order.size())) {
-        result.cancelled = true;
+        result.outcome = Outcome::Cancelled();
         return out;
       }
       out.children.push_back(Build(*child));
-      if (result.cancelled) return out;
+      if (result.outcome.cancelled()) return out;
     }
     return out;
   }
@@ -313,29 +312,26 @@ ImportResult Read(std::string_view xml, const std::string& siteFolder, const Imp
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default);
   if (!parsed) {
-    result.ok = false;
-    result.message = std::string("not a sitemap: ") + parsed.description();
+    result.outcome.fail(std::string("not a sitemap: ") + parsed.description());
     return result;
   }
   std::string_view rootName = LocalName(doc.document_element());
   if (rootName != "urlset" && rootName != "sitemapindex") {
-    result.ok = false;
-    result.message = "not a sitemap: its root element is neither urlset nor sitemapindex";
+    result.outcome.fail("not a sitemap: its root element is neither urlset nor sitemapindex");
     return result;
   }
   reader.ReadText(xml, "sitemap", 0);
   // The home page (the root's own address) comes first, then what lies below it.
   ImportNode all = reader.Build(reader.top);
-  if (result.cancelled) return result;
+  if (result.outcome.cancelled()) return result;
   if (!reader.top.link.empty()) {
     ImportNode home = all;
     home.children.clear();
-    result.root.children.push_back(std::move(home));
+    result.value.children.push_back(std::move(home));
   }
-  for (ImportNode& child : all.children) result.root.children.push_back(std::move(child));
-  if (result.root.children.empty()) {
-    result.ok = false;
-    result.message = "the sitemap lists no addresses";
+  for (ImportNode& child : all.children) result.value.children.push_back(std::move(child));
+  if (result.value.children.empty()) {
+    result.outcome.fail("the sitemap lists no addresses");
   }
   return result;
 }
@@ -347,16 +343,15 @@ ImportResult ReadSitemapText(std::string_view xml, const std::string& siteFolder
 }
 
 ImportResult ReadSitemap(const std::string& file, const ImportProgress& progress) {
-  std::string bytes, reason;
-  if (!modSiteFolder::ReadPage(file, bytes, reason, 64u << 20)) {
+  Made<std::string> bytes = modSiteFolder::ReadPage(file, 64u << 20);
+  if (!bytes) {
     ImportResult result;
-    result.ok = false;
-    result.message = reason;
+    result.outcome.fail(bytes.outcome.reason());
     return result;
   }
   size_t slash = file.rfind('/');
   std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : file.substr(0, slash);
-  return Read(bytes, folder, progress, file);
+  return Read(bytes.value, folder, progress, file);
 }
 
 } // namespace modSitemap

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,6 +18,8 @@ using Key = std::variant<int32_t, std::string>;
 // any other key is trimmed, the listed punctuation replaced by its decimal code, lower-cased.
 Key SafeKey(std::string_view key);
 Key SafeKey(double number);
+// The same without the exception: empty when the key is a number too large for a position.
+std::optional<Key> KeyIf(std::string_view key);
 // The text form of SafeKey for a key known not to read as a number ("" when it does).
 std::string SafeTextKey(std::string_view key);
 // A key as text: a position as its digits.
@@ -57,22 +60,6 @@ FileBytes ReadFileBytes(const std::string& path, const std::function<size_t(char
 size_t RemoveTabsAndBreaks(char* text, size_t size);
 // The same a byte at a time (the fast form above is checked against it).
 size_t RemoveTabsAndBreaksByByte(char* text, size_t size);
-// Writes the bytes to a temporary file beside path and renames it over path, so a failed write
-// leaves the previous file as it was and no temporary file behind. Throws std::runtime_error with
-// the reason on failure; a folder or a read-only file at path fails. A file replaced keeps its
-// mode and, where the system allows, its owner.
-// durable is for files that hold the user's work: the data reach the disk before the rename and
-// the folder after it, and a link at path is written through to the file it names. Generated
-// files (pages rewritten at every refresh, an export) replace whatever stands at path, a link
-// included, and are never written through one.
-void WriteFileText(const std::string& path, std::string_view text, bool durable = true);
-// WriteFileText, unless a regular file (not a link) at path holds exactly these bytes already:
-// a file that would not change keeps its time and is not written. Returns whether it wrote.
-bool WriteFileTextIfChanged(const std::string& path, std::string_view text, bool durable = true);
-// Copies source to a temporary file beside target and renames it over target, so no partial copy
-// ever has the final name; a link at target is replaced, never written through. Throws
-// std::runtime_error with the reason on failure.
-void CopyFileReplacing(const std::string& source, const std::string& target);
 bool FileExists(const std::string& path, bool filesOnly = false);
 
 std::string FolderOf(std::string_view path);

@@ -214,11 +214,6 @@ size_t clsSiteMenu::Current(std::string_view page) const {
 
 std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak) const {
   const std::string up = UpFrom(FolderOfPage(page));
-  const size_t current = Current(page);
-  std::vector<char> onPath(nodes_.size(), 0);
-  if (current != npos)
-    for (size_t p = nodes_[current].parent; p != npos; p = nodes_[p].parent) onPath[p] = 1;
-
   std::string s;
   s.reserve(nodes_.size() * 96 + 512);
   auto script = [&](const char* file) {
@@ -248,67 +243,65 @@ std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak)
     }
     s += siteLook_ ? "<div id=\"tree\" class=\"bw-static\">" : "<noscript>";
     s += lineBreak;
-    s += "<ul>";
-    s += lineBreak;
-    // Each branch is a details element, open as the drawn menu shows it on this page; the
-    // closed ones still hold their links, for crawlers and for visitors who open them.
-    std::vector<size_t> open; // the branches whose lists are not yet closed
-    for (size_t i = 0; i < nodes_.size(); ++i) {
-      const Node& n = nodes_[i];
-      while (!open.empty() && open.back() != n.parent) {
-        open.pop_back();
-        s += "</ul>";
-        s += lineBreak;
-        s += "</details></li>";
-        s += lineBreak;
-      }
-      s += siteLook_ && onPath[i] ? "<li class=\"bw-ancestor\">" : "<li>";
-      if (n.hasSubs) {
-        s += staticView_ || n.opened || onPath[i] ? "<details open><summary>" : "<details><summary>";
-      }
-      if (n.link.empty()) {
-        // The Site look's rows are elements of their own, as the menu draws them.
-        const bool bare = siteLook_ && n.plain.rfind("<span", 0) != 0;
-        if (bare) s += "<span>";
-        s += n.plain;
-        if (bare) s += "</span>";
-      } else {
-        s += "<a href=\"";
-        if (n.relative) s += up;
-        s += n.link;
-        s += '"';
-        if (i == current) s += " aria-current=\"page\"";
-        if (i == current && siteLook_) {
-          s.append(n.rest, 0, n.nameAt);
-          s += "<strong>";
-          s.append(n.rest, n.nameAt, n.rest.size() - n.nameAt - 4); // without "</a>"
-          s += "</strong></a>";
-        } else {
-          s += n.rest;
-        }
-      }
-      if (!n.hasSubs) {
-        s += "</li>";
-        s += lineBreak;
-        continue;
-      }
-      s += "</summary>";
-      s += lineBreak;
-      s += "<ul>";
-      s += lineBreak;
-      open.push_back(i);
-    }
-    for (size_t k = open.size(); k-- > 0;) {
-      s += "</ul>";
-      s += lineBreak;
-      s += "</details></li>";
-      s += lineBreak;
-    }
-    s += "</ul>";
-    s += lineBreak;
+    AppendList(s, up, Current(page), lineBreak);
     s += siteLook_ ? "</div>" : "</noscript>";
     s += lineBreak;
   }
   script("body.js");
   return s;
+}
+
+void clsSiteMenu::AppendList(std::string& s, std::string_view up, size_t current, std::string_view lineBreak) const {
+  std::vector<char> onPath(nodes_.size(), 0);
+  if (current != npos)
+    for (size_t p = nodes_[current].parent; p != npos; p = nodes_[p].parent) onPath[p] = 1;
+  auto line = [&](const char* text) {
+    s += text;
+    s += lineBreak;
+  };
+  line("<ul>");
+  // Each branch is a details element, open as the drawn menu shows it on this page; the
+  // closed ones still hold their links, for crawlers and for visitors who open them.
+  std::vector<size_t> open; // the branches whose lists are not yet closed
+  auto close = [&] {
+    open.pop_back();
+    line("</ul>");
+    line("</details></li>");
+  };
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const Node& n = nodes_[i];
+    while (!open.empty() && open.back() != n.parent) close();
+    s += siteLook_ && onPath[i] ? "<li class=\"bw-ancestor\">" : "<li>";
+    if (n.hasSubs) s += staticView_ || n.opened || onPath[i] ? "<details open><summary>" : "<details><summary>";
+    if (n.link.empty()) {
+      // The Site look's rows are elements of their own, as the menu draws them.
+      const bool bare = siteLook_ && n.plain.rfind("<span", 0) != 0;
+      if (bare) s += "<span>";
+      s += n.plain;
+      if (bare) s += "</span>";
+    } else {
+      s += "<a href=\"";
+      if (n.relative) s += up;
+      s += n.link;
+      s += '"';
+      if (i == current) s += " aria-current=\"page\"";
+      if (i == current && siteLook_) {
+        s.append(n.rest, 0, n.nameAt);
+        s += "<strong>";
+        s.append(n.rest, n.nameAt, n.rest.size() - n.nameAt - 4); // without "</a>"
+        s += "</strong></a>";
+      } else {
+        s += n.rest;
+      }
+    }
+    if (!n.hasSubs) {
+      line("</li>");
+      continue;
+    }
+    line("</summary>");
+    line("<ul>");
+    open.push_back(i);
+  }
+  while (!open.empty()) close();
+  line("</ul>");
 }

@@ -47,6 +47,10 @@ public:
   static bool IsRelative(std::string_view link);
 
 private:
+  // The list of links, for the page whose entry is current (npos: none), its site links reached
+  // through up.
+  void AppendList(std::string& s, std::string_view up, size_t current, std::string_view lineBreak) const;
+
   struct Node {
     size_t parent;       // npos at the top
     bool hasSubs = false;

@@ -68,17 +68,16 @@ bool After(std::string_view page, const GumboStringPiece& piece, size_t& at) {
 
 } // namespace
 
-bool InsertionPoint(std::string_view page, std::string_view id, size_t& at, std::string& reason) {
+Made<size_t> InsertionPoint(std::string_view page, std::string_view id) {
+  size_t at = 0;
   // The markup is parsed as it stands: every character set a page may be in keeps ASCII as
   // ASCII, so tags, ids and the places found are the page's own bytes.
   if (modPageReader::EstimatedDepth(page, modPageReader::kMaxDepth + 1) > modPageReader::kMaxDepth) {
-    reason = "its elements nest more than " + std::to_string(modPageReader::kMaxDepth) + " levels deep";
-    return false;
+    return {Outcome::Failed("its elements nest more than " + std::to_string(modPageReader::kMaxDepth) + " levels deep")};
   }
   Parsed parsed(page);
   if (!parsed.output) {
-    reason = "it cannot be read as markup";
-    return false;
+    return {Outcome::Failed("it cannot be read as markup")};
   }
   // Depth first in document order, knowing for each node whether it stands in the body.
   std::vector<std::pair<const GumboNode*, bool>> pending{{parsed.output->root, false}};
@@ -89,24 +88,22 @@ bool InsertionPoint(std::string_view page, std::string_view id, size_t& at, std:
     const GumboElement& e = node->v.element;
     if (e.tag == GUMBO_TAG_BODY && e.tag_namespace == GUMBO_NAMESPACE_HTML) {
       if (id.empty()) {
-        if (After(page, e.original_tag, at)) return true;
-        reason = "its body tag is not written out";
-        return false;
+        if (After(page, e.original_tag, at)) return {Outcome::Done(), at};
+        return {Outcome::Failed("its body tag is not written out")};
       }
       inBody = true;
     } else if (!id.empty() && inBody) {
       const GumboAttribute* a = gumbo_get_attribute(&e.attributes, "id");
       if (a && id == a->value) {
-        if (After(page, e.original_end_tag, at) || (IsVoid(e.tag) && After(page, e.original_tag, at))) return true;
-        reason = "its element with the id \"" + std::string(id) + "\" has no end tag written out";
-        return false;
+        if (After(page, e.original_end_tag, at) || (IsVoid(e.tag) && After(page, e.original_tag, at)))
+          return {Outcome::Done(), at};
+        return {Outcome::Failed("its element with the id \"" + std::string(id) + "\" has no end tag written out")};
       }
     }
     for (unsigned i = e.children.length; i-- > 0;)
       pending.push_back({static_cast<const GumboNode*>(e.children.data[i]), inBody});
   }
-  reason = id.empty() ? "it has no body" : "it has no element with the id \"" + std::string(id) + "\" in its body";
-  return false;
+  return {Outcome::Failed(id.empty() ? "it has no body" : "it has no element with the id \"" + std::string(id) + "\" in its body")};
 }
 
 } // namespace modMarkers

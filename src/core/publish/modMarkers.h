@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/Outcome.h"
+
 #include <string>
 #include <string_view>
 
@@ -31,9 +33,9 @@ bool IsUtf16(std::string_view page);
 
 // Where markers go into a page that has none: with an id, right after the element of that id
 // (after its end tag; after the start tag of an element that has no content, such as hr), else
-// right after the body's start tag. False, with reason, when the page has no such place: no
+// right after the body's start tag. Fails, saying why, when the page has no such place: no
 // element of that id in its body, the element's end tag is not written out, the body tag is
 // not written out, or the page cannot be read as markup.
-bool InsertionPoint(std::string_view page, std::string_view id, size_t& at, std::string& reason);
+Made<size_t> InsertionPoint(std::string_view page, std::string_view id);
 
 } // namespace modMarkers

@@ -1,7 +1,9 @@
 #include "core/publish/modPublish.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/base/Prompts.h"
 #include "core/import/modSiteFolder.h"
+#include "core/import/modSiteWalk.h"
 #include "core/model/modCommon.h"
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
@@ -12,18 +14,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unordered_set>
 
 namespace modPublish {
 namespace {
-
-std::string SystemReason(int error) {
-  std::string reason = std::strerror(error);
-  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-  return reason;
-}
 
 // A path with its links resolved, or empty when it names nothing.
 std::string RealPath(const std::string& path) {
@@ -38,88 +33,43 @@ bool Inside(const std::string& real, const std::string& root) {
   return real.size() > root.size() && real.compare(0, root.size(), root) == 0 && real[root.size()] == '/';
 }
 
-// The menu's files come from ExportTree, which tells its failure through the prompts.
-class Collect : public Prompts {
-public:
-  std::string said;
-  PromptAnswer Question(const std::string& text, PromptButtons, PromptIcon, const std::string&) override {
-    said = text;
-    return PromptAnswer::Cancel;
-  }
-  void Message(const std::string& text, PromptIcon, const std::string&) override { said = text; }
-  FileDialogResult OpenFileDialog(const FileDialogRequest&) override { return {}; }
-  FileDialogResult SaveFileDialog(const FileDialogRequest&) override { return {}; }
-  std::string PickFolder(const std::string&, const std::string&) override { return {}; }
-};
-
-// A page found by the walk.
-struct PageFile {
-  std::string relative;
-  bool link = false;
-  std::string real; // a link's target
-};
-
-struct Walk {
-  std::string root, realRoot, menuReal;
-  Report& report;
+// The walk's visitor: the pages to publish into, and those left alone on the way.
+struct PageFinder : modSiteWalk::Visitor {
+  PageFinder(std::string realRoot, std::string menuReal, std::vector<PageReport>& walked)
+      : realRoot(std::move(realRoot)), menuReal(std::move(menuReal)), walked(walked) {}
+  std::string realRoot, menuReal;
+  std::vector<PageReport>& walked;
   std::vector<PageFile> pages;
 
   void LeftAlone(const std::string& relative, std::string why) {
-    report.pages.push_back({relative, Outcome::LeftAlone, std::move(why)});
+    walked.push_back({relative, PageOutcome::LeftAlone, std::move(why)});
   }
 
-  void Folder(const std::string& relative, size_t depth) {
-    std::string path = relative.empty() ? root : root + "/" + relative;
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir) {
-      report.pages.push_back({relative.empty() ? "." : relative, Outcome::Failed, SystemReason(errno)});
+  void Problem(const std::string& relative, const std::string& reason, bool failed) override {
+    if (failed) walked.push_back({relative, PageOutcome::Failed, reason});
+    else LeftAlone(relative, reason);
+  }
+
+  bool Skip(const modSiteWalk::Entry& folder) override {
+    // A folder link is never followed, so that no page is reached twice or from outside.
+    if (folder.link) LeftAlone(folder.relative, "a folder link: its pages are not published through it");
+    return folder.link || realRoot + "/" + folder.relative == menuReal; // the menu's own folder
+  }
+
+  void Page(const modSiteWalk::Entry& page) override {
+    if (page.error) {
+      if (page.link) LeftAlone(page.relative, "a link that leads nowhere");
+      else Problem(page.relative, modSiteWalk::SystemReason(page.error), true);
       return;
     }
-    std::vector<std::string> names;
-    while (dirent* d = ::readdir(dir))
-      if (d->d_name[0] != '.') names.emplace_back(d->d_name); // ".", ".." and hidden ones
-    ::closedir(dir);
-    std::sort(names.begin(), names.end(), modSiteFolder::NaturalLess);
-    for (const std::string& name : names) {
-      std::string rel = relative.empty() ? name : relative + "/" + name;
-      std::string full = root + "/" + rel;
-      bool isPage = modSiteFolder::IsPageName(name);
-      struct stat st {};
-      if (::lstat(full.c_str(), &st) != 0) {
-        if (isPage) report.pages.push_back({rel, Outcome::Failed, SystemReason(errno)});
-        continue;
-      }
-      if (S_ISLNK(st.st_mode)) {
-        // Written through only when it leads to a file of the site; a folder link is never
-        // followed, so that no page is reached twice or from outside.
-        struct stat target {};
-        if (::stat(full.c_str(), &target) != 0) {
-          if (isPage) LeftAlone(rel, "a link that leads nowhere");
-          continue;
-        }
-        if (S_ISDIR(target.st_mode)) {
-          LeftAlone(rel, "a folder link: its pages are not published through it");
-          continue;
-        }
-        if (!isPage) continue;
-        std::string real = RealPath(full);
-        if (!Inside(real, realRoot)) LeftAlone(rel, "a link to a file outside the site's folder");
-        else pages.push_back({rel, true, real});
-        continue;
-      }
-      if (S_ISDIR(st.st_mode)) {
-        if (realRoot + "/" + rel == menuReal) continue; // the menu's own folder
-        if (depth >= 200) {
-          LeftAlone(rel, "folders nested more than 200 levels deep");
-          continue;
-        }
-        Folder(rel, depth + 1);
-        continue;
-      }
-      if (!isPage) continue;
-      if (!S_ISREG(st.st_mode)) LeftAlone(rel, "not a regular file");
-      else pages.push_back({rel, false, {}});
+    if (!page.link) {
+      pages.push_back({page.relative, false, {}});
+      return;
     }
+    // Written through only when it leads to a file of the site.
+    std::string real = RealPath(page.path);
+    if (!Inside(real, realRoot)) LeftAlone(page.relative, "a link to a file outside the site's folder");
+    else pages.push_back({page.relative, true, real});
   }
 };
 
@@ -150,205 +100,274 @@ bool SafePage(std::string_view page) {
 }
 
 // The file a page of the site is written to: itself, or the file of the site a link of it
-// names. Empty, with reason, for anything else.
-std::string PageTarget(const std::string& realRoot, const std::string& root, const std::string& page, std::string& reason) {
+// names. Failed, saying why, for anything else.
+Made<std::string> PageTarget(const std::string& realRoot, const std::string& root, const std::string& page) {
   std::string full = root + "/" + page;
   std::string real = RealPath(full);
-  if (real.empty()) {
-    reason = SystemReason(errno);
-    return {};
-  }
-  if (!Inside(real, realRoot)) {
-    reason = "it leads outside the site's folder";
-    return {};
-  }
-  return full;
+  if (real.empty()) return {Outcome::Failed(modSiteWalk::SystemReason(errno))};
+  if (!Inside(real, realRoot)) return {Outcome::Failed("it leads outside the site's folder")};
+  return {Outcome::Done(), full};
 }
 
 void WriteUndo(const std::string& file, const std::vector<UndoEntry>& entries) {
   if (entries.empty()) {
     if (modCommon::FileExists(file, true) && std::remove(file.c_str()) != 0)
-      throw std::runtime_error(SystemReason(errno) + " [" + file + "]");
+      throw std::runtime_error(modSiteWalk::SystemReason(errno) + " [" + file + "]");
     return;
   }
-  modCommon::WriteFileText(file, UndoText(entries), false);
+  modAtomicFile::WriteFileText(file, UndoText(entries), false);
 }
 
 // The site's folder and the menu folder, checked: both real, the menu folder inside the site.
-bool Folders(const std::string& siteFolder, std::string& menuFolder, std::string& root, std::string& realRoot,
-             std::string& error) {
-  root = siteFolder;
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
+struct Folders {
+  std::string root, realRoot, menuFolder;
+};
+Made<Folders> CheckFolders(const std::string& siteFolder, std::string_view menuFolder) {
+  Folders folders;
+  folders.root = siteFolder;
+  while (folders.root.size() > 1 && folders.root.back() == '/') folders.root.pop_back();
   struct stat st {};
-  if (root.empty() || ::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    error = "The site's folder [" + siteFolder + "] is not a folder.";
-    return false;
+  if (folders.root.empty() || ::stat(folders.root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return {Outcome::Failed("The site's folder [" + siteFolder + "] is not a folder.")};
+  folders.realRoot = RealPath(folders.root);
+  Made<std::string> menu = ValidMenuFolder(menuFolder);
+  if (!menu) return {Outcome::Failed("The menu folder [" + menu.value + "] " + menu.outcome.reason() + ".")};
+  folders.menuFolder = std::move(menu.value);
+  return {Outcome::Done(), std::move(folders)};
+}
+
+// The menu folder's real path (empty while it is missing), checked level by level to be a folder
+// of the site's own, never reached through a link that leads elsewhere; with make, each level
+// missing is made on the way.
+Made<std::string> MenuFolderLevels(const std::string& root, const std::string& realRoot, const std::string& menuFolder,
+                                   bool make) {
+  std::string menuReal;
+  for (size_t at = menuFolder.find('/');; at = menuFolder.find('/', at + 1)) {
+    std::string level = root + "/" + menuFolder.substr(0, at);
+    if (make) {
+      try {
+        modExport::MakeFolder(level);
+      } catch (const std::exception& e) {
+        return {Outcome::Failed(FailureText("publish the menu.", e.what()))};
+      }
+    }
+    menuReal = RealPath(level);
+    if (!menuReal.empty() && !Inside(menuReal, realRoot))
+      return {Outcome::Failed("The menu folder [" + menuFolder + "] leads outside the site's folder.")};
+    if (at == std::string::npos) return {Outcome::Done(), menuReal};
   }
-  realRoot = RealPath(root);
-  std::string reason;
-  if (!ValidMenuFolder(menuFolder, reason)) {
-    error = "The menu folder [" + menuFolder + "] " + reason + ".";
-    return false;
+}
+
+// What a page that has no markers becomes, markers with the menu inserted where options say.
+void PlanInsert(const Plan& plan, const std::string& bytes, PagePlan& out) {
+  const std::string& page = out.report.page;
+  if (plan.insert.where == Insert::Where::Nowhere) {
+    out.report = {page, PageOutcome::NoMarkers, "it has no markers"};
+    return;
   }
-  return true;
+  std::string id = plan.insert.where == Insert::Where::AfterId ? plan.insert.id : std::string();
+  Made<size_t> at = modMarkers::InsertionPoint(bytes, id);
+  if (!at) {
+    out.report = {page, PageOutcome::LeftAlone, "no markers inserted: " + at.outcome.reason()};
+    return;
+  }
+  std::string_view lineBreak = modMarkers::LineBreak(bytes);
+  std::string inserted = std::string(lineBreak) + std::string(modMarkers::kStart) + plan.menu->Text(page, lineBreak) +
+                         std::string(modMarkers::kEnd);
+  out.undo = {true, page, {}, inserted.size(), Digest(inserted)};
+  out.written.reserve(bytes.size() + inserted.size());
+  out.written.append(bytes, 0, at.value).append(inserted).append(bytes, at.value);
+  out.report = {page, PageOutcome::Inserted,
+                (id.empty() ? std::string("markers inserted at the start of its body")
+                            : "markers inserted after its element \"" + id + "\"") +
+                    ", " + CurrentText(*plan.menu, page)};
+}
+
+// What a page with its markers becomes: its menu replaced, unless it carries this one already.
+void PlanReplace(const Plan& plan, const std::string& bytes, const modMarkers::Found& found, PagePlan& out) {
+  const std::string& page = out.report.page;
+  std::string_view lineBreak = LineBreakOutside(bytes, found.from, found.to);
+  std::string text = plan.menu->Text(page, lineBreak);
+  std::string_view before = std::string_view(bytes).substr(found.from, found.to - found.from);
+  if (before == text) {
+    out.report = {page, PageOutcome::Unchanged, CurrentText(*plan.menu, page)};
+    return;
+  }
+  out.undo = {false, page, std::string(before), text.size(), Digest(text)};
+  out.written.reserve(bytes.size() - before.size() + text.size());
+  out.written.append(bytes, 0, found.from).append(text).append(bytes, found.to);
+  out.report = {page, PageOutcome::Changed, "its menu replaced, " + CurrentText(*plan.menu, page)};
+}
+
+// Publishes every page of the plan that changes, as Save writes the user's files: beside the page
+// and renamed, its mode and owner kept, a link written through to the page of the site it names.
+// Returns what the undo file keeps of the pages written.
+std::vector<UndoEntry> WritePages(const Plan& plan, Report& report) {
+  std::vector<UndoEntry> undo;
+  for (const PageFile& file : plan.pages) {
+    PagePlan page = plan.PlanPage(file);
+    if (page.Changes()) {
+      try {
+        modAtomicFile::WriteFileText(page.file, page.written, true);
+      } catch (const std::exception& e) {
+        report.pages.push_back({file.relative, PageOutcome::Failed, e.what()});
+        continue;
+      }
+      undo.push_back(std::move(page.undo));
+    }
+    report.pages.push_back(std::move(page.report));
+  }
+  return undo;
+}
+
+// What undoing the last publish makes of one page, from the page's bytes now: put back where
+// the page still carries what the publish wrote (Changed), else left as it is.
+PagePlan PlanUndo(const UndoEntry& e, const std::string& bytes) {
+  PagePlan out;
+  out.report = {e.page, PageOutcome::LeftAlone, "its menu changed since the publish"};
+  modMarkers::Found found = modMarkers::FindMarkers(bytes);
+  const bool pair = found.kind == modMarkers::Found::Kind::Pair;
+  if (e.inserted) {
+    if (found.kind == modMarkers::Found::Kind::None) {
+      out.report = {e.page, PageOutcome::Unchanged, "it has no markers already"};
+      return out;
+    }
+    // What the publish inserted ends with the end marker: the line break before the start
+    // marker, the markers and the menu between them.
+    size_t end = found.to + modMarkers::kEnd.size();
+    if (!pair || end < e.afterSize || Digest(std::string_view(bytes).substr(end - e.afterSize, e.afterSize)) != e.afterDigest)
+      return out;
+    out.written.append(bytes, 0, end - e.afterSize).append(bytes, end);
+    out.report = {e.page, PageOutcome::Changed, "its markers and menu taken out"};
+    return out;
+  }
+  std::string_view now = pair ? std::string_view(bytes).substr(found.from, found.to - found.from) : std::string_view();
+  if (pair && now == e.before) {
+    out.report = {e.page, PageOutcome::Unchanged, "its menu is the one before the publish already"};
+    return out;
+  }
+  if (!pair || now.size() != e.afterSize || Digest(now) != e.afterDigest) return out;
+  out.written.append(bytes, 0, found.from).append(e.before).append(bytes, found.to);
+  out.report = {e.page, PageOutcome::Changed, "its menu before the publish put back"};
+  return out;
 }
 
 } // namespace
 
-size_t Report::Count(Outcome outcome) const {
+size_t Report::Count(PageOutcome outcome) const {
   return static_cast<size_t>(std::count_if(pages.begin(), pages.end(), [&](const PageReport& p) { return p.outcome == outcome; }));
 }
 
-bool ValidMenuFolder(std::string& name, std::string& reason) {
-  while (!name.empty() && name.back() == '/') name.pop_back();
-  if (name.empty()) {
-    reason = "must be a folder inside the site's folder";
-    return false;
-  }
-  if (name[0] == '/' || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) {
-    reason = "must be a folder name relative to the site's folder";
-    return false;
-  }
+Made<std::string> ValidMenuFolder(std::string_view name) {
+  while (!name.empty() && name.back() == '/') name.remove_suffix(1);
+  auto refused = [&](const char* reason) { return Made<std::string>{Outcome::Failed(reason), std::string(name)}; };
+  if (name.empty()) return refused("must be a folder inside the site's folder");
+  if (name[0] == '/' || name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+    return refused("must be a folder name relative to the site's folder");
   size_t start = 0;
   while (true) {
     size_t slash = name.find('/', start);
-    std::string_view part = std::string_view(name).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (part.empty() || part == "." || part == "..") {
-      reason = "must lie inside the site's folder, without empty, \".\" or \"..\" parts";
-      return false;
-    }
-    if (slash == std::string::npos) return true;
+    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == "..")
+      return refused("must lie inside the site's folder, without empty, \".\" or \"..\" parts");
+    if (slash == std::string_view::npos) return {Outcome::Done(), std::string(name)};
     start = slash + 1;
   }
 }
 
-Report Publish(const clsItem& base, const std::string& siteFolder, const Options& options) {
-  Report report;
-  std::string menuFolder = options.menuFolder, root, realRoot;
-  if (!Folders(siteFolder, menuFolder, root, realRoot, report.error)) return report;
-  const std::string menuPath = root + "/" + menuFolder;
-
-  // The menu folder must be a folder of the site's own, made where missing level by level, never
-  // through a link that leads elsewhere.
-  std::string menuReal;
-  for (size_t at = menuFolder.find('/');; at = menuFolder.find('/', at + 1)) {
-    std::string level = root + "/" + menuFolder.substr(0, at);
-    try {
-      if (!options.dryRun) modExport::MakeFolder(level);
-    } catch (const std::exception& e) {
-      report.error = FailureText("publish the menu.", e.what());
-      return report;
-    }
-    menuReal = RealPath(level);
-    if (!menuReal.empty() && !Inside(menuReal, realRoot)) {
-      report.error = "The menu folder [" + menuFolder + "] leads outside the site's folder.";
-      return report;
-    }
-    if (at == std::string::npos) break;
+Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Options& options) {
+  Plan plan;
+  Made<Folders> folders = CheckFolders(siteFolder, options.menuFolder);
+  if (!folders) {
+    plan.outcome = folders.outcome;
+    return plan;
   }
-
-  if (!options.dryRun) {
-    ItemPtr tree = clsSiteMenu::MenuTree(base, menuFolder);
-    Collect said;
-    if (!modExport::ExportTree(*tree, menuPath, false, false, said)) {
-      report.error = said.said;
-      return report;
-    }
+  plan.root = folders.value.root;
+  plan.realRoot = folders.value.realRoot;
+  plan.menuFolder = folders.value.menuFolder;
+  plan.insert = options.insert;
+  Made<std::string> menuReal = MenuFolderLevels(plan.root, plan.realRoot, plan.menuFolder, false);
+  if (!menuReal) {
+    plan.outcome = menuReal.outcome;
+    return plan;
   }
+  plan.menu = std::make_shared<const clsSiteMenu>(base, plan.menuFolder);
+  plan.menuTree = clsSiteMenu::MenuTree(base, plan.menuFolder);
 
-  Walk walk{root, realRoot, menuReal, report, {}};
-  walk.Folder({}, 0);
+  PageFinder finder(plan.realRoot, menuReal.value, plan.walked);
+  modSiteWalk::Walk(plan.root, finder);
+  plan.pages = std::move(finder.pages);
   // A link to a page that is published as itself is left to that page.
-  std::unordered_set<std::string> own;
-  for (const PageFile& p : walk.pages)
-    if (!p.link) own.insert(realRoot + "/" + p.relative);
+  for (const PageFile& p : plan.pages)
+    if (!p.link) plan.own.insert(plan.realRoot + "/" + p.relative);
+  return plan;
+}
 
-  clsSiteMenu menu(base, menuFolder);
-  std::vector<UndoEntry> undo;
-  std::string bytes, reason;
-  for (const PageFile& p : walk.pages) {
-    if (p.link && own.count(p.real)) {
-      walk.LeftAlone(p.relative, "a link to " + p.real.substr(realRoot.size() + 1) + ", which is published itself");
-      continue;
-    }
-    const std::string full = root + "/" + p.relative;
-    if (!modSiteFolder::ReadPage(full, bytes, reason)) {
-      report.pages.push_back({p.relative, Outcome::Failed, reason});
-      continue;
-    }
-    if (modMarkers::IsUtf16(bytes)) {
-      walk.LeftAlone(p.relative, "it is written in UTF-16, in which the markers are not looked for");
-      continue;
-    }
-    modMarkers::Found found = modMarkers::FindMarkers(bytes);
-    std::string written;
-    UndoEntry entry;
-    entry.page = p.relative;
-    PageReport page{p.relative, Outcome::Changed, {}};
-    if (found.kind == modMarkers::Found::Kind::Broken) {
-      walk.LeftAlone(p.relative, found.reason);
-      continue;
-    }
-    if (found.kind == modMarkers::Found::Kind::None) {
-      if (options.insert.where == Insert::Where::Nowhere) {
-        report.pages.push_back({p.relative, Outcome::NoMarkers, "it has no markers"});
-        continue;
-      }
-      size_t at = 0;
-      std::string id = options.insert.where == Insert::Where::AfterId ? options.insert.id : std::string();
-      if (!modMarkers::InsertionPoint(bytes, id, at, reason)) {
-        walk.LeftAlone(p.relative, "no markers inserted: " + reason);
-        continue;
-      }
-      std::string_view lineBreak = modMarkers::LineBreak(bytes);
-      std::string inserted = std::string(lineBreak) + std::string(modMarkers::kStart) + menu.Text(p.relative, lineBreak) +
-                             std::string(modMarkers::kEnd);
-      entry.inserted = true;
-      entry.afterSize = inserted.size();
-      entry.afterDigest = Digest(inserted);
-      written.reserve(bytes.size() + inserted.size());
-      written.append(bytes, 0, at).append(inserted).append(bytes, at);
-      page.outcome = Outcome::Inserted;
-      page.how = (id.empty() ? std::string("markers inserted at the start of its body")
-                             : "markers inserted after its element \"" + id + "\"") +
-                 ", " + CurrentText(menu, p.relative);
-    } else {
-      std::string_view lineBreak = LineBreakOutside(bytes, found.from, found.to);
-      std::string text = menu.Text(p.relative, lineBreak);
-      if (std::string_view(bytes).substr(found.from, found.to - found.from) == text) {
-        report.pages.push_back({p.relative, Outcome::Unchanged, CurrentText(menu, p.relative)});
-        continue;
-      }
-      entry.before = bytes.substr(found.from, found.to - found.from);
-      written.reserve(bytes.size() - entry.before.size() + text.size());
-      written.append(bytes, 0, found.from).append(text).append(bytes, found.to);
-      entry.afterSize = text.size();
-      entry.afterDigest = Digest(text);
-      page.how = "its menu replaced, " + CurrentText(menu, p.relative);
-    }
-    if (!options.dryRun) {
-      try {
-        // As Save writes the user's files: beside the page and renamed, its mode and owner kept,
-        // a link written through to the page of the site it names.
-        modCommon::WriteFileText(full, written, true);
-      } catch (const std::exception& e) {
-        report.pages.push_back({p.relative, Outcome::Failed, e.what()});
-        continue;
-      }
-      undo.push_back(std::move(entry));
-    }
-    report.pages.push_back(std::move(page));
+PagePlan Plan::PlanPage(const PageFile& file) const {
+  PagePlan out;
+  out.report = {file.relative, PageOutcome::LeftAlone, {}};
+  out.file = root + "/" + file.relative;
+  if (file.link && own.count(file.real)) {
+    out.report.how = "a link to " + file.real.substr(realRoot.size() + 1) + ", which is published itself";
+    return out;
   }
+  Made<std::string> read = modSiteFolder::ReadPage(out.file);
+  if (!read) {
+    out.report = {file.relative, PageOutcome::Failed, read.outcome.reason()};
+    return out;
+  }
+  const std::string& bytes = read.value;
+  if (modMarkers::IsUtf16(bytes)) {
+    out.report.how = "it is written in UTF-16, in which the markers are not looked for";
+    return out;
+  }
+  modMarkers::Found found = modMarkers::FindMarkers(bytes);
+  if (found.kind == modMarkers::Found::Kind::Broken) out.report.how = found.reason;
+  else if (found.kind == modMarkers::Found::Kind::None) PlanInsert(*this, bytes, out);
+  else PlanReplace(*this, bytes, found, out);
+  return out;
+}
+
+Report Check(const Plan& plan) {
+  Report report;
+  report.outcome = plan.outcome;
+  if (!plan.outcome) return report;
+  report.pages = plan.walked;
+  for (const PageFile& file : plan.pages) report.pages.push_back(plan.PlanPage(file).report);
+  return report;
+}
+
+Report Apply(const Plan& plan) {
+  Report report;
+  report.outcome = plan.outcome;
+  if (!plan.outcome) return report;
+  const std::string menuPath = plan.root + "/" + plan.menuFolder;
+  Made<std::string> made = MenuFolderLevels(plan.root, plan.realRoot, plan.menuFolder, true);
+  if (!made) {
+    report.outcome = made.outcome;
+    return report;
+  }
+  Outcome exported = modExport::ExportTree(*plan.menuTree, menuPath, false, false);
+  if (!exported) {
+    report.outcome = exported;
+    return report;
+  }
+  report.pages = plan.walked;
+  std::vector<UndoEntry> undo = WritePages(plan, report);
   // A publish that changed nothing leaves the last one to undo.
   if (!undo.empty()) {
     try {
       WriteUndo(menuPath + "/" + kUndoFile, undo);
     } catch (const std::exception& e) {
-      report.error = FailureText("keep what the publish replaced, for Undo.", e.what());
+      report.outcome = Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", e.what()));
     }
   }
-  report.ok = report.error.empty();
   return report;
+}
+
+Report Publish(const clsItem& base, const std::string& siteFolder, const Options& options) {
+  Plan plan = PlanPublish(base, siteFolder, options);
+  return options.dryRun ? Check(plan) : Apply(plan);
 }
 
 namespace {
@@ -361,38 +380,38 @@ void Count(std::string& s, size_t n, const char* one, const char* many) {
 } // namespace
 
 std::string Summary(const Report& report, bool dryRun) {
-  if (!report.ok && report.pages.empty()) return report.error;
+  if (!report.outcome && report.pages.empty()) return report.outcome.reason();
   std::string s;
-  auto part = [&](Outcome o, const char* one, const char* many) { Count(s, report.Count(o), one, many); };
+  auto part = [&](PageOutcome o, const char* one, const char* many) { Count(s, report.Count(o), one, many); };
   if (dryRun) {
-    part(Outcome::Changed, "would get the new menu", "would get the new menu");
-    part(Outcome::Inserted, "would get markers and the menu", "would get markers and the menu");
+    part(PageOutcome::Changed, "would get the new menu", "would get the new menu");
+    part(PageOutcome::Inserted, "would get markers and the menu", "would get markers and the menu");
   } else {
-    part(Outcome::Changed, "got the new menu", "got the new menu");
-    part(Outcome::Inserted, "got markers and the menu", "got markers and the menu");
+    part(PageOutcome::Changed, "got the new menu", "got the new menu");
+    part(PageOutcome::Inserted, "got markers and the menu", "got markers and the menu");
   }
-  part(Outcome::Unchanged, "carries this menu already", "carry this menu already");
-  part(Outcome::NoMarkers, "has no markers", "have no markers");
-  part(Outcome::LeftAlone, "is left alone", "are left alone");
-  if (dryRun) part(Outcome::Failed, "cannot be read", "cannot be read");
-  else part(Outcome::Failed, "could not be written", "could not be written");
+  part(PageOutcome::Unchanged, "carries this menu already", "carry this menu already");
+  part(PageOutcome::NoMarkers, "has no markers", "have no markers");
+  part(PageOutcome::LeftAlone, "is left alone", "are left alone");
+  if (dryRun) part(PageOutcome::Failed, "cannot be read", "cannot be read");
+  else part(PageOutcome::Failed, "could not be written", "could not be written");
   if (s.empty()) s = "The site has no pages";
   s += ".";
-  if (!report.error.empty()) s += "\r\n" + report.error;
+  if (!report.outcome) s += "\r\n" + report.outcome.reason();
   return s;
 }
 
 std::string UndoSummary(const Report& report) {
-  if (!report.ok && report.pages.empty()) return report.error;
+  if (!report.outcome && report.pages.empty()) return report.outcome.reason();
   std::string s;
-  auto part = [&](Outcome o, const char* one, const char* many) { Count(s, report.Count(o), one, many); };
-  part(Outcome::Changed, "put back as before the publish", "put back as before the publish");
-  part(Outcome::Unchanged, "was so already", "were so already");
-  part(Outcome::LeftAlone, "changed since the publish and is kept", "changed since the publish and are kept");
-  part(Outcome::Failed, "could not be written", "could not be written");
+  auto part = [&](PageOutcome o, const char* one, const char* many) { Count(s, report.Count(o), one, many); };
+  part(PageOutcome::Changed, "put back as before the publish", "put back as before the publish");
+  part(PageOutcome::Unchanged, "was so already", "were so already");
+  part(PageOutcome::LeftAlone, "changed since the publish and is kept", "changed since the publish and are kept");
+  part(PageOutcome::Failed, "could not be written", "could not be written");
   if (s.empty()) s = "The last publish changed no page";
   s += ".";
-  if (!report.error.empty()) s += "\r\n" + report.error;
+  if (!report.outcome) s += "\r\n" + report.outcome.reason();
   return s;
 }
 
@@ -464,14 +483,12 @@ std::string UndoText(const std::vector<UndoEntry>& entries) {
   return s;
 }
 
-bool ReadUndoText(std::string_view text, std::vector<UndoEntry>& entries, std::string& reason) {
-  entries.clear();
-  if (text.substr(0, kUndoHead.size()) != kUndoHead) {
-    reason = text.substr(0, kUndoHeadFirst.size()) == kUndoHeadFirst
-                 ? "it was written by an earlier version of this program; publish again to undo later"
-                 : "it is not an undo file of this program";
-    return false;
-  }
+Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text) {
+  if (text.substr(0, kUndoHead.size()) != kUndoHead)
+    return {Outcome::Failed(text.substr(0, kUndoHeadFirst.size()) == kUndoHeadFirst
+                                ? "it was written by an earlier version of this program; publish again to undo later"
+                                : "it is not an undo file of this program")};
+  std::vector<UndoEntry> entries;
   size_t at = kUndoHead.size();
   auto number = [&](size_t& n, char end) {
     // Written as UndoText writes it: no sign, no leading zero, at most 12 digits.
@@ -513,106 +530,71 @@ bool ReadUndoText(std::string_view text, std::vector<UndoEntry>& entries, std::s
     if (text[at++] != '\n' || !SafePage(e.page) || (e.inserted && !e.before.empty())) damaged = true;
     else entries.push_back(std::move(e));
   }
-  if (damaged) {
-    entries.clear();
-    reason = "it is damaged";
-    return false;
-  }
-  return true;
+  if (damaged) return {Outcome::Failed("it is damaged")};
+  return {Outcome::Done(), std::move(entries)};
 }
 
 bool CanUndo(const std::string& siteFolder, std::string_view menuFolder) {
-  std::string folder(menuFolder), reason;
-  if (!ValidMenuFolder(folder, reason)) return false;
+  Made<std::string> folder = ValidMenuFolder(menuFolder);
+  if (!folder) return false;
   std::string root = siteFolder;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return modCommon::FileExists(root + "/" + folder + "/" + kUndoFile, true);
+  return modCommon::FileExists(root + "/" + folder.value + "/" + kUndoFile, true);
 }
 
 Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolderName) {
   Report report;
-  std::string menuFolder(menuFolderName), root, realRoot;
-  if (!Folders(siteFolder, menuFolder, root, realRoot, report.error)) return report;
+  Made<Folders> folders = CheckFolders(siteFolder, menuFolderName);
+  if (!folders) {
+    report.outcome = folders.outcome;
+    return report;
+  }
+  const auto& [root, realRoot, menuFolder] = folders.value;
   const std::string file = root + "/" + menuFolder + "/" + kUndoFile;
   std::string menuReal = RealPath(root + "/" + menuFolder);
   if (menuReal.empty() || !Inside(menuReal, realRoot) || !modCommon::FileExists(file, true)) {
-    report.error = "There is no publish to undo in [" + root + "/" + menuFolder + "].";
+    report.outcome = Outcome::Failed("There is no publish to undo in [" + root + "/" + menuFolder + "].");
     return report;
   }
-  std::string text, reason;
-  std::vector<UndoEntry> entries;
-  if (!modSiteFolder::ReadPage(file, text, reason, size_t(1) << 30) || !ReadUndoText(text, entries, reason)) {
-    report.error = FailureText("undo the last publish. [" + file + "]", reason);
+  Made<std::string> text = modSiteFolder::ReadPage(file, size_t(1) << 30);
+  Made<std::vector<UndoEntry>> entries = text ? ReadUndoText(text.value) : Made<std::vector<UndoEntry>>{text.outcome};
+  if (!entries) {
+    report.outcome = Outcome::Failed(FailureText("undo the last publish. [" + file + "]", entries.outcome.reason()));
     return report;
   }
   std::vector<UndoEntry> failed;
-  std::string bytes;
-  for (UndoEntry& e : entries) {
-    std::string target = PageTarget(realRoot, root, e.page, reason);
-    if (target.empty() || !modSiteFolder::ReadPage(target, bytes, reason)) {
-      report.pages.push_back({e.page, Outcome::Failed, reason});
-      failed.push_back(std::move(e));
-      continue;
+  for (UndoEntry& e : entries.value) {
+    Made<std::string> target = PageTarget(realRoot, root, e.page);
+    Made<std::string> bytes = target ? modSiteFolder::ReadPage(target.value) : Made<std::string>{target.outcome};
+    PagePlan page;
+    if (bytes) page = PlanUndo(e, bytes.value);
+    else page.report = {e.page, PageOutcome::Failed, bytes.outcome.reason()};
+    if (page.Changes()) {
+      try {
+        modAtomicFile::WriteFileText(target.value, page.written, true);
+      } catch (const std::exception& ex) {
+        page.report = {e.page, PageOutcome::Failed, ex.what()};
+      }
     }
-    modMarkers::Found found = modMarkers::FindMarkers(bytes);
-    std::string written;
-    PageReport page{e.page, Outcome::Changed, {}};
-    if (e.inserted) {
-      if (found.kind == modMarkers::Found::Kind::None) {
-        report.pages.push_back({e.page, Outcome::Unchanged, "it has no markers already"});
-        continue;
-      }
-      // What the publish inserted ends with the end marker: the line break before the start
-      // marker, the markers and the menu between them.
-      size_t end = found.to + modMarkers::kEnd.size();
-      if (found.kind != modMarkers::Found::Kind::Pair || end < e.afterSize ||
-          Digest(std::string_view(bytes).substr(end - e.afterSize, e.afterSize)) != e.afterDigest) {
-        report.pages.push_back({e.page, Outcome::LeftAlone, "its menu changed since the publish"});
-        continue;
-      }
-      written.append(bytes, 0, end - e.afterSize).append(bytes, end);
-      page.how = "its markers and menu taken out";
-    } else {
-      std::string_view now = found.kind == modMarkers::Found::Kind::Pair
-                                 ? std::string_view(bytes).substr(found.from, found.to - found.from)
-                                 : std::string_view();
-      if (found.kind == modMarkers::Found::Kind::Pair && now == e.before) {
-        report.pages.push_back({e.page, Outcome::Unchanged, "its menu is the one before the publish already"});
-        continue;
-      }
-      if (found.kind != modMarkers::Found::Kind::Pair || now.size() != e.afterSize || Digest(now) != e.afterDigest) {
-        report.pages.push_back({e.page, Outcome::LeftAlone, "its menu changed since the publish"});
-        continue;
-      }
-      written.append(bytes, 0, found.from).append(e.before).append(bytes, found.to);
-      page.how = "its menu before the publish put back";
-    }
-    try {
-      modCommon::WriteFileText(target, written, true);
-    } catch (const std::exception& ex) {
-      report.pages.push_back({e.page, Outcome::Failed, ex.what()});
-      failed.push_back(std::move(e));
-      continue;
-    }
-    report.pages.push_back(std::move(page));
+    if (page.report.outcome == PageOutcome::Failed) failed.push_back(std::move(e));
+    report.pages.push_back(std::move(page.report));
   }
   try {
     WriteUndo(file, failed);
   } catch (const std::exception& ex) {
-    report.error = FailureText("update the undo file.", ex.what());
+    report.outcome = Outcome::Failed(FailureText("update the undo file.", ex.what()));
   }
-  report.ok = report.error.empty();
   return report;
 }
 
-const char* OutcomeWord(Outcome outcome, bool dryRun) {
+const char* OutcomeWord(PageOutcome outcome, bool dryRun) {
   switch (outcome) {
-  case Outcome::Changed: return dryRun ? "would change" : "changed";
-  case Outcome::Inserted: return dryRun ? "would insert" : "inserted";
-  case Outcome::Unchanged: return "unchanged";
-  case Outcome::NoMarkers: return "no markers";
-  case Outcome::LeftAlone: return "left alone";
-  case Outcome::Failed: return "failed";
+  case PageOutcome::Changed: return dryRun ? "would change" : "changed";
+  case PageOutcome::Inserted: return dryRun ? "would insert" : "inserted";
+  case PageOutcome::Unchanged: return "unchanged";
+  case PageOutcome::NoMarkers: return "no markers";
+  case PageOutcome::LeftAlone: return "left alone";
+  case PageOutcome::Failed: return "failed";
   }
   return "";
 }

@@ -1,6 +1,8 @@
 #include "core/model/modMedia.h"
 #include "core/web/modExport.h"
 
+#include "core/base/Prompts.h" // FailureText
+#include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
 #include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
@@ -78,7 +80,7 @@ void ExportImage(const std::string& folder, std::string_view value) {
   MakeMediaFolders(folder, value);
   if (!modCommon::FileExists(source, true)) throw std::runtime_error("File not found [" + source + "]");
   if (SameBytes(source, target)) return;
-  modCommon::CopyFileReplacing(source, target);
+  modAtomicFile::CopyFileReplacing(source, target);
 }
 
 void ExportIcons(const clsItem& base, const std::string& folder, const char* flag, const char* colourName,
@@ -125,13 +127,13 @@ void ExportItemImages(const clsItem& item, const std::string& folder, std::unord
   }
 }
 
-bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                Prompts& prompts, modPage::PageKind kind) {
+Outcome ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
+                   modPage::PageKind kind) {
   try {
     std::string target = WithSeparator(folder);
     MakeFolder(target);
     modPage::WriteTreePage(base, target, includeCustom, includeCode, kind);
-    modCommon::WriteFileTextIfChanged(target + modPage::kSnippetFile, modPage::SnippetText(base, includeCustom, includeCode), false);
+    modAtomicFile::WriteFileTextIfChanged(target + modPage::kSnippetFile, modPage::SnippetText(base, includeCustom, includeCode), false);
     MakeRealFolder(target + "Media");
     ExportImage(target, "202.gif");
     ExportIcons(base, target, "UsePlusMinus", "PlusMinusColor", "PlusMinus", {"plus.gif", "minus.gif"});
@@ -144,12 +146,11 @@ bool ExportTree(const clsItem& base, const std::string& folder, bool includeCust
     for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, exported);
     if (modScript::SiteLook(base)) {
       for (const std::string& value : modScript::DenseImages(base)) ExportImage(target, modScript::DenseValue(value));
-      modCommon::WriteFileTextIfChanged(target + modMenuList::kSiteListFile, modMenuList::SiteListCss(), false);
+      modAtomicFile::WriteFileTextIfChanged(target + modMenuList::kSiteListFile, modMenuList::SiteListCss(), false);
     }
-    return true;
+    return Outcome::Done();
   } catch (const std::exception& e) {
-    prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);
-    return false;
+    return Outcome::Failed(FailureText("export tree.", e.what()));
   }
 }
 

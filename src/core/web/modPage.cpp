@@ -1,5 +1,6 @@
 #include "core/web/modPage.h"
 
+#include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
 #include "core/web/RuntimeScripts.h"
 #include "core/web/modHtml.h"
@@ -155,7 +156,7 @@ Parts BuildParts(const Markup& m, const clsItem& base, const std::string* folder
       into += m.inlineBlock(text);
     } else {
       into += m.fileLine(file);
-      if (folder) modCommon::WriteFileTextIfChanged(*folder + file, text, false);
+      if (folder) modAtomicFile::WriteFileTextIfChanged(*folder + file, text, false);
     }
   };
   part(parts.head, "head.js", RuntimeScripts::HeadJs, includeCode);
@@ -207,7 +208,7 @@ void WriteTreePage(const clsItem& base, const std::string& folder, bool includeC
                    PageKind kind) {
   std::string target = WithSeparator(folder);
   std::string page = Build(base, &target, includeCustom, includeCode, kind);
-  modCommon::WriteFileTextIfChanged(target + "tree.html", page, false);
+  modAtomicFile::WriteFileTextIfChanged(target + "tree.html", page, false);
 }
 
 } // namespace modPage

@@ -1,13 +1,15 @@
 #include "gui/app/frmImport.h"
 
+#include "core/files/modTree.h"
+
 #include "core/app/modItems.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "gui/base/Codec.h"
 #include "gui/base/WaitCursor.h"
 #include "core/base/Prompts.h"
 #include "gui/ui/ctlNav.h"
+#include "core/base/AppFolders.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,10 +28,23 @@ namespace {
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The list of what a read left out, with its reasons; hidden while there is nothing to list.
+QTreeWidget* ProblemList(QWidget* parent) {
+  auto* list = new QTreeWidget(parent);
+  list->setObjectName("problemList");
+  list->setColumnCount(2);
+  list->setHeaderLabels({"Left out", "Reason"});
+  list->setRootIsDecorated(false);
+  list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  list->setMaximumHeight(120);
+  list->hide();
+  return list;
+}
+
 } // namespace
 
-frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidget* owner)
-    : QDialog(owner), prompts_(prompts), mode_(mode), document_(document) {
+frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, const ItemPtr& document, QWidget* owner)
+    : QDialog(owner), prompts_(prompts), folders_(folders), mode_(mode), document_(document) {
   setObjectName("frmImport");
   setWindowTitle(mode == Mode::NewTree ? "New from Site" : "Import Items");
 
@@ -49,19 +64,13 @@ frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidg
   templateCombo->setObjectName("templateCombo");
 
   previewNav = new ctlNav(this);
+  previewNav->setPictureFolder(folders_.EnginePath + "Media/");
   previewNav->setObjectName("previewNav");
   previewNav->setMinimumSize(320, 240);
   countLabel = new QLabel(this);
   countLabel->setObjectName("countLabel");
 
-  problemList = new QTreeWidget(this);
-  problemList->setObjectName("problemList");
-  problemList->setColumnCount(2);
-  problemList->setHeaderLabels({"Left out", "Reason"});
-  problemList->setRootIsDecorated(false);
-  problemList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  problemList->setMaximumHeight(120);
-  problemList->hide();
+  problemList = ProblemList(this);
 
   auto* buttons = new QDialogButtonBox(this);
   okButton = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
@@ -88,17 +97,19 @@ frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidg
   connect(buttons, &QDialogButtonBox::accepted, this, &frmImport::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &frmImport::reject);
 
-  if (mode == Mode::NewTree) {
-    for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modPaths::TemplatePath, modPaths::TreeExt))
-      templateCombo->addItem(Codec::TextToQString(t.name), Codec::PathToQString(t.file));
-    int blank = templateCombo->findText("Blank Tree");
-    if (blank >= 0) templateCombo->setCurrentIndex(blank);
-    connect(templateCombo, &QComboBox::currentIndexChanged, this, [this] {
-      if (LoadStyles()) Rebuild();
-    });
-  }
+  if (mode == Mode::NewTree) FillTemplates();
   LoadStyles();
   resize(520, 560);
+}
+
+void frmImport::FillTemplates() {
+  for (const modItems::TreeTemplate& t : modItems::TreeTemplates(folders_.TemplatePath, AppFolders::TreeExt))
+    templateCombo->addItem(Codec::TextToQString(t.name), Codec::PathToQString(t.file));
+  int blank = templateCombo->findText("Blank Tree");
+  if (blank >= 0) templateCombo->setCurrentIndex(blank);
+  connect(templateCombo, &QComboBox::currentIndexChanged, this, [this] {
+    if (LoadStyles()) Rebuild();
+  });
 }
 
 frmImport::~frmImport() = default;
@@ -106,20 +117,21 @@ frmImport::~frmImport() = default;
 bool frmImport::LoadStyles() {
   std::string reason;
   if (mode_ == Mode::BelowItem) {
-    ItemPtr blank = NewItem();
-    try {
-      blank->setXMLText(modCommon::ReadFileText(modPaths::BlankItemFile));
-    } catch (const std::exception&) {
-    }
-    if (!blank->Props().Exists("Type")) blank.reset();
-    styles_ = modImport::StylesOf(document_ ? *document_ : *NewItem(), blank);
+    // Without a blank item the tree's own items are the styles.
+    styles_ = modImport::StylesOf(document_ ? *document_ : *NewItem(), modTree::ReadItemFile(folders_.BlankItemFile).value);
     if (styles_.leaf) return true;
     reason = "Neither the tree nor the blank item holds an item to copy.";
   } else {
     std::string file = templateCombo->count() ? Codec::PathFromQString(templateCombo->currentData().toString())
-                                              : modPaths::BlankTreeFile;
+                                              : folders_.BlankTreeFile;
     WaitCursor wait;
-    if (modImport::LoadTemplate(file, modPaths::BlankItemFile, base_, styles_, reason)) return true;
+    Made<modImport::Template> loaded = modImport::LoadTemplate(file, folders_.BlankItemFile);
+    if (loaded) {
+      base_ = std::move(loaded.value.base);
+      styles_ = std::move(loaded.value.styles);
+      return true;
+    }
+    reason = loaded.outcome.reason();
   }
   prompts_.Message("WARNING!! Unable to use the template\r\nReason: " + reason, PromptIcon::Critical);
   styles_ = {};
@@ -164,21 +176,21 @@ bool frmImport::setSource(const std::string& path) {
       progress.setValue(static_cast<int>(std::min(done, total)));
       if (total == 0) QApplication::processEvents();
       return !progress.wasCanceled();
-    }, modPaths::ExportPath);
+    }, folders_.ExportPath);
   }
   progress.close();
-  if (result.cancelled) return false;
-  if (!result.ok) {
+  if (result.outcome.cancelled()) return false;
+  if (!result) {
     // The path and the reason are UTF-8, as messages take them.
-    prompts_.Message("WARNING!! Unable to import [" + path + "]\r\nReason: " + result.message, PromptIcon::Critical);
+    prompts_.Message("WARNING!! Unable to import [" + path + "]\r\nReason: " + result.outcome.reason(), PromptIcon::Critical);
     return false;
   }
-  outline_ = std::move(result.root);
+  outline_ = std::move(result.value);
   haveOutline_ = true;
   problemList->clear();
-  for (const ImportProblem& p : result.problems)
-    problemList->addTopLevelItem(new QTreeWidgetItem(QStringList{Utf8(p.path), Utf8(p.reason)}));
-  problemList->setVisible(!result.problems.empty());
+  for (const OutcomeDetail& p : result.outcome.details())
+    problemList->addTopLevelItem(new QTreeWidgetItem(QStringList{Utf8(p.entry), Utf8(p.reason)}));
+  problemList->setVisible(!result.outcome.details().empty());
   Rebuild();
   return true;
 }

@@ -251,3 +251,5 @@ void frmTree::reject() {
   isOk_ = false;
   QDialog::reject();
 }
+
+void frmTree::setImportFolder(const std::string& folder) { backImage->setImportFolder(folder); }

@@ -23,6 +23,8 @@ class cltMedia;
 class frmTree : public QDialog {
   Q_OBJECT
 public:
+  // Where the background field's import dialog starts.
+  void setImportFolder(const std::string& folder);
   // forceDimensions: the "ForceDimensions" setting, handed on to the background field.
   frmTree(Prompts& prompts, bool forceDimensions, QWidget* parent = nullptr);
 

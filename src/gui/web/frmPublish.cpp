@@ -21,7 +21,7 @@ using modLayout::TwipsToPixels;
 namespace {
 
 // How a page fares, as the first word of its line: "Changed", "Would change".
-QString OutcomeCaption(modPublish::Outcome outcome, bool dryRun) {
+QString OutcomeCaption(modPublish::PageOutcome outcome, bool dryRun) {
   QString word = QString::fromLatin1(modPublish::OutcomeWord(outcome, dryRun));
   if (!word.isEmpty()) word[0] = word[0].toUpper();
   return word;
@@ -45,19 +45,7 @@ frmPublish::frmPublish(Prompts& prompts, QWidget* parent) : QDialog(parent), pro
   folderGrid->addWidget(modLayout::Caption(folders, "Menu folder inside it:"), 1, 0);
   folderGrid->addWidget(menuEdit, 1, 1);
 
-  auto* markers = modLayout::Frame(this, "Pages without markers", TwipsToPixels(7500));
-  leaveRadio = new QRadioButton("Leave them as they are", markers);
-  afterRadio = new QRadioButton("Insert markers after the element with the id:", markers);
-  idEdit = modLayout::Box(markers, TwipsToPixels(2400));
-  bodyRadio = new QRadioButton("Insert markers at the start of the body", markers);
-  auto* group = new QButtonGroup(this);
-  for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) group->addButton(r);
-  leaveRadio->setChecked(true);
-  auto* markerGrid = modLayout::Tight(new QGridLayout(markers), 8, 4);
-  markerGrid->addWidget(leaveRadio, 0, 0, 1, 2);
-  markerGrid->addWidget(afterRadio, 1, 0);
-  markerGrid->addWidget(idEdit, 1, 1);
-  markerGrid->addWidget(bodyRadio, 2, 0, 1, 2);
+  QWidget* markers = MarkersFrame();
 
   pageList = new QPlainTextEdit(this);
   pageList->setReadOnly(true);
@@ -90,6 +78,23 @@ frmPublish::frmPublish(Prompts& prompts, QWidget* parent) : QDialog(parent), pro
   connect(browseButton, &QPushButton::clicked, this, &frmPublish::BrowseClicked);
   for (QLineEdit* e : {siteEdit, menuEdit, idEdit}) connect(e, &QLineEdit::textChanged, this, &frmPublish::SettingsChanged);
   for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) connect(r, &QRadioButton::toggled, this, &frmPublish::SettingsChanged);
+}
+
+QWidget* frmPublish::MarkersFrame() {
+  auto* markers = modLayout::Frame(this, "Pages without markers", TwipsToPixels(7500));
+  leaveRadio = new QRadioButton("Leave them as they are", markers);
+  afterRadio = new QRadioButton("Insert markers after the element with the id:", markers);
+  idEdit = modLayout::Box(markers, TwipsToPixels(2400));
+  bodyRadio = new QRadioButton("Insert markers at the start of the body", markers);
+  auto* group = new QButtonGroup(this);
+  for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) group->addButton(r);
+  leaveRadio->setChecked(true);
+  auto* markerGrid = modLayout::Tight(new QGridLayout(markers), 8, 4);
+  markerGrid->addWidget(leaveRadio, 0, 0, 1, 2);
+  markerGrid->addWidget(afterRadio, 1, 0);
+  markerGrid->addWidget(idEdit, 1, 1);
+  markerGrid->addWidget(bodyRadio, 2, 0, 1, 2);
+  return markers;
 }
 
 void frmPublish::ShowForm(ItemPtr base, const std::string& siteFolder, const std::string& menuFolder) {
@@ -164,11 +169,11 @@ void frmPublish::CheckClicked() {
     report = modPublish::Publish(*base_, SiteFolder(), options);
   }
   ShowReport(report, true);
-  if (!report.ok) {
-    prompts_.Message(report.error, PromptIcon::Critical);
+  if (!report.outcome.ok()) {
+    prompts_.Message(report.outcome.reason(), PromptIcon::Critical);
     return;
   }
-  bool anything = report.Count(modPublish::Outcome::Changed) + report.Count(modPublish::Outcome::Inserted) > 0;
+  bool anything = report.Count(modPublish::PageOutcome::Changed) + report.Count(modPublish::PageOutcome::Inserted) > 0;
   publishButton->setEnabled(true);
   if (anything) publishButton->setDefault(true);
 }
@@ -182,11 +187,11 @@ void frmPublish::PublishClicked() {
   }
   ShowReport(report, false);
   publishButton->setEnabled(false);
-  if (!report.ok && report.pages.empty()) {
-    prompts_.Message(report.error, PromptIcon::Critical);
+  if (!report.outcome.ok() && report.pages.empty()) {
+    prompts_.Message(report.outcome.reason(), PromptIcon::Critical);
     return;
   }
   published_ = true;
-  bool failed = report.Count(modPublish::Outcome::Failed) > 0 || !report.ok;
+  bool failed = report.Count(modPublish::PageOutcome::Failed) > 0 || !report.outcome.ok();
   prompts_.Message(modPublish::Summary(report, false), failed ? PromptIcon::Exclamation : PromptIcon::Information);
 }

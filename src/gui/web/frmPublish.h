@@ -60,6 +60,8 @@ public:
   QPushButton* closeButton;
 
 private:
+  // The choice of where markers go into pages that have none.
+  QWidget* MarkersFrame();
   // Any change of the settings asks for a new check before a publish.
   void SettingsChanged();
   void ShowReport(const modPublish::Report& report, bool dryRun);
