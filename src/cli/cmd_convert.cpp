@@ -9,7 +9,6 @@
 #include "core/import/modImport.h"
 #include "core/import/modOutlineFile.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 
 #include <exception>
 #include <vector>
@@ -25,16 +24,16 @@ Form FormOf(const std::string& path) {
   return Form::Tree;
 }
 
-int Convert(const std::vector<std::string>& args) {
+int Convert(const std::vector<std::string>& args, const AppFolders& folders) {
   if (args.size() != 2) return UsageError("convert");
   CliPrompts prompts;
   Form in = FormOf(args[0]), out = FormOf(args[1]);
   ItemPtr base = NewItem();
   if (in == Form::Tree) {
     // Only a tree that stays a tree needs its images in the library.
-    if (!modTree::OpenTreeFile(args[0], base, prompts, {.restoreImages = out == Form::Tree})) return 1;
+    if (!ShowOutcome(prompts, modTree::ReadTreeFile(args[0], base, {.restoreImages = out == Form::Tree}))) return 1;
   } else {
-    Made<modImport::Template> blank = modImport::LoadTemplate(modPaths::BlankTreeFile, modPaths::BlankItemFile);
+    Made<modImport::Template> blank = modImport::LoadTemplate(folders.BlankTreeFile, folders.BlankItemFile);
     if (!blank) {
       prompts.Message("Unable to use the blank tree: " + blank.outcome.reason(), PromptIcon::Critical);
       return 1;
@@ -47,7 +46,7 @@ int Convert(const std::vector<std::string>& args) {
     }
     for (const ItemPtr& item : modImport::BuildItems(result.value, blank.value.styles)) base->ItemSet().Append(item);
   }
-  if (out == Form::Tree) return modTree::SaveTreeFile(args[1], *base, prompts) ? 0 : 1;
+  if (out == Form::Tree) return ShowOutcome(prompts, modTree::SaveTreeFile(args[1], *base)) ? 0 : 1;
   std::string title = modCommon::BaseName(args[0]);
   ImportNode outline = modImport::OutlineOf(*base);
   std::string text = out == Form::Opml ? modOutlineFile::OpmlText(outline, title) : modOutlineFile::JsonText(outline, title);

@@ -1,9 +1,11 @@
 // branchwork-cli export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow]
-// [--classic-page]: reads a tree file and writes its export folder, as the Export dialog does;
-// --placement places the menu for this export at Left and Top of the page or in the flow,
-// whatever the tree says; --classic-page writes tree.html as the program always wrote it.
+// [--classic-page] [--look classic|site] [--keys disclosure|tree]: reads a tree file and writes its
+// export folder, as the Export dialog does; --placement places the menu for this export at Left and
+// Top of the page or in the flow, whatever the tree says; --classic-page writes tree.html as the
+// program always wrote it; --look and --keys draw the menu in that look and keyboard mode.
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
+#include "cli/LookOptions.h"
 
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
@@ -14,12 +16,14 @@
 
 namespace {
 
-int Export(const std::vector<std::string>& args) {
+int Export(const std::vector<std::string>& args, const AppFolders&) {
   std::vector<std::string> paths;
   bool includeCode = false, includeCustom = false, classicPage = false;
   std::string placement;
+  LookOptions looks;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (looks.Take(args, i)) continue;
     if (a == "--include-code") includeCode = true;
     else if (a == "--include-custom") includeCustom = true;
     else if (a == "--classic-page") classicPage = true;
@@ -28,10 +32,10 @@ int Export(const std::vector<std::string>& args) {
     else if (a.rfind("--", 0) == 0) return UsageError("export");
     else paths.push_back(a);
   }
-  if (paths.size() != 2) return UsageError("export");
+  if (paths.size() != 2 || looks.bad) return UsageError("export");
   CliPrompts prompts;
   ItemPtr base = NewItem();
-  if (!modTree::OpenTreeFile(paths[0], base, prompts)) return 1;
+  if (!ShowOutcome(prompts, modTree::ReadTreeFile(paths[0], base))) return 1;
   // The editor names the tree after its file before every refresh and export.
   const std::string label = modTree::TreeLabel(paths[0]);
   try {
@@ -40,16 +44,18 @@ int Export(const std::vector<std::string>& args) {
       if (base->Props().Exists("Placement")) base->setValue("Placement", std::string_view(placement));
       else base->Props().Add("Placement", placement);
     }
+    looks.Apply(*base);
   } catch (const std::exception& e) {
     prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);
     return 1;
   }
   modPage::PageKind kind = classicPage ? modPage::PageKind::Classic : modPage::PageKind::Modern;
-  return modExport::ExportTree(*base, paths[1], includeCustom, includeCode, prompts, kind) ? 0 : 1;
+  return ShowOutcome(prompts, modExport::ExportTree(*base, paths[1], includeCustom, includeCode, kind)) ? 0 : 1;
 }
 
 const Command command("export",
-                      "export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow] [--classic-page]",
+                      "export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow] [--classic-page] "
+                      "[--look classic|site] [--keys disclosure|tree]",
                       "write the export folder of a tree: the page, its scripts and its images", Export);
 
 } // namespace

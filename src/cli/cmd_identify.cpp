@@ -6,7 +6,7 @@
 #include <cstdio>
 
 namespace {
-int Identify(const std::vector<std::string>& args) {
+int Identify(const std::vector<std::string>& args, const AppFolders&) {
   if (args.empty()) return UsageError("identify");
   for (const std::string& path : args) {
     modImage::ImageInfo info = modImage::GetImageInfo(path);

@@ -10,7 +10,7 @@
 
 namespace {
 
-int Import(const std::vector<std::string>& args) {
+int Import(const std::vector<std::string>& args, const AppFolders&) {
   if (args.size() < 2) return UsageError("import");
   const std::vector<std::string>& categories = modLibrary::Categories();
   if (std::find(categories.begin(), categories.end(), args[0]) == categories.end()) {

@@ -7,14 +7,14 @@
 
 #include "core/files/modTree.h"
 #include "core/import/modImport.h"
-#include "core/model/modPaths.h"
+#include "core/base/AppFolders.h"
 
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-int ImportSite(const std::vector<std::string>& args) {
+int ImportSite(const std::vector<std::string>& args, const AppFolders& folders) {
   std::vector<std::string> plain;
   std::string templateName = "Blank Tree";
   for (size_t i = 0; i < args.size(); ++i) {
@@ -33,13 +33,13 @@ int ImportSite(const std::vector<std::string>& args) {
     return 2;
   }
   Made<modImport::Template> loaded =
-      modImport::LoadTemplate(modPaths::TemplatePath + templateName + modPaths::TreeExt, modPaths::BlankItemFile);
+      modImport::LoadTemplate(folders.TemplatePath + templateName + AppFolders::TreeExt, folders.BlankItemFile);
   if (!loaded) {
     prompts.Message("Unable to use the template '" + templateName + "': " + loaded.outcome.reason(), PromptIcon::Critical);
     return 2;
   }
   const ItemPtr& base = loaded.value.base;
-  ImportResult result = modImport::ReadSource(plain[0], {}, modPaths::ExportPath);
+  ImportResult result = modImport::ReadSource(plain[0], {}, folders.ExportPath);
   for (const OutcomeDetail& p : result.outcome.details())
     std::fprintf(stderr, "Left out: %s: %s\n", Printable(p.entry).c_str(), Printable(p.reason).c_str());
   for (const OutcomeDetail& w : modImport::Warnings(result.value))
@@ -49,7 +49,7 @@ int ImportSite(const std::vector<std::string>& args) {
     return 1;
   }
   for (const ItemPtr& item : modImport::BuildItems(result.value, loaded.value.styles)) base->ItemSet().Append(item);
-  if (!modTree::SaveTreeFile(plain[1], *base, prompts)) return 1;
+  if (!ShowOutcome(prompts, modTree::SaveTreeFile(plain[1], *base))) return 1;
   std::printf("%zu items\n", CountNodes(result.value));
   return 0;
 }

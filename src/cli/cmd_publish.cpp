@@ -1,17 +1,21 @@
-// branchwork-cli publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID]:
-// writes the tree's menu into the site's menu folder and, into every page of the site that holds
-// the menu's markers, the menu for that page; --insert-after puts markers after the element of
-// that id into the pages that have none. --dry-run lists what would change and changes nothing.
+// branchwork-cli publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID]
+// [--look classic|site] [--keys disclosure|tree]: writes the tree's menu into the site's menu
+// folder and, into every page of the site that holds the menu's markers, the menu for that page;
+// --insert-after puts markers after the element of that id into the pages that have none.
+// --dry-run lists what would change and changes nothing. --look and --keys draw the menu in that
+// look and keyboard mode.
 // branchwork-cli publish --undo SITEFOLDER [--menu-folder NAME] puts back what the last publish
 // replaced.
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
+#include "cli/LookOptions.h"
 #include "cli/Printable.h"
 
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 #include "core/publish/modPublish.h"
+#include "core/base/AppFolders.h"
 
 #include <cstdio>
 #include <vector>
@@ -32,13 +36,16 @@ int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
   return report.outcome.ok() && report.Count(modPublish::PageOutcome::Failed) == 0 ? 0 : 1;
 }
 
-int Publish(const std::vector<std::string>& args) {
+int Publish(const std::vector<std::string>& args, const AppFolders&) {
   std::vector<std::string> plain;
   modPublish::Options options;
   bool undo = false;
+  LookOptions looks;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--dry-run") {
+    if (looks.Take(args, i)) {
+      if (looks.bad) return UsageError("publish");
+    } else if (a == "--dry-run") {
       options.dryRun = true;
     } else if (a == "--undo") {
       undo = true;
@@ -60,18 +67,20 @@ int Publish(const std::vector<std::string>& args) {
   if (plain.size() != 2) return UsageError("publish");
   CliPrompts prompts;
   ItemPtr base = NewItem();
-  if (!modTree::OpenTreeFile(plain[0], base, prompts)) return 1;
+  if (!ShowOutcome(prompts, modTree::ReadTreeFile(plain[0], base))) return 1;
   // The editor names the tree after its file, as the menu folder's page shows it.
   std::string label = modCommon::FileNameOf(plain[0]);
-  const std::string& ext = modPaths::TreeExt;
+  const std::string& ext = AppFolders::TreeExt;
   if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
     label.resize(label.size() - ext.size());
   base->setValue("Label", std::string_view(label));
+  looks.Apply(*base);
   return Print(modPublish::Publish(*base, plain[1], options), options.dryRun);
 }
 
 const Command command("publish",
-                      "publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID] | "
+                      "publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID] "
+                      "[--look classic|site] [--keys disclosure|tree] | "
                       "publish --undo SITEFOLDER [--menu-folder NAME]",
                       "write the menu into every page of a site that holds its markers, or undo the last publish",
                       Publish);

@@ -46,8 +46,10 @@ int main(int argc, char* argv[]) {
         return 0;
       }
     // Folders that cannot be set up are told; commands that need them fail on their own.
-    if (std::string problem = modMain::InitPaths(); !problem.empty()) CliPrompts().Message(problem, PromptIcon::Critical);
-    return c->run(args);
+    CliPrompts prompts;
+    const Made<AppFolders> folders = modMain::InitPaths();
+    ShowOutcome(prompts, folders.outcome);
+    return c->run(args, folders.value);
   }
   std::fprintf(stderr, "branchwork-cli: unknown command '%s'\n", argv[1]);
   PrintHelp(stderr);

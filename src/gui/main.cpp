@@ -3,6 +3,7 @@
 #include "gui/base/Codec.h"
 #include "core/app/modMain.h"
 #include "gui/app/modStartup.h"
+#include "core/base/Prompts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,12 +25,12 @@ int main(int argc, char* argv[]) {
   parser.addPositionalArgument("file", "A tree file to open.", "[FILE.tree]");
   parser.process(app);
 
-  std::string problem = modMain::InitPaths(modStartup::StandardFolders());
+  const Made<AppFolders> folders = modMain::InitPaths(modStartup::StandardFolders());
   QtPrompts prompts;
-  frmMain window(prompts);
+  frmMain window(prompts, folders.value);
   prompts.setOwner(&window);
   window.show();
-  if (!problem.empty()) prompts.Message(problem, PromptIcon::Critical);
+  ShowOutcome(prompts, folders.outcome);
   window.OfferRecovery();
   if (!parser.positionalArguments().isEmpty())
     window.OpenAtStart(Codec::PathFromQString(parser.positionalArguments().first()));

@@ -65,7 +65,7 @@ void RecoveryCopy(benchmark::State& state) {
   double save = 0, copy = 0, take = 0;
   for (auto _ : state) {
     auto t0 = ThreadClock::now();
-    if (!modTree::SaveTreeFile(f.root + "saved.tree", *f.base, prompts)) state.SkipWithError("save failed");
+    if (!ShowOutcome(prompts, modTree::SaveTreeFile(f.root + "saved.tree", *f.base))) state.SkipWithError("save failed");
     auto t1 = ThreadClock::now();
     modRecovery::Snapshot snapshot = modRecovery::Take(*f.base, f.root + "saved.tree");
     auto t2 = ThreadClock::now();

@@ -54,7 +54,7 @@ double Median(const std::function<void()>& run) {
 ItemPtr MakeDocument(const std::string& templates, int firstGroup = 49) {
   FakePrompts quiet;
   ItemPtr base;
-  if (!modTree::OpenTreeFile(templates + "Blank Tree.tree", base, quiet)) std::exit(1);
+  if (!ShowOutcome(quiet, modTree::ReadTreeFile(templates + "Blank Tree.tree", base))) std::exit(1);
   base->ItemSet().TakeAll();
   std::string blank = modCommon::ReadFileText(templates + "Blank.item");
   auto add = [&](const ItemPtr& parent) {
@@ -89,9 +89,10 @@ int main(int argc, char** argv) {
   fs::create_directories(scratch / "Media");
   fs::copy_file(installed + "Media/202.gif", scratch / "Media/202.gif");
   fs::copy_file(installed + "Media/404.gif", scratch / "Media/404.gif");
-  modMain::InitPaths();
-  modPaths::EnginePath = scratch.string() + "/";
-  modPaths::PreviewPath = modPaths::EnginePath;
+  AppFolders folders = modMain::InitPaths().value;
+  folders.EnginePath = scratch.string() + "/";
+  folders.PreviewPath = folders.EnginePath;
+  folders.BlankTreeFile = scratch.string() + "/doc.tree"; // New starts from the benchmark's document
   modPaths::MediaPath = installed + "Media/";
   ItemPtr base = MakeDocument(installed + "Templates/");
 
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   });
 
   ctlNav nav;
+  nav.setPictureFolder(folders.EnginePath + "Media/");
   nav.resize(400, 600);
   nav.show();
   double outlineText = Median([&] { nav.Refresh(base, false, false); });
@@ -119,22 +121,21 @@ int main(int argc, char** argv) {
     }
     if (total == 0) std::puts("");
   });
-  double preview = Median([&] { modPage::WriteTreePage(*base, modPaths::EnginePath, false, false); });
+  double preview = Median([&] { modPage::WriteTreePage(*base, folders.EnginePath, false, false); });
 
   FakePrompts prompts;
-  frmMain window(prompts, (scratch / "Branchwork.ini").string());
+  frmMain window(prompts, folders, (scratch / "Branchwork.ini").string());
   window.Settings().setSetting("PromptForTemplate", false);
-  modPaths::BlankTreeFile = scratch.string() + "/doc.tree";
-  modTree::SaveTreeFile(modPaths::BlankTreeFile, *base, prompts);
-  window.nForm().NewFile();
+  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *base));
+  window.NewFile();
   window.show();
   window.Document().MarkChanged();
   double refresh = Median([&] { window.RefreshForm(); });
 
   // The steps of editing, on a document whose first top-level item holds a 1,000-item branch.
-  modTree::SaveTreeFile(modPaths::BlankTreeFile, *MakeDocument(installed + "Templates/", 999), prompts);
+  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *MakeDocument(installed + "Templates/", 999)));
   window.Document().Close(); // dropped unasked
-  window.nForm().NewFile();
+  window.NewFile();
   clsDocument& doc = window.Document();
   const ItemPtr branch = doc.Base()->SubItem(1);
   const ItemPtr leaf = doc.Base()->SubItem(50)->SubItem(1);

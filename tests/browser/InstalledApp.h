@@ -20,11 +20,12 @@ protected:
     std::filesystem::create_directories(app / "My Trees" / "Export");
     std::filesystem::copy(std::string(BW_APP_DIR) + "/Engine", app / "Engine",
                           std::filesystem::copy_options::recursive);
-    modMain::InitPathsFor(app.string() + "/"); // the portable layout, inside the copy
-    frmMain::UrlOpener = [](const QUrl&) { return 2; };
+    folders = modMain::InitPathsFor(app.string() + "/").value; // the portable layout, inside the copy
+    frmMain::UrlOpener = [](const QUrl&) { return Outcome::Failed("Unable to open site."); };
   }
   void TearDown() override { std::filesystem::remove_all(app); }
 
   std::filesystem::path app;
   FakePrompts prompts;
+  AppFolders folders; // built for the test, as start-up builds them
 };

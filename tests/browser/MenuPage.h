@@ -5,7 +5,9 @@
 #include "support/FakePrompts.h"
 #include "support/MediaLibrary.h"
 #include "core/files/modAtomicFile.h"
+#include "core/files/modTree.h"
 #include "core/model/modCommon.h"
+#include "core/model/modPaths.h"
 #include "core/web/modExport.h"
 
 #include <QAccessible>
@@ -165,7 +167,7 @@ public:
             modPage::PageKind kind = modPage::PageKind::Modern) {
     Place(base);
     std::string folder = out.Path() + "menu/";
-    if (!modExport::ExportTree(base, folder, includeCustom, includeCode, prompts, kind)) {
+    if (!ShowOutcome(prompts, modExport::ExportTree(base, folder, includeCustom, includeCode, kind))) {
       ADD_FAILURE() << "export failed";
       return false;
     }
@@ -199,7 +201,7 @@ public:
   bool ShowCopy(clsItem& base, const std::string& name, const Edit& edit) {
     Place(base);
     std::string folder = out.Path() + "menu/";
-    if (!modExport::ExportTree(base, folder, false, false, prompts)) {
+    if (!ShowOutcome(prompts, modExport::ExportTree(base, folder, false, false))) {
       ADD_FAILURE() << "export failed";
       return false;
     }
@@ -281,6 +283,23 @@ public:
     window.bwToggle = function (n) { var row = bwRow(n); return row.nodeName == 'A' ? row : row.getElementsByTagName('a')[0]; };
     true;
   )JS");
+};
+
+// The examples of the Help menu, read with the application's own media library, which MediaPath
+// points to while this lives.
+class Examples {
+public:
+  static inline const char* const kNames[] = {"Explorer Style", "Help Style", "Macintosh Style", "Menu Style"};
+  Examples() : saved_(modPaths::MediaPath) { modPaths::MediaPath = std::string(BW_APP_DIR) + "/Engine/Media/"; }
+  ~Examples() { modPaths::MediaPath = saved_; }
+  Examples(const Examples&) = delete;
+  Examples& operator=(const Examples&) = delete;
+  static bool Open(const char* name, ItemPtr& base, Prompts& prompts) {
+    return ShowOutcome(prompts, modTree::ReadTreeFile(std::string(BW_APP_DIR) + "/My Trees/Examples/" + name + ".tree", base));
+  }
+
+private:
+  std::string saved_;
 };
 
 // Tests that run with the menu at Left and Top of its page and again in the flow of the page.

@@ -139,18 +139,17 @@ TEST(AboutPage, ShowsItsPicturesAndItsControlSetsTheTitleToHide) {
 // program's default options and draw its menu, with every picture found in the export's own
 // Media folder and no script error.
 TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
-  const std::string saved = modPaths::MediaPath;
-  modPaths::MediaPath = std::string(BW_APP_DIR) + "/Engine/Media/";
+  Examples examples;
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
-  for (const char* name : {"Explorer Style", "Help Style", "Macintosh Style", "Menu Style"}) {
+  for (const char* name : Examples::kNames) {
     SCOPED_TRACE(name);
     FakePrompts prompts;
     prompts.messagesExpected = false;
     ItemPtr base = NewItem();
-    ASSERT_TRUE(modTree::OpenTreeFile(std::string(BW_APP_DIR) + "/My Trees/Examples/" + name + ".tree", base, prompts));
+    ASSERT_TRUE(Examples::Open(name, base, prompts));
     const std::string folder = out.path().toStdString() + "/" + name + "/";
-    ASSERT_TRUE(modExport::ExportTree(*base, folder, false, true, prompts));
+    ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, false, true)));
 
     RecordingPage page; // outlives the view that shows it
     QWebEngineView view;
@@ -183,5 +182,4 @@ TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
                   .toInt(),
               0);
   }
-  modPaths::MediaPath = saved;
 }

@@ -55,9 +55,9 @@ class EditorRoundTrip : public InstalledApp {};
 } // namespace
 
 TEST_F(EditorRoundTrip, NewEditSaveReopenExportAndRun) {
-  const std::string treeFile = modPaths::TreesPath + "Shop.tree";
+  const std::string treeFile = folders.TreesPath + "Shop.tree";
   {
-    frmMain w(prompts, app.string() + "/Branchwork.ini");
+    frmMain w(prompts, folders, app.string() + "/Branchwork.ini");
     w.resize(800, 600);
     w.Settings().setSetting("PromptForTemplate", false);
     w.Settings().setSetting("ForceDimensions", true);
@@ -102,7 +102,7 @@ TEST_F(EditorRoundTrip, NewEditSaveReopenExportAndRun) {
     EXPECT_EQ(w.windowTitle().toStdString(), "Branchwork - [Shop]");
   }
 
-  frmMain w(prompts, app.string() + "/Branchwork.ini");
+  frmMain w(prompts, folders, app.string() + "/Branchwork.ini");
   prompts.fileResults = {{true, {treeFile}, 1}};
   w.mnuOpen->trigger();
   ASSERT_TRUE(w.nBase());
@@ -112,7 +112,7 @@ TEST_F(EditorRoundTrip, NewEditSaveReopenExportAndRun) {
 
   ASSERT_TRUE(WithDialog<frmExport>([&] { w.mnuExport->trigger(); },
                                     [](frmExport& d) { d.exportButton->click(); }));
-  const std::string folder = modPaths::TreesPath + "Export/Shop/";
+  const std::string folder = folders.TreesPath + "Export/Shop/";
   ASSERT_TRUE(fs::exists(folder + "tree.html"));
   for (const char* f : {"Media/Bullet Icons/arrow_20.gif", "Media/Treelines/Blue/vline.gif",
                         "Media/PlusMinus/Red/plus.gif"})

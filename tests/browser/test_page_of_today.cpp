@@ -5,6 +5,7 @@
 #include "support/TreeBuilder.h"
 
 #include "core/web/modPage.h"
+#include "core/base/Prompts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,7 +62,7 @@ TEST(PageOfToday, WithoutJavaScriptEveryItemIsALinkWithItsTarget) {
   ExportedMenu menu;
   ItemPtr base = SiteTree();
   std::string folder = menu.out.Path() + "menu/";
-  ASSERT_TRUE(modExport::ExportTree(*base, folder, false, false, menu.prompts));
+  ASSERT_TRUE(ShowOutcome(menu.prompts, modExport::ExportTree(*base, folder, false, false)));
   J::JavaScriptOff off;
   ASSERT_TRUE(J::Load(folder + "tree.html"));
   EXPECT_EQ(J::Inspect(kLinks + "bwLinks(document)"),

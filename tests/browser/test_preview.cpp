@@ -36,11 +36,11 @@ protected:
     InstalledApp::SetUp();
     frmMain::UrlOpener = [this](const QUrl& url) {
       opened.push_back(url);
-      return 0;
+      return Outcome::Done();
     };
   }
   void TearDown() override {
-    frmMain::UrlOpener = [](const QUrl&) { return 2; };
+    frmMain::UrlOpener = [](const QUrl&) { return Outcome::Failed("Unable to open site."); };
     InstalledApp::TearDown();
   }
 
@@ -85,7 +85,7 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   const QString address = QString("http://127.0.0.1:%1/").arg(server.serverPort());
 
-  frmMain w(prompts, (app / "Branchwork.ini").string());
+  frmMain w(prompts, folders, (app / "Branchwork.ini").string());
   w.resize(900, 600);
   w.show();
   w.Settings().setSetting("PromptForTemplate", false);
@@ -96,7 +96,7 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   // The hostile text, an item with a library bullet, and one that links out of the preview.
   auto addBlank = [&] {
     ItemPtr item = NewItem();
-    item->setXMLText(modCommon::ReadFileText(modPaths::BlankItemFile));
+    item->setXMLText(modCommon::ReadFileText(folders.BlankItemFile));
     w.nBase()->ItemSet().Append(item);
     return item;
   };

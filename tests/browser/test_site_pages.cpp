@@ -4,6 +4,7 @@
 #include "MenuPage.h"
 #include "core/files/modAtomicFile.h"
 #include "support/TreeBuilder.h"
+#include "core/base/Prompts.h"
 
 #include <filesystem>
 
@@ -54,7 +55,7 @@ public:
 
   bool Export(clsItem& base) {
     root = menu.out.Path() + "menu/";
-    if (!modExport::ExportTree(base, root, false, false, menu.prompts)) {
+    if (!ShowOutcome(menu.prompts, modExport::ExportTree(base, root, false, false))) {
       ADD_FAILURE() << "export failed";
       return false;
     }

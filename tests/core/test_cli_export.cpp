@@ -32,7 +32,7 @@ protected:
     ItemPtr base = Base({{"Label", "Old label"}});
     Add(base, Item({{"Text", "Home"}, {"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}}));
     FakePrompts prompts;
-    ASSERT_TRUE(modTree::SaveTreeFile(tree, *base, prompts));
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(tree, *base)));
   }
   // Runs the command; the exit code, with standard error in err.
   int Run(const std::string& args, std::string& err) {
@@ -87,13 +87,34 @@ TEST_F(CliExport, PlacementForOneExport) {
   // A tree that asks for the flow, exported at the page's Left and Top.
   ItemPtr base = Base({{"Placement", "Flow"}});
   FakePrompts prompts;
-  ASSERT_TRUE(modTree::SaveTreeFile(tree, *base, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(tree, *base)));
   std::string out = scratch.Path() + "Out/", err;
   ASSERT_EQ(Run("'" + tree + "' '" + out + "' --placement page", err), 0) << err;
   EXPECT_EQ(ReadFileText(out + "custom.js").find("placement"), std::string::npos);
   ASSERT_EQ(Run("'" + tree + "' '" + out + "'", err), 0) << err;
   EXPECT_NE(ReadFileText(out + "custom.js").find("menuBase.placement = \"flow\";"), std::string::npos);
   for (const char* wrong : {"--placement", "--placement left", "--placement Flow"})
+    EXPECT_EQ(Run("'" + tree + "' '" + out + "' " + wrong, err), 2) << wrong;
+}
+
+// --look and --keys draw the menu of one export in that look and keyboard mode.
+TEST_F(CliExport, LookAndKeysForOneExport) {
+  struct Case {
+    const char* options;
+    bool site;
+    bool treeKeys;
+  } cases[] = {{"", false, false}, {"--look site", true, false}, {"--look site --keys tree", true, true},
+               {"--keys tree --look classic", false, false}, {"--look site --keys disclosure", true, false}};
+  for (const Case& c : cases) {
+    std::string out = scratch.Path() + "Out/", err;
+    ASSERT_EQ(Run("'" + tree + "' '" + out + "' " + c.options, err), 0) << c.options << err;
+    const std::string body = ReadFileText(out + "body.js"), custom = ReadFileText(out + "custom.js");
+    EXPECT_EQ(body.find("in the Site look") != std::string::npos, c.site) << c.options;
+    EXPECT_EQ(custom.find("menuBase.keys = \"tree\";") != std::string::npos, c.treeKeys) << c.options;
+    std::filesystem::remove_all(out);
+  }
+  std::string out = scratch.Path() + "Out/", err;
+  for (const char* wrong : {"--look", "--look Site", "--look modern", "--keys", "--keys arrows", "--look site --keys"})
     EXPECT_EQ(Run("'" + tree + "' '" + out + "' " + wrong, err), 2) << wrong;
 }
 

@@ -229,22 +229,18 @@ const PropRule kBaseProps[] = {
     {"FontFamily", "s"},     {"FontColor", "s"},      {"FontSize", "s"},
 };
 
-// Points the path globals at the built application folder (the test binary lives elsewhere)
-// and puts them back afterwards.
+// The folders of the built application folder (the test binary lives elsewhere); the media
+// library lookup points there for the test and is put back afterwards.
 class ContentTrees : public testing::Test {
 protected:
   void SetUp() override {
-    saved_ = {modPaths::MediaPath, modPaths::TemplatePath, modPaths::ExamplesPath};
-    const std::string app = std::string(BW_APP_DIR) + "/";
-    modPaths::MediaPath = app + "Engine/Media/";
-    modPaths::TemplatePath = app + "Engine/Templates/";
-    modPaths::ExamplesPath = app + "My Trees/Examples/";
+    saved_ = modPaths::MediaPath;
+    folders = modMain::FoldersFor(std::string(BW_APP_DIR) + "/");
+    modPaths::MediaPath = folders.MediaPath;
   }
-  void TearDown() override {
-    modPaths::MediaPath = saved_[0];
-    modPaths::TemplatePath = saved_[1];
-    modPaths::ExamplesPath = saved_[2];
-  }
+  void TearDown() override { modPaths::MediaPath = saved_; }
+
+  AppFolders folders;
 
   // Every failure of one item, as text, so one test run names all of them.
   static void CheckProps(const clsItem& item, const PropRule* begin, const PropRule* end,
@@ -281,7 +277,7 @@ protected:
     return out;
   }
 
-  std::vector<std::string> saved_;
+  std::string saved_;
 };
 
 size_t CountItems(const clsItem& item) {
@@ -299,12 +295,12 @@ size_t CountItems(const clsItem& item) {
 // image it embeds is already there).
 TEST_F(ContentTrees, TemplatesAndExamplesOpenCompleteAndSelfContained) {
   std::vector<std::string> files;
-  for (const fs::path& p : FilesIn(modPaths::TemplatePath))
+  for (const fs::path& p : FilesIn(folders.TemplatePath))
     if (EqualsNoCase(p.extension().string(), ".tree")) files.push_back(p.string());
   ASSERT_GE(files.size(), 4u) << "the blank tree and at least three styles";
-  EXPECT_TRUE(std::count(files.begin(), files.end(), modPaths::TemplatePath + "Blank Tree.tree"));
+  EXPECT_TRUE(std::count(files.begin(), files.end(), folders.TemplatePath + "Blank Tree.tree"));
   for (const char* name : {"Explorer Style.tree", "Help Style.tree", "Macintosh Style.tree", "Menu Style.tree"})
-    files.push_back(modPaths::ExamplesPath + name);
+    files.push_back(folders.ExamplesPath + name);
 
   const std::set<std::string> before = LibraryFiles();
   for (const std::string& file : files) {
@@ -312,7 +308,7 @@ TEST_F(ContentTrees, TemplatesAndExamplesOpenCompleteAndSelfContained) {
     FakePrompts prompts;
     prompts.messagesExpected = false;
     ItemPtr base = NewItem();
-    ASSERT_TRUE(modTree::OpenTreeFile(file, base, prompts));
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(file, base)));
     ASSERT_TRUE(base->IsBase());
     std::vector<std::string> faults;
     CheckProps(*base, std::begin(kBaseProps), std::end(kBaseProps), "(base)", faults);
@@ -338,7 +334,7 @@ TEST_F(ContentTrees, TemplatesAndExamplesOpenCompleteAndSelfContained) {
 // Add without a template takes the blank item whole: it must hold every item property, show a
 // text, and carry no key of its own to clash with.
 TEST_F(ContentTrees, BlankItemHoldsEveryItemProperty) {
-  std::string text = ReadFileText(modPaths::TemplatePath + "Blank.item");
+  std::string text = ReadFileText(folders.TemplatePath + "Blank.item");
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.rfind("<Item>", 0), 0u) << "an item file starts with the Item start tag";
   ItemPtr item = NewItem();

@@ -3,6 +3,8 @@
 #include "core/app/clsFileForm.h"
 #include "core/files/modAtomicFile.h"
 #include "core/files/modFileMark.h"
+#include "core/files/modRecovery.h"
+#include "core/files/modTree.h"
 #include "core/model/modCommon.h"
 #include "support/FakePrompts.h"
 #include "support/Processes.h"
@@ -18,26 +20,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An owner that reads an empty tree from every file and writes the document's text.
-struct WritingOwner : clsFileForm::Owner {
-  std::vector<std::string> events;
-  std::string text = "this editor's tree";
-  ItemPtr NewFile() override {
-    events.push_back("new");
-    return TreeBuilder::Base();
-  }
-  ItemPtr OpenFile(const std::string& file) override {
-    events.push_back("open " + modCommon::FileNameOf(file));
-    return TreeBuilder::Base();
-  }
-  bool SaveFile(const std::string& file) override {
-    events.push_back("save " + modCommon::FileNameOf(file));
-    modAtomicFile::WriteFileText(file, text);
-    return true;
-  }
-  void CloseFile(bool&) override { events.push_back("close"); }
-  void Refresh() override {}
-};
+// The text of a tree file whose base item's LinkTarget says who wrote it.
+std::string TreeBy(const std::string& writer) {
+  return modTree::TreeText(TreeBuilder::Base({{"LinkTarget", writer}})->XMLText(1), "");
+}
+
+// Who wrote the tree file at path; "(unreadable)" when it is none.
+std::string WriterOf(const std::string& path) {
+  ItemPtr base;
+  if (!modTree::ReadTreeFile(path, base, {.restoreImages = false})) return "(unreadable)";
+  return base->TextOr("LinkTarget");
+}
 
 class FileGuard : public ::testing::Test {
 protected:
@@ -47,7 +40,8 @@ protected:
     fs::create_directories(root / "Trees");
     marks = (root / "Marks").string() + "/";
     tree = (root / "Trees" / "menu.tree").string();
-    modAtomicFile::WriteFileText(tree, "as opened");
+    modAtomicFile::WriteFileText(tree, TreeBy("as opened"));
+    modAtomicFile::WriteFileText(Other("before.tree"), TreeBy("before"));
     form.setFileExt(".tree");
     form.setCaption("Tree");
     form.Guard().setMarksFolder(marks);
@@ -64,13 +58,14 @@ protected:
   std::string Other(const std::string& name) const { return (root / "Trees" / name).string(); }
   // The document as it was last read or written.
   void Unchanged() { document.Saved(document.FileName()); }
+  // Who wrote the document now open.
+  std::string Opened() const { return document.IsOpen() ? document.Base()->TextOr("LinkTarget") : "(none)"; }
 
   fs::path root;
   std::string marks, tree;
   FakePrompts prompts;
-  WritingOwner owner;
   clsDocument document;
-  clsFileForm form{prompts, document, &owner};
+  clsFileForm form{prompts, document};
 };
 
 } // namespace
@@ -80,7 +75,7 @@ TEST_F(FileGuard, AnOpenTreeIsMarkedUntilItIsClosed) {
   form.OpenFile(tree);
   EXPECT_TRUE(Marked(tree));
   EXPECT_FALSE(form.ReadOnly());
-  form.NewFile();
+  form.NewFile(TreeBuilder::Base());
   EXPECT_FALSE(Marked(tree));
   form.OpenFile(tree);
   prompts.fileResults.push_back({true, {Other("renamed.tree")}, 1});
@@ -91,7 +86,7 @@ TEST_F(FileGuard, AnOpenTreeIsMarkedUntilItIsClosed) {
   EXPECT_FALSE(Marked(Other("renamed.tree")));
   {
     clsDocument secondDocument;
-    clsFileForm second(prompts, secondDocument, &owner);
+    clsFileForm second(prompts, secondDocument);
     second.Guard().setMarksFolder(marks);
     second.OpenFile(tree);
     EXPECT_TRUE(Marked(tree));
@@ -104,7 +99,6 @@ TEST_F(FileGuard, ATreeOpenInAnotherEditorIsOpenedAsTheUserChooses) {
   OtherProcess other;
   PlantMark(other.Id(), tree);
   form.OpenFile(Other("before.tree")); // the document open before
-  owner.events.clear();
 
   // Cancel: the document open before stays, under its own name.
   prompts.chosen = {"Cancel"};
@@ -113,20 +107,21 @@ TEST_F(FileGuard, ATreeOpenInAnotherEditorIsOpenedAsTheUserChooses) {
   EXPECT_EQ(prompts.shown[0].kind, "choice");
   EXPECT_EQ(prompts.shown[0].choices, (std::vector<std::string>{"Open Read-Only", "Open Anyway", "Cancel"}));
   EXPECT_NE(prompts.shown[0].text.find("[menu.tree] is open in another Branchwork window"), std::string::npos);
-  EXPECT_TRUE(owner.events.empty());
+  EXPECT_EQ(Opened(), "before");
   EXPECT_EQ(form.FileName(), Other("before.tree"));
 
   // Read-only: not marked, and Save asks for a new name (Save As is what is left).
   prompts.chosen = {"Open Read-Only"};
   form.OpenFile(tree);
-  EXPECT_EQ(owner.events, std::vector<std::string>{"open menu.tree"});
+  EXPECT_EQ(Opened(), "as opened");
   EXPECT_TRUE(form.ReadOnly());
   EXPECT_FALSE(Marked(tree));
   document.MarkChanged();
   prompts.fileResults.push_back({true, {Other("mine.tree")}, 1});
   ASSERT_TRUE(form.SaveFile(false));
   EXPECT_EQ(prompts.shown.back().kind, "save");
-  EXPECT_EQ(modCommon::ReadFileText(tree), "as opened");
+  EXPECT_EQ(WriterOf(tree), "as opened");
+  EXPECT_EQ(WriterOf(Other("mine.tree")), "as opened");
   EXPECT_FALSE(form.ReadOnly());
   EXPECT_TRUE(Marked(Other("mine.tree")));
 
@@ -155,22 +150,23 @@ TEST_F(FileGuard, SaveOverAFileChangedOnDiskAsksFirst) {
     bool saved;
     std::string onDisk;
   } cases[] = {
-      {"", false, true, "this editor's tree"},
-      {"Overwrite", true, true, "this editor's tree"},
-      {"Save As\x85", true, true, "another program's tree"},
-      {"Cancel", true, false, "another program's tree"},
+      {"", false, true, "this editor"},
+      {"Overwrite", true, true, "this editor"},
+      {"Save As\x85", true, true, "another program"},
+      {"Cancel", true, false, "another program"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    modAtomicFile::WriteFileText(tree, "as opened");
+    modAtomicFile::WriteFileText(tree, TreeBy("as opened"));
     form.OpenFile(tree);
+    document.Base()->setValue("LinkTarget", "this editor");
     document.MarkChanged();
     prompts.shown.clear();
-    if (c.changeOnDisk) modAtomicFile::WriteFileText(tree, "another program's tree");
+    if (c.changeOnDisk) modAtomicFile::WriteFileText(tree, TreeBy("another program"));
     if (*c.answer) prompts.chosen = {c.answer};
     if (std::string(c.answer) == "Save As\x85") prompts.fileResults.push_back({true, {Other("copy.tree")}, 1});
-    EXPECT_EQ(form.SaveFile(false), c.saved);
-    EXPECT_EQ(modCommon::ReadFileText(tree), c.onDisk);
+    EXPECT_EQ(form.SaveFile(false).ok(), c.saved);
+    EXPECT_EQ(WriterOf(tree), c.onDisk);
     EXPECT_EQ(form.Changed(), !c.saved);
     if (*c.answer) {
       ASSERT_FALSE(prompts.shown.empty());
@@ -196,7 +192,7 @@ TEST_F(FileGuard, AChangedFileIsOfferedForReloading) {
   form.ReloadIfChanged();
   EXPECT_TRUE(prompts.shown.empty());
 
-  modAtomicFile::WriteFileText(tree, "changed once");
+  modAtomicFile::WriteFileText(tree, TreeBy("changed once"));
   prompts.answers = {PromptAnswer::No};
   form.ReloadIfChanged();
   ASSERT_EQ(prompts.shown.size(), 1u);
@@ -204,15 +200,14 @@ TEST_F(FileGuard, AChangedFileIsOfferedForReloading) {
   form.ReloadIfChanged(); // the same change is not offered twice
   EXPECT_EQ(prompts.shown.size(), 1u);
 
-  owner.events.clear();
-  modAtomicFile::WriteFileText(tree, "changed twice");
+  modAtomicFile::WriteFileText(tree, TreeBy("changed twice"));
   prompts.answers = {PromptAnswer::Yes};
-  form.ReloadIfChanged();
-  EXPECT_EQ(owner.events, std::vector<std::string>{"open menu.tree"});
+  EXPECT_TRUE(form.ReloadIfChanged());
+  EXPECT_EQ(Opened(), "changed twice");
   form.ReloadIfChanged(); // read again: nothing to offer
   EXPECT_EQ(prompts.shown.size(), 2u);
 
-  modAtomicFile::WriteFileText(tree, "changed with edits open");
+  modAtomicFile::WriteFileText(tree, TreeBy("changed with edits open"));
   document.MarkChanged();
   form.ReloadIfChanged();
   fs::remove(tree);
@@ -226,24 +221,22 @@ TEST_F(FileGuard, ARecoveredDocumentIsChangedUnderItsOwnName) {
     std::string fileName;
     std::string expected;
   } cases[] = {{tree, tree}, {"", "Untitled.tree"}};
+  const std::string copy = Other("copy.tree");
+  ASSERT_TRUE(modRecovery::Write(copy, modRecovery::Text(modRecovery::Take(*TreeBuilder::Base({{"LinkTarget", "recovered"}}), ""))));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     Unchanged();
     form.CloseFile();
-    bool putBack = false;
-    EXPECT_TRUE(form.Recover(c.fileName, [&] {
-      document.Open(TreeBuilder::Base(), c.fileName);
-      return putBack = true;
-    }));
-    EXPECT_TRUE(putBack);
+    EXPECT_TRUE(form.Recover(copy, c.fileName));
+    EXPECT_EQ(Opened(), "recovered");
     EXPECT_EQ(form.FileName(), c.expected);
     EXPECT_TRUE(form.Loaded());
     EXPECT_TRUE(form.Changed());
     EXPECT_EQ(Marked(tree), !c.fileName.empty());
-    EXPECT_EQ(modCommon::ReadFileText(tree), "as opened");
+    EXPECT_EQ(WriterOf(tree), "as opened");
   }
   // The document open now is asked about first; Cancel keeps it.
   prompts.answers = {PromptAnswer::Cancel};
-  EXPECT_FALSE(form.Recover(tree, [] { return true; }));
+  EXPECT_TRUE(form.Recover(copy, tree).cancelled());
   EXPECT_EQ(form.FileName(), "Untitled.tree");
 }

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(IniFileTest, MissingFileGivesExactlyTheDefaults) {
   clsIniFile ini;
-  EXPECT_TRUE(ini.LoadIniFile(file, kDefaults, false, prompts));
+  EXPECT_TRUE(ShowOutcome(prompts, ini.LoadIniFile(file, kDefaults)));
   EXPECT_EQ(ini.IniText(), kDefaultsRendered);
   EXPECT_TRUE(prompts.shown.empty());
 }
@@ -62,7 +62,7 @@ TEST_F(IniFileTest, MissingFileGivesExactlyTheDefaults) {
 TEST_F(IniFileTest, FileValuesReplaceDefaultsAndMoveBehindThem) {
   Write("  ViewPreviewPane   =   false  \r\nCustom=x\nIncludeCode=true\r\rincludecode = TRUE\r\n");
   clsIniFile ini;
-  ASSERT_TRUE(ini.LoadIniFile(file, kDefaults, false, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, ini.LoadIniFile(file, kDefaults)));
   EXPECT_EQ(ini.IniText(),
             "viewgraphicaledit=False\r\n"
             "forcedimensions=False\r\n"
@@ -140,20 +140,20 @@ TEST_F(IniFileTest, SettingAKeyAgainMovesItToTheEnd) {
 
 TEST_F(IniFileTest, SaveThenLoadKeepsEveryKey) {
   clsIniFile ini;
-  ini.LoadIniFile(file, kDefaults, false, prompts);
+  ShowOutcome(prompts, ini.LoadIniFile(file, kDefaults));
   ini.setSetting("ViewPreviewPane", false);
   ini.setSetting("WebSite", "http://example.invalid/");
-  ASSERT_TRUE(ini.SaveIniFile(file, false, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, ini.SaveIniFile(file)));
   EXPECT_EQ(modCommon::ReadFileText(file), ini.IniText());
   clsIniFile again;
-  ASSERT_TRUE(again.LoadIniFile(file, kDefaults, false, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, again.LoadIniFile(file, kDefaults)));
   EXPECT_EQ(again.IniText(), ini.IniText());
 }
 
 TEST_F(IniFileTest, ReadErrorIsReportedAndTheDefaultsStay) {
   fs::create_directories(file); // a folder where the file should be
   clsIniFile ini;
-  EXPECT_FALSE(ini.LoadIniFile(file, kDefaults, false, prompts));
+  EXPECT_FALSE(ShowOutcome(prompts, ini.LoadIniFile(file, kDefaults)));
   ASSERT_EQ(prompts.Messages().size(), 1u);
   EXPECT_EQ(prompts.Messages()[0].rfind("Error reading INI file: ", 0), 0u) << prompts.Messages()[0];
   EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
@@ -161,7 +161,7 @@ TEST_F(IniFileTest, ReadErrorIsReportedAndTheDefaultsStay) {
 
   FakePrompts quiet;
   quiet.messagesExpected = false;
-  EXPECT_FALSE(ini.LoadIniFile(file, kDefaults, true, quiet));
+  EXPECT_FALSE(ini.LoadIniFile(file, kDefaults).ok());
 }
 
 TEST_F(IniFileTest, WriteErrorIsReportedAndKeepsThePreviousFile) {
@@ -170,7 +170,7 @@ TEST_F(IniFileTest, WriteErrorIsReportedAndKeepsThePreviousFile) {
   ini.setIniText("new=2");
   fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
   bool writable = ::access(dir.c_str(), W_OK) == 0; // root writes anyway
-  bool saved = ini.SaveIniFile(file, false, prompts);
+  bool saved = ShowOutcome(prompts, ini.SaveIniFile(file));
   fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
   if (!writable) {
     EXPECT_FALSE(saved);
@@ -182,10 +182,10 @@ TEST_F(IniFileTest, WriteErrorIsReportedAndKeepsThePreviousFile) {
   FakePrompts more;
   std::string folder = (dir / "sub").string();
   fs::create_directories(folder);
-  EXPECT_FALSE(ini.SaveIniFile(folder, false, more));
+  EXPECT_FALSE(ShowOutcome(more, ini.SaveIniFile(folder)));
   ASSERT_EQ(more.Messages().size(), 1u);
   EXPECT_EQ(more.Messages()[0].rfind("Error writing INI file: ", 0), 0u);
   FakePrompts quiet;
   quiet.messagesExpected = false;
-  EXPECT_FALSE(ini.SaveIniFile(folder, true, quiet));
+  EXPECT_FALSE(ini.SaveIniFile(folder).ok());
 }

@@ -28,9 +28,17 @@ std::vector<std::string> Labels(const clsItem& parent) {
 
 // Adds the item a text builds as parent's last sub-item, as Paste and Add put it in the document.
 ItemPtr AddTo(clsItem& parent, std::string_view itemXML, bool open, std::string& reason) {
-  ItemPtr item = ItemFromXML(itemXML, open, reason);
-  if (item) parent.ItemSet().Append(item);
-  return item;
+  Made<ItemPtr> item = ItemFromXML(itemXML, open);
+  if (item) parent.ItemSet().Append(item.value);
+  else reason = item.outcome.reason();
+  return item.value;
+}
+
+// The item XML of a clipboard text; reason says why there is none.
+std::string XMLOf(std::string_view text, std::string& reason) {
+  Made<std::string> xml = ItemXMLOf(text);
+  if (!xml) reason = xml.outcome.reason();
+  return xml.value;
 }
 
 } // namespace
@@ -53,7 +61,7 @@ TEST(ItemClipboard, CopiedBranchPastesWholeWithFreshKeysAndItsOpenedState) {
   ItemPtr target = Item("Item", "Target");
   std::string reason;
   for (int i = 0; i < 2; ++i) {
-    ItemPtr pasted = AddTo(*target, ItemXMLOf(text, reason), false, reason);
+    ItemPtr pasted = AddTo(*target, XMLOf(text, reason), false, reason);
     ASSERT_TRUE(pasted) << reason;
     EXPECT_NE(pasted->Key(), branch->Key());
     EXPECT_TRUE(pasted->Bool("Opened"));
@@ -80,7 +88,7 @@ TEST(ItemClipboard, TextsThatCarryNoItemAddNothing) {
   for (const std::string& text : cases) {
     ItemPtr parent = Item("Item", "Parent");
     std::string reason;
-    std::string xml = ItemXMLOf(text, reason);
+    std::string xml = XMLOf(text, reason);
     ItemPtr added = AddTo(*parent, xml, false, reason);
     EXPECT_FALSE(added) << text;
     EXPECT_FALSE(reason.empty()) << text;

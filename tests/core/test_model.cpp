@@ -347,9 +347,9 @@ TEST(ItemXML, ParsingInPlaceRefusesWhatParsingACopyRefuses) {
   for (const Case& c : cases) {
     pugi::xml_document copied, inPlace;
     std::string buffer = c.text;
-    std::string expected = modXml::Load(copied, c.text);
-    EXPECT_EQ(modXml::LoadInPlace(inPlace, buffer.data(), buffer.size()), expected) << c.text;
-    EXPECT_EQ(expected.empty(), c.ok) << c.text << ": " << expected;
+    const Outcome expected = modXml::Load(copied, c.text);
+    EXPECT_EQ(modXml::LoadInPlace(inPlace, buffer.data(), buffer.size()).reason(), expected.reason()) << c.text;
+    EXPECT_EQ(expected.ok(), c.ok) << c.text << ": " << expected.reason();
     if (c.ok) {
       EXPECT_STREQ(inPlace.document_element().name(), "Item");
     }

@@ -35,26 +35,27 @@ TEST(AppPath, FolderRule) {
   for (const Case& c : cases) EXPECT_EQ(modMain::AppPathFrom(c.folder, c.sep), c.expected) << c.folder;
 }
 
-TEST(InitPaths, GlobalsDerivedFromTheExecutableFolder) {
-  modMain::InitPaths();
+TEST(InitPaths, FoldersDerivedFromTheExecutableFolder) {
+  const AppFolders folders = modMain::InitPaths().value;
   const std::string app = modMain::AppPath();
   ASSERT_FALSE(app.empty());
   EXPECT_EQ(app.back(), '/');
-  EXPECT_EQ(modPaths::TreeExt, ".tree");
-  EXPECT_EQ(modPaths::ItemExt, ".item");
-  EXPECT_EQ(modPaths::EnginePath, app + "Engine/");
-  EXPECT_EQ(modPaths::MediaPath, app + "Engine/Media/");
-  EXPECT_EQ(modPaths::TemplatePath, app + "Engine/Templates/");
-  EXPECT_EQ(modPaths::BlankTreeFile, app + "Engine/Templates/Blank Tree.tree");
-  EXPECT_EQ(modPaths::BlankItemFile, app + "Engine/Templates/Blank.item");
-  EXPECT_EQ(modPaths::TreesPath, app + "My Trees/");
-  EXPECT_EQ(modPaths::ExamplesPath, app + "My Trees/Examples/");
-  EXPECT_EQ(modPaths::ExportPath, app + "My Trees/Export/");
-  EXPECT_EQ(modPaths::SettingsFile, app + "Branchwork.ini");
-  EXPECT_EQ(modPaths::PreviewPath, app + "Engine/");
-  EXPECT_EQ(modPaths::ImportPath, app);
-  EXPECT_EQ(modPaths::RecoveryPath, app + "Recovery/"); // beside the settings
-  EXPECT_EQ(modPaths::DefaultIniText,
+  EXPECT_EQ(AppFolders::TreeExt, ".tree");
+  EXPECT_EQ(AppFolders::ItemExt, ".item");
+  EXPECT_EQ(folders.EnginePath, app + "Engine/");
+  EXPECT_EQ(folders.MediaPath, app + "Engine/Media/");
+  EXPECT_EQ(modPaths::MediaPath, folders.MediaPath); // where image values are looked up
+  EXPECT_EQ(folders.TemplatePath, app + "Engine/Templates/");
+  EXPECT_EQ(folders.BlankTreeFile, app + "Engine/Templates/Blank Tree.tree");
+  EXPECT_EQ(folders.BlankItemFile, app + "Engine/Templates/Blank.item");
+  EXPECT_EQ(folders.TreesPath, app + "My Trees/");
+  EXPECT_EQ(folders.ExamplesPath, app + "My Trees/Examples/");
+  EXPECT_EQ(folders.ExportPath, app + "My Trees/Export/");
+  EXPECT_EQ(folders.SettingsFile, app + "Branchwork.ini");
+  EXPECT_EQ(folders.PreviewPath, app + "Engine/");
+  EXPECT_EQ(folders.ImportPath, app);
+  EXPECT_EQ(folders.RecoveryPath, app + "Recovery/"); // beside the settings
+  EXPECT_EQ(AppFolders::DefaultIniText,
             "ViewPreviewPane = True\r\nViewGraphicalEdit = False\r\nForceDimensions = False\r\n"
             "PromptForTemplate = True\r\nIncludeCustom = False\r\nIncludeCode = True\r\n");
 }
@@ -110,6 +111,12 @@ protected:
       fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
     modMain::InitPaths();
   }
+  // The folders of the installed copy, set up; the setting up must succeed.
+  AppFolders SetUpInstalled() {
+    Made<AppFolders> made = modMain::InitPathsFor(prefix + "bin/", user);
+    EXPECT_EQ(made.outcome.reason(), "");
+    return made.value;
+  }
 };
 
 } // namespace
@@ -133,27 +140,42 @@ TEST_F(InstalledLayout, RecognisedOnlyForABinFolderBesideTheSharedContent) {
 }
 
 TEST_F(InstalledLayout, ReadsTheSharedContentAndWritesOnlyToTheUserFolders) {
-  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user), "");
-  EXPECT_EQ(modPaths::EnginePath, share + "Engine/");
-  EXPECT_EQ(modPaths::TemplatePath, share + "Engine/Templates/");
-  EXPECT_EQ(modPaths::BlankTreeFile, share + "Engine/Templates/Blank Tree.tree");
-  EXPECT_EQ(modPaths::BlankItemFile, share + "Engine/Templates/Blank.item");
-  EXPECT_EQ(modPaths::ExamplesPath, share + "My Trees/Examples/");
+  const AppFolders folders = SetUpInstalled();
+  EXPECT_EQ(folders.EnginePath, share + "Engine/");
+  EXPECT_EQ(folders.TemplatePath, share + "Engine/Templates/");
+  EXPECT_EQ(folders.BlankTreeFile, share + "Engine/Templates/Blank Tree.tree");
+  EXPECT_EQ(folders.BlankItemFile, share + "Engine/Templates/Blank.item");
+  EXPECT_EQ(folders.ExamplesPath, share + "My Trees/Examples/");
   EXPECT_EQ(modPaths::MediaPath, home + "data/Branchwork/Media/");
-  EXPECT_EQ(modPaths::TreesPath, home + "Documents/My Trees/");
-  EXPECT_EQ(modPaths::ExportPath, home + "Documents/My Trees/Export/");
-  EXPECT_EQ(modPaths::SettingsFile, home + "config/Branchwork/Branchwork.ini");
-  EXPECT_EQ(modPaths::PreviewPath, home + "cache/Branchwork/Preview/");
-  EXPECT_EQ(modPaths::ImportPath, home + "Documents/");
-  EXPECT_EQ(modPaths::RecoveryPath, home + "data/Branchwork/Recovery/");
-  EXPECT_TRUE(fs::is_directory(modPaths::ExportPath));
+  EXPECT_EQ(folders.TreesPath, home + "Documents/My Trees/");
+  EXPECT_EQ(folders.ExportPath, home + "Documents/My Trees/Export/");
+  EXPECT_EQ(folders.SettingsFile, home + "config/Branchwork/Branchwork.ini");
+  EXPECT_EQ(folders.PreviewPath, home + "cache/Branchwork/Preview/");
+  EXPECT_EQ(folders.ImportPath, home + "Documents/");
+  EXPECT_EQ(folders.RecoveryPath, home + "data/Branchwork/Recovery/");
+  EXPECT_TRUE(fs::is_directory(folders.ExportPath));
   EXPECT_TRUE(fs::is_directory(home + "config/Branchwork"));
   // The preview page finds its images through Media/ beside it.
-  EXPECT_EQ(modCommon::ReadFileText(modPaths::PreviewPath + "Media/Bullet Icons/dot.gif"), "dot");
+  EXPECT_EQ(modCommon::ReadFileText(folders.PreviewPath + "Media/Bullet Icons/dot.gif"), "dot");
+}
+
+// The folders alone are a plain value: working them out makes and writes nothing, and setting them
+// up gives the same value.
+TEST_F(InstalledLayout, FoldersAreWorkedOutWithoutTouchingTheDisk) {
+  const AppFolders planned = modMain::FoldersFor(prefix + "bin/", user);
+  EXPECT_FALSE(fs::exists(home + "data")) << "the media library was seeded";
+  EXPECT_FALSE(fs::exists(home + "config/Branchwork"));
+  EXPECT_FALSE(fs::exists(planned.ExportPath));
+  const AppFolders set = SetUpInstalled();
+  for (auto field : {&AppFolders::EnginePath, &AppFolders::MediaPath, &AppFolders::TemplatePath, &AppFolders::TreesPath,
+                     &AppFolders::ExportPath, &AppFolders::SettingsFile, &AppFolders::PreviewPath,
+                     &AppFolders::RecoveryPath})
+    EXPECT_EQ(planned.*field, set.*field);
+  EXPECT_TRUE(fs::exists(planned.ExportPath));
 }
 
 TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone) {
-  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user), "");
+  SetUpInstalled();
   const std::string media = modPaths::MediaPath;
   EXPECT_EQ(modCommon::ReadFileText(media + "202.gif"), "blank");
   EXPECT_EQ(modCommon::ReadFileText(media + "Bullet Icons/dot.gif"), "dot");
@@ -161,7 +183,7 @@ TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone
   modAtomicFile::WriteFileText(media + "Bullet Icons/own.gif", "own");
   fs::remove(media + "202.gif");
   EXPECT_EQ(modCommon::ReadFileText(media + "Bullet Icons/own.gif"), "own");
-  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", user), "");
+  SetUpInstalled();
   EXPECT_FALSE(fs::exists(media + "202.gif")) << "a deleted image came back";
   EXPECT_TRUE(fs::exists(media + "Bullet Icons/own.gif"));
   for (const auto& e : fs::directory_iterator(home + "data/Branchwork"))
@@ -170,7 +192,7 @@ TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone
 
 TEST_F(InstalledLayout, UserFoldersThatCannotBeMadeAreReported) {
   scratch.Write("home/data", "a file where the data folder belongs");
-  std::string problem = modMain::InitPathsFor(prefix + "bin/", user);
+  std::string problem = modMain::InitPathsFor(prefix + "bin/", user).outcome.reason();
   EXPECT_EQ(problem.rfind("WARNING!! Unable to set up the media library - [" + home + "data/Branchwork/Media/]", 0), 0)
       << problem;
   EXPECT_EQ(modPaths::MediaPath, home + "data/Branchwork/Media/") << "the shipped library must never be written to";

@@ -255,6 +255,30 @@ TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
   }
 }
 
+// In the Site look the list stands in the page as the menu's container, styled by the menu's
+// site.css as the menu draws it, not only for visitors without scripts; the page's own entry is in
+// strong type, the items above it carry their class, and a branch without a link has its name in
+// an element of its own, as a row of the menu. The Classic look's list stays as it was.
+TEST(SiteMenu, SiteLookListStandsInThePage) {
+  ItemPtr classic = SiteTree(), site = SiteTree();
+  site->Props().Add("Look", "Site");
+  const std::string page = "docs/deep/caf\xC3\xA9.html";
+  const std::string plain = clsSiteMenu(*classic, "menu").Text(page, "\n"), text = clsSiteMenu(*site, "menu").Text(page, "\n");
+  EXPECT_NE(plain.find("<noscript>"), std::string::npos);
+  EXPECT_EQ(text.find("noscript"), std::string::npos) << text;
+  EXPECT_NE(text.find("charset=\"windows-1252\"></script>\n<link rel=\"stylesheet\" href=\"../../menu/site.css\">\n"
+                      "<div id=\"tree\" class=\"bw-static\">\n<ul>\n"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("</ul>\n</div>\n<script src=\"../../menu/body.js\""), std::string::npos) << text;
+  EXPECT_NE(text.find("aria-current=\"page\"><strong>Caf&#233;</strong></a>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<li class=\"bw-ancestor\"><details open><summary><a href=\"../../docs/\">Docs</a>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<li class=\"bw-ancestor\"><details open><summary><span>Deep</span></summary>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<li><a href=\"../../index.html\">Home</a></li>"), std::string::npos) << text;
+  // A page the menu does not link to has no entry marked and nothing above it.
+  const std::string other = clsSiteMenu(*site, "menu").Text("other.html", "\n");
+  for (const char* mark : {"strong", "bw-ancestor", "aria-current"}) EXPECT_EQ(other.find(mark), std::string::npos) << mark;
+}
+
 TEST(PublishMenu, MenuFolderScriptDataReadsTheSiteLinksFromItsFolder) {
   ItemPtr tree = clsSiteMenu::MenuTree(*SiteTree(), "assets/menu");
   EXPECT_TRUE(tree->Bool("OpenAtPage"));

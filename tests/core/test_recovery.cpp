@@ -114,7 +114,7 @@ TEST_F(Recovery, CopyReadsBackAsTheDocumentWithItsFileTimeAndEditor) {
     modRecovery::Write(path, modRecovery::Text(snapshot)); // the folder is made
     ItemPtr read;
     modRecovery::Copy copy = modRecovery::Read(path, read, false);
-    ASSERT_TRUE(copy.ok) << copy.message;
+    ASSERT_TRUE(copy.outcome) << copy.outcome.reason();
     EXPECT_EQ(copy.path, path);
     EXPECT_EQ(copy.fileName, c.fileName);
     EXPECT_EQ(copy.made, snapshot.made);
@@ -128,7 +128,7 @@ TEST_F(Recovery, CopyEmbedsImagesAndRestoresTheMissingOnes) {
   const std::string path = WriteCopy("a.tree", "", 1, modProcess::Current());
   fs::remove(media.Media() + "Bullet Icons/arrow.gif");
   ItemPtr read;
-  ASSERT_TRUE(modRecovery::Read(path, read, true).ok);
+  ASSERT_TRUE(modRecovery::Read(path, read, true).outcome);
   EXPECT_EQ(media.Get("Media/Bullet Icons/arrow.gif"), "GIF89a arrow");
 }
 
@@ -150,9 +150,10 @@ TEST_F(Recovery, DamagedCopiesAreToldWithTheirReason) {
     media.Put("Recovery/bad.tree", c.text);
     ItemPtr read;
     modRecovery::Copy copy = modRecovery::Read(folder + "bad.tree", read, false);
-    EXPECT_FALSE(copy.ok);
-    EXPECT_EQ(copy.message.rfind("WARNING!! Unable to ", 0), 0u) << copy.message;
-    EXPECT_NE(copy.message.find("bad.tree"), std::string::npos) << copy.message;
+    EXPECT_FALSE(copy.outcome);
+    const std::string& reason = copy.outcome.reason();
+    EXPECT_EQ(reason.rfind("WARNING!! Unable to ", 0), 0u) << reason;
+    EXPECT_NE(reason.find("bad.tree"), std::string::npos) << reason;
   }
 }
 
@@ -171,14 +172,14 @@ TEST_F(Recovery, OrphansAreTheCopiesOfEndedEditorsOldestFirst) {
 
   std::vector<modRecovery::Copy> found = modRecovery::Orphans(folder);
   ASSERT_EQ(found.size(), 3u);
-  EXPECT_FALSE(found[0].ok); // no time: first
+  EXPECT_FALSE(found[0].outcome); // no time: first
   EXPECT_EQ(found[0].path, folder + CopyName(dead, 3));
   EXPECT_EQ(found[1].path, older);
   EXPECT_EQ(found[1].fileName, "/t/older.tree");
   EXPECT_EQ(found[2].path, newer);
 
   // A damaged copy set aside is kept, but not offered again.
-  const std::string aside = modRecovery::SetAside(found[0].path);
+  const std::string aside = modRecovery::SetAside(found[0].path).value;
   EXPECT_EQ(modCommon::ReadFileText(aside), "<Tree><Item>");
   EXPECT_EQ(modRecovery::Orphans(folder).size(), 2u);
   modRecovery::Discard(older);
@@ -219,7 +220,7 @@ TEST_F(Recovery, FailedWritesKeepThePreviousCopy) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::string outcome = "none";
     {
-      clsRecoveryKeeper keeper(c.path, [&outcome](const std::string& failure) { outcome = failure; });
+      clsRecoveryKeeper keeper(c.path, [&outcome](const Outcome& written) { outcome = written.reason(); });
       keeper.Keep(modRecovery::Take(*Document(), ""));
       keeper.Wait();
     }
@@ -239,7 +240,7 @@ TEST_F(Recovery, KeeperWritesTheNewestAndRemovesInOrder) {
   auto labelOnDisk = [&] {
     ItemPtr read;
     modRecovery::Copy copy = modRecovery::Read(path, read, false);
-    return copy.ok ? read->Text("Label") : std::string("(none)");
+    return copy.outcome ? read->Text("Label") : std::string("(none)");
   };
   auto snapshot = [](const std::string& label) {
     ItemPtr base = Document();
@@ -273,7 +274,7 @@ TEST_F(Recovery, KeeperTakesChangedImagesAgain) {
   auto arrowInCopy = [&] {
     fs::remove(media.Media() + "Bullet Icons/arrow.gif");
     ItemPtr read;
-    EXPECT_TRUE(modRecovery::Read(path, read, true).ok);
+    EXPECT_TRUE(modRecovery::Read(path, read, true).outcome);
     return media.Get("Media/Bullet Icons/arrow.gif");
   };
   const modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), "");
@@ -410,5 +411,5 @@ TEST_F(Recovery, CopiesTheirFolderAndMarksAreTheUsersAloneAndNeverWrittenThrough
   EXPECT_EQ(modCommon::ReadFileText(target), "not a copy");
   EXPECT_EQ(mode(target) & 0777, 0644u);
   ItemPtr read;
-  EXPECT_TRUE(modRecovery::Read(copy, read, false).ok);
+  EXPECT_TRUE(modRecovery::Read(copy, read, false).outcome.ok());
 }

@@ -95,9 +95,9 @@ void ExpectSameItem(const clsItem& a, const clsItem& b, const std::string& where
 
 TEST_F(TreeFile, RoundTripKeepsPropertiesTypesOrderAndStructure) {
   ItemPtr written = Document();
-  ASSERT_TRUE(modTree::SaveTreeFile(Path("doc.tree"), *written, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("doc.tree"), *written)));
   ItemPtr read;
-  ASSERT_TRUE(modTree::OpenTreeFile(Path("doc.tree"), read, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("doc.tree"), read)));
   ASSERT_TRUE(read);
   ExpectSameItem(*written, *read, "base");
   EXPECT_EQ(read->SubItem(1)->Text("Text"), "50% & <more> caf\xE9");
@@ -105,13 +105,13 @@ TEST_F(TreeFile, RoundTripKeepsPropertiesTypesOrderAndStructure) {
 
   // Writing is deterministic outside the scrambled data, also after a round trip.
   std::string first = media.Get("doc.tree");
-  ASSERT_TRUE(modTree::SaveTreeFile(Path("again.tree"), *read, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("again.tree"), *read)));
   EXPECT_EQ(WithoutData(media.Get("again.tree")), WithoutData(first));
 }
 
 TEST_F(TreeFile, PlainFormLayout) {
   ItemPtr base = Document("<Item><Type>Base</Type><Label>Bare</Label><Item><Type>Item</Type><Label>A</Label></Item></Item>");
-  ASSERT_TRUE(modTree::SaveTreeFile(Path("bare.tree"), *base, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("bare.tree"), *base)));
   EXPECT_EQ(media.Get("bare.tree"),
             "<Tree>\r\n\t<Item>\r\n\t\t<Type>Base</Type>\r\n\t\t<Label>Bare</Label>\r\n"
             "\t\t<Item>\r\n\t\t\t<Type>Item</Type>\r\n\t\t\t<Label>A</Label>\r\n\t\t</Item>\r\n"
@@ -120,7 +120,7 @@ TEST_F(TreeFile, PlainFormLayout) {
 
 TEST_F(TreeFile, EachImageEmbeddedOnceAtItsFirstUse) {
   ItemPtr base = Document();
-  ASSERT_TRUE(modTree::SaveTreeFile(Path("doc.tree"), *base, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("doc.tree"), *base)));
   std::string text = media.Get("doc.tree");
   auto entries = Entries(text);
   std::vector<std::pair<std::string, std::string>> expected = {
@@ -140,12 +140,12 @@ TEST_F(TreeFile, EachImageEmbeddedOnceAtItsFirstUse) {
 
 TEST_F(TreeFile, ScrambledFormIsReadWithTheMarkerInAnyCase) {
   ItemPtr written = Document();
-  ASSERT_TRUE(modTree::SaveTreeFile(Path("plain.tree"), *written, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("plain.tree"), *written)));
   std::string plain = media.Get("plain.tree");
   for (const char* marker : {"QZ", "qz", "Qz"}) {
     media.Put("scrambled.tree", marker + Scramble(plain));
     ItemPtr read = NewItem();
-    ASSERT_TRUE(modTree::OpenTreeFile(Path("scrambled.tree"), read, prompts)) << marker;
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("scrambled.tree"), read))) << marker;
     ExpectSameItem(*written, *read, marker);
   }
   EXPECT_TRUE(prompts.Messages().empty());
@@ -161,7 +161,7 @@ TEST_F(TreeFile, LargeFilesReadWholeWithBreaksAnywhere) {
   media.Put("Media/Bullet Icons/big.gif", image);
   ItemPtr written = Document("<Item><Type>Base</Type><Label>Big</Label><imgBackImage>Bullet%20Icons\\big.gif"
                              "</imgBackImage><Item><Type>Item</Type><Label>Sub</Label></Item></Item>");
-  ASSERT_TRUE(modTree::SaveTreeFile(Path("big.tree"), *written, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("big.tree"), *written)));
   std::string text = media.Get("big.tree");
   ASSERT_GT(text.size(), 1000000u);
   std::string broken;
@@ -174,7 +174,7 @@ TEST_F(TreeFile, LargeFilesReadWholeWithBreaksAnywhere) {
     media.Put("big.tree", scrambled ? "QZ" + Scramble(broken) : broken);
     std::filesystem::remove(media.Media() + "Bullet Icons/big.gif");
     ItemPtr read;
-    ASSERT_TRUE(modTree::OpenTreeFile(Path("big.tree"), read, prompts));
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("big.tree"), read)));
     ExpectSameItem(*written, *read, "big");
     EXPECT_EQ(media.Get("Media/Bullet Icons/big.gif"), image); // restored whole
   }
@@ -198,7 +198,7 @@ TEST_F(TreeFile, RestoresMissingImagesAndKeepsTheLibrarysOwn) {
                            "</Data></Image>" +
                            "</Tree>");
   ItemPtr base;
-  ASSERT_TRUE(modTree::OpenTreeFile(Path("in.tree"), base, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("in.tree"), base)));
   EXPECT_EQ(media.Get("Media/New Category/Deeper/new.gif"), "NEW");
   EXPECT_EQ(media.Get("Media/Bullet Icons/arrow.gif"), "GIF89a arrow");
   EXPECT_EQ(media.Get("Media/Bullet Icons/open.gif"), "GIF89a open");
@@ -225,7 +225,7 @@ TEST_F(TreeFile, HostileImageNamesNeverLeaveTheLibrary) {
     media.Put("hostile.tree", "<Tree><Item><Type>Base</Type><Label>x</Label></Item><Image><Name>" + URLEncode(name) +
                                   "</Name><Data>" + Scramble("PAYLOAD") + "</Data></Image></Tree>");
     ItemPtr base;
-    EXPECT_TRUE(modTree::OpenTreeFile(Path("hostile.tree"), base, prompts));
+    EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("hostile.tree"), base)));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(media.Root()))
       if (entry.is_regular_file()) {
         EXPECT_NE(modCommon::ReadFileText(entry.path().string()), "PAYLOAD") << entry.path();
@@ -252,7 +252,7 @@ TEST_F(TreeFile, FileElementsAreReadRelativeToTheTreeFolder) {
   media.Put("trees/doc.tree", "<Tree><Item><Type>Base</Type><Label>x</Label><Item><Type>Item</Type><Label>Host</Label>"
                               "<File>parts/sub.item</File><File>parts/absent.item</File></Item></Item></Tree>");
   ItemPtr base;
-  ASSERT_TRUE(modTree::OpenTreeFile(Path("trees/doc.tree"), base, prompts));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("trees/doc.tree"), base)));
   ItemPtr host = base->SubItem(1);
   ASSERT_EQ(host->SubItems().size(), 1u);
   EXPECT_EQ(host->SubItem(1)->Text("Label"), "From file");
@@ -295,7 +295,7 @@ TEST_F(TreeFile, ItemFilesTakenInByItemFilesAreBounded) {
     SCOPED_TRACE(c.tree);
     FakePrompts fake;
     ItemPtr base;
-    bool opened = modTree::OpenTreeFile(Path(c.tree), base, fake);
+    bool opened = ShowOutcome(fake, modTree::ReadTreeFile(Path(c.tree), base));
     if (c.reason.empty()) {
       EXPECT_TRUE(opened);
       EXPECT_TRUE(fake.shown.empty());
@@ -331,7 +331,7 @@ TEST_F(TreeFile, ReadFailuresShowTheOpenMessage) {
     if (!c.content.empty()) media.Put(c.name, c.content);
     FakePrompts fake;
     ItemPtr base = NewItem();
-    EXPECT_FALSE(modTree::OpenTreeFile(Path(c.name), base, fake));
+    EXPECT_FALSE(ShowOutcome(fake, modTree::ReadTreeFile(Path(c.name), base)));
     ASSERT_EQ(fake.shown.size(), 1u);
     EXPECT_EQ(fake.shown[0].icon, PromptIcon::Critical);
     std::string start = std::string("WARNING!! Unable to open tree file - [") + c.name + "]\r\nReason: ";
@@ -339,6 +339,38 @@ TEST_F(TreeFile, ReadFailuresShowTheOpenMessage) {
     EXPECT_GT(fake.shown[0].text.size(), start.size());
     if (!c.reason.empty()) {
       EXPECT_EQ(fake.shown[0].text, start + c.reason);
+    }
+  }
+}
+
+// The blank item that new items are made from is read whole, or refused with the reason.
+TEST_F(TreeFile, ItemFilesReadAnItemOrSayWhyNot) {
+  media.Put("good.item", "<Item><Type>Item</Type><Label>Blank</Label></Item>");
+  media.Put("typeless.item", "<Item><Label>Blank</Label></Item>");
+  media.Put("twice.item", "<Item><Type>Item</Type><Type>Item</Type></Item>");
+  struct Case {
+    const char* name;
+    std::string reason; // empty: read
+  } cases[] = {
+      {"good.item", ""},
+      {"missing.item", "*"},
+      {"typeless.item", "The file holds no item."},
+      {"twice.item", "This key is already associated with an element of this collection"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Made<ItemPtr> read = modTree::ReadItemFile(Path(c.name));
+    EXPECT_EQ(read.outcome.ok(), c.reason.empty()) << read.outcome.reason();
+    if (c.reason.empty()) {
+      ASSERT_TRUE(read.value);
+      EXPECT_EQ(read.value->Text("Label"), "Blank");
+      continue;
+    }
+    EXPECT_FALSE(read.value);
+    const std::string start = std::string("WARNING!! Unable to read item file - [") + c.name + "]\r\nReason: ";
+    EXPECT_EQ(read.outcome.reason().rfind(start, 0), 0u) << read.outcome.reason();
+    if (c.reason != "*") {
+      EXPECT_EQ(read.outcome.reason(), start + c.reason);
     }
   }
 }
@@ -351,7 +383,7 @@ TEST_F(TreeFile, OnlyRegularFilesAreOpened) {
     SCOPED_TRACE(name);
     FakePrompts fake;
     ItemPtr base = NewItem();
-    EXPECT_FALSE(modTree::OpenTreeFile(Path(name), base, fake));
+    EXPECT_FALSE(ShowOutcome(fake, modTree::ReadTreeFile(Path(name), base)));
     ASSERT_EQ(fake.shown.size(), 1u);
     EXPECT_EQ(fake.shown[0].text,
               std::string("WARNING!! Unable to open tree file - [") + name + "]\r\nReason: Not a regular file");
@@ -361,7 +393,7 @@ TEST_F(TreeFile, OnlyRegularFilesAreOpened) {
 TEST_F(TreeFile, NotATreeFileReadsAsNothing) {
   media.Put("item-root.tree", "<Item><Type>Base</Type><Label>x</Label></Item>");
   ItemPtr base = NewItem();
-  EXPECT_TRUE(modTree::OpenTreeFile(Path("item-root.tree"), base, prompts));
+  EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("item-root.tree"), base)));
   EXPECT_EQ(base->Props().Count(), 0u);
   EXPECT_TRUE(prompts.Messages().empty());
 }
@@ -381,7 +413,7 @@ TEST_F(TreeFile, FailedSaveLeavesThePreviousFileAndSaysSo) {
                {Path(""), "", ""}};
   for (const Case& c : cases) {
     FakePrompts fake;
-    EXPECT_FALSE(modTree::SaveTreeFile(c.path, *base, fake)) << c.path;
+    EXPECT_FALSE(ShowOutcome(fake, modTree::SaveTreeFile(c.path, *base))) << c.path;
     ASSERT_EQ(fake.shown.size(), 1u) << c.path;
     EXPECT_EQ(fake.shown[0].icon, PromptIcon::Critical);
     std::string start = "WARNING!! Unable to save tree file - [" + c.name + "]\r\nReason: ";

@@ -7,6 +7,7 @@
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
+#include "core/base/Prompts.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SilentPrompts prompts;
   ItemPtr base;
-  modTree::OpenTreeFile(root + "in.tree", base, prompts);
+  ShowOutcome(prompts, modTree::ReadTreeFile(root + "in.tree", base));
   if (!base) std::abort();
   // Whatever was read must write back.
-  modTree::SaveTreeFile(root + "out.tree", *base, prompts);
+  ShowOutcome(prompts, modTree::SaveTreeFile(root + "out.tree", *base));
 
   std::error_code ec;
   std::filesystem::remove_all(modPaths::MediaPath, ec);

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const modRecovery::Copy& copy : modRecovery::Orphans(folder)) {
       ItemPtr base;
       modRecovery::Copy again = modRecovery::Read(copy.path, base, true);
-      if (!base || again.ok != copy.ok) std::abort();
+      if (!base || again.outcome.ok() != copy.outcome.ok()) std::abort();
       (void)modRecovery::TimeText(again.made);
     }
   }

@@ -8,6 +8,7 @@
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
+#include "core/base/Prompts.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SilentPrompts prompts;
   ItemPtr base;
-  modTree::OpenTreeFile(folder + "in.tree", base, prompts);
+  ShowOutcome(prompts, modTree::ReadTreeFile(folder + "in.tree", base));
   if (!base) std::abort();
   // Whatever was read must write back.
-  modTree::SaveTreeFile(Scratch() + "out.tree", *base, prompts);
+  ShowOutcome(prompts, modTree::SaveTreeFile(Scratch() + "out.tree", *base));
   std::filesystem::remove_all(modPaths::MediaPath, ec);
   return 0;
 }

@@ -23,7 +23,7 @@ inline const std::string kInstalled = std::string(BW_APP_DIR) + "/Engine/";
 class DialogFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    modMain::InitPaths();
+    folders = modMain::InitPaths().value;
     root = fs::temp_directory_path() / ("bw_dialogs_" + std::to_string(::getpid()));
     fs::remove_all(root);
     modPaths::MediaPath = root.string() + "/Media/";
@@ -45,7 +45,7 @@ protected:
   static std::string BlankItem() { return modCommon::ReadFileText(kInstalled + "Templates/Blank.item"); }
   ItemPtr BlankBase() {
     ItemPtr base = NewItem();
-    EXPECT_TRUE(modTree::OpenTreeFile(kInstalled + "Templates/Blank Tree.tree", base, prompts));
+    EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(kInstalled + "Templates/Blank Tree.tree", base)));
     return base;
   }
   // An item read from its text.
@@ -63,6 +63,7 @@ protected:
 
   fs::path root;
   FakePrompts prompts;
+  AppFolders folders; // built for the test, as start-up builds them
 };
 
 } // namespace dialogtest

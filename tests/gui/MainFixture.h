@@ -50,7 +50,7 @@ inline ItemPtr MakeItem(const std::string& type, const std::string& label, bool 
 inline ItemPtr MakeBase(bool plusMinus = true, bool treeLines = true) {
   FakePrompts quiet;
   ItemPtr base;
-  EXPECT_TRUE(modTree::OpenTreeFile(InstalledTemplate("Blank Tree.tree"), base, quiet));
+  EXPECT_TRUE(ShowOutcome(quiet, modTree::ReadTreeFile(InstalledTemplate("Blank Tree.tree"), base)));
   base->setValue("UsePlusMinus", plusMinus);
   base->setValue("UseTreelines", treeLines);
   base->setValue("Opened", true);
@@ -89,23 +89,26 @@ inline void WritePicture(const std::string& path, QColor colour) {
 }
 
 class MainFixture : public ::testing::Test {
+public:
+  AppFolders folders; // built for the test, as start-up builds them
+
 protected:
   void SetUp() override {
     app = fs::temp_directory_path() / ("bw_gui_" + std::to_string(::getpid()));
     fs::remove_all(app);
     const std::string a = app.string() + "/";
-    modMain::InitPathsFor(a); // the portable layout, inside the scratch folder
-    for (const std::string& d : {modPaths::EnginePath + "About", modPaths::MediaPath + "Bullet Icons",
-                                 modPaths::TemplatePath, modPaths::ExamplesPath})
+    folders = modMain::InitPathsFor(a).value; // the portable layout, inside the scratch folder
+    for (const std::string& d : {folders.EnginePath + "About", modPaths::MediaPath + "Bullet Icons",
+                                 folders.TemplatePath, folders.ExamplesPath})
       fs::create_directories(d);
-    std::ofstream(modPaths::EnginePath + "About/About.html") << "<html><title>About</title></html>";
+    std::ofstream(folders.EnginePath + "About/About.html") << "<html><title>About</title></html>";
     WritePicture(modPaths::MediaPath + "202.gif", Qt::transparent);
     WritePicture(modPaths::MediaPath + "404.gif", Qt::red);
     WritePicture(modPaths::MediaPath + "Bullet Icons/dot.gif", Qt::blue);
     std::ofstream(modPaths::MediaPath + "Bullet Icons/broken.gif") << "not a picture";
-    Write(modPaths::BlankTreeFile, *MakeBase());
+    Write(folders.BlankTreeFile, *MakeBase());
     iniFile = a + "Branchwork.ini";
-    frmMain::UrlOpener = [](const QUrl&) { return 2; };
+    frmMain::UrlOpener = [](const QUrl&) { return Outcome::Failed("Unable to open site."); };
   }
   void TearDown() override {
     window.reset();
@@ -113,11 +116,11 @@ protected:
   }
 
   void Write(const std::string& path, const clsItem& base) { modAtomicFile::WriteFileText(path, TreeText(base)); }
-  std::string Trees(const std::string& name) { return modPaths::TreesPath + name; }
+  std::string Trees(const std::string& name) { return folders.TreesPath + name; }
 
   frmMain& Window() {
     if (!window) {
-      window = std::make_unique<frmMain>(prompts, iniFile);
+      window = std::make_unique<frmMain>(prompts, folders, iniFile);
       window->resize(800, 600);
     }
     return *window;

@@ -1,3 +1,4 @@
+#include "core/app/clsDocument.h"
 #include "MainFixture.h"
 
 #include "gui/ui/ctlNav.h"
@@ -27,6 +28,10 @@ protected:
     AddChild(a, a1);
     AddChild(a, a2);
     nav.resize(300, 300);
+    nav.setPictureFolder(folders.EnginePath + "Media/"); // as the windows hand it on
+    // The window records opened branches in its document.
+    document.Open(base);
+    nav.Opening = [this](clsItem& item, bool opened) { document.SetOpened(item, opened); };
   }
   std::vector<std::string> Labels() {
     std::vector<std::string> out;
@@ -38,6 +43,7 @@ protected:
   }
 
   ctlNav nav;
+  clsDocument document;
   ItemPtr base, a, a1, a2;
 };
 

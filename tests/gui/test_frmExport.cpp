@@ -5,6 +5,7 @@
 #include "core/model/modPaths.h"
 #include "gui/web/BrowseButton.h"
 #include "gui/web/frmExport.h"
+#include "core/base/AppFolders.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,10 +26,10 @@ class ExportDialog : public DialogFixture {
 protected:
   void SetUp() override {
     DialogFixture::SetUp();
-    settings.setIniText(modPaths::DefaultIniText);
+    settings.setIniText(AppFolders::DefaultIniText);
     exports = root.string() + "/Exports/";
     fs::create_directories(exports);
-    modPaths::ExportPath = exports;
+    folders.ExportPath = exports;
     base = BlankBase();
     base->setValue("Label", "My Menu");
     // The export copies the tree-line and plus/minus pictures: the installed library has them.
@@ -67,7 +68,7 @@ protected:
 } // namespace
 
 TEST_F(ExportDialog, ShowFormFillsTheFolderTheNoteAndTheOptions) {
-  frmExport d(prompts, settings);
+  frmExport d(prompts, settings, folders.ExportPath);
   d.ShowForm(base);
   EXPECT_EQ(d.windowTitle(), "Export Tree");
   EXPECT_GE(d.width(), 396); // 5940 by 1965 twips at least, more where the texts need it
@@ -103,7 +104,7 @@ TEST_F(ExportDialog, ExportWritesTheTreesFolderAndCloses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pageStart);
     fs::remove_all(exports + "My Menu");
-    frmExport d(prompts, settings);
+    frmExport d(prompts, settings, folders.ExportPath);
     d.ShowForm(base);
     EXPECT_EQ(Run(d, {[&] {
                 d.classicPageCheck->setChecked(c.classic);
@@ -123,8 +124,8 @@ TEST_F(ExportDialog, ExportWritesTheTreesFolderAndCloses) {
 }
 
 TEST_F(ExportDialog, AFailedExportStoresTheOptionsAndShowsTheDialogAgainUnchanged) {
-  modPaths::ExportPath = root.string() + "/missing/parent/";
-  frmExport d(prompts, settings);
+  folders.ExportPath = root.string() + "/missing/parent/";
+  frmExport d(prompts, settings, folders.ExportPath);
   d.ShowForm(base);
   int result = Run(d, {[&] {
                          d.includeCustomCheck->click();
@@ -149,12 +150,12 @@ TEST_F(ExportDialog, AFailedExportStoresTheOptionsAndShowsTheDialogAgainUnchange
 // (a file named "...tree" gives "..") would put the export into the export folder's parent.
 TEST_F(ExportDialog, ALabelThatIsNoFolderNameIsRefusedAndNothingIsWritten) {
   fs::create_directories(exports + "inner/");
-  modPaths::ExportPath = exports + "inner/";
+  folders.ExportPath = exports + "inner/";
   for (const char* label : {"..", ".", ""}) {
     SCOPED_TRACE(label);
     prompts.shown.clear();
     base->setValue("Label", label);
-    frmExport d(prompts, settings);
+    frmExport d(prompts, settings, folders.ExportPath);
     d.ShowForm(base);
     EXPECT_EQ(Run(d, {[&] { d.exportButton->click(); }, [&] { d.closeButton->click(); }}), QDialog::Rejected);
     EXPECT_FALSE(d.Exported());
@@ -169,7 +170,7 @@ TEST_F(ExportDialog, ALabelThatIsNoFolderNameIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(ExportDialog, CloseStoresNothing) {
-  frmExport d(prompts, settings);
+  frmExport d(prompts, settings, folders.ExportPath);
   d.ShowForm(base);
   const std::string before = settings.IniText();
   Run(d, {[&] {
@@ -185,24 +186,24 @@ TEST_F(ExportDialog, ABrowsedFolderServesForTheRestOfTheRunOnly) {
   fs::create_directories(chosen);
   prompts.folders = {"", chosen + "/"};
   {
-    frmExport d(prompts, settings);
+    frmExport d(prompts, settings, folders.ExportPath);
     d.ShowForm(base);
     d.show();
     QTest::mouseClick(d.browseButton, Qt::LeftButton, {}, {5, 5}); // cancelled
     EXPECT_EQ(d.folderEdit->text().toStdString(), root.string() + "/Exports");
-    EXPECT_EQ(modPaths::ExportPath, exports);
+    EXPECT_EQ(folders.ExportPath, exports);
     QTest::mouseClick(d.browseButton, Qt::LeftButton, {}, {5, 5});
     EXPECT_EQ(d.folderEdit->text().toStdString(), chosen);
-    EXPECT_EQ(modPaths::ExportPath, chosen + "/");
+    EXPECT_EQ(folders.ExportPath, chosen + "/");
     d.hide();
     Run(d, {[&] { d.exportButton->click(); }});
     EXPECT_TRUE(fs::exists(chosen + "/My Menu/tree.html"));
   }
-  frmExport next(prompts, settings);
+  frmExport next(prompts, settings, folders.ExportPath);
   next.ShowForm(base);
   EXPECT_EQ(next.folderEdit->text().toStdString(), chosen);
   EXPECT_EQ(settings.IniText().find("Chosen"), std::string::npos);
-  modMain::InitPaths(); // as after a restart
+  folders = modMain::InitPaths().value; // as after a restart
   next.ShowForm(base);
-  EXPECT_EQ(next.folderEdit->text().toStdString() + "/", modPaths::TreesPath + "Export/");
+  EXPECT_EQ(next.folderEdit->text().toStdString() + "/", folders.TreesPath + "Export/");
 }

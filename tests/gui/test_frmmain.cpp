@@ -51,12 +51,12 @@ TEST_F(MainFixture, MenusAreLaidOutAsDesigned) {
 }
 
 TEST_F(MainFixture, StartUpShowsTheAboutPageAndOnlyTheFileEntries) {
-  frmMain w(prompts, iniFile);
+  frmMain w(prompts, folders, iniFile);
   EXPECT_EQ(w.windowTitle(), "Branchwork");
   EXPECT_EQ(w.size(), QSize(583, 457)); // 8745 by 6855 twips
-  EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "About/About.html");
+  EXPECT_EQ(w.LoadedPage(), folders.EnginePath + "About/About.html");
   EXPECT_FALSE(w.AboutShown());
-  EXPECT_FALSE(fs::exists(modPaths::EnginePath + "tree.html"));
+  EXPECT_FALSE(fs::exists(folders.EnginePath + "tree.html"));
   w.EnableTreeMenu();
   for (QAction* a : {w.mnuNew, w.mnuOpen, w.mnuExit}) EXPECT_TRUE(Enabled(a)) << a->text().toStdString();
   for (QAction* a : {w.mnuClose, w.mnuSave, w.mnuSaveAs, w.mnuProperties, w.mnuExport, w.mnuPublish, w.mnuUndoPublish})
@@ -78,8 +78,8 @@ TEST_F(MainFixture, NewWithoutTemplatesStartsFromTheBlankTree) {
   EXPECT_EQ(w.nBase()->Text("Label"), "Untitled");
   EXPECT_EQ(w.nTree()->SelectedKey(), w.nBase()->Key());
   for (const char* f : {"tree.html", "head.js", "custom.js", "body.js"})
-    EXPECT_TRUE(fs::exists(modPaths::EnginePath + f)) << f;
-  EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "tree.html");
+    EXPECT_TRUE(fs::exists(folders.EnginePath + f)) << f;
+  EXPECT_EQ(w.LoadedPage(), folders.EnginePath + "tree.html");
 }
 
 TEST_F(MainFixture, CaptionMarksChangesUntilSaved) {
@@ -140,7 +140,7 @@ TEST_F(MainFixture, FailedOpenWarnsAndClosesTheDocument) {
     EXPECT_EQ(Caption(), "Branchwork");
     EXPECT_FALSE(w.nForm().Loaded());
     EXPECT_FALSE(w.nBase());
-    EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "About/About.html");
+    EXPECT_EQ(w.LoadedPage(), folders.EnginePath + "About/About.html");
     w.EnableTreeMenu();
     EXPECT_FALSE(Enabled(w.mnuSave)); // nothing can be written over the unread file
   }
@@ -148,7 +148,7 @@ TEST_F(MainFixture, FailedOpenWarnsAndClosesTheDocument) {
 
 TEST_F(MainFixture, FailedSaveWarnsAndKeepsTheChangeMark) {
   frmMain& w = NewDocument();
-  prompts.fileResults.push_back(Chosen(modPaths::TreesPath + "no such folder/x.tree"));
+  prompts.fileResults.push_back(Chosen(folders.TreesPath + "no such folder/x.tree"));
   w.mnuSaveAs->trigger();
   ASSERT_EQ(prompts.Messages().size(), 1u);
   EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to save tree file - [x.tree]\r\nReason: ", 0), 0u);
@@ -211,24 +211,26 @@ TEST_F(MainFixture, PreviewPaneSplitsTheWindowAndWritesOnlyWhenOn) {
   w.mnuPreviewPane->trigger();
   EXPECT_EQ(w.nTree()->geometry(), client->rect());
   EXPECT_FALSE(w.WebBrowser1()->isVisible());
-  fs::remove(modPaths::EnginePath + "tree.html");
+  fs::remove(folders.EnginePath + "tree.html");
   w.Document().MarkChanged();
   w.RefreshForm();
-  EXPECT_FALSE(fs::exists(modPaths::EnginePath + "tree.html"));
+  EXPECT_FALSE(fs::exists(folders.EnginePath + "tree.html"));
 
   w.mnuPreviewPane->trigger();
-  EXPECT_TRUE(fs::exists(modPaths::EnginePath + "tree.html"));
+  EXPECT_TRUE(fs::exists(folders.EnginePath + "tree.html"));
   EXPECT_TRUE(w.WebBrowser1()->isVisible());
   halves();
 }
 
 TEST_F(MainFixture, PreviewFailureIsToldOnceAndKeepsTheLastPage) {
   frmMain& w = NewDocument();
-  std::string engine = modPaths::PreviewPath;
-  modPaths::PreviewPath = app.string() + "/missing/";
+  const std::string engine = folders.PreviewPath;
+  // A folder where the page belongs: the preview cannot be written there.
+  fs::remove(engine + "tree.html");
+  fs::create_directory(engine + "tree.html");
   w.RefreshForm();
   w.RefreshForm();
-  modPaths::PreviewPath = engine;
+  fs::remove(engine + "tree.html");
   ASSERT_EQ(prompts.Messages().size(), 1u);
   EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to write the preview\r\nReason: ", 0), 0u);
   EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
@@ -246,27 +248,27 @@ TEST_F(MainFixture, TitleProtocolLeavesTheAboutView) {
     w.TitleChanged(c.title);
     EXPECT_EQ(w.AboutShown(), !c.leaves) << c.title;
     if (c.leaves) {
-      EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "tree.html") << c.title;
+      EXPECT_EQ(w.LoadedPage(), folders.EnginePath + "tree.html") << c.title;
     }
   }
   // The preview of a tree labelled "hide" carries that title; it is not reloaded for it.
   w.setAboutShown(false);
-  fs::remove(modPaths::EnginePath + "tree.html");
+  fs::remove(folders.EnginePath + "tree.html");
   w.TitleChanged("hide");
   EXPECT_FALSE(w.AboutShown());
-  EXPECT_FALSE(fs::exists(modPaths::EnginePath + "tree.html"));
+  EXPECT_FALSE(fs::exists(folders.EnginePath + "tree.html"));
 }
 
 TEST_F(MainFixture, AboutWithADocumentShowsUntilTheNextLayoutPass) {
   frmMain& w = NewDocument();
   w.show();
   w.mnuAbout->trigger();
-  EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "About/About.html");
+  EXPECT_EQ(w.LoadedPage(), folders.EnginePath + "About/About.html");
   EXPECT_FALSE(w.nTree()->isVisible());
   EXPECT_FALSE(w.AboutShown());
   w.EnableForm(); // a resize
   EXPECT_TRUE(w.nTree()->isVisible());
-  EXPECT_EQ(w.LoadedPage(), modPaths::EnginePath + "About/About.html");
+  EXPECT_EQ(w.LoadedPage(), folders.EnginePath + "About/About.html");
   w.mnuClose->trigger();
   EXPECT_FALSE(w.nTree()->isVisible());
   EXPECT_EQ(Caption(), "Branchwork");
@@ -345,9 +347,11 @@ TEST_F(MainFixture, ClosingTheWindowAsksAndWritesTheSettings) {
 
 TEST_F(MainFixture, WebSiteFailuresAreTold) {
   struct Case {
-    int result;
+    Outcome result;
     const char* message;
-  } cases[] = {{1, "Could not find your default internet browser!"}, {2, "Unable to open site."}, {0, nullptr}};
+  } cases[] = {{Outcome::Failed("Could not find your default internet browser!"), "Could not find your default internet browser!"},
+               {Outcome::Failed("Unable to open site."), "Unable to open site."},
+               {Outcome::Done(), nullptr}};
   frmMain& w = Window();
   w.Settings().setSetting("WebSite", " http://example.invalid/home ");
   for (const Case& c : cases) {
@@ -408,7 +412,7 @@ TEST_F(MainFixture, NewOpenAndCloseLeaveTheKeyboardInTheOutline) {
        }},
   };
   fs::copy_file(InstalledTemplate("../../My Trees/Examples/Explorer Style.tree"),
-                modPaths::ExamplesPath + "Explorer Style.tree");
+                folders.ExamplesPath + "Explorer Style.tree");
   for (const auto& [name, step] : steps) {
     w.WebBrowser1()->setFocus();
     step();
@@ -424,14 +428,14 @@ TEST_F(MainFixture, FileDialogsStartInMyTreesWithoutADocumentFolder) {
   frmMain& w = NewDocument();
   prompts.fileResults.push_back(Chosen(Trees("walk")));
   w.mnuSave->trigger();
-  EXPECT_EQ(prompts.fileRequests.back().initialDir, modPaths::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, folders.TreesPath);
   w.mnuClose->trigger();
   prompts.fileResults.push_back({});
   w.mnuOpen->trigger();
-  EXPECT_EQ(prompts.fileRequests.back().initialDir, modPaths::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, folders.TreesPath);
   EXPECT_EQ(prompts.fileRequests.back().fileName, Trees("walk.tree"));
   w.mnuNew->trigger();
   prompts.fileResults.push_back({});
   w.mnuSaveAs->trigger();
-  EXPECT_EQ(prompts.fileRequests.back().initialDir, modPaths::TreesPath);
+  EXPECT_EQ(prompts.fileRequests.back().initialDir, folders.TreesPath);
 }

@@ -27,7 +27,7 @@ class Session : public MainFixture {
 protected:
   // A readable tree in My Trees.
   std::string Tree(const std::string& name) {
-    fs::create_directories(modPaths::TreesPath);
+    fs::create_directories(folders.TreesPath);
     Write(Trees(name), *MakeBase());
     return Trees(name);
   }
@@ -37,7 +37,7 @@ protected:
     QApplication::sendEvent(window.get(), &close);
     EXPECT_TRUE(close.isAccepted());
     window.reset();
-    window = std::make_unique<frmMain>(prompts, iniFile);
+    window = std::make_unique<frmMain>(prompts, folders, iniFile);
     return *window;
   }
 };
@@ -46,8 +46,8 @@ protected:
 
 TEST_F(Session, RecentFilesAreTheLastEightOpenedOrSavedNumberedAboveExit) {
   frmMain& w = Window();
-  for (int i = 0; i < 10; ++i) w.nForm().OpenFile(Tree("t" + std::to_string(i) + ".tree"));
-  w.nForm().OpenFile(Trees("t5.tree")); // again: moves to the top, listed once
+  for (int i = 0; i < 10; ++i) w.OpenFile(Tree("t" + std::to_string(i) + ".tree"));
+  w.OpenFile(Trees("t5.tree")); // again: moves to the top, listed once
   prompts.fileResults.push_back(Chosen(Trees("Saved & Sound")));
   w.mnuSaveAs->trigger();
   EXPECT_EQ(w.RecentFiles().Files(),
@@ -63,10 +63,10 @@ TEST_F(Session, RecentFilesAreTheLastEightOpenedOrSavedNumberedAboveExit) {
 
 TEST_F(Session, RecentFilesOnlyForTreesThatWereReadOrWritten) {
   frmMain& w = Window();
-  fs::create_directories(modPaths::TreesPath);
+  fs::create_directories(folders.TreesPath);
   std::ofstream(Trees("broken.tree")) << "<Tree><Item>";
-  w.nForm().OpenFile(Trees("broken.tree"));
-  w.nForm().OpenFile(Trees("missing.tree"));
+  w.OpenFile(Trees("broken.tree"));
+  w.OpenFile(Trees("missing.tree"));
   EXPECT_EQ(prompts.Messages().size(), 2u);
   EXPECT_TRUE(w.RecentFiles().Files().empty());
   EXPECT_EQ(Captions(w.mnuTree).back(), "E&xit");
@@ -77,7 +77,7 @@ TEST_F(Session, RecentFilesOnlyForTreesThatWereReadOrWritten) {
 // The caption and the recent files name only a file that was written.
 TEST_F(Session, FailedSaveAsKeepsTheOldNameInTheCaptionAndTheRecentFiles) {
   frmMain& w = Window();
-  w.nForm().OpenFile(Tree("kept.tree"));
+  w.OpenFile(Tree("kept.tree"));
   prompts.fileResults.push_back(Chosen(Trees("no such folder/moved.tree")));
   w.mnuSaveAs->trigger();
   ASSERT_EQ(prompts.Messages().size(), 1u);
@@ -94,8 +94,8 @@ TEST_F(Session, FailedSaveAsKeepsTheOldNameInTheCaptionAndTheRecentFiles) {
 
 TEST_F(Session, RecentFilesAreKeptInTheSettings) {
   frmMain& w = Window();
-  w.nForm().OpenFile(Tree("a.tree"));
-  w.nForm().OpenFile(Tree("b.tree"));
+  w.OpenFile(Tree("a.tree"));
+  w.OpenFile(Tree("b.tree"));
   frmMain& next = Restart();
   EXPECT_EQ(next.RecentFiles().Files(), (std::vector<std::string>{Trees("b.tree"), Trees("a.tree")}));
   ASSERT_EQ(next.RecentFiles().Entries().size(), 2u);
@@ -105,8 +105,8 @@ TEST_F(Session, RecentFilesAreKeptInTheSettings) {
 
 TEST_F(Session, ChoosingARecentFileOpensItOrDropsAMissingOne) {
   frmMain& w = Window();
-  w.nForm().OpenFile(Tree("gone.tree"));
-  w.nForm().OpenFile(Tree("here.tree"));
+  w.OpenFile(Tree("gone.tree"));
+  w.OpenFile(Tree("here.tree"));
   w.mnuClose->trigger();
   fs::remove(Trees("gone.tree"));
 
@@ -125,7 +125,7 @@ TEST_F(Session, ChoosingARecentFileOpensItOrDropsAMissingOne) {
 TEST_F(Session, TreeOnTheCommandLineOpensAtStart) {
   Tree("menu.tree");
   const QString saved = QDir::currentPath();
-  QDir::setCurrent(QString::fromStdString(modPaths::TreesPath));
+  QDir::setCurrent(QString::fromStdString(folders.TreesPath));
   struct Case {
     std::string argument;
     std::string caption;
@@ -153,7 +153,7 @@ TEST_F(Session, TreeOnTheCommandLineOpensAtStart) {
 }
 
 TEST_F(Session, FirstStartIsCentredThenPlaceSizeAndSplitAreRemembered) {
-  window = std::make_unique<frmMain>(prompts, iniFile);
+  window = std::make_unique<frmMain>(prompts, folders, iniFile);
   frmMain& w = *window;
   EXPECT_EQ(w.size(), QSize(583, 457));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {

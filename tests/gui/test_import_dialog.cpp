@@ -30,7 +30,7 @@ protected:
     ItemPtr base = BareBase();
     ItemPtr leaf = MakeItem("Template", "Dot", false, "Bullet Icons\\dot.gif", "", false);
     AddChild(base, leaf);
-    Write(modPaths::TemplatePath + "Dotted.tree", *base);
+    Write(folders.TemplatePath + "Dotted.tree", *base);
   }
   void Page(const std::string& relative, const std::string& bytes) {
     fs::create_directories(fs::path(site + "/" + relative).parent_path());
@@ -48,7 +48,7 @@ protected:
 } // namespace
 
 TEST_F(ImportDialog, PreviewShowsTheItemsTheirNumberAndWhatWasLeftOut) {
-  frmImport dialog(prompts, frmImport::Mode::NewTree);
+  frmImport dialog(prompts, folders, frmImport::Mode::NewTree);
   EXPECT_EQ(dialog.windowTitle(), "New from Site");
   EXPECT_FALSE(dialog.okButton->isEnabled());
   EXPECT_EQ(dialog.templateCombo->currentText(), "Blank Tree");
@@ -76,7 +76,7 @@ TEST_F(ImportDialog, ScriptLinksAndHandlersAreWarnedOfAndKept) {
   std::ofstream(outline, std::ios::binary)
       << R"j({"items": [{"text": "Safe", "link": "a.html"}, {"text": "Run", "link": " JavaScript:alert(1)"},)j"
       << R"j( {"text": "<b onclick=\"x()\">Bold</b>", "label": "Bold", "link": "b.html"}]})j";
-  frmImport dialog(prompts, frmImport::Mode::NewTree);
+  frmImport dialog(prompts, folders, frmImport::Mode::NewTree);
   ASSERT_TRUE(dialog.setSource(outline));
   EXPECT_TRUE(dialog.warningList->isVisibleTo(&dialog));
   ASSERT_EQ(dialog.warningList->topLevelItemCount(), 2);
@@ -91,7 +91,7 @@ TEST_F(ImportDialog, ScriptLinksAndHandlersAreWarnedOfAndKept) {
 }
 
 TEST_F(ImportDialog, TheChosenTemplateDressesTheItems) {
-  frmImport dialog(prompts, frmImport::Mode::NewTree);
+  frmImport dialog(prompts, folders, frmImport::Mode::NewTree);
   ASSERT_TRUE(dialog.setSource(site));
   EXPECT_EQ(dialog.Items()[0]->Text("Collapsed"), "");
   ASSERT_TRUE(dialog.setTemplate("Dotted"));
@@ -103,7 +103,7 @@ TEST_F(ImportDialog, TheChosenTemplateDressesTheItems) {
 }
 
 TEST_F(ImportDialog, CancelOfALongReadKeepsWhatWasThere) {
-  frmImport dialog(prompts, frmImport::Mode::NewTree);
+  frmImport dialog(prompts, folders, frmImport::Mode::NewTree);
   ASSERT_TRUE(dialog.setSource(site));
   QObject context;
   bool cancelled = false;

@@ -36,7 +36,7 @@ protected:
     Set("XDG_CONFIG_HOME", root + "config");
     Set("XDG_DATA_HOME", root + "data");
     Set("XDG_CACHE_HOME", root + "cache");
-    frmMain::UrlOpener = [](const QUrl&) { return 2; };
+    frmMain::UrlOpener = [](const QUrl&) { return Outcome::Failed("Unable to open site."); };
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_) {
@@ -99,16 +99,18 @@ TEST_F(InstalledEditor, OpensImportsAndSavesWithoutWritingBelowTheInstallation) 
   WritePicture(picture, Qt::green);
   const auto before = Snapshot();
 
-  ASSERT_EQ(modMain::InitPathsFor(prefix + "bin/", modStartup::StandardFolders()), "");
+  const Made<AppFolders> folders = modMain::InitPathsFor(prefix + "bin/", modStartup::StandardFolders());
+  ASSERT_EQ(folders.outcome.reason(), "");
   FakePrompts prompts;
-  auto window = std::make_unique<frmMain>(prompts);
-  window->OpenAtStart(modPaths::ExamplesPath + "Menu Style.tree");
+  auto window = std::make_unique<frmMain>(prompts, folders.value);
+  window->OpenAtStart(folders.value.ExamplesPath + "Menu Style.tree");
   EXPECT_EQ(window->windowTitle(), "Branchwork - [Menu Style]");
   EXPECT_EQ(window->LoadedPage(), root + "cache/Branchwork/Preview/tree.html");
   EXPECT_TRUE(fs::exists(window->LoadedPage()));
 
   {
     frmMedia dialog(prompts, false, window.get());
+    dialog.setImportFolder(folders.value.ImportPath); // as the window hands it on
     dialog.setLibrary("Bullet Icons");
     prompts.fileResults.push_back({true, {picture}, 1});
     dialog.mnuImport->trigger();
@@ -116,7 +118,7 @@ TEST_F(InstalledEditor, OpensImportsAndSavesWithoutWritingBelowTheInstallation) 
   EXPECT_TRUE(fs::exists(root + "data/Branchwork/Media/Bullet Icons/mine.png"));
   EXPECT_EQ(prompts.fileRequests.back().initialDir, home + "/Documents/");
 
-  prompts.fileResults.push_back({true, {modPaths::TreesPath + "Mine"}, 1});
+  prompts.fileResults.push_back({true, {folders.value.TreesPath + "Mine"}, 1});
   window->mnuSaveAs->trigger();
   EXPECT_TRUE(fs::exists(home + "/Documents/My Trees/Mine.tree"));
   QCloseEvent close;

@@ -47,8 +47,8 @@ class ItemCommands : public MainFixture {
 protected:
   void SetUp() override {
     MainFixture::SetUp();
-    modPaths::BlankItemFile = modPaths::TemplatePath + "Blank.item";
-    fs::copy_file(InstalledTemplate("Blank.item"), modPaths::BlankItemFile);
+    folders.BlankItemFile = folders.TemplatePath + "Blank.item";
+    fs::copy_file(InstalledTemplate("Blank.item"), folders.BlankItemFile);
     QGuiApplication::clipboard()->clear();
   }
 
@@ -65,7 +65,7 @@ protected:
     for (const ItemPtr& t : templates) AddChild(base, t);
     Write(Trees("doc.tree"), *base);
     frmMain& w = Window();
-    w.nForm().OpenFile(Trees("doc.tree"));
+    w.OpenFile(Trees("doc.tree"));
     EXPECT_TRUE(w.nBase());
     return w;
   }
@@ -126,8 +126,7 @@ TEST_F(ItemCommands, CutTakesTheWholeBranchAndSelectsTheBase) {
   EXPECT_FALSE(Item("A1"));
   EXPECT_EQ(w.nTree()->SelectedKey(), Base()->Key());
   EXPECT_TRUE(Marked());
-  std::string reason;
-  std::string xml = modItems::ItemXMLOf(Clipboard(), reason);
+  std::string xml = modItems::ItemXMLOf(Clipboard()).value;
   EXPECT_NE(xml.find("A1"), std::string::npos);
   EXPECT_NE(xml.find("A2"), std::string::npos);
 
@@ -383,8 +382,8 @@ TEST_F(ItemCommands, MissingOrDamagedBlankItemAddsNothingAndSaysWhatIsWrong) {
     TearDown();
     SetUp();
     prompts.shown.clear();
-    fs::remove(modPaths::BlankItemFile);
-    if (c.content) modAtomicFile::WriteFileText(modPaths::BlankItemFile, c.content);
+    fs::remove(folders.BlankItemFile);
+    if (c.content) modAtomicFile::WriteFileText(folders.BlankItemFile, c.content);
     frmMain& w = Open();
     SetTemplates(false);
     const std::string before = Base()->XMLText();
@@ -440,7 +439,7 @@ TEST_F(ItemCommands, UndoAndRedoNameTheStepAndFollowTheSavePoint) {
   EXPECT_TRUE(Marked());
 
   // Saving moves the save point: undoing past it marks the document again.
-  w.nForm().SaveFile(false);
+  w.SaveFile(false);
   EXPECT_FALSE(Marked());
   w.mnuUndo->trigger();
   EXPECT_TRUE(Marked());
@@ -452,7 +451,7 @@ TEST_F(ItemCommands, UndoAndRedoNameTheStepAndFollowTheSavePoint) {
 
   // New, Open and Close start with an empty stack.
   prompts.answers = {PromptAnswer::No};
-  w.nForm().OpenFile(Trees("doc.tree"));
+  w.OpenFile(Trees("doc.tree"));
   w.EnableItemMenu();
   EXPECT_FALSE(w.mnuUndo->isEnabled());
   EXPECT_FALSE(w.mnuRedo->isEnabled());
@@ -482,7 +481,7 @@ TEST_F(ItemCommands, ItemPropertiesOnAnItemWithoutTypeOpensTheDialog) {
   AddChild(base, odd);
   Write(Trees("odd.tree"), *base);
   frmMain& w = Window();
-  w.nForm().OpenFile(Trees("odd.tree"));
+  w.OpenFile(Trees("odd.tree"));
   Select("Odd");
   odd = Item("Odd");
   EXPECT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) {

@@ -58,7 +58,7 @@ TEST_F(MainFixture, TextsInEveryLanguageShowInTheOutlineAndSurviveSaveOpenCopyAn
   const std::string file = Trees(greek + ".tree"); // a file name in Greek, in the system's encoding
   Write(file, *written);
   frmMain& w = Window();
-  w.nForm().OpenFile(file);
+  w.OpenFile(file);
   ASSERT_TRUE(w.nBase());
   EXPECT_EQ(Outline(w), SampleTexts());
   EXPECT_EQ(Caption(), "Branchwork - [" + greek + "]");
@@ -72,7 +72,7 @@ TEST_F(MainFixture, TextsInEveryLanguageShowInTheOutlineAndSurviveSaveOpenCopyAn
   w.mnuSaveAs->trigger();
   EXPECT_TRUE(prompts.Messages().empty());
   EXPECT_EQ(Caption(), "Branchwork - [" + languages::Samples()[2].text + "]");
-  w.nForm().OpenFile(other);
+  w.OpenFile(other);
   ASSERT_TRUE(w.nBase());
   ASSERT_EQ(w.nBase()->SubItems().size(), written->SubItems().size());
   for (size_t i = 0; i < written->SubItems().size(); ++i)
@@ -104,7 +104,7 @@ TEST_F(MainFixture, TextsInEveryLanguageEditInPlaceInTheOutline) {
   AddChild(base, MakeItem("Item", "A"));
   Write(file, *base);
   frmMain& w = Window();
-  w.nForm().OpenFile(file);
+  w.OpenFile(file);
   ASSERT_TRUE(w.nBase());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

@@ -326,6 +326,7 @@ TEST_F(MediaDialog, ImportReportsEachProblemOnce) {
   GifHeader(src + "arrow.gif", 1, 1);
 
   frmMedia dialog(prompts, false);
+  dialog.setImportFolder("/imports/"); // the window hands on its import folder
   dialog.setLibrary("Menu Pictures");
   dialog.show();
   prompts.fileResults = {FileDialogResult{false, {}, 1}, FileDialogResult{true, {src + "arrow.gif"}, 1},
@@ -352,7 +353,7 @@ TEST_F(MediaDialog, ImportReportsEachProblemOnce) {
   EXPECT_EQ(r.filter, "GIF Image Format (*.GIF)|*.gif|JPG Image Format (*.JPG)|*.jpg|PNG Image Format "
                       "(*.PNG)|*.png|All Files (*.*)|*.*");
   EXPECT_TRUE(r.multiSelect);
-  EXPECT_EQ(r.initialDir, modPaths::ImportPath);
+  EXPECT_EQ(r.initialDir, "/imports/");
 }
 
 TEST(FindListIndex, TrimmedAndCaseBlind) {

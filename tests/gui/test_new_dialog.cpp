@@ -28,23 +28,23 @@ public:
   void Template(const std::string& fileName, const std::string& itemLabel) {
     ItemPtr base = BareBase();
     AddChild(base, MakeItem("Item", itemLabel));
-    Write(modPaths::TemplatePath + fileName, *base);
+    Write(folders.TemplatePath + fileName, *base);
   }
   // Leaves the templates folder without tree templates and the blank tree beside it.
   void NoTemplates() {
-    modPaths::BlankTreeFile = modPaths::EnginePath + "Blank Tree.tree";
-    fs::rename(modPaths::TemplatePath + "Blank Tree.tree", modPaths::BlankTreeFile);
+    folders.BlankTreeFile = folders.EnginePath + "Blank Tree.tree";
+    fs::rename(folders.TemplatePath + "Blank Tree.tree", folders.BlankTreeFile);
   }
 };
 
 } // namespace
 
 TEST_F(NewDialog, TreeTemplatesAreListedByNameWithTheirFilesAndPreviewed) {
-  Write(modPaths::BlankTreeFile, *BareBase());
+  Write(folders.BlankTreeFile, *BareBase());
   Template("Corporate.tree", "corporate item");
   Template("Simple.TREE", "simple item");
-  std::ofstream(modPaths::TemplatePath + "readme.txt") << "not a template";
-  frmNew dialog(prompts);
+  std::ofstream(folders.TemplatePath + "readme.txt") << "not a template";
+  frmNew dialog(prompts, folders);
   EXPECT_EQ(dialog.Template(), "") << "no mode yet";
   EXPECT_EQ(dialog.SetupTree(), 3);
   EXPECT_EQ(dialog.windowTitle(), "New Tree");
@@ -57,7 +57,7 @@ TEST_F(NewDialog, TreeTemplatesAreListedByNameWithTheirFilesAndPreviewed) {
 
   dialog.templateList->setCurrentItem(dialog.templateList->topLevelItem(2));
   EXPECT_EQ(dialog.Template(), "Simple");
-  EXPECT_EQ(dialog.TemplateFile(), modPaths::TemplatePath + "Simple.TREE");
+  EXPECT_EQ(dialog.TemplateFile(), folders.TemplatePath + "Simple.TREE");
   QTreeWidgetItem* root = dialog.previewNav->nView()->topLevelItem(0);
   ASSERT_EQ(root->childCount(), 1);
   EXPECT_NE(root->child(0)->text(0).toStdString().find("simple item"), std::string::npos);
@@ -72,7 +72,7 @@ TEST_F(NewDialog, ItemTemplatesAreTheBasesOwnInOrderWithTheirKeys) {
   ItemPtr second = MakeItem("TEMPLATE", "Second");
   for (const ItemPtr& sub : {MakeItem("Item", "Plain"), first, holder, second}) AddChild(base, sub);
 
-  frmNew dialog(prompts);
+  frmNew dialog(prompts, folders);
   EXPECT_EQ(dialog.SetupItem(base), 2);
   EXPECT_EQ(dialog.windowTitle(), "New Item");
   EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"First", "Second"}));
@@ -111,7 +111,7 @@ TEST_F(NewDialog, EveryWayOfClosingSetsIsOkAndOnlyHides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    frmNew dialog(prompts);
+    frmNew dialog(prompts, folders);
     dialog.SetupTree();
     WhenShown<frmNew>(c.close);
     dialog.exec();
@@ -124,7 +124,7 @@ TEST_F(NewDialog, EveryWayOfClosingSetsIsOkAndOnlyHides) {
 TEST_F(NewDialog, LaysOutWhiteWithFixedSizesCentredOnItsOwner) {
   frmMain& w = Window();
   w.show();
-  frmNew dialog(prompts, &w);
+  frmNew dialog(prompts, folders, &w);
   dialog.SetupTree();
   dialog.show();
   // 4800 by 4080 twips at the default font; the frame 3270 twips high with the buttons below it.
@@ -157,7 +157,7 @@ TEST_F(NewDialog, NewOffersTemplatesOnlyWhenThereIsAChoice) {
       {"no template folder",
        [](NewDialog& t) {
          t.NoTemplates();
-         fs::remove_all(modPaths::TemplatePath);
+         fs::remove_all(t.folders.TemplatePath);
        },
        nullptr, {}},
       {"only the blank tree", [](NewDialog&) {}, nullptr, {}},
@@ -178,7 +178,7 @@ TEST_F(NewDialog, NewOffersTemplatesOnlyWhenThereIsAChoice) {
     TearDown();
     SetUp();
     prompts.shown.clear();
-    Write(modPaths::BlankTreeFile, *BareBase());
+    Write(folders.BlankTreeFile, *BareBase());
     c.arrange(*this);
     frmMain& w = Window();
     w.Settings().setSetting("PromptForTemplate", true);
@@ -203,7 +203,7 @@ TEST_F(NewDialog, CancelledNewKeepsTheOpenDocument) {
   Template("Corporate.tree", "corporate item");
   Write(Trees("Mine.tree"), *BareBase());
   frmMain& w = Window();
-  w.nForm().OpenFile(Trees("Mine.tree"));
+  w.OpenFile(Trees("Mine.tree"));
   ItemPtr before = w.nBase();
   ASSERT_TRUE(before);
   for (auto close : {std::function<void(frmNew&)>([](frmNew& d) { d.cancelButton->click(); }),
@@ -217,7 +217,7 @@ TEST_F(NewDialog, CancelledNewKeepsTheOpenDocument) {
 }
 
 TEST_F(NewDialog, NewWithoutAnyBlankTreeNamesTheBrokenInstallationOnce) {
-  fs::remove_all(modPaths::TemplatePath);
+  fs::remove_all(folders.TemplatePath);
   frmMain& w = Window();
   for (bool templates : {true, false}) {
     prompts.shown.clear();
@@ -228,7 +228,7 @@ TEST_F(NewDialog, NewWithoutAnyBlankTreeNamesTheBrokenInstallationOnce) {
     EXPECT_EQ(Caption(), "Branchwork");
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
-    EXPECT_EQ(prompts.shown[0].text, "Unable to start a new tree: the blank tree file [" + modPaths::BlankTreeFile +
+    EXPECT_EQ(prompts.shown[0].text, "Unable to start a new tree: the blank tree file [" + folders.BlankTreeFile +
                                          "] is missing.\r\nThe installation is incomplete; please install Branchwork again.");
   }
 }

@@ -22,14 +22,14 @@ namespace {
 // The sub-item labels of a recovery copy, or nothing when it does not read.
 std::vector<std::string> CopyLabels(const std::string& path) {
   ItemPtr base;
-  if (!modRecovery::Read(path, base, false).ok) return {};
+  if (!modRecovery::Read(path, base, false).outcome) return {};
   return Labels(base);
 }
 
-std::vector<std::string> Copies(const std::string& extension) {
+std::vector<std::string> Copies(const std::string& folder, const std::string& extension) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(modPaths::RecoveryPath, ec))
+  for (const auto& e : fs::directory_iterator(folder, ec))
     if (modCommon::ExtensionOf(e.path().string()) == extension) out.push_back(e.path().string());
   return out;
 }
@@ -38,16 +38,16 @@ class Recovery : public MainFixture {
 protected:
   void SetUp() override {
     MainFixture::SetUp();
-    frmMain::RecoveryDelay = 50;
+    clsRecoveryOffer::Delay = 50;
     tree = Trees("menu.tree");
-    fs::create_directories(modPaths::TreesPath);
+    fs::create_directories(folders.TreesPath);
     ItemPtr base = MakeBase();
     AddChild(base, MakeItem("Item", "On Disk"));
     Write(tree, *base);
     onDisk = modCommon::ReadFileText(tree);
   }
   void TearDown() override {
-    frmMain::RecoveryDelay = 2000;
+    clsRecoveryOffer::Delay = 2000;
     MainFixture::TearDown();
   }
   // One edit, as the Item menu makes it.
@@ -67,7 +67,7 @@ protected:
     const modProcess::ProcessId dead = DeadProcess();
     modRecovery::Snapshot snapshot = modRecovery::Take(*base, fileName);
     snapshot.editor = dead;
-    const std::string path = modPaths::RecoveryPath + "recovery-" + std::to_string(dead.pid) + "-" +
+    const std::string path = folders.RecoveryPath + "recovery-" + std::to_string(dead.pid) + "-" +
                              std::to_string(dead.start) + "-" + std::to_string(number) + ".tree";
     modRecovery::Write(path, modRecovery::Text(snapshot));
     return path;
@@ -102,13 +102,13 @@ TEST(RecoveryChild, DISABLED_Editor) {
   if (appFolder.isEmpty()) GTEST_SKIP() << "run by the recovery tests only";
   const std::string app = appFolder.toStdString();
   const std::string file = qgetenv("BW_CHILD_FILE").toStdString();
-  modMain::InitPathsFor(app);
-  frmMain::RecoveryDelay = 100;
+  const AppFolders folders = modMain::InitPathsFor(app).value;
+  clsRecoveryOffer::Delay = 100;
   FakePrompts prompts;
-  frmMain w(prompts, app + "Branchwork.ini");
+  frmMain w(prompts, folders, app + "Branchwork.ini");
   w.Settings().setSetting("PromptForTemplate", false);
   if (file.empty()) w.mnuNew->trigger();
-  else w.nForm().OpenFile(file);
+  else w.OpenFile(file);
   ASSERT_TRUE(w.Document().IsOpen());
   for (const char* label : {"First Change", "Last Change"}) {
     w.Document().Insert(w.nBase(), MakeItem("Item", label), 0, "Add");
@@ -147,7 +147,7 @@ TEST_F(Recovery, KilledEditorsWorkIsOfferedAndRecoveredAsItWas) {
     ASSERT_TRUE(ChildReady(child));
     child.kill(); // SIGKILL: nothing of the editor's own runs any more
     ASSERT_TRUE(child.waitForFinished(30000));
-    EXPECT_EQ(Copies(".open").size(), c.file.empty() ? 0u : 1u); // the killed editor's mark
+    EXPECT_EQ(Copies(folders.RecoveryPath, ".open").size(), c.file.empty() ? 0u : 1u); // the killed editor's mark
 
     frmMain& w = Window();
     prompts.shown.clear();
@@ -164,15 +164,15 @@ TEST_F(Recovery, KilledEditorsWorkIsOfferedAndRecoveredAsItWas) {
     EXPECT_FALSE(w.Document().CanUndo());
     EXPECT_EQ(modCommon::ReadFileText(tree), onDisk);
     // The killed editor's copy gave way to this one's, and its mark to this one's.
-    EXPECT_EQ(Copies(".tree"), std::vector<std::string>{w.Recovery().Path()});
-    EXPECT_FALSE(modFileMark::OtherEditor(modPaths::RecoveryPath, tree));
-    EXPECT_EQ(Copies(".open").size(), c.file.empty() ? 0u : 1u);
+    EXPECT_EQ(Copies(folders.RecoveryPath, ".tree"), std::vector<std::string>{w.Recovery().Path()});
+    EXPECT_FALSE(modFileMark::OtherEditor(folders.RecoveryPath, tree));
+    EXPECT_EQ(Copies(folders.RecoveryPath, ".open").size(), c.file.empty() ? 0u : 1u);
 
     // Saved, nothing is left to recover.
     if (c.file.empty()) prompts.fileResults.push_back(Chosen(Trees("saved.tree")));
     w.mnuSave->trigger();
     w.Recovery().Wait();
-    EXPECT_TRUE(Copies(".tree").empty());
+    EXPECT_TRUE(Copies(folders.RecoveryPath, ".tree").empty());
     EXPECT_EQ(Labels(w.nBase()).front(), "Last Change");
     prompts.shown.clear();
     w.OfferRecovery();
@@ -187,8 +187,8 @@ TEST_F(Recovery, NothingIsOfferedAfterANormalClose) {
   ASSERT_TRUE(ChildReady(child));
   ASSERT_TRUE(child.waitForFinished(120000));
   EXPECT_EQ(child.exitCode(), 0);
-  EXPECT_TRUE(Copies(".tree").empty());
-  EXPECT_TRUE(Copies(".open").empty());
+  EXPECT_TRUE(Copies(folders.RecoveryPath, ".tree").empty());
+  EXPECT_TRUE(Copies(folders.RecoveryPath, ".open").empty());
   Window().OfferRecovery(); // any prompt would fail the test
   EXPECT_TRUE(prompts.shown.empty());
 }
@@ -232,7 +232,7 @@ TEST_F(Recovery, TheEditorsCopyAndItsFolderAreTheUsersAlone) {
   ::umask(mask);
   struct stat copy {}, folder {};
   ASSERT_EQ(::stat(w.Recovery().Path().c_str(), &copy), 0);
-  ASSERT_EQ(::stat(modPaths::RecoveryPath.c_str(), &folder), 0);
+  ASSERT_EQ(::stat(folders.RecoveryPath.c_str(), &folder), 0);
   EXPECT_EQ(copy.st_mode & 0777, 0600u);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
@@ -281,11 +281,11 @@ TEST_F(Recovery, ATreeOpenInAnotherEditorIsNotOverwrittenUnasked) {
   editor.setProcessEnvironment(env);
   editor.start(QString::fromStdString((app / "branchwork").string()), {QString::fromStdString(tree)});
   ASSERT_TRUE(editor.waitForStarted(30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return modFileMark::OtherEditor(modPaths::RecoveryPath, tree).has_value(); }, 120000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return modFileMark::OtherEditor(folders.RecoveryPath, tree).has_value(); }, 120000));
 
   frmMain& w = Window();
   prompts.chosen = {"Open Read-Only"};
-  w.nForm().OpenFile(tree);
+  w.OpenFile(tree);
   ASSERT_EQ(prompts.shown.size(), 1u);
   EXPECT_EQ(prompts.shown[0].text.rfind("The tree [menu.tree] is open in another Branchwork window", 0), 0u);
   EXPECT_EQ(Caption(), "Branchwork - [menu] (Read-Only)");
@@ -299,7 +299,7 @@ TEST_F(Recovery, ATreeOpenInAnotherEditorIsNotOverwrittenUnasked) {
   editor.kill();
   ASSERT_TRUE(editor.waitForFinished(30000));
   prompts.shown.clear();
-  w.nForm().OpenFile(tree);
+  w.OpenFile(tree);
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_EQ(Caption(), "Branchwork - [menu]");
 }
@@ -308,7 +308,7 @@ TEST_F(Recovery, ATreeOpenInAnotherEditorIsNotOverwrittenUnasked) {
 // an unchanged document.
 TEST_F(Recovery, AFileChangedOnDiskIsNotOverwrittenUnasked) {
   frmMain& w = Window();
-  w.nForm().OpenFile(tree);
+  w.OpenFile(tree);
   ItemPtr elsewhere = MakeBase();
   AddChild(elsewhere, MakeItem("Item", "From Elsewhere"));
 

@@ -49,8 +49,8 @@ protected:
     MainFixture::SetUp();
     // The installed library, templates and examples: the names the user actually sees.
     modPaths::MediaPath = kInstalled + "Engine/Media/";
-    modPaths::TemplatePath = kInstalled + "Engine/Templates/";
-    modPaths::ExportPath = modPaths::TreesPath + "Export/";
+    folders.TemplatePath = kInstalled + "Engine/Templates/";
+    folders.ExportPath = folders.TreesPath + "Export/";
     defaultFont = QApplication::font();
     QFont font = defaultFont;
     font.setPointSizeF(defaultFont.pointSizeF() * GetParam().scale);
@@ -109,19 +109,19 @@ TEST_P(TextFits, EveryDialogShowsItsTextsWhole) {
       {"frmExport",
        [&] {
          clsIniFile settings;
-         frmExport d(prompts, settings, &main);
+         frmExport d(prompts, settings, folders.ExportPath, &main);
          d.ShowForm(base);
          return Shown(d, "frmExport");
        }},
       {"frmNew tree",
        [&] {
-         frmNew d(prompts, &main);
+         frmNew d(prompts, folders, &main);
          EXPECT_GT(d.SetupTree(), 1);
          return Shown(d, "frmNew-tree");
        }},
       {"frmNew item",
        [&] {
-         frmNew d(prompts, &main);
+         frmNew d(prompts, folders, &main);
          EXPECT_GT(d.SetupItem(MakeBase()), 0);
          return Shown(d, "frmNew-item");
        }},

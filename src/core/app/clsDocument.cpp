@@ -1,6 +1,5 @@
 #include "core/app/clsDocument.h"
 
-#include "core/model/ModelError.h"
 #include "core/model/modCommon.h"
 
 #include <algorithm>
@@ -237,20 +236,12 @@ bool clsDocument::Exchange(const ItemPtr& first, const ItemPtr& second, const st
 }
 
 void clsDocument::SetOpened(clsItem& item, bool opened) {
-  try {
-    item.setValue("Opened", opened);
-  } catch (const ModelError&) {
-    // An item without Opened is shown closed; it gains nothing here.
-  }
+  // An item without Opened is shown closed; it gains nothing here.
+  item.setValueIf("Opened", opened);
 }
 
 void clsDocument::SetTitle(const std::string& label) {
-  if (!base_) return;
-  try {
-    base_->setValue("Label", std::string_view(label));
-  } catch (const ModelError&) {
-    return;
-  }
+  if (!base_ || !base_->setValueIf("Label", PropValue(label))) return;
   Notify({Change::Kind::Props, base_, nullptr, 0, nullptr, 0});
 }
 

@@ -1,13 +1,14 @@
 #include "core/app/clsFileForm.h"
 
+#include "core/files/modRecovery.h"
+#include "core/files/modTree.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 
 using modCommon::FolderOf;
 using modCommon::Trim;
 
-clsFileForm::clsFileForm(Prompts& prompts, clsDocument& document, Owner* owner)
-    : prompts_(prompts), document_(document), owner_(owner) {}
+clsFileForm::clsFileForm(Prompts& prompts, clsDocument& document) : prompts_(prompts), document_(document) {}
 
 bool clsFileForm::Exists() const {
   return !document_.FileName().empty() && modCommon::FileExists(document_.FileName(), true);
@@ -22,34 +23,53 @@ std::string clsFileForm::DialogFolder() const {
   return document_.FileName().empty() ? defaultPath_ : FolderOf(document_.FileName());
 }
 
-void clsFileForm::Refresh() {
-  if (owner_) owner_->Refresh();
+template <class Work>
+auto clsFileForm::Working(Work&& work) {
+  struct Busy {
+    const std::function<void(bool)>& working;
+    explicit Busy(const std::function<void(bool)>& w) : working(w) {
+      if (working) working(true);
+    }
+    ~Busy() {
+      if (working) working(false);
+    }
+  } busy(working_);
+  return work();
 }
 
-bool clsFileForm::QuerySave() {
-  if (!Changed()) return false;
+void clsFileForm::Take(ItemPtr base, const std::string& file) {
+  // The base item's label is the file's name; it follows the name, not the undo stack.
+  base->setValueIf("Label", PropValue(modTree::TreeLabel(file.empty() ? "Untitled" + ext_ : file)));
+  document_.Open(std::move(base), file);
+}
+
+Outcome clsFileForm::QuerySave() {
+  if (!Changed()) return Outcome::Done();
   switch (prompts_.Question("Do you want to save the current file?", PromptButtons::YesNoCancel,
                             PromptIcon::Question)) {
   case PromptAnswer::No:
-    return false;
+    return Outcome::Done();
   case PromptAnswer::Yes:
-    return !SaveFile(false);
+    return SaveFile(false);
   default:
-    return true;
+    return Outcome::Cancelled();
   }
 }
 
-void clsFileForm::NewFile() {
-  if (QuerySave()) return;
-  ItemPtr base = owner_ ? owner_->NewFile() : nullptr;
-  if (!base) return;
-  guard_.Release();
-  document_.Open(base);
-  Refresh();
+Outcome clsFileForm::NewFile(const std::string& templateFile) {
+  Made<ItemPtr> read = Working([&] { return modTree::ReadDocument(templateFile); });
+  if (read) NewFile(std::move(read.value));
+  return std::move(read.outcome);
 }
 
-void clsFileForm::OpenFile(const std::string& openFile) {
-  if (QuerySave()) return;
+void clsFileForm::NewFile(ItemPtr base) {
+  if (!base) return;
+  guard_.Release();
+  Take(std::move(base), {});
+}
+
+Outcome clsFileForm::OpenFile(const std::string& openFile) {
+  if (Outcome asked = QuerySave(); !asked) return asked;
   std::string file = openFile;
   if (file.empty()) {
     FileDialogRequest request;
@@ -58,39 +78,26 @@ void clsFileForm::OpenFile(const std::string& openFile) {
     request.initialDir = DialogFolder();
     request.fileName = lastChosenPath_;
     FileDialogResult result = prompts_.OpenFileDialog(request);
-    if (!result.ok || result.files.empty()) return;
+    if (!result.ok || result.files.empty()) return Outcome::Cancelled();
     file = lastChosenPath_ = result.files.front();
   }
   bool readOnly = false;
-  if (!guard_.MayOpen(file, readOnly)) return;
-  ItemPtr base;
-  try {
-    base = owner_ ? owner_->OpenFile(file) : nullptr;
-  } catch (...) {
-    base = nullptr;
-  }
-  if (base) {
-    guard_.Took(file, readOnly);
-    document_.Open(base, file);
-  } else {
-    guard_.Release();
+  if (!guard_.MayOpen(file, readOnly)) return Outcome::Cancelled();
+  Made<ItemPtr> read = Working([&] { return modTree::ReadDocument(file); });
+  if (!read) {
     // A failed open leaves no document: the one that was open is closed, as an open that
     // succeeded would have closed it.
-    bool ignored = false;
-    try {
-      if (owner_) owner_->CloseFile(ignored);
-    } catch (...) {
-    }
+    guard_.Release();
     document_.Close();
+    return std::move(read.outcome);
   }
-  try {
-    Refresh();
-  } catch (...) {
-  }
+  guard_.Took(file, readOnly);
+  Take(std::move(read.value), file);
+  return Outcome::Done();
 }
 
-bool clsFileForm::SaveFile(bool forcePrompt) {
-  if (!document_.IsOpen()) return false;
+Outcome clsFileForm::SaveFile(bool forcePrompt) {
+  if (!document_.IsOpen()) return Outcome::Cancelled();
   std::string file = document_.FileName();
   bool prompt = !Exists() || forcePrompt || guard_.ReadOnly();
   // Saving over the file as it was read: unless another program changed it meanwhile.
@@ -98,7 +105,7 @@ bool clsFileForm::SaveFile(bool forcePrompt) {
     switch (guard_.MayOverwrite()) {
     case clsFileGuard::Overwrite::Yes: break;
     case clsFileGuard::Overwrite::SaveAs: prompt = true; break;
-    case clsFileGuard::Overwrite::Cancel: return false;
+    case clsFileGuard::Overwrite::Cancel: return Outcome::Cancelled();
     }
   }
   if (prompt) {
@@ -107,64 +114,56 @@ bool clsFileForm::SaveFile(bool forcePrompt) {
     request.filter = filter_;
     request.initialDir = DialogFolder();
     FileDialogResult result = prompts_.SaveFileDialog(request);
-    if (!result.ok || result.files.empty()) return false;
+    if (!result.ok || result.files.empty()) return Outcome::Cancelled();
     const std::string& chosen = result.files.front();
     // Only a path without any dot gets the extension; a name the user typed with one is kept.
     file = chosen + (chosen.find('.') == std::string::npos ? ext_ : std::string());
     // The file as written, extension and all, is what the open dialog offers next.
     lastChosenPath_ = file;
   }
-  bool written = false;
-  try {
-    written = !owner_ || owner_->SaveFile(file);
-  } catch (...) {
-    written = false;
-  }
+  Outcome written = Working([&] { return modTree::SaveTreeFile(file, *document_.Base()); });
   // The document takes the new name only once it was written there; a write that failed
   // leaves it marked changed, so nothing is dropped unasked.
-  if (written) {
-    document_.Saved(file);
-    guard_.Took(file, false);
-  } else {
+  if (!written) {
     document_.MarkChanged();
+    return written;
   }
-  try {
-    Refresh();
-  } catch (...) {
-  }
+  guard_.Took(file, false);
+  document_.Saved(file);
+  document_.SetTitle(modTree::TreeLabel(file));
   return written;
 }
 
-void clsFileForm::CloseFile() {
-  if (QuerySave()) return;
-  bool cancel = false;
-  if (owner_) owner_->CloseFile(cancel);
-  if (cancel) return;
+Outcome clsFileForm::CloseFile() {
+  if (Outcome asked = QuerySave(); !asked) return asked;
   guard_.Release();
   document_.Close();
-  Refresh();
+  return Outcome::Done();
 }
 
-bool clsFileForm::Recover(const std::string& fileName, const std::function<bool()>& putBack) {
-  if (QuerySave()) return false;
-  if (!putBack()) return true;
+Outcome clsFileForm::Recover(const std::string& copyPath, const std::string& fileName) {
+  if (Outcome asked = QuerySave(); !asked) return asked;
+  ItemPtr base;
+  modRecovery::Copy read = Working([&] { return modRecovery::Read(copyPath, base, true); });
+  if (!read.outcome) return std::move(read.outcome);
   guard_.Release();
   // Marked as open here; a later Save compares with the file as it is now, which the user saw
   // named when choosing to recover.
   if (!fileName.empty()) guard_.Took(fileName, false);
-  // Never saved: changed whatever the owner did, so that nothing is dropped unasked.
+  Take(std::move(base), fileName);
+  // Never saved: changed whatever the copy holds, so that nothing is dropped unasked.
   document_.MarkChanged();
-  Refresh();
-  return true;
+  return Outcome::Done();
 }
 
-void clsFileForm::ReloadIfChanged() {
-  const std::string& file = document_.FileName();
-  if (!Loaded() || Changed() || file.empty() || !guard_.ChangedOnDisk() || guard_.File() != file) return;
+Outcome clsFileForm::ReloadIfChanged() {
+  const std::string file = document_.FileName();
+  if (!Loaded() || Changed() || file.empty() || !guard_.ChangedOnDisk() || guard_.File() != file)
+    return Outcome::Cancelled();
   guard_.Offered();
   if (prompts_.Question("The file [" + modCodePage::TextFromUtf8(modCommon::FileNameOf(file)) +
                             "] was changed on disk by another program.\r\nReload it?",
                         PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
-    return;
-  OpenFile(std::string(file));
+    return Outcome::Cancelled();
+  return OpenFile(file);
 }

@@ -1,37 +1,21 @@
 #pragma once
 #include "core/app/clsDocument.h"
 #include "core/app/clsFileGuard.h"
+#include "core/base/Outcome.h"
 #include "core/base/Prompts.h"
 
 #include <functional>
 #include <string>
 
 // The file commands of a window that edits one document at a time: it runs the file dialogs,
-// asks before a changed document would be dropped, and moves the document from file to file.
-// The document keeps its file's name and whether it is open or changed; the controller asks it.
-// Reading, writing and showing are left to the owner.
+// asks before a changed document would be dropped, reads and writes the tree files and moves the
+// document from file to file. The document keeps its file's name and whether it is open or
+// changed, and tells its listeners; the window shows what each command's outcome says.
+// Every command that ends in a failure leaves the document where the command found it, except
+// Open, which leaves no document (a save would otherwise go to the file that could not be read).
 class clsFileForm {
 public:
-  // The owner's side of every operation, called in the order the operations state.
-  class Owner {
-  public:
-    virtual ~Owner() = default;
-    // The base item of a new document; null keeps the open one.
-    virtual ItemPtr NewFile() = 0;
-    // The base item read from file; null when it could not be read (the owner has warned).
-    virtual ItemPtr OpenFile(const std::string& file) = 0;
-    // Writes the document to file; false when it could not be written (the owner has warned).
-    virtual bool SaveFile(const std::string& file) = 0;
-    // The document is about to be dropped; set cancel to keep it.
-    virtual void CloseFile(bool& cancel) { (void)cancel; }
-    // The state changed: show it.
-    virtual void Refresh() = 0;
-  };
-
-  clsFileForm(Prompts& prompts, clsDocument& document, Owner* owner = nullptr);
-
-  Owner* Form() const { return owner_; }
-  void setForm(Owner* owner) { owner_ = owner; }
+  clsFileForm(Prompts& prompts, clsDocument& document);
 
   bool Changed() const { return document_.Changed(); }
   bool Loaded() const { return document_.IsOpen(); }
@@ -51,40 +35,55 @@ public:
   void setDefaultPath(const std::string& path) { defaultPath_ = path; }
   const std::string& FileExt() const { return ext_; }
   void setFileExt(const std::string& ext) { ext_ = ext; }
+  // Called with true before a file is read or written and with false after it, so that the
+  // window can show that it is busy; never around a dialog.
+  void setWorking(std::function<void(bool)> working) { working_ = std::move(working); }
 
-  // True when the operation that would drop the document must stop: the user cancelled, or
-  // answered Yes and the save did not happen.
-  bool QuerySave();
-  void NewFile();
-  // Opens the given file, or asks for one when the name is empty.
-  void OpenFile(const std::string& openFile = {});
-  // Saves, asking for a name when the file does not exist yet or forcePrompt is set. False when
-  // the user cancelled the dialog or the write failed; a failed write leaves the document under
-  // its old name, marked changed.
-  bool SaveFile(bool forcePrompt = false);
-  void CloseFile();
-  // The owner window was asked to close by the user: true cancels the close.
-  bool QueryUnload() { return QuerySave(); }
+  // Asks whether to save a changed document before it is dropped. Done when the operation that
+  // drops it may go on; else it must stop: cancelled by the user, or the save the user asked for
+  // failed (its outcome).
+  Outcome QuerySave();
+  // A new, untitled document read from a template file; a template that cannot be read keeps the
+  // open document. The caller has asked QuerySave first: it chooses the template in between.
+  Outcome NewFile(const std::string& templateFile);
+  // A new, untitled document with base as its base item (QuerySave asked first, as above).
+  void NewFile(ItemPtr base);
+  // Opens the given file, or asks for one when the name is empty. Stops as QuerySave says, or
+  // cancelled in a dialog; a file that cannot be read fails and leaves no document open.
+  Outcome OpenFile(const std::string& openFile = {});
+  // Saves, asking for a name when the file does not exist yet or forcePrompt is set. Cancelled
+  // when the user cancelled a dialog; a failed write leaves the document under its old name,
+  // marked changed.
+  Outcome SaveFile(bool forcePrompt = false);
+  // Closes the document, unless QuerySave stopped it.
+  Outcome CloseFile();
+  // The owner window was asked to close by the user: it closes only when this is done.
+  Outcome QueryUnload() { return QuerySave(); }
 
   // The file's guard: the marks of open files and the file's stamp.
   clsFileGuard& Guard() { return guard_; }
   // Opened read-only because another editor has the file open: Save asks for a new name.
   bool ReadOnly() const { return guard_.ReadOnly(); }
-  // The owner has put back a document that was never saved, as it belongs to fileName (empty for
-  // an untitled one): it is loaded and changed, and the file is not touched until it is saved.
-  // Asks to save the document open now first; false when that stopped it.
-  bool Recover(const std::string& fileName, const std::function<bool()>& putBack);
+  // Puts back the document in the recovery copy at copyPath, as it belongs to fileName (empty
+  // for an untitled one): it is loaded and changed, and the file is not touched until it is
+  // saved. Asks to save the document open now first, and stops as QuerySave says; fails, keeping
+  // the open document, when the copy cannot be read.
+  Outcome Recover(const std::string& copyPath, const std::string& fileName);
   // When the file changed on disk and the document has no unsaved changes, offers to read it again
-  // (once for each change).
-  void ReloadIfChanged();
+  // (once for each change); the outcome is that of reading it, or cancelled.
+  Outcome ReloadIfChanged();
 
 private:
-  void Refresh();
   std::string DialogFolder() const;
+  // The document takes base as read from file (empty for a new document); the base item's Label
+  // follows the file's name.
+  void Take(ItemPtr base, const std::string& file);
+  template <class Work>
+  auto Working(Work&& work);
 
   Prompts& prompts_;
   clsDocument& document_;
-  Owner* owner_;
+  std::function<void(bool)> working_;
   std::string filter_ = "All Files (*.*)|*.*";
   std::string caption_;
   std::string defaultPath_;

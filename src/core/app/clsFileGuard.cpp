@@ -5,12 +5,7 @@
 
 using modFileStamp::StampOf;
 
-clsFileGuard::~clsFileGuard() {
-  try {
-    Release();
-  } catch (...) {
-  }
-}
+clsFileGuard::~clsFileGuard() { Release(); }
 
 bool clsFileGuard::MayOpen(const std::string& file, bool& readOnly) {
   readOnly = false;
@@ -32,11 +27,7 @@ void clsFileGuard::Took(const std::string& file, bool readOnly) {
     marked_.clear();
     if (!mark.empty() && !marksFolder_.empty()) {
       // The mark only warns other editors: a folder that takes none costs the user nothing here.
-      try {
-        modFileMark::Place(marksFolder_, mark);
-        marked_ = mark;
-      } catch (const std::exception&) {
-      }
+      if (modFileMark::Place(marksFolder_, mark)) marked_ = mark;
     }
   }
   file_ = file;

@@ -115,28 +115,25 @@ std::vector<std::string> clsIniFile::Keys() const {
 
 bool clsIniFile::Exists(std::string_view name) const { return Find(KeyOf(name)) >= 0; }
 
-bool clsIniFile::LoadIniFile(const std::string& fileName, std::string_view defaultIniText, bool silent,
-                             Prompts& prompts) {
+Outcome clsIniFile::LoadIniFile(const std::string& fileName, std::string_view defaultIniText) {
   std::string text(defaultIniText);
   text += "\r\n";
   try {
     text += ReadSettingsFile(fileName);
     setIniText(text);
-    return true;
+    return Outcome::Done();
   } catch (const std::exception& e) {
     // The defaults still hold, so the program runs on with them.
     setIniText(defaultIniText);
-    if (!silent) prompts.Message(std::string("Error reading INI file: ") + e.what(), PromptIcon::Critical);
-    return false;
+    return Outcome::Failed(std::string("Error reading INI file: ") + e.what());
   }
 }
 
-bool clsIniFile::SaveIniFile(const std::string& fileName, bool silent, Prompts& prompts) const {
+Outcome clsIniFile::SaveIniFile(const std::string& fileName) const {
   try {
     modAtomicFile::WriteFileText(fileName, IniText());
-    return true;
+    return Outcome::Done();
   } catch (const std::exception& e) {
-    if (!silent) prompts.Message(std::string("Error writing INI file: ") + e.what(), PromptIcon::Critical);
-    return false;
+    return Outcome::Failed(std::string("Error writing INI file: ") + e.what());
   }
 }

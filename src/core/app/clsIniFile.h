@@ -1,5 +1,5 @@
 #pragma once
-#include "core/base/Prompts.h"
+#include "core/base/Outcome.h"
 
 #include <string>
 #include <string_view>
@@ -36,12 +36,12 @@ public:
   std::vector<std::string> Keys() const;
   bool Exists(std::string_view name) const;
 
-  // Reads the defaults followed by the file (a missing file adds nothing). On a read error
-  // shows "Error reading INI file: " and the reason unless silent, and returns false.
-  bool LoadIniFile(const std::string& fileName, std::string_view defaultIniText, bool silent, Prompts& prompts);
-  // Writes the table to the file, replacing it only once the whole text is written. On an
-  // error shows "Error writing INI file: " and the reason unless silent, and returns false.
-  bool SaveIniFile(const std::string& fileName, bool silent, Prompts& prompts) const;
+  // Reads the defaults followed by the file (a missing file adds nothing). A read error fails
+  // with "Error reading INI file: " and the reason; the defaults then hold.
+  Outcome LoadIniFile(const std::string& fileName, std::string_view defaultIniText);
+  // Writes the table to the file, replacing it only once the whole text is written. An error
+  // fails with "Error writing INI file: " and the reason.
+  Outcome SaveIniFile(const std::string& fileName) const;
 
 private:
   long Find(const std::string& key) const;

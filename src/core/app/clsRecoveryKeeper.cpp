@@ -5,7 +5,7 @@
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
 
-clsRecoveryKeeper::clsRecoveryKeeper(std::string path, std::function<void(const std::string&)> written)
+clsRecoveryKeeper::clsRecoveryKeeper(std::string path, std::function<void(const Outcome&)> written)
     : path_(std::move(path)), written_(std::move(written)), thread_([this] { Run(); }) {}
 
 clsRecoveryKeeper::~clsRecoveryKeeper() {
@@ -41,9 +41,9 @@ void clsRecoveryKeeper::Wait() {
   idle_.wait(lock, [this] { return !busy_ && !pending_ && !discard_; });
 }
 
-std::string clsRecoveryKeeper::Failure() const {
+Outcome clsRecoveryKeeper::LastWrite() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return failure_;
+  return lastWrite_;
 }
 
 bool clsRecoveryKeeper::Kept() const {
@@ -77,18 +77,19 @@ void clsRecoveryKeeper::Run() {
     pending_.reset();
     busy_ = true;
     lock.unlock();
-    std::string failure;
+    Outcome written;
     if (discard) modRecovery::Discard(path_);
     if (snapshot) {
       try {
-        modRecovery::Write(path_, *snapshot, ImageEntries(modTree::ImageValues(*snapshot->base)));
+        written = modRecovery::Write(path_, *snapshot, ImageEntries(modTree::ImageValues(*snapshot->base)));
       } catch (const std::exception& e) {
-        failure = FailureText("keep the recovery copy - [" + path_ + "]", e.what());
+        // Reading an image of the library failed before anything was written.
+        written = Outcome::Failed(modRecovery::WriteFailure(path_, e.what()));
       }
     }
-    if (written_) written_(failure);
+    if (written_) written_(written);
     lock.lock();
-    if (snapshot) failure_ = failure;
+    if (snapshot) lastWrite_ = written;
     busy_ = false;
     idle_.notify_all();
   }

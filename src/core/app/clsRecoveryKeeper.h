@@ -18,9 +18,8 @@
 // their file changed.
 class clsRecoveryKeeper {
 public:
-  // The copy is path; written tells, on the keeper's thread, the outcome of each write or removal
-  // (the empty text, or the failure message).
-  explicit clsRecoveryKeeper(std::string path, std::function<void(const std::string&)> written = {});
+  // The copy is path; written tells, on the keeper's thread, the outcome of each write or removal.
+  explicit clsRecoveryKeeper(std::string path, std::function<void(const Outcome&)> written = {});
   // Finishes what was asked for, then stops. The copy stays where it is unless Discard was asked.
   ~clsRecoveryKeeper();
   clsRecoveryKeeper(const clsRecoveryKeeper&) = delete;
@@ -35,8 +34,8 @@ public:
   void Wait();
   // Whether a copy stands on the disk once the requests so far are done.
   bool Kept() const;
-  // The failure message of the last write, or the empty text when it succeeded.
-  std::string Failure() const;
+  // The outcome of the last write.
+  Outcome LastWrite() const;
 
   // The Image entries of the image values, kept since the last write where the image file did not
   // change; valid until the next call (the keeper's own thread only; public for the benchmark).
@@ -46,7 +45,7 @@ private:
   void Run();
 
   std::string path_;
-  std::function<void(const std::string&)> written_;
+  std::function<void(const Outcome&)> written_;
   mutable std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::optional<modRecovery::Snapshot> pending_;
@@ -54,7 +53,7 @@ private:
   bool busy_ = false;
   bool stop_ = false;
   bool kept_ = false; // what the disk holds once the queue is done
-  std::string failure_;
+  Outcome lastWrite_;
   struct Entry {
     modFileStamp::FileStamp stamp;
     std::string text;

@@ -16,29 +16,22 @@ std::string ClipboardText(const clsItem& item) {
 
 bool IsClipboardText(std::string_view text) { return text.substr(0, kClipboardPrefix.size()) == kClipboardPrefix; }
 
-std::string ItemXMLOf(std::string_view clipboardText, std::string& reason) {
-  if (!IsClipboardText(clipboardText)) {
-    reason = "The clipboard holds no item.";
-    return {};
-  }
+Made<std::string> ItemXMLOf(std::string_view clipboardText) {
+  if (!IsClipboardText(clipboardText)) return {Outcome::Failed("The clipboard holds no item."), {}};
   try {
-    return modScramble::Unscramble(clipboardText.substr(kClipboardPrefix.size()));
+    return {Outcome::Done(), modScramble::Unscramble(clipboardText.substr(kClipboardPrefix.size()))};
   } catch (const std::exception&) {
-    reason = "The item on the clipboard is damaged.";
-    return {};
+    return {Outcome::Failed("The item on the clipboard is damaged."), {}};
   }
 }
 
-ItemPtr ItemFromXML(std::string_view itemXML, bool open, std::string& reason) {
+Made<ItemPtr> ItemFromXML(std::string_view itemXML, bool open) {
   // The item is built aside and joins a parent only when complete: an item without a Type
   // could never be made an ordinary item, and a half-read one must not reach the document.
   ItemPtr item = NewItem();
   try {
     item->setXMLText(itemXML);
-    if (!item->Props().Exists("Type")) {
-      reason = "The text is not an item.";
-      return nullptr;
-    }
+    if (!item->Props().Exists("Type")) return {Outcome::Failed("The text is not an item."), nullptr};
     item->setValue("Type", "Item");
     if (open) {
       if (item->Props().Exists("Opened"))
@@ -47,20 +40,15 @@ ItemPtr ItemFromXML(std::string_view itemXML, bool open, std::string& reason) {
         item->Props().Add("Opened", "True");
     }
   } catch (const std::exception& e) {
-    reason = e.what();
-    return nullptr;
+    return {Outcome::Failed(e.what()), nullptr};
   }
-  return item;
+  return {Outcome::Done(), std::move(item)};
 }
 
 std::vector<ItemPtr> ItemTemplates(const clsItem& base) {
   std::vector<ItemPtr> out;
   for (const ItemPtr& sub : base.SubItems()) {
-    try {
-      if (sub->IsTemplate()) out.push_back(sub);
-    } catch (const ModelError&) {
-      // An item without a Type is no template.
-    }
+    if (sub->IsTemplate()) out.push_back(sub);
   }
   return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/Outcome.h"
 #include "core/model/clsItem.h"
 
 #include <string>
@@ -16,13 +17,13 @@ inline constexpr std::string_view kClipboardPrefix = "Branchwork:";
 std::string ClipboardText(const clsItem& item);
 // Whether a clipboard text is offered for pasting: it begins with the prefix.
 bool IsClipboardText(std::string_view text);
-// The item XML carried by a clipboard text. Empty, with reason set, when the text lacks the
-// prefix or does not unscramble.
-std::string ItemXMLOf(std::string_view clipboardText, std::string& reason);
+// The item XML carried by a clipboard text; failed when the text lacks the prefix or does not
+// unscramble.
+Made<std::string> ItemXMLOf(std::string_view clipboardText);
 
 // An item built from itemXML and made an ordinary item, for the document to insert; with open
-// it is shown expanded. Null, with reason set, when the text builds no item with a Type.
-ItemPtr ItemFromXML(std::string_view itemXML, bool open, std::string& reason);
+// it is shown expanded. Failed, with no item, when the text builds no item with a Type.
+Made<ItemPtr> ItemFromXML(std::string_view itemXML, bool open);
 
 // The document's item templates: the base item's direct sub-items whose Type contains "template",
 // in their order.

@@ -1,5 +1,5 @@
 #include "core/app/modMain.h"
-#include "core/model/modPaths.h"
+#include "core/model/modPaths.h" // the library lookup, set here
 
 #include "core/base/Prompts.h"
 #include "core/model/modCommon.h"
@@ -13,7 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace modMain {
-using namespace modPaths; // the globals this module sets
 namespace {
 
 const char* kAppName = "Branchwork";
@@ -140,61 +139,62 @@ std::optional<std::string> InstalledShare(const std::string& app) {
   return share;
 }
 
-std::string InitPaths(const std::optional<UserFolders>& user) { return InitPathsFor(AppPath(), user); }
-
-std::string InitPathsFor(const std::string& app, const std::optional<UserFolders>& user) {
-  TreeExt = ".tree";
-  ItemExt = ".item";
-  DefaultIniText =
-      "ViewPreviewPane = True\r\n"
-      "ViewGraphicalEdit = False\r\n"
-      "ForceDimensions = False\r\n"
-      "PromptForTemplate = True\r\n"
-      "IncludeCustom = False\r\n"
-      "IncludeCode = True\r\n";
+AppFolders FoldersFor(const std::string& app, const std::optional<UserFolders>& user) {
+  AppFolders f;
   const std::optional<std::string> share = InstalledShare(app);
   const std::string content = share ? *share : app;
-  EnginePath = content + "Engine/";
-  TemplatePath = EnginePath + "Templates/";
-  BlankTreeFile = TemplatePath + "Blank Tree" + TreeExt;
-  BlankItemFile = TemplatePath + "Blank" + ItemExt;
-  ExamplesPath = content + "My Trees/Examples/";
+  f.EnginePath = content + "Engine/";
+  f.TemplatePath = f.EnginePath + "Templates/";
+  f.BlankTreeFile = f.TemplatePath + "Blank Tree" + AppFolders::TreeExt;
+  f.BlankItemFile = f.TemplatePath + "Blank" + AppFolders::ItemExt;
+  f.ExamplesPath = content + "My Trees/Examples/";
   if (!share) {
     // The portable folder holds everything, and the program writes beside itself.
-    MediaPath = EnginePath + "Media/";
-    TreesPath = app + "My Trees/";
-    ExportPath = TreesPath + "Export/";
-    SettingsFile = app + "Branchwork.ini";
-    PreviewPath = EnginePath;
-    ImportPath = app;
-    RecoveryPath = app + "Recovery/";
+    f.MediaPath = f.EnginePath + "Media/";
+    f.TreesPath = app + "My Trees/";
+    f.ExportPath = f.TreesPath + "Export/";
+    f.SettingsFile = app + "Branchwork.ini";
+    f.PreviewPath = f.EnginePath;
+    f.ImportPath = app;
+    f.RecoveryPath = app + "Recovery/";
     // The engine folder is marked hidden only where the file system has such an attribute
     // (Windows). Elsewhere hiding means a leading dot, which would move the folder, so nothing is
     // done here.
-    return {};
+    return f;
   }
   // Installed: the shipped content is read-only; whatever is written goes to the user's folders.
   const UserFolders folders = user ? *user : XdgFolders();
-  MediaPath = WithSlash(folders.Data) + "Media/";
-  TreesPath = WithSlash(folders.Documents) + "My Trees/";
-  ExportPath = TreesPath + "Export/";
-  SettingsFile = WithSlash(folders.Config) + "Branchwork.ini";
-  PreviewPath = WithSlash(folders.Cache) + "Preview/";
-  ImportPath = WithSlash(folders.Documents);
-  RecoveryPath = WithSlash(folders.Data) + "Recovery/";
-  std::string problem;
+  f.MediaPath = WithSlash(folders.Data) + "Media/";
+  f.TreesPath = WithSlash(folders.Documents) + "My Trees/";
+  f.ExportPath = f.TreesPath + "Export/";
+  f.SettingsFile = WithSlash(folders.Config) + "Branchwork.ini";
+  f.PreviewPath = WithSlash(folders.Cache) + "Preview/";
+  f.ImportPath = WithSlash(folders.Documents);
+  f.RecoveryPath = WithSlash(folders.Data) + "Recovery/";
+  return f;
+}
+
+Made<AppFolders> InitPaths(const std::optional<UserFolders>& user) { return InitPathsFor(AppPath(), user); }
+
+Made<AppFolders> InitPathsFor(const std::string& app, const std::optional<UserFolders>& user) {
+  Made<AppFolders> made{Outcome::Done(), FoldersFor(app, user)};
+  const AppFolders& f = made.value;
+  modPaths::MediaPath = f.MediaPath;
+  if (!InstalledShare(app)) return made;
+  const std::string config = modCommon::FolderOf(f.SettingsFile);
+  Outcome& problem = made.outcome;
   auto attempt = [&problem](const std::string& what, const std::string& folder, auto&& step) {
     try {
       step();
     } catch (const std::exception& e) {
-      if (problem.empty()) problem = FailureText("set up " + what + " - [" + folder + "]", e.what());
+      if (problem) problem = Outcome::Failed(FailureText("set up " + what + " - [" + folder + "]", e.what()));
     }
   };
-  attempt("the media library", MediaPath, [] { SeedLibrary(EnginePath + "Media/", MediaPath); });
-  attempt("the preview folder", PreviewPath, [] { LinkPreviewMedia(PreviewPath, MediaPath); });
-  attempt("the settings folder", folders.Config, [&folders] { fs::create_directories(folders.Config); });
-  attempt("the trees folder", ExportPath, [] { fs::create_directories(ExportPath); });
-  return problem;
+  attempt("the media library", f.MediaPath, [&f] { SeedLibrary(f.EnginePath + "Media/", f.MediaPath); });
+  attempt("the preview folder", f.PreviewPath, [&f] { LinkPreviewMedia(f.PreviewPath, f.MediaPath); });
+  attempt("the settings folder", config, [&config] { fs::create_directories(config); });
+  attempt("the trees folder", f.ExportPath, [&f] { fs::create_directories(f.ExportPath); });
+  return made;
 }
 
 } // namespace modMain

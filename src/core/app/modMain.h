@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/AppFolders.h"
+#include "core/base/Outcome.h"
 
 #include <optional>
 #include <string>
@@ -31,12 +33,15 @@ UserFolders XdgFolders();
 // the program runs from its portable folder.
 std::optional<std::string> InstalledShare(const std::string& app);
 
-// Sets the path globals and the default settings text. Portable: everything in the application
-// folder. Installed: the shipped content read-only below the share folder, and what the program
-// writes in the user's folders (user, else XdgFolders()); the media library is seeded there from
-// the shipped one on first start, and the folders written to are made. Returns the warning to show
-// when the user's folders could not be set up, else the empty text.
-std::string InitPaths(const std::optional<UserFolders>& user = std::nullopt);
+// The application's folders for the application folder app. Portable: everything in the
+// application folder. Installed: the shipped content read-only below the share folder, and what the
+// program writes in the user's folders (user, else XdgFolders()). Nothing is made or written.
+AppFolders FoldersFor(const std::string& app, const std::optional<UserFolders>& user = std::nullopt);
+// The folders of the running program, set up: installed, the media library is seeded in the
+// user's folders from the shipped one on first start and the folders written to are made; the
+// media library becomes the one image values are looked up in. Fails with the warning to show
+// when the user's folders could not be set up; the folders are those all the same.
+Made<AppFolders> InitPaths(const std::optional<UserFolders>& user = std::nullopt);
 // The same for a given application folder.
-std::string InitPathsFor(const std::string& app, const std::optional<UserFolders>& user = std::nullopt);
+Made<AppFolders> InitPathsFor(const std::string& app, const std::optional<UserFolders>& user = std::nullopt);
 } // namespace modMain

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/Outcome.h"
+
 #include <string>
 #include <vector>
 
@@ -48,4 +50,10 @@ public:
 // file name it between "[" and "]" in the operation text.
 inline std::string FailureText(const std::string& operation, const std::string& reason) {
   return "WARNING!! Unable to " + operation + "\r\nReason: " + reason;
+}
+
+// Shows a failed outcome's reason with icon; a done or cancelled one shows nothing. True when done.
+inline bool ShowOutcome(Prompts& prompts, const Outcome& outcome, PromptIcon icon = PromptIcon::Critical) {
+  if (outcome.status() == Outcome::Status::Failed) prompts.Message(outcome.reason(), icon);
+  return outcome.ok();
 }

@@ -75,13 +75,18 @@ std::optional<modProcess::ProcessId> OtherEditor(const std::string& folder, cons
   return found;
 }
 
-void Place(const std::string& folder, const std::string& file) {
-  modAtomicFile::MakeFolders(folder, modAtomicFile::Access::Private);
+Outcome Place(const std::string& folder, const std::string& file) {
   const modProcess::ProcessId self = modProcess::Current();
   // A mark is no one's work: written whole under its name, but not forced to the disk; it names
   // the tree's path, so it is the user's alone.
-  modAtomicFile::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false,
-                               modAtomicFile::Access::Private);
+  try {
+    modAtomicFile::MakeFolders(folder, modAtomicFile::Access::Private);
+    modAtomicFile::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false,
+                                 modAtomicFile::Access::Private);
+  } catch (const std::exception& e) {
+    return Outcome::Failed(e.what());
+  }
+  return Outcome::Done();
 }
 
 void Remove(const std::string& folder, const std::string& file) {

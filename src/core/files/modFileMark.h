@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/Outcome.h"
 #include "core/files/modProcess.h"
 
 #include <optional>
@@ -12,10 +13,9 @@ namespace modFileMark {
 
 // Another running editor that has file open, if any; stale marks of file are removed on the way.
 std::optional<modProcess::ProcessId> OtherEditor(const std::string& folder, const std::string& file);
-// Leaves this editor's mark for file, making the folder when it is missing. Throws
-// std::runtime_error with the reason when the mark cannot be written.
-void Place(const std::string& folder, const std::string& file);
-// Removes this editor's mark for file; a mark already gone is no failure.
+// Leaves this editor's mark for file, making the folder when it is missing.
+Outcome Place(const std::string& folder, const std::string& file);
+// Removes this editor's mark for file; a mark already gone is no failure, and nothing is thrown.
 void Remove(const std::string& folder, const std::string& file);
 // The mark's path for file and an editor (for tests and for the reader above).
 std::string MarkPath(const std::string& folder, const std::string& file, const modProcess::ProcessId& editor);

@@ -88,13 +88,22 @@ std::string CopyPath(const std::string& folder, int number) {
          std::to_string(number) + ".tree";
 }
 
-void Write(const std::string& path, const std::string& text) {
-  // A copy of the user's work is the user's alone, like its folder.
-  modAtomicFile::MakeFolders(fs::path(path).parent_path().string(), modAtomicFile::Access::Private);
-  modAtomicFile::WriteFileText(path, text, true, modAtomicFile::Access::Private);
+std::string WriteFailure(const std::string& path, const std::string& reason) {
+  return FailureText("keep the recovery copy - [" + path + "]", reason);
 }
 
-void Write(const std::string& path, const Snapshot& snapshot, const std::vector<std::string_view>& imageEntries) {
+Outcome Write(const std::string& path, const std::string& text) {
+  // A copy of the user's work is the user's alone, like its folder.
+  try {
+    modAtomicFile::MakeFolders(fs::path(path).parent_path().string(), modAtomicFile::Access::Private);
+    modAtomicFile::WriteFileText(path, text, true, modAtomicFile::Access::Private);
+  } catch (const std::exception& e) {
+    return Outcome::Failed(WriteFailure(path, e.what()));
+  }
+  return Outcome::Done();
+}
+
+Outcome Write(const std::string& path, const Snapshot& snapshot, const std::vector<std::string_view>& imageEntries) {
   // The same text as Text(snapshot), in its pieces.
   const std::string items = snapshot.base->XMLText(1);
   const std::string element = RecoveryElement(snapshot.fileName, snapshot.made, snapshot.editor);
@@ -102,8 +111,13 @@ void Write(const std::string& path, const Snapshot& snapshot, const std::vector<
   pieces.insert(pieces.end(), imageEntries.begin(), imageEntries.end());
   pieces.push_back(element);
   pieces.push_back("</Tree>");
-  modAtomicFile::MakeFolders(fs::path(path).parent_path().string(), modAtomicFile::Access::Private);
-  modAtomicFile::WriteFilePieces(path, pieces, true, modAtomicFile::Access::Private);
+  try {
+    modAtomicFile::MakeFolders(fs::path(path).parent_path().string(), modAtomicFile::Access::Private);
+    modAtomicFile::WriteFilePieces(path, pieces, true, modAtomicFile::Access::Private);
+  } catch (const std::exception& e) {
+    return Outcome::Failed(WriteFailure(path, e.what()));
+  }
+  return Outcome::Done();
 }
 
 Copy Read(const std::string& path, ItemPtr& base, bool restoreImages) {
@@ -130,14 +144,10 @@ Copy Read(const std::string& path, ItemPtr& base, bool restoreImages) {
       }
     }
   };
-  modTree::ReadResult result = modTree::ReadTreeFile(path, base, context, recoveryElement);
-  if (!result) {
-    copy.ok = false;
-    copy.message = result.message;
-  } else if (!found || !made || !editor) {
-    copy.ok = false;
-    copy.message = FailureText("read the recovery copy - [" + modCommon::FileNameOf(path) + "]",
-                               "It is not a recovery copy, or it is incomplete.");
+  copy.outcome = modTree::ReadTreeFile(path, base, context, recoveryElement);
+  if (copy.outcome && (!found || !made || !editor)) {
+    copy.outcome = Outcome::Failed(FailureText("read the recovery copy - [" + modCommon::FileNameOf(path) + "]",
+                               "It is not a recovery copy, or it is incomplete."));
   }
   return copy;
 }
@@ -156,7 +166,7 @@ std::vector<Copy> Orphans(const std::string& folder) {
     ItemPtr base;
     Copy copy = Read(it->path().string(), base, false);
     // A copy removed meanwhile (its file was saved by an editor closing) is simply gone.
-    if (!copy.ok && !fs::exists(it->path(), st)) continue;
+    if (!copy.outcome && !fs::exists(it->path(), st)) continue;
     out.push_back(std::move(copy));
   }
   std::sort(out.begin(), out.end(), [](const Copy& a, const Copy& b) {
@@ -170,13 +180,13 @@ void Discard(const std::string& path) {
   fs::remove(path, ec);
 }
 
-std::string SetAside(const std::string& path) {
+Made<std::string> SetAside(const std::string& path) {
   std::string target = path + ".damaged";
   for (int n = 2; fs::exists(target); ++n) target = path + "." + std::to_string(n) + ".damaged";
   std::error_code ec;
   fs::rename(path, target, ec);
-  if (ec) throw std::runtime_error(ec.message() + " [" + path + "]");
-  return target;
+  if (ec) return {Outcome::Failed(ec.message() + " [" + path + "]"), path};
+  return {Outcome::Done(), target};
 }
 
 std::string TimeText(int64_t made) {

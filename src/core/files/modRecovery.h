@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/Outcome.h"
 #include "core/files/modProcess.h"
 #include "core/model/clsItem.h"
 
@@ -14,15 +15,14 @@
 // made it. Copies are written like the user's own files: whole, under a temporary name, renamed.
 namespace modRecovery {
 
-// What a copy holds besides the tree, and where it lies. ok is false for a copy that cannot be
-// read, with the reason in message.
+// What a copy holds besides the tree, and where it lies. The outcome of reading it fails for a
+// copy that cannot be read, with the reason.
 struct Copy {
   std::string path;
   std::string fileName;
   int64_t made = 0; // seconds since 1970 (UTC)
   modProcess::ProcessId editor;
-  bool ok = true;
-  std::string message;
+  Outcome outcome;
 };
 
 // The document as it was at one moment: a copy of its items of its own, taken on the editor's
@@ -43,24 +43,25 @@ std::string RecoveryElement(const std::string& fileName, int64_t made, const mod
 
 // The path of this editor's copy number n in folder (an editor keeps one copy per document).
 std::string CopyPath(const std::string& folder, int number);
-// Writes text to path like a save, making the folder when it is missing. Throws
-// std::runtime_error with the reason on failure; the previous copy then stays as it was.
-void Write(const std::string& path, const std::string& text);
+// Writes text to path like a save, making the folder when it is missing. A failure's reason is
+// the message that the copy could not be kept; the previous copy then stays as it was.
+Outcome Write(const std::string& path, const std::string& text);
 // The same for the copy of snapshot whose Image entries (modTree::ImageEntry of each of its
 // image values) are given, kept elsewhere: nothing is joined.
-void Write(const std::string& path, const Snapshot& snapshot, const std::vector<std::string_view>& imageEntries);
+Outcome Write(const std::string& path, const Snapshot& snapshot, const std::vector<std::string_view>& imageEntries);
+// The message that the copy at path could not be kept, for reason.
+std::string WriteFailure(const std::string& path, const std::string& reason);
 // Reads the copy at path into base (a fresh item when empty), restoring the images the media
 // library lacks when asked. A copy that does not read as a tree file with its Recovery element
-// comes back with ok false and the reason.
+// comes back with its outcome failed and the reason.
 Copy Read(const std::string& path, ItemPtr& base, bool restoreImages);
-// The copies in folder whose editor no longer runs, oldest first; damaged ones with ok false.
+// The copies in folder whose editor no longer runs, oldest first; damaged ones with a failed outcome.
 // The copies of running editors are not even opened.
 std::vector<Copy> Orphans(const std::string& folder);
 // Removes a copy; one already gone is no failure.
 void Discard(const std::string& path);
-// Renames a damaged copy so that it is kept but no longer offered; returns its new path. Throws
-// std::runtime_error with the reason when it cannot be renamed.
-std::string SetAside(const std::string& path);
+// Renames a damaged copy so that it is kept but no longer offered; made is its new path.
+Made<std::string> SetAside(const std::string& path);
 // The time of a copy as the user reads it: local date and time, "2026-12-15 23:10".
 std::string TimeText(int64_t made);
 

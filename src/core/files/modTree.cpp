@@ -1,13 +1,14 @@
 #include "core/files/modTree.h"
 
+#include "core/base/Prompts.h" // FailureText
 #include "core/files/modAtomicFile.h"
-#include "core/base/Prompts.h"
 #include "core/files/modScramble.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
 #include "core/model/modPaths.h"
 #include "core/model/modXml.h"
+#include "core/base/AppFolders.h"
 
 #include <pugixml.hpp>
 
@@ -23,7 +24,7 @@ namespace modTree {
 
 std::string TreeLabel(const std::string& file) {
   std::string label = modCommon::FileNameOf(file);
-  const std::string& ext = modPaths::TreeExt;
+  const std::string& ext = AppFolders::TreeExt;
   if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
     label.resize(label.size() - ext.size());
   // File names are UTF-8; the label is a text of the tree like any other.
@@ -145,24 +146,41 @@ void ReadImage(const pugi::xml_node& image) {
   }
 }
 
-bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts) {
+Outcome SaveTreeFile(const std::string& path, const clsItem& base) {
   try {
     WriteFileText(path, TreeText(base.XMLText(1), ImagesText(base)));
-    return true;
+    return Outcome::Done();
   } catch (const std::exception& e) {
-    prompts.Message(FailureText("save tree file - [" + FileNameOf(path) + "]", e.what()), PromptIcon::Critical);
-    return false;
+    return Outcome::Failed(FailureText("save tree file - [" + FileNameOf(path) + "]", e.what()));
   }
 }
 
-bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts, const ReadContext& context) {
-  ReadResult result = ReadTreeFile(path, base, context);
-  if (!result) prompts.Message(result.message, PromptIcon::Critical);
-  return result.ok;
+Made<ItemPtr> ReadDocument(const std::string& path, const ReadContext& context) {
+  ItemPtr base = NewItem();
+  Outcome read = ReadTreeFile(path, base, context);
+  if (!read) return {std::move(read), nullptr};
+  // A file that reads but holds no tree would leave an item without the tree's properties.
+  if (!base->IsBase() || !base->Props().Exists("Label"))
+    return {Outcome::Failed(OpenFailure(path, "The file holds no tree.")), nullptr};
+  return {Outcome::Done(), std::move(base)};
 }
 
-ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& context,
-                        const std::function<void(const pugi::xml_node&)>& otherElement) {
+Made<ItemPtr> ReadItemFile(const std::string& path) {
+  auto failed = [&path](const std::string& reason) {
+    return Made<ItemPtr>{Outcome::Failed(FailureText("read item file - [" + FileNameOf(path) + "]", reason)), nullptr};
+  };
+  ItemPtr item = NewItem();
+  try {
+    item->setXMLText(ReadFileText(path));
+  } catch (const std::exception& e) {
+    return failed(e.what());
+  }
+  if (!item->Props().Exists("Type")) return failed("The file holds no item.");
+  return {Outcome::Done(), std::move(item)};
+}
+
+Outcome ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& context,
+                     const std::function<void(const pugi::xml_node&)>& otherElement) {
   const std::string folder = FolderOfTree(path);
   if (!base) base = NewItem();
   try {
@@ -188,8 +206,8 @@ ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContex
     }
 
     pugi::xml_document doc;
-    std::string problem = modXml::LoadInPlace(doc, text, size);
-    if (!problem.empty()) return {false, OpenFailure(path, problem)};
+    if (Outcome parsed = modXml::LoadInPlace(doc, text, size); !parsed)
+      return Outcome::Failed(OpenFailure(path, parsed.reason()));
     pugi::xml_node root = doc.document_element();
     if (root.type() == pugi::node_element && ElementKey(root) == "tree") {
       for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
@@ -203,9 +221,9 @@ ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContex
         }
       }
     }
-    return {};
+    return Outcome::Done();
   } catch (const std::exception& e) {
-    return {false, OpenFailure(path, e.what())};
+    return Outcome::Failed(OpenFailure(path, e.what()));
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/Outcome.h"
 #include "core/model/clsItem.h"
 
 #include <functional>
@@ -6,7 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-class Prompts;
 namespace pugi { class xml_node; }
 
 // Tree files: the base item's item XML followed by every image the document uses, embedded in
@@ -19,8 +19,8 @@ namespace modTree {
 std::string TreeLabel(const std::string& file);
 
 // Writes the document in the plain form, replacing path only when the whole text was written.
-// On failure shows the save failure message and returns false; the previous file is untouched.
-bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts);
+// A failure's reason is the save failure message; the previous file is untouched.
+Outcome SaveTreeFile(const std::string& path, const clsItem& base);
 
 // What reading a tree file needs besides the file: File elements are read below the tree file's
 // own folder; restoring the embedded images the media library lacks is asked for by the editor,
@@ -28,21 +28,19 @@ bool SaveTreeFile(const std::string& path, const clsItem& base, Prompts& prompts
 struct ReadContext {
   bool restoreImages = true;
 };
-// The outcome of reading: ok, or the message that says why not.
-struct ReadResult {
-  bool ok = true;
-  std::string message;
-  explicit operator bool() const { return ok; }
-};
-
 // Reads a tree file into base (a fresh item is made when base is empty). On failure what was
-// read before it stays in base, and the result carries the open failure message.
+// read before it stays in base, and the outcome's reason is the open failure message.
 // otherElement, when given, is called with each element of the tree that is neither an item nor an
 // image, in file order.
-ReadResult ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& context,
-                        const std::function<void(const pugi::xml_node&)>& otherElement = {});
-// The same, showing the failure message.
-bool OpenTreeFile(const std::string& path, ItemPtr& base, Prompts& prompts, const ReadContext& context = {});
+Outcome ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& context = {},
+                     const std::function<void(const pugi::xml_node&)>& otherElement = {});
+// A document read from a tree file for the editor: the same, and a file that reads but holds no
+// tree (no base item with its Label) fails too.
+Made<ItemPtr> ReadDocument(const std::string& path, const ReadContext& context = {});
+
+// An item file: the item XML of one item and its sub-items, such as the blank item new items are
+// made from. Fails when the file cannot be read or holds no item with a Type.
+Made<ItemPtr> ReadItemFile(const std::string& path);
 
 // The Image entries of a document, in order of first use, one per media key.
 struct ImageEntries {

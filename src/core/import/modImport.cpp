@@ -175,29 +175,16 @@ ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem) {
   return styles;
 }
 
-Made<ItemPtr> ReadBlankItem(const std::string& blankItemFile) {
-  std::string text = modCommon::ReadFileText(blankItemFile);
-  if (text.empty()) return {Outcome::Failed("it is missing or empty")};
-  ItemPtr blank = NewItem();
-  try {
-    blank->setXMLText(text);
-  } catch (const ModelError& e) {
-    return {Outcome::Failed(e.what())};
-  }
-  if (!blank->Props().Exists("Type")) return {Outcome::Failed("it holds no item")};
-  return {Outcome::Done(), std::move(blank)};
-}
-
 Made<Template> LoadTemplate(const std::string& templateFile, const std::string& blankItemFile) {
   Made<Template> made;
   Template& t = made.value;
   t.base = NewItem();
   modTree::ReadContext context;
   context.restoreImages = false;
-  modTree::ReadResult read = modTree::ReadTreeFile(templateFile, t.base, context);
-  if (!read) return {Outcome::Failed(read.message)};
+  Outcome read = modTree::ReadTreeFile(templateFile, t.base, context);
+  if (!read) return {read};
   // Without a blank item the template's own items are the styles.
-  t.styles = StylesOf(*t.base, ReadBlankItem(blankItemFile).value);
+  t.styles = StylesOf(*t.base, modTree::ReadItemFile(blankItemFile).value);
   if (!t.styles.leaf) return {Outcome::Failed("Neither the template nor the blank item holds an item to copy.")};
   // Styles outlive the template's ordinary items, which a new document does not keep.
   for (ItemPtr& sub : t.base->ItemSet().TakeAll())

@@ -28,10 +28,6 @@ struct ItemStyles {
 // templates its first ordinary items with and without sub-items; else blankItem for both.
 ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem);
 
-// The blank item file's item; fails, saying why, when the file is missing, cannot be read or
-// holds no item.
-Made<ItemPtr> ReadBlankItem(const std::string& blankItemFile);
-
 // What a tree template gives a new document: the base it starts from (the template's base item
 // with its item templates, its ordinary items taken out) and the styles.
 struct Template {

@@ -65,11 +65,9 @@ const std::vector<std::string>& Categories() {
 
 std::string RowKey(const std::string& name) {
   if (!modCommon::ReadsAsNumber(name)) return modCommon::SafeTextKey(name);
-  try {
-    return "#" + modCommon::KeyText(modCommon::SafeKey(name));
-  } catch (const ModelError&) {
-    return "#" + modCommon::Trim(name); // too large for a position; still a key of its own
-  }
+  // A number too large for a position is still a key of its own.
+  std::optional<modCommon::Key> key = modCommon::KeyIf(name);
+  return "#" + (key ? modCommon::KeyText(*key) : modCommon::Trim(name));
 }
 
 std::string MediaValue(const std::string& category, const std::string& fileName) {

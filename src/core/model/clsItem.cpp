@@ -90,14 +90,26 @@ std::string clsItem::Key(std::string_view propertyName, bool asMediaKey) const {
   return props_.Item(propertyName).Key(asMediaKey);
 }
 
-std::string clsItem::Display() const {
-  if (IsBase()) return "(" + Text("Label") + ")";
-  std::string text = Text("Text");
-  if (Bool("UseText") && !text.empty()) {
-    std::string label = Text("Label");
-    return label == text ? text : text + " - [" + label + "]";
+std::optional<std::string> clsItem::DisplayIf() const {
+  const clsProp* label = props_.Find("Label");
+  if (!label) return std::nullopt;
+  if (IsBase()) return "(" + ValueText(label->Value()) + ")";
+  const clsProp* text = props_.Find("Text");
+  const clsProp* useText = props_.Find("UseText");
+  if (!text || !useText) return std::nullopt;
+  std::string shown = ValueText(text->Value());
+  if (ValueBool(useText->Value()) && !shown.empty()) {
+    std::string labelText = ValueText(label->Value());
+    return labelText == shown ? shown : shown + " - [" + labelText + "]";
   }
-  return "[" + Text("Label") + "]";
+  return "[" + ValueText(label->Value()) + "]";
+}
+
+std::string clsItem::Display() const {
+  if (std::optional<std::string> shown = DisplayIf()) return *shown;
+  // Names the first property missing, as a lookup of it does.
+  for (const char* name : {"Label", "Text", "UseText"}) (void)Value(name);
+  return {};
 }
 
 bool clsItem::BulletUse(bool expanded) const {
@@ -124,7 +136,7 @@ bool clsItem::TypeHas(std::string_view key, std::string_view word) const {
     sub = SubItem(key);
     item = sub.get();
   }
-  return LCase(item->Text("Type")).find(word) != std::string::npos;
+  return LCase(item->TextOr("Type")).find(word) != std::string::npos;
 }
 
 bool clsItem::IsBase(std::string_view key) const { return TypeHas(key, "base"); }
@@ -133,6 +145,19 @@ bool clsItem::IsBlank(std::string_view key) const { return TypeHas(key, "blank")
 
 PropValue clsItem::Value(std::string_view name) const { return props_.Item(name).Value(); }
 void clsItem::setValue(std::string_view name, const PropValue& value) { props_.Item(name).setValue(value); }
+std::string clsItem::TextOr(std::string_view name, std::string_view fallback) const {
+  const clsProp* prop = props_.Find(name);
+  return prop ? ValueText(prop->Value()) : std::string(fallback);
+}
+bool clsItem::BoolOr(std::string_view name, bool fallback) const {
+  const clsProp* prop = props_.Find(name);
+  return prop ? ValueBool(prop->Value()) : fallback;
+}
+bool clsItem::setValueIf(std::string_view name, const PropValue& value) {
+  clsProp* prop = props_.Find(name);
+  if (prop) prop->setValue(value);
+  return prop != nullptr;
+}
 char clsItem::Cast(std::string_view name) const { return props_.Item(name).Cast(); }
 
 
@@ -196,7 +221,7 @@ std::string clsItem::XMLText(size_t indent) const {
 
 void clsItem::setXMLText(std::string_view text, const std::string& treeFolder) {
   pugi::xml_document doc;
-  if (!modXml::Load(doc, text).empty()) return;
+  if (!modXml::Load(doc, text)) return;
   pugi::xml_node root = doc.document_element();
   if (root.type() != pugi::node_element || SafeTextKey(BaseNameOf(root)) != "item") return;
   ReadNode(root, treeFolder);
@@ -342,7 +367,7 @@ std::shared_ptr<ItemReader::Parsed> ItemReader::Parse(const std::string& file) {
   if (cached != parsedFiles_.end()) return cached->second;
   auto parsed = std::make_shared<Parsed>();
   // A file that holds no item XML gives an empty item, as any text added as an item does.
-  if (modXml::Load(parsed->doc, ReadFileText(file)).empty()) {
+  if (modXml::Load(parsed->doc, ReadFileText(file))) {
     pugi::xml_node root = parsed->doc.document_element();
     if (root.type() == pugi::node_element && SafeTextKey(BaseNameOf(root)) == "item") parsed->root = root;
   }

@@ -2,6 +2,7 @@
 #include "core/model/clsItemSet.h"
 #include "core/model/clsPropSet.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +23,17 @@ public:
   // The key of a property: its name, or with asMediaKey the media key of its value.
   std::string Key(std::string_view propertyName, bool asMediaKey = false) const;
 
+  // What the outline shows for the item. ModelError when a property it is made of is missing;
+  // DisplayIf gives nothing then.
   std::string Display() const;
+  std::optional<std::string> DisplayIf() const;
   bool BulletUse(bool expanded) const;
   // The bullet image for a state: its media value, "blank" when empty, "error" when missing.
   std::string Bullet(bool expanded) const;
   std::string BulletKey(bool expanded) const;
 
+  // Whether the item's Type (or that of its sub-item key) names the kind; an item without a Type
+  // is none of them. ModelError when there is no sub-item key.
   bool IsBase(std::string_view key = {}) const;
   bool IsTemplate(std::string_view key = {}) const;
   bool IsBlank(std::string_view key = {}) const;
@@ -35,7 +41,12 @@ public:
   PropValue Value(std::string_view name) const;
   std::string Text(std::string_view name) const { return ValueText(Value(name)); }
   bool Bool(std::string_view name) const { return ValueBool(Value(name)); }
+  // For a property the item may lack: its text or Boolean, else the fallback.
+  std::string TextOr(std::string_view name, std::string_view fallback = {}) const;
+  bool BoolOr(std::string_view name, bool fallback = false) const;
   void setValue(std::string_view name, const PropValue& value);
+  // Sets a property the item may lack; false, changing nothing, when it has none.
+  bool setValueIf(std::string_view name, const PropValue& value);
   void setValue(std::string_view name, bool value) { setValue(name, PropValue(value)); }
   void setValue(std::string_view name, const char* value) { setValue(name, PropValue(std::string(value))); }
   void setValue(std::string_view name, std::string_view value) { setValue(name, PropValue(std::string(value))); }

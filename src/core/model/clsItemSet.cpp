@@ -41,14 +41,11 @@ ItemPtr clsItemSet::Item(int position) const {
 
 bool clsItemSet::Exists(std::string_view key) const {
   if (items_.empty()) return false;
-  try {
-    modCommon::Key k = SafeKey(key);
-    if (const int32_t* position = std::get_if<int32_t>(&k))
-      return *position >= 1 && size_t(*position) <= items_.size();
-    return Index().count(std::get<std::string>(k)) != 0;
-  } catch (const ModelError&) {
-    return false;
-  }
+  std::optional<modCommon::Key> k = KeyIf(key);
+  if (!k) return false;
+  if (const int32_t* position = std::get_if<int32_t>(&*k))
+    return *position >= 1 && size_t(*position) <= items_.size();
+  return Index().count(std::get<std::string>(*k)) != 0;
 }
 
 void clsItemSet::Append(ItemPtr item) {

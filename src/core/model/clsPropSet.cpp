@@ -5,8 +5,19 @@
 
 using namespace modCommon;
 
-long clsPropSet::Find(std::string_view key) const {
-  Key k = SafeKey(key);
+namespace {
+// A number too large for a position is an overflow; any other key names no property here.
+[[noreturn]] void Missing(std::string_view key) {
+  SafeKey(key);
+  throw ModelError(ModelError::Kind::NotFound, "Invalid procedure call or argument: no property " + std::string(key));
+}
+} // namespace
+
+long clsPropSet::IndexOf(std::string_view key) const {
+  if (props_.empty()) return -1;
+  std::optional<Key> parsed = KeyIf(key);
+  if (!parsed) return -1;
+  const Key& k = *parsed;
   if (const int32_t* position = std::get_if<int32_t>(&k))
     return (*position >= 1 && size_t(*position) <= props_.size()) ? *position - 1 : -1;
   const std::string* text = PropName::FindKey(std::get<std::string>(k));
@@ -16,10 +27,19 @@ long clsPropSet::Find(std::string_view key) const {
   return -1;
 }
 
+const clsProp* clsPropSet::Find(std::string_view key) const {
+  long i = IndexOf(key);
+  return i < 0 ? nullptr : &props_[size_t(i)];
+}
+
+clsProp* clsPropSet::Find(std::string_view key) {
+  long i = IndexOf(key);
+  return i < 0 ? nullptr : &props_[size_t(i)];
+}
+
 clsProp& clsPropSet::Item(std::string_view key) {
-  long i = Find(key);
-  if (i < 0) throw ModelError(ModelError::Kind::NotFound, "Invalid procedure call or argument: no property " + std::string(key));
-  return props_[size_t(i)];
+  if (clsProp* prop = Find(key)) return *prop;
+  Missing(key);
 }
 
 const clsProp& clsPropSet::Item(std::string_view key) const {
@@ -30,15 +50,6 @@ clsProp& clsPropSet::Item(int position) {
   if (position < 1 || size_t(position) > props_.size())
     throw ModelError(ModelError::Kind::NotFound, "Invalid procedure call or argument: no property " + std::to_string(position));
   return props_[size_t(position - 1)];
-}
-
-bool clsPropSet::Exists(std::string_view key) const {
-  if (props_.empty()) return false;
-  try {
-    return Find(key) >= 0;
-  } catch (const ModelError&) {
-    return false;
-  }
 }
 
 void clsPropSet::Add(std::string_view name, std::string_view value) {
@@ -63,7 +74,7 @@ void clsPropSet::Add(const PropName* name, bool image, std::string_view value) {
 }
 
 void clsPropSet::Remove(std::string_view key) {
-  long i = Find(key);
-  if (i < 0) throw ModelError(ModelError::Kind::NotFound, "Invalid procedure call or argument: no property " + std::string(key));
+  long i = IndexOf(key);
+  if (i < 0) Missing(key);
   props_.erase(props_.begin() + i);
 }

@@ -15,7 +15,10 @@ public:
   const clsProp& Item(std::string_view key) const;
   clsProp& Item(int position);
   const std::vector<clsProp>& Items() const { return props_; }
-  bool Exists(std::string_view key) const;
+  bool Exists(std::string_view key) const { return Find(key) != nullptr; }
+  // The property a key names, or null when there is none: for properties an item may lack.
+  const clsProp* Find(std::string_view key) const;
+  clsProp* Find(std::string_view key);
   // Appends a property made by Setup(name, value); ModelError when its key is taken.
   void Add(std::string_view name, std::string_view value);
   // The same for a name already split into its entry and the "img" prefix.
@@ -26,7 +29,7 @@ public:
   }
 
 private:
-  // Index of the property a key names, or -1.
-  long Find(std::string_view key) const;
+  // Index of the property a key names, or -1 (also for a number too large for a position).
+  long IndexOf(std::string_view key) const;
   std::vector<clsProp> props_;
 };

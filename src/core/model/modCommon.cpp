@@ -89,14 +89,6 @@ bool ReadsAsNumber(std::string_view text, double* value) {
   return true;
 }
 
-Key SafeKey(double number) {
-  if (!std::isfinite(number)) throw ModelError(ModelError::Kind::Overflow, "Overflow");
-  double rounded = std::nearbyint(number); // the default rounding mode takes halves to even
-  if (rounded < double(std::numeric_limits<int32_t>::min()) ||
-      rounded > double(std::numeric_limits<int32_t>::max()))
-    throw ModelError(ModelError::Kind::Overflow, "Overflow");
-  return int32_t(rounded);
-}
 
 std::string SafeTextKey(std::string_view key) {
   if (ReadsAsNumber(key)) return std::string();
@@ -110,6 +102,29 @@ std::string SafeTextKey(std::string_view key) {
     else out += Lower(c);
   }
   return out;
+}
+
+namespace {
+std::optional<Key> PositionIf(double number) {
+  if (!std::isfinite(number)) return std::nullopt;
+  double rounded = std::nearbyint(number); // the default rounding mode takes halves to even
+  if (rounded < double(std::numeric_limits<int32_t>::min()) ||
+      rounded > double(std::numeric_limits<int32_t>::max()))
+    return std::nullopt;
+  return int32_t(rounded);
+}
+} // namespace
+
+std::optional<Key> KeyIf(std::string_view key) {
+  double value = 0;
+  if (ReadsAsNumber(key, &value)) return PositionIf(value);
+  return SafeTextKey(key);
+}
+
+Key SafeKey(double number) {
+  std::optional<Key> key = PositionIf(number);
+  if (!key) throw ModelError(ModelError::Kind::Overflow, "Overflow");
+  return *key;
 }
 
 Key SafeKey(std::string_view key) {

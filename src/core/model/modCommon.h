@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,6 +18,8 @@ using Key = std::variant<int32_t, std::string>;
 // any other key is trimmed, the listed punctuation replaced by its decimal code, lower-cased.
 Key SafeKey(std::string_view key);
 Key SafeKey(double number);
+// The same without the exception: empty when the key is a number too large for a position.
+std::optional<Key> KeyIf(std::string_view key);
 // The text form of SafeKey for a key known not to read as a number ("" when it does).
 std::string SafeTextKey(std::string_view key);
 // A key as text: a position as its digits.

@@ -12,26 +12,26 @@ bool IsText(const pugi::xml_node& node) {
   return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
-std::string Check(const pugi::xml_document& doc, const pugi::xml_parse_result& result) {
-  if (!result) return result.description();
+Outcome Check(const pugi::xml_document& doc, const pugi::xml_parse_result& result) {
+  if (!result) return Outcome::Failed(result.description());
   int elements = 0;
   for (pugi::xml_node node : doc.children()) {
     if (node.type() == pugi::node_element) ++elements;
     else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-      return "Invalid at the top level of the document";
+      return Outcome::Failed("Invalid at the top level of the document");
   }
-  if (elements == 0) return "No document element found";
-  if (elements > 1) return "Only one top level element is allowed in a document";
-  return std::string();
+  if (elements == 0) return Outcome::Failed("No document element found");
+  if (elements > 1) return Outcome::Failed("Only one top level element is allowed in a document");
+  return Outcome::Done();
 }
 
 } // namespace
 
-std::string Load(pugi::xml_document& doc, std::string_view text) {
+Outcome Load(pugi::xml_document& doc, std::string_view text) {
   return Check(doc, doc.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_utf8));
 }
 
-std::string LoadInPlace(pugi::xml_document& doc, char* text, size_t size) {
+Outcome LoadInPlace(pugi::xml_document& doc, char* text, size_t size) {
   return Check(doc, doc.load_buffer_inplace(text, size, kOptions, pugi::encoding_utf8));
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/Outcome.h"
+
 #include <pugixml.hpp>
 
 #include <string>
@@ -8,14 +10,14 @@
 namespace modXml {
 // Parses a whole document: it must be well formed with exactly one root element and no text
 // outside it; white space between elements is dropped and texts are trimmed. Bytes are kept as
-// they are (one character per byte). Returns the empty text on success, else the reason.
+// they are (one character per byte). A failure's reason is the parser's.
 // The first text of an element is kept in the element's own value instead of a child node (a
 // document of short texts then needs half the nodes): read texts through ElementText and
 // NodeText, which take both forms.
-std::string Load(pugi::xml_document& doc, std::string_view text);
+Outcome Load(pugi::xml_document& doc, std::string_view text);
 // The same, parsing the caller's buffer in place: no copy of a large document is made. The
 // buffer is changed and must outlive doc.
-std::string LoadInPlace(pugi::xml_document& doc, char* text, size_t size);
+Outcome LoadInPlace(pugi::xml_document& doc, char* text, size_t size);
 // The base name of an element: its name without a namespace prefix.
 std::string_view BaseNameOf(const pugi::xml_node& node);
 // All the text inside an element, as a DOM gives a node's text.

@@ -4,6 +4,7 @@
 #include "core/model/modCodePage.h"
 #include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
+#include "core/web/modScript.h"
 
 #include <cctype>
 #include <cstring>
@@ -182,6 +183,7 @@ ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder) 
 clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
     : menuFolder_(modSiteFolder::EscapePath(menuFolder)) {
   staticView_ = base.Props().Exists("StaticView") && base.Bool("StaticView");
+  siteLook_ = modScript::SiteLook(base);
   // Pre-order with an explicit stack, as the list is written; top-level templates are left out,
   // as the script data leaves them out.
   struct Frame {
@@ -211,6 +213,7 @@ clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
       node.relative = IsRelative(link);
       node.link = std::move(e.link);
       node.rest = e.attrs + ">" + e.name + "</a>";
+      node.nameAt = e.attrs.size() + 1;
       std::string path = SitePath(link);
       if (!path.empty()) byPath_.emplace(MatchKey(path), nodes_.size()); // the first one stays
     }
@@ -254,10 +257,20 @@ std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak)
   script("head.js");
   script("custom.js");
   if (!nodes_.empty()) {
-    s += "<noscript>";
+    // In the Site look the list stands in the page, styled as the menu draws it over it.
+    if (siteLook_) {
+      s += "<link rel=\"stylesheet\" href=\"";
+      s += up;
+      s += menuFolder_;
+      s += "/";
+      s += modMenuList::kSiteListFile;
+      s += "\">";
+      s += lineBreak;
+    }
+    s += siteLook_ ? "<div id=\"tree\" class=\"bw-static\">" : "<noscript>";
     s += lineBreak;
     AppendList(s, up, Current(page), lineBreak);
-    s += "</noscript>";
+    s += siteLook_ ? "</div>" : "</noscript>";
     s += lineBreak;
   }
   script("body.js");
@@ -284,17 +297,28 @@ void clsSiteMenu::AppendList(std::string& s, std::string_view up, size_t current
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const Node& n = nodes_[i];
     while (!open.empty() && open.back() != n.parent) close();
-    s += "<li>";
+    s += siteLook_ && onPath[i] ? "<li class=\"bw-ancestor\">" : "<li>";
     if (n.hasSubs) s += staticView_ || n.opened || onPath[i] ? "<details open><summary>" : "<details><summary>";
     if (n.link.empty()) {
+      // The Site look's rows are elements of their own, as the menu draws them.
+      const bool bare = siteLook_ && n.plain.rfind("<span", 0) != 0;
+      if (bare) s += "<span>";
       s += n.plain;
+      if (bare) s += "</span>";
     } else {
       s += "<a href=\"";
       if (n.relative) s += up;
       s += n.link;
       s += '"';
       if (i == current) s += " aria-current=\"page\"";
-      s += n.rest;
+      if (i == current && siteLook_) {
+        s.append(n.rest, 0, n.nameAt);
+        s += "<strong>";
+        s.append(n.rest, n.nameAt, n.rest.size() - n.nameAt - 4); // without "</a>"
+        s += "</strong></a>";
+      } else {
+        s += n.rest;
+      }
     }
     if (!n.hasSubs) {
       line("</li>");

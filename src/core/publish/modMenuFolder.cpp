@@ -2,6 +2,7 @@
 
 #include "core/files/modAtomicFile.h"
 #include "core/import/modSiteFolder.h"
+#include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
 
 #include <algorithm>
@@ -45,7 +46,8 @@ Made<Listing> List(const std::string& folder) {
 
 bool IsOwnFile(std::string_view relative) {
   return relative == "tree.html" || relative == "head.js" || relative == "body.js" || relative == "custom.js" ||
-         relative == modPage::kSnippetFile || relative.starts_with("Media/") || IsProgramFile(relative);
+         relative == modPage::kSnippetFile || relative == modMenuList::kSiteListFile || relative.starts_with("Media/") ||
+         IsProgramFile(relative);
 }
 
 Made<std::vector<std::string>> ForeignFiles(const std::string& folder) {

@@ -447,7 +447,7 @@ Report Apply(const Plan& plan, const Options& options) {
   for (const PageFile& p : plan.pages) pages.push_back(p.link ? p.real.substr(plan.realRoot.size() + 1) : p.relative);
   RemoveLeftTemps(plan.realRoot, pages);
   modAtomicFile::RemoveLeftTemps(menuPath);
-  Outcome exported = modExport::WriteExport(*plan.menuTree, menuPath, false, false);
+  Outcome exported = modExport::ExportTree(*plan.menuTree, menuPath, false, false);
   if (exported) exported = modMenuFolder::KeepFileList(menuPath);
   if (!exported) return failed(exported); // the journal stays: Undo puts the menu folder back
   report.pages = plan.walked;

@@ -1,9 +1,12 @@
 #include "core/model/modMedia.h"
 #include "core/web/modExport.h"
 
+#include "core/base/Prompts.h" // FailureText
 #include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
+#include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
+#include "core/web/modScript.h"
 
 #include <cerrno>
 #include <cstring>
@@ -124,8 +127,8 @@ void ExportItemImages(const clsItem& item, const std::string& folder, std::unord
   }
 }
 
-Outcome WriteExport(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                    modPage::PageKind kind) {
+Outcome ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
+                   modPage::PageKind kind) {
   try {
     std::string target = WithSeparator(folder);
     MakeFolder(target);
@@ -141,17 +144,14 @@ Outcome WriteExport(const clsItem& base, const std::string& folder, bool include
     if (!background.empty()) ExportImage(target, background);
     std::unordered_set<std::string> exported;
     for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, exported);
+    if (modScript::SiteLook(base)) {
+      for (const std::string& value : modScript::DenseImages(base)) ExportImage(target, modScript::DenseValue(value));
+      modAtomicFile::WriteFileTextIfChanged(target + modMenuList::kSiteListFile, modMenuList::SiteListCss(), false);
+    }
     return Outcome::Done();
   } catch (const std::exception& e) {
     return Outcome::Failed(FailureText("export tree.", e.what()));
   }
-}
-
-bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                Prompts& prompts, modPage::PageKind kind) {
-  Outcome written = WriteExport(base, folder, includeCustom, includeCode, kind);
-  if (!written) prompts.Message(written.reason(), PromptIcon::Critical);
-  return written.ok();
 }
 
 } // namespace modExport

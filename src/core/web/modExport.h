@@ -1,6 +1,5 @@
 #pragma once
 #include "core/base/Outcome.h"
-#include "core/base/Prompts.h"
 #include "core/model/clsItem.h"
 #include "core/web/modPage.h"
 
@@ -13,18 +12,12 @@
 namespace modExport {
 
 // Builds the export folder (its parent must exist): the page, its scripts, the snippet for a
-// site's own pages and the images. Returns true on success; on failure shows
-// "WARNING!! Unable to export tree." with the reason and returns false, leaving what was
-// written in place. An image value that would leave the media library fails the export;
+// site's own pages and the images. A failure's reason is "WARNING!! Unable to export tree."
+// with the reason; what was written stays in place. An image value that would leave the media library fails the export;
 // nothing is written outside folder: below it, a link where a file or folder belongs is replaced
 // by a real one. An image copy already there is replaced unless it holds the library's bytes.
-bool ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                Prompts& prompts, modPage::PageKind kind = modPage::PageKind::Modern);
-
-// The same, telling its outcome instead of showing it: failed with "WARNING!! Unable to export
-// tree." and the reason.
-Outcome WriteExport(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                    modPage::PageKind kind = modPage::PageKind::Modern);
+Outcome ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
+                   modPage::PageKind kind = modPage::PageKind::Modern);
 
 // Whether a tree's label can name its folder inside the export folder: a single folder name, so
 // never empty, "." or "..", and without a separator.

@@ -34,8 +34,9 @@ constexpr qint64 kClickWindowMs = 1000;
 
 } // namespace
 
-PreviewPage::PreviewPage(std::function<void(const QUrl&)> openLink, QObject* parent)
-    : QWebEnginePage(parent), openLink_(std::move(openLink)) {
+PreviewPage::PreviewPage(std::function<void(const QUrl&)> openLink, std::vector<std::string> localFolders,
+                         QObject* parent)
+    : QWebEnginePage(parent), folders_(std::move(localFolders)), openLink_(std::move(openLink)) {
   setUrlRequestInterceptor(&requests_);
   QWebEngineSettings* s = settings();
   // Local pages load their scripts and images through the file scheme, so file access stays on;
@@ -54,15 +55,15 @@ PreviewPage::PreviewPage(std::function<void(const QUrl&)> openLink, QObject* par
   });
 }
 
-bool PreviewPage::InPreviewFolder(const QUrl& url) {
+bool PreviewPage::InFolders(const QUrl& url, const std::vector<std::string>& folders) {
   if (!url.isLocalFile()) return false;
   // Links are followed, so a link inside a folder cannot lead out of it. An installed copy keeps
   // the preview files, the shipped pages (the About page) and the media library in three folders.
   const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
   if (file.isEmpty()) return false;
-  for (const std::string* path : {&modPaths::PreviewPath, &modPaths::EnginePath, &modPaths::MediaPath}) {
-    if (path->empty()) continue;
-    const QString folder = QFileInfo(QString::fromStdString(*path)).canonicalFilePath();
+  for (const std::string& path : folders) {
+    if (path.empty()) continue;
+    const QString folder = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
     if (!folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'))) return true;
   }
   return false;
@@ -86,7 +87,7 @@ bool PreviewPage::Clicked() const {
 }
 
 void PreviewPage::Requests::interceptRequest(QWebEngineUrlRequestInfo& info) {
-  if (!InPreviewFolder(info.requestUrl())) info.block(true);
+  if (!InFolders(info.requestUrl(), folders_)) info.block(true);
 }
 
 bool PreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
@@ -101,7 +102,7 @@ bool PreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     return false;
   }
   // The program's own loads, reloads, and frames: the preview folder only.
-  return type != NavigationTypeLinkClicked && InPreviewFolder(url);
+  return type != NavigationTypeLinkClicked && InFolders(url, folders_);
 }
 
 QWebEnginePage* PreviewPage::createWindow(WebWindowType) {

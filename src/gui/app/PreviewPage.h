@@ -3,6 +3,8 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // The preview pane's page. The menu runs as a visitor's browser would run it, but item texts are
 // HTML from the tree file, so from anyone: what the page may load is the preview folder (the
@@ -13,10 +15,11 @@ class PreviewPage : public QWebEnginePage {
   Q_OBJECT
 public:
   // openLink opens an address in the system browser.
-  PreviewPage(std::function<void(const QUrl&)> openLink, QObject* parent = nullptr);
+  // Local pages are shown only from the folders given (the preview's, the engine's, the library).
+  PreviewPage(std::function<void(const QUrl&)> openLink, std::vector<std::string> localFolders, QObject* parent = nullptr);
 
-  // Whether url is a file inside the preview folder, the engine folder or the media library.
-  static bool InPreviewFolder(const QUrl& url);
+  // Whether url is a file inside one of the folders given.
+  static bool InFolders(const QUrl& url, const std::vector<std::string>& folders);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,9 +32,14 @@ private:
 
   class Requests : public QWebEngineUrlRequestInterceptor {
   public:
+    explicit Requests(const std::vector<std::string>& folders) : folders_(folders) {}
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+  private:
+    const std::vector<std::string>& folders_;
   };
-  Requests requests_;
+  std::vector<std::string> folders_;
+  Requests requests_{folders_};
   std::function<void(const QUrl&)> openLink_;
   qint64 lastInput_ = -1; // when the user last acted in the pane (milliseconds since the epoch)
 };

@@ -5,7 +5,6 @@
 #include "gui/app/frmNew.h"
 #include "core/app/modItems.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "gui/ui/ctlNav.h"
 
 #include <QClipboard>
@@ -23,19 +22,19 @@ std::string ClipboardText() { return Codec::TextFromQString(QGuiApplication::cli
 
 } // namespace
 
-clsItemCommands::clsItemCommands(Prompts& prompts, QWidget* owner) : prompts_(prompts), owner_(owner) {}
+clsItemCommands::clsItemCommands(Prompts& prompts, const AppFolders& folders, QWidget* owner)
+    : prompts_(prompts), folders_(folders), owner_(owner) {}
 
 clsItemCommands::Result clsItemCommands::AddXML(clsDocument& document, const ItemPtr& parent, size_t position,
                                                 const std::string& xml, bool open, const std::string& what,
                                                 const std::string& step) {
-  std::string reason;
-  ItemPtr added = modItems::ItemFromXML(xml, open, reason);
+  Made<ItemPtr> added = modItems::ItemFromXML(xml, open);
   if (!added) {
-    prompts_.Message("Unable to " + what + ".\r\nReason: " + reason, PromptIcon::Information);
+    prompts_.Message("Unable to " + what + ".\r\nReason: " + added.outcome.reason(), PromptIcon::Information);
     return {};
   }
-  if (!document.Insert(parent, added, position, step)) return {};
-  return {true, added->Key()};
+  if (!document.Insert(parent, added.value, position, step)) return {};
+  return {true, added.value->Key()};
 }
 
 namespace {
@@ -48,7 +47,7 @@ void TellMissing(Prompts& prompts, const std::string& operation, const std::stri
 
 std::string clsItemCommands::ChooseTreeFile(bool promptForTemplate) {
   if (promptForTemplate) {
-    frmNew dialog(prompts_, owner_);
+    frmNew dialog(prompts_, folders_, owner_);
     int count = dialog.SetupTree();
     if (count > 1) {
       dialog.exec();
@@ -57,11 +56,11 @@ std::string clsItemCommands::ChooseTreeFile(bool promptForTemplate) {
     if (count > 0) return dialog.TemplateFile();
   }
   // Without templates, even without a template folder, New starts from the blank tree.
-  if (!modCommon::FileExists(modPaths::BlankTreeFile, true)) {
-    TellMissing(prompts_, "start a new tree", "blank tree file", modPaths::BlankTreeFile);
+  if (!modCommon::FileExists(folders_.BlankTreeFile, true)) {
+    TellMissing(prompts_, "start a new tree", "blank tree file", folders_.BlankTreeFile);
     return {};
   }
-  return modPaths::BlankTreeFile;
+  return folders_.BlankTreeFile;
 }
 
 clsItemCommands::Result clsItemCommands::Add(clsDocument& document, const ItemPtr& selected, bool promptForTemplate) {
@@ -70,7 +69,7 @@ clsItemCommands::Result clsItemCommands::Add(clsDocument& document, const ItemPt
   std::string xml;
   bool useBlank = true;
   if (promptForTemplate && base) {
-    frmNew dialog(prompts_, owner_);
+    frmNew dialog(prompts_, folders_, owner_);
     int count = dialog.SetupItem(base);
     if (count > 1) {
       dialog.exec();
@@ -84,7 +83,7 @@ clsItemCommands::Result clsItemCommands::Add(clsDocument& document, const ItemPt
     }
   }
   if (useBlank) {
-    const std::string& file = modPaths::BlankItemFile;
+    const std::string& file = folders_.BlankItemFile;
     if (!modCommon::FileExists(file, true)) {
       TellMissing(prompts_, "add an item", "blank item file", file);
       return {};
@@ -110,14 +109,13 @@ clsItemCommands::Result clsItemCommands::Paste(clsDocument& document, const Item
 clsItemCommands::Result clsItemCommands::InsertClipboardText(clsDocument& document, const ItemPtr& parent,
                                                              size_t position, const std::string& text,
                                                              const std::string& what) {
-  std::string reason;
-  std::string xml = modItems::ItemXMLOf(text, reason);
-  if (xml.empty() && !reason.empty()) {
-    prompts_.Message("Unable to paste the item.\r\nReason: " + reason, PromptIcon::Information);
+  Made<std::string> xml = modItems::ItemXMLOf(text);
+  if (!xml) {
+    prompts_.Message("Unable to paste the item.\r\nReason: " + xml.outcome.reason(), PromptIcon::Information);
     return {};
   }
   // A pasted item keeps the Opened state it was copied with.
-  return AddXML(document, parent, position, xml, false, "paste the item", what);
+  return AddXML(document, parent, position, xml.value, false, "paste the item", what);
 }
 
 clsItemCommands::Result clsItemCommands::Move(clsDocument& document, const ctlNav& nav, int index) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/AppFolders.h"
 #include "core/app/clsDocument.h"
 #include "core/model/clsItem.h"
 
@@ -22,7 +23,7 @@ public:
   };
 
   // owner: the window that owns the New dialog and the properties dialogs.
-  clsItemCommands(Prompts& prompts, QWidget* owner);
+  clsItemCommands(Prompts& prompts, const AppFolders& folders, QWidget* owner);
 
   // Adds a new last sub-item to selected: from the blank item file, or from an item template of
   // base when promptForTemplate is on (asking which when there are several).
@@ -53,5 +54,6 @@ private:
                 const std::string& what, const std::string& step);
 
   Prompts& prompts_;
+  const AppFolders& folders_;
   QWidget* owner_;
 };

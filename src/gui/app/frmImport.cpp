@@ -1,13 +1,15 @@
 #include "gui/app/frmImport.h"
 
+#include "core/files/modTree.h"
+
 #include "core/app/modItems.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "gui/base/Codec.h"
 #include "gui/base/WaitCursor.h"
 #include "core/base/Prompts.h"
 #include "gui/ui/ctlNav.h"
+#include "core/base/AppFolders.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,8 +43,8 @@ QTreeWidget* ProblemList(QWidget* parent, const char* name, const QString& what,
 
 } // namespace
 
-frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidget* owner)
-    : QDialog(owner), prompts_(prompts), mode_(mode), document_(document) {
+frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, const ItemPtr& document, QWidget* owner)
+    : QDialog(owner), prompts_(prompts), folders_(folders), mode_(mode), document_(document) {
   setObjectName("frmImport");
   setWindowTitle(mode == Mode::NewTree ? "New from Site" : "Import Items");
 
@@ -62,6 +64,7 @@ frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidg
   templateCombo->setObjectName("templateCombo");
 
   previewNav = new ctlNav(this);
+  previewNav->setPictureFolder(folders_.EnginePath + "Media/");
   previewNav->setObjectName("previewNav");
   previewNav->setMinimumSize(320, 240);
   countLabel = new QLabel(this);
@@ -103,7 +106,7 @@ frmImport::frmImport(Prompts& prompts, Mode mode, const ItemPtr& document, QWidg
 }
 
 void frmImport::FillTemplates() {
-  for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modPaths::TemplatePath, modPaths::TreeExt))
+  for (const modItems::TreeTemplate& t : modItems::TreeTemplates(folders_.TemplatePath, AppFolders::TreeExt))
     templateCombo->addItem(Codec::TextToQString(t.name), Codec::PathToQString(t.file));
   int blank = templateCombo->findText("Blank Tree");
   if (blank >= 0) templateCombo->setCurrentIndex(blank);
@@ -118,14 +121,14 @@ bool frmImport::LoadStyles() {
   std::string reason;
   if (mode_ == Mode::BelowItem) {
     // Without a blank item the tree's own items are the styles.
-    styles_ = modImport::StylesOf(document_ ? *document_ : *NewItem(), modImport::ReadBlankItem(modPaths::BlankItemFile).value);
+    styles_ = modImport::StylesOf(document_ ? *document_ : *NewItem(), modTree::ReadItemFile(folders_.BlankItemFile).value);
     if (styles_.leaf) return true;
     reason = "Neither the tree nor the blank item holds an item to copy.";
   } else {
     std::string file = templateCombo->count() ? Codec::PathFromQString(templateCombo->currentData().toString())
-                                              : modPaths::BlankTreeFile;
+                                              : folders_.BlankTreeFile;
     WaitCursor wait;
-    Made<modImport::Template> loaded = modImport::LoadTemplate(file, modPaths::BlankItemFile);
+    Made<modImport::Template> loaded = modImport::LoadTemplate(file, folders_.BlankItemFile);
     if (loaded) {
       base_ = std::move(loaded.value.base);
       styles_ = std::move(loaded.value.styles);
@@ -176,7 +179,7 @@ bool frmImport::setSource(const std::string& path) {
       progress.setValue(static_cast<int>(std::min(done, total)));
       if (total == 0) QApplication::processEvents();
       return !progress.wasCanceled();
-    }, modPaths::ExportPath);
+    }, folders_.ExportPath);
   }
   progress.close();
   if (result.outcome.cancelled()) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/AppFolders.h"
 #include "core/import/ImportNode.h"
 #include "core/import/modImport.h"
 #include "core/model/clsItem.h"
@@ -27,7 +28,8 @@ class frmImport : public QDialog {
 public:
   enum class Mode { NewTree, BelowItem };
   // document: the open document's base item, whose item templates dress the items BelowItem.
-  frmImport(Prompts& prompts, Mode mode, const ItemPtr& document = nullptr, QWidget* owner = nullptr);
+  frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, const ItemPtr& document = nullptr,
+            QWidget* owner = nullptr);
   ~frmImport() override;
 
   // Reads a source; false (the previous outline kept) when it cannot be read or is cancelled.
@@ -66,6 +68,7 @@ private:
   void Rebuild();
 
   Prompts& prompts_;
+  const AppFolders& folders_;
   Mode mode_;
   ItemPtr document_;
   bool isOk_ = false;

@@ -1,10 +1,14 @@
 #pragma once
+#include "core/base/AppFolders.h"
 #include "core/app/clsDocument.h"
 #include "core/app/clsFileForm.h"
 #include "gui/app/clsItemCommands.h"
+#include "gui/app/clsMainMenus.h"
+#include "gui/app/clsOutlineEdit.h"
+#include "gui/app/clsRecoveryOffer.h"
 #include "core/app/clsIniFile.h"
 #include "core/model/clsItem.h"
-#include "core/model/modPaths.h"
+#include "gui/base/WaitCursor.h"
 #include "gui/ui/ctlNav.h"
 
 #include <QKeySequence>
@@ -15,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -31,17 +36,18 @@ namespace modRecovery { struct Copy; }
 
 // The editor's one main window: it owns the document, its controller and the settings, shows
 // the document as an outline and as a live preview, and carries every menu.
-class frmMain : public QMainWindow, private clsFileForm::Owner, private clsDocument::Listener {
+class frmMain : public QMainWindow, public clsMainMenus, private clsDocument::Listener {
   Q_OBJECT
 public:
   // The home page that Help opens when the settings name no other ("WebSite").
   static constexpr const char* kWebSite = "https://branchwork.example/";
-  // How the web site is opened: 0 opened, 1 no browser found, 2 the browser failed. Tests
-  // replace it so that no browser starts.
-  static std::function<int(const QUrl&)> UrlOpener;
+  // How the web site is opened; a failure's reason says whether no browser was found or the
+  // browser failed. Tests replace it so that no browser starts.
+  static std::function<Outcome(const QUrl&)> UrlOpener;
 
-  // iniFile: the settings file; empty for the program's own (modPaths::SettingsFile).
-  explicit frmMain(Prompts& prompts, const std::string& iniFile = {}, QWidget* parent = nullptr);
+  // folders: where the program reads and writes; iniFile: the settings file, empty for the
+  // program's own (folders.SettingsFile).
+  frmMain(Prompts& prompts, const AppFolders& folders, const std::string& iniFile = {}, QWidget* parent = nullptr);
   ~frmMain() override;
 
   // Brings caption, outline and preview up to date; selectedKey (or, when empty, the current
@@ -66,6 +72,13 @@ public:
   void setAboutShown(bool shown) { aboutShown_ = shown; }
   // The browser pane reported a new title of its page.
   void TitleChanged(const QString& title);
+  // The file commands of the Tree menu; each shows what went wrong. New asks for the template.
+  void NewFile();
+  // Asks for the file when none is given.
+  void OpenFile(const std::string& file = {});
+  // Save, or with forcePrompt Save As; true when the document was written.
+  bool SaveFile(bool forcePrompt);
+
   // Opens the tree named on the command line (relative to the current folder); one that cannot
   // be read is reported as any failed open and leaves no document.
   void OpenAtStart(const std::string& path);
@@ -74,22 +87,9 @@ public:
   QSplitter* Splitter() const { return split_; }
   // Offers, one by one, the recovery copies that editors no longer running left behind.
   void OfferRecovery();
-  // How long after the last change the recovery copy is written, in milliseconds.
-  static int RecoveryDelay;
   // This window's recovery copy.
-  clsRecoveryKeeper& Recovery() { return *recovery_; }
+  clsRecoveryKeeper& Recovery() { return recovery_->Keeper(); }
 
-  // Menus and entries, by their names.
-  QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
-  QAction *mnuNew, *mnuNewFromSite, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
-  QAction *mnuPublish, *mnuUndoPublish;
-  QAction *mnuUndo, *mnuRedo;
-  QAction *mnuNewSubItem, *mnuImportItems, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuRemoveItem,
-      *mnuItemProperties;
-  QAction *mnuGraphicalEditing, *mnuPreviewPane, *mnuForceDimensions, *mnuPromptForTemplate,
-      *mnuAlwaysUseBlank, *mnuMedia;
-  QAction *mnuExplorerStyleTree, *mnuHelpStyleTree, *mnuMacintoshStyleTree, *mnuMenuStyleTree, *mnuOsterly,
-      *mnuAbout;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -98,22 +98,11 @@ protected:
   bool event(QEvent* event) override;
 
 private:
-  // The controller's events.
-  ItemPtr NewFile() override;
-  ItemPtr OpenFile(const std::string& file) override;
-  bool SaveFile(const std::string& file) override;
-  void Refresh() override;
 
-  void BuildMenus();
-  void BuildTreeMenu();
-  void BuildItemMenu();
-  void BuildOptionsMenu();
-  void BuildHelpMenu();
+  friend class clsMainMenus;
   // A menu entry whose action runs guarded, only when the entry may run, and gives the keyboard
   // back to the outline.
   QAction* Entry(QMenu* menu, const char* caption, std::function<void()> action, QKeySequence shortcut = {});
-  // The tree read from file, or null when it cannot be read or holds no tree (the user is told).
-  ItemPtr LoadBase(const std::string& file);
   void RefreshPreview();
   bool OpenWebSite(const std::string& address, bool silent);
   std::string WebSiteAddress();
@@ -153,36 +142,32 @@ private:
   // The outline's drop handling: whether a drop is taken, and with drop set, taking it.
   bool OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy, bool drop);
 
-  // The document's events: the outline follows each change; the rest of the window is brought up
-  // to date once per step.
-  void DocumentChanged(const clsDocument::Change& change) override;
+  // The document's state: caption, menus, recent files and the recovery copy follow it. Its
+  // changes are the outline's.
+  void DocumentChanged(const clsDocument::Change&) override {}
   void DocumentStateChanged() override;
-  // Runs a change of the document as one refresh; select names the item to select afterwards
-  // (empty: the selection stays, or falls to the base item when its item went).
+  // Runs a change of the document as one refresh (see clsOutlineEdit::Edit).
   void Edit(const std::function<void()>& change, const std::string& select = {});
-  void AfterEdit(std::string select);
+  // After the outline followed a step: the rest of the window.
+  void Followed();
   void ShowCaption();
   // Every menu command and outline action runs through here: an error is told, never fatal.
   void Guarded(const QString& what, const std::function<void()>& action);
   void TreeProperties();
   void ExportTree();
   void MediaLibrary();
-  // The recovery copy: written a little after the changes stop, removed when nothing is unsaved.
   void ScheduleRecovery();
-  void KeepRecovery();
-  void RecoveryWritten(const std::string& failure);
-  void RecoverCopy(const modRecovery::Copy& copy);
   void CheckDisk();
 
   Prompts& prompts_;
+  // The Export dialog replaces the export folder for the rest of the run.
+  AppFolders folders_;
   std::string iniFile_;
   clsIniFile settings_;
   clsDocument doc_;
   clsFileForm form_;
   ctlNav* tree_;
-  int editing_ = 0;          // depth of Edit brackets
-  bool outlineStale_ = false; // a change the outline cannot follow node by node
-  std::string touched_;      // the item an undo or redo put back
+  std::unique_ptr<clsOutlineEdit> outline_;
   QWebEngineView* browser_;
   QSplitter* split_;
   clsRecentFiles* recent_ = nullptr;
@@ -193,14 +178,9 @@ private:
   std::string lastPreviewFailure_;
   bool unloaded_ = false;
   bool aboutShown_ = false;
-  clsItemCommands commands_{prompts_, this};
-  // While New from Site runs: the controller's NewFile asks the import dialog, and the items it
-  // made wait here to be inserted into the new document.
-  bool importing_ = false;
-  std::vector<ItemPtr> imported_;
-  std::unique_ptr<clsRecoveryKeeper> recovery_;
-  QTimer* recoveryTimer_ = nullptr;
-  QElapsedTimer recoveryWaiting_; // since the first change not yet in the copy
-  std::string recoveryFailure_;   // told once, until a copy is written again
+  clsItemCommands itemCommands_{prompts_, folders_, this};
+  std::string recentFile_; // the document's file as last put in the recent files
+  std::optional<WaitCursor> wait_; // while the controller reads or writes a file
+  std::unique_ptr<clsRecoveryOffer> recovery_;
   bool checkingDisk_ = false;
 };

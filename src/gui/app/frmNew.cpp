@@ -7,8 +7,8 @@
 #include "core/app/modMain.h"
 #include "core/files/modTree.h"
 #include "core/model/ModelError.h"
-#include "core/model/modPaths.h"
 #include "gui/ui/ctlNav.h"
+#include "core/base/Prompts.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -46,7 +46,8 @@ void MakeWhite(QWidget* w) {
 
 } // namespace
 
-frmNew::frmNew(Prompts& prompts, QWidget* owner) : QDialog(owner), prompts_(prompts) {
+frmNew::frmNew(Prompts& prompts, const AppFolders& folders, QWidget* owner)
+    : QDialog(owner), prompts_(prompts), folders_(folders) {
   setObjectName("frmNew");
   modLayout::FixedDialog(this);
   MakeWhite(this);
@@ -66,6 +67,7 @@ frmNew::frmNew(Prompts& prompts, QWidget* owner) : QDialog(owner), prompts_(prom
   modLayout::AtLeast(templateList, TwipsToPixels(kWidth - 2 * kMargin, kListHeight));
 
   previewNav = new ctlNav(choiceFrame);
+  previewNav->setPictureFolder(folders_.EnginePath + "Media/");
   previewNav->setObjectName("previewNav");
   const int navTop = kMargin + kListHeight + kMargin;
   modLayout::AtLeast(previewNav, TwipsToPixels(kWidth - 2 * kMargin, kFrameHeight - navTop - kMargin));
@@ -112,7 +114,7 @@ void frmNew::SelectFirst() {
 
 int frmNew::SetupTree() {
   Clear(kNewTree);
-  for (const modItems::TreeTemplate& t : modItems::TreeTemplates(modPaths::TemplatePath, modPaths::TreeExt, &folderMissing_)) {
+  for (const modItems::TreeTemplate& t : modItems::TreeTemplates(folders_.TemplatePath, AppFolders::TreeExt, &folderMissing_)) {
     auto* entry = new QTreeWidgetItem(templateList, {Codec::PathToQString(t.name)});
     entry->setData(0, ValueRole, Data(t.name));
     entry->setData(0, FileRole, Data(t.file));
@@ -127,11 +129,7 @@ int frmNew::SetupItem(const ItemPtr& base) {
   base_ = base;
   if (base_) {
     for (const ItemPtr& t : modItems::ItemTemplates(*base_)) {
-      std::string label;
-      try {
-        label = t->Text("Label");
-      } catch (const ModelError&) {
-      }
+      const std::string label = t->TextOr("Label");
       auto* entry = new QTreeWidgetItem(templateList, {Codec::TextToQString(label)});
       entry->setData(0, ValueRole, Data(t->Key()));
     }
@@ -183,7 +181,7 @@ void frmNew::Preview() {
   try {
     if (windowTitle() == kNewTree) {
       // The reader reports a template it cannot read; the preview then stays empty.
-      if (!modTree::OpenTreeFile(Bytes(entry->data(0, FileRole)), shown, prompts_)) shown.reset();
+      if (!ShowOutcome(prompts_, modTree::ReadTreeFile(Bytes(entry->data(0, FileRole)), shown))) shown.reset();
     } else if (base_) {
       shown->setXMLText(base_->SubItem(Bytes(entry->data(0, ValueRole)))->XMLText());
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/AppFolders.h"
 #include "core/model/clsItem.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ class ctlNav;
 class frmNew : public QDialog {
   Q_OBJECT
 public:
-  explicit frmNew(Prompts& prompts, QWidget* owner = nullptr);
+  frmNew(Prompts& prompts, const AppFolders& folders, QWidget* owner = nullptr);
   ~frmNew() override;
 
   // "New Tree": lists the tree templates, selects the first, returns their number.
@@ -55,6 +56,7 @@ private:
   void Preview();
 
   Prompts& prompts_;
+  const AppFolders& folders_;
   bool isOk_ = false;
   bool folderMissing_ = false;
   ItemPtr base_;

@@ -8,7 +8,6 @@
 #include "core/media/modLibrary.h"
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
-#include "core/model/modPaths.h"
 #include "gui/base/modList.h"
 
 #include <QAction>
@@ -272,7 +271,7 @@ void frmMedia::Import() {
   request.title = "Import Images";
   request.filter = "GIF Image Format (*.GIF)|*.gif|JPG Image Format (*.JPG)|*.jpg|"
                    "PNG Image Format (*.PNG)|*.png|All Files (*.*)|*.*";
-  request.initialDir = modPaths::ImportPath;
+  request.initialDir = importFolder_;
   request.multiSelect = true;
   FileDialogResult result = prompts_.OpenFileDialog(request);
   if (!result.ok || result.files.empty()) return;

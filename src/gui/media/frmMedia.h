@@ -21,6 +21,8 @@ class QTreeWidgetItem;
 class frmMedia : public QDialog {
   Q_OBJECT
 public:
+  // Where the Import button's file dialog starts.
+  void setImportFolder(const std::string& folder) { importFolder_ = folder; }
   // forceDimensions is the "ForceDimensions" setting at the time the dialog is opened.
   frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent = nullptr);
 
@@ -82,6 +84,7 @@ private:
   void ItemDoubleClicked();
 
   Prompts& prompts_;
+  std::string importFolder_;
   bool forceDimensions_;
   std::string forcedDimensions_ = "0x0";
   std::string preselectKey_;

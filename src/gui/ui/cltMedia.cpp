@@ -106,6 +106,7 @@ void cltMedia::setBackColor(uint32_t color) {
 void cltMedia::Browse() {
   if (!Enabled()) return;
   frmMedia dialog(prompts_, forceDimensions_, this);
+  dialog.setImportFolder(importFolder_);
   dialog.setLibrary(library_);
   dialog.setForcedDimensions(forcedDimensions_);
   dialog.setSelected(Value());

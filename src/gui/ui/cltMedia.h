@@ -15,6 +15,8 @@ class QLineEdit;
 class cltMedia : public QWidget {
   Q_OBJECT
 public:
+  // Where the media library's import dialog starts.
+  void setImportFolder(const std::string& folder) { importFolder_ = folder; }
   // forceDimensions is the "ForceDimensions" setting, handed on to the media library.
   explicit cltMedia(Prompts& prompts, bool forceDimensions = false, QWidget* parent = nullptr);
 
@@ -58,6 +60,7 @@ private:
   void Show(const QString& text);
 
   Prompts& prompts_;
+  std::string importFolder_;
   bool forceDimensions_;
   std::string library_;
   std::string forcedDimensions_;

@@ -3,7 +3,6 @@
 #include "gui/base/Codec.h"
 #include "core/model/ModelError.h"
 #include "core/model/modMedia.h"
-#include "core/model/modPaths.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -43,28 +42,17 @@ int ButtonOf(Qt::MouseButton button) {
 }
 
 // Item data read for display; a document that lacks a property still shows.
-std::string DisplayOf(const clsItem& item) {
-  try {
-    return item.Display();
-  } catch (const ModelError&) {
-    return {};
-  }
-}
+std::string DisplayOf(const clsItem& item) { return item.DisplayIf().value_or(std::string()); }
 
-bool BoolOf(const clsItem& item, std::string_view name) {
-  try {
-    return item.Bool(name);
-  } catch (const ModelError&) {
-    return false;
-  }
-}
+bool BoolOf(const clsItem& item, std::string_view name) { return item.BoolOr(name, false); }
 
-bool IsBaseItem(const clsItem& item) {
-  try {
-    return item.IsBase();
-  } catch (const ModelError&) {
-    return false;
-  }
+bool IsBaseItem(const clsItem& item) { return item.IsBase(); }
+
+// Whether the item has what its bullets are drawn from; one that lacks any shows none.
+bool HasBullets(const clsItem& item) {
+  for (const char* name : {"UseExpanded", "UseCollapsed", "Expanded", "Collapsed"})
+    if (!item.Props().Exists(name)) return false;
+  return true;
 }
 
 // F2 edits the item's own Text rather than the display text around it, and the document makes
@@ -239,10 +227,10 @@ void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) 
   nodes_.clear();
   if (graphical_) {
     images_.clear();
-    QIcon blank = LoadPicture(modPaths::EnginePath + "Media/202.gif", QIcon());
+    QIcon blank = LoadPicture(pictureFolder_ + "202.gif", QIcon());
     images_.insert("blank", blank);
-    images_.insert("error", LoadPicture(modPaths::EnginePath + "Media/404.gif", blank));
-    if (base && [&] { try { return base->IsBase(); } catch (const ModelError&) { return false; } }()) {
+    images_.insert("error", LoadPicture(pictureFolder_ + "404.gif", blank));
+    if (base && base->IsBase()) {
       bool plusMinus = BoolOf(*base, "UsePlusMinus");
       bool lines = BoolOf(*base, "UseTreelines");
       style_ = 1 + (plusMinus ? 2 : 0) + (lines ? 4 : 0);
@@ -274,12 +262,7 @@ void ctlNav::AddSubNodes(const ItemPtr& parent, QTreeWidgetItem* parentNode, boo
     pending.pop_back();
     QList<QTreeWidgetItem*> children;
     for (const ItemPtr& sub : item->SubItems()) {
-      bool blank = false, isTemplate = false;
-      try {
-        blank = sub->IsBlank();
-        isTemplate = sub->IsTemplate();
-      } catch (const ModelError&) {
-      }
+      bool blank = sub->IsBlank(), isTemplate = sub->IsTemplate();
       if (blank || (isTemplate && !showTemplates)) continue;
       QTreeWidgetItem* child = AddNode(sub, nullptr);
       children.push_back(child);
@@ -299,15 +282,12 @@ QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNod
     node->setFlags(node->flags() | Qt::ItemIsEditable);
     node->setData(0, TextRole, Codec::TextToQString(item->Props().Exists("Text") ? item->Text("Text") : std::string()));
   }
-  if (graphical_) {
-    try {
-      AddBulletImage(*item, false);
-      AddBulletImage(*item, true);
-      QString key = QString::fromLatin1(item->BulletKey(BoolOf(*item, "Opened")).c_str());
-      node->setIcon(0, images_.value(key));
-      node->setData(0, ImageKeyRole, key);
-    } catch (const ModelError&) {
-    }
+  if (graphical_ && HasBullets(*item)) {
+    AddBulletImage(*item, false);
+    AddBulletImage(*item, true);
+    QString key = QString::fromLatin1(item->BulletKey(BoolOf(*item, "Opened")).c_str());
+    node->setIcon(0, images_.value(key));
+    node->setData(0, ImageKeyRole, key);
   }
   items_[item->Key()] = item;
   nodes_[item->Key()] = node;
@@ -325,16 +305,13 @@ void ctlNav::AddBulletImage(const clsItem& item, bool expanded) {
 void ctlNav::SetOpened(QTreeWidgetItem* node, bool opened) {
   ItemPtr item = ItemOf(node);
   if (!item) return;
-  try {
-    if (graphical_ && item->BulletUse(opened)) {
-      AddBulletImage(*item, opened);
-      QString key = QString::fromLatin1(item->BulletKey(opened).c_str());
-      node->setIcon(0, images_.value(key));
-      node->setData(0, ImageKeyRole, key);
-    }
-    item->setValue("Opened", opened);
-  } catch (const ModelError&) {
+  if (graphical_ && HasBullets(*item) && item->BulletUse(opened)) {
+    AddBulletImage(*item, opened);
+    QString key = QString::fromLatin1(item->BulletKey(opened).c_str());
+    node->setIcon(0, images_.value(key));
+    node->setData(0, ImageKeyRole, key);
   }
+  if (Opening) Opening(*item, opened);
 }
 
 void ctlNav::ItemChanged(const clsItem& item) {
@@ -343,26 +320,18 @@ void ctlNav::ItemChanged(const clsItem& item) {
   node->setText(0, Codec::TextToQString(DisplayOf(item)));
   if (!IsBaseItem(item))
     node->setData(0, TextRole, Codec::TextToQString(item.Props().Exists("Text") ? item.Text("Text") : std::string()));
-  if (!graphical_) return;
-  try {
-    AddBulletImage(item, false);
-    AddBulletImage(item, true);
-    QString key = QString::fromLatin1(item.BulletKey(BoolOf(item, "Opened")).c_str());
-    node->setIcon(0, images_.value(key));
-    node->setData(0, ImageKeyRole, key);
-  } catch (const ModelError&) {
-  }
+  if (!graphical_ || !HasBullets(item)) return;
+  AddBulletImage(item, false);
+  AddBulletImage(item, true);
+  QString key = QString::fromLatin1(item.BulletKey(BoolOf(item, "Opened")).c_str());
+  node->setIcon(0, images_.value(key));
+  node->setData(0, ImageKeyRole, key);
 }
 
 void ctlNav::ItemInserted(const clsItem& parent, const ItemPtr& item) {
   QTreeWidgetItem* parentNode = NodeOf(parent.Key());
   if (!parentNode || NodeOf(item->Key())) return;
-  bool hidden = false;
-  try {
-    hidden = item->IsBlank() || (item->IsTemplate() && !showTemplates_);
-  } catch (const ModelError&) {
-  }
-  if (hidden) return;
+  if (item->IsBlank() || (item->IsTemplate() && !showTemplates_)) return;
   // Its place among the nodes: the visible items before it in its list.
   int at = 0;
   for (const ItemPtr& sub : parent.SubItems()) {

@@ -103,6 +103,12 @@ public:
   std::function<bool(const QMimeData* data, QTreeWidgetItem* node, DropPlace place, bool copy, bool drop)> Dropping;
   // The clipboard text of a node's item, which a drag carries.
   std::function<QString(const clsItem& item)> DragText;
+  // A branch was opened or closed in the view: the owner records it in the document, where
+  // whether an item shows open is kept. Without an owner the view alone shows it.
+  std::function<void(clsItem& item, bool opened)> Opening;
+  // The folder of the outline's own pictures (the blank and the missing image), 202.gif and
+  // 404.gif; without one, nodes without a picture of their own show none.
+  void setPictureFolder(const std::string& folder) { pictureFolder_ = folder; }
 
   // The picture keys in the image list, and a picture by key.
   QStringList ImageKeys() const { return images_.keys(); }
@@ -142,6 +148,7 @@ private:
   bool building_ = false;
   bool showTemplates_ = false;
   QHash<QString, QIcon> images_;
+  std::string pictureFolder_;
   std::unordered_map<std::string, ItemPtr> items_;
   std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
 };

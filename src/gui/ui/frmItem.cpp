@@ -258,3 +258,7 @@ void frmItem::reject() {
   isOk_ = false;
   QDialog::reject();
 }
+
+void frmItem::setImportFolder(const std::string& folder) {
+  for (cltMedia* field : {collapsedBullet, expandedBullet, mouseOutPicture, mouseOverPicture}) field->setImportFolder(folder);
+}

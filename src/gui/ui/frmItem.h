@@ -22,6 +22,8 @@ class cltMedia;
 class frmItem : public QDialog {
   Q_OBJECT
 public:
+  // Where the media fields' import dialogs start.
+  void setImportFolder(const std::string& folder);
   // height: the tree's item height (the base item's Height), which the bullet and picture
   // fields require of a chosen image when forceDimensions (the "ForceDimensions" setting) is on.
   frmItem(Prompts& prompts, const std::string& height, bool forceDimensions, QWidget* parent = nullptr);

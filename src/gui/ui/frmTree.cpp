@@ -80,6 +80,7 @@ frmTree::frmTree(Prompts& prompts, bool forceDimensions, QWidget* parent) : QDia
   connect(okButton, &QPushButton::clicked, this, &frmTree::accept);
   connect(cancelButton, &QPushButton::clicked, this, &frmTree::reject);
   for (QCheckBox* box : {treelinesCheck, plusMinusCheck}) connect(box, &QCheckBox::clicked, this, &frmTree::EnableForm);
+  connect(lookCombo, &QComboBox::currentIndexChanged, this, &frmTree::EnableForm);
   Initialize();
 }
 
@@ -121,6 +122,15 @@ QGroupBox* frmTree::BaseFrame(bool forceDimensions) {
   rememberOpenCheck = Check(base, "Remember Opened Branches");
   rememberOpenCheck->setToolTip("Keep the branches a visitor opens and closes for the visit, on every page of the site");
   wide(rememberOpenCheck);
+  // How the menu looks, and how it is used by keyboard in the Site look (the Classic look is a tree).
+  lookCombo = Combo(base, 105, false);
+  lookCombo->addItems({"Classic", "Site"});
+  lookCombo->setToolTip("Classic: the menu as the first versions drew it. Site: nested lists of links in the page's own type");
+  pair(Caption(base, "Look:"), lookCombo);
+  keyboardCombo = Combo(base, 105, false);
+  keyboardCombo->addItems({"Links and buttons", "Tree"});
+  keyboardCombo->setToolTip("Links and buttons: every link and branch button in the tab order. Tree: one tab stop and the arrow keys");
+  pair(Caption(base, "Keyboard:"), keyboardCombo);
   wide(Caption(base, "Background Color"));
   backColorEdit = Box(base, 230);
   wide(backColorEdit);
@@ -180,6 +190,8 @@ void frmTree::setProps(const clsPropSet& props) {
   flowCheck->setChecked(Text(props_, "Placement").trimmed().compare("Flow", Qt::CaseInsensitive) == 0);
   openAtPageCheck->setChecked(Bool(props_, "OpenAtPage"));
   rememberOpenCheck->setChecked(Bool(props_, "RememberOpen"));
+  lookCombo->setCurrentIndex(Text(props_, "Look").trimmed().compare("Site", Qt::CaseInsensitive) == 0 ? 1 : 0);
+  keyboardCombo->setCurrentIndex(Text(props_, "Keyboard").trimmed().compare("Tree", Qt::CaseInsensitive) == 0 ? 1 : 0);
   backColorEdit->setText(Text(props_, "BackColor"));
   backImage->setValue(Bytes(props_, "BackImage"));
   linkTargetEdit->setText(Text(props_, "LinkTarget"));
@@ -206,6 +218,9 @@ clsPropSet frmTree::Props() {
   if (Has(props_, "OpenAtPage") || openAtPageCheck->isChecked()) SetBool(props_, "OpenAtPage", openAtPageCheck->isChecked());
   if (Has(props_, "RememberOpen") || rememberOpenCheck->isChecked())
     SetBool(props_, "RememberOpen", rememberOpenCheck->isChecked());
+  const bool site = lookCombo->currentIndex() == 1, treeKeys = keyboardCombo->currentIndex() == 1;
+  if (Has(props_, "Look") || site) SetText(props_, "Look", site ? "Site" : "Classic");
+  if (Has(props_, "Keyboard") || treeKeys) SetText(props_, "Keyboard", treeKeys ? "Tree" : "Disclosure");
   SetText(props_, "BackColor", backColorEdit->text());
   SetImage(props_, "BackImage", backImage->Value());
   SetText(props_, "LinkTarget", linkTargetEdit->text());
@@ -218,6 +233,7 @@ clsPropSet frmTree::Props() {
 void frmTree::EnableForm() {
   modValues::EnableBox(treelineColorCombo, treelinesCheck->isChecked());
   modValues::EnableBox(plusMinusColorCombo, plusMinusCheck->isChecked());
+  modValues::EnableBox(keyboardCombo, lookCombo->currentIndex() == 1);
 }
 
 void frmTree::showEvent(QShowEvent* event) {
@@ -235,3 +251,5 @@ void frmTree::reject() {
   isOk_ = false;
   QDialog::reject();
 }
+
+void frmTree::setImportFolder(const std::string& folder) { backImage->setImportFolder(folder); }

@@ -23,6 +23,8 @@ class cltMedia;
 class frmTree : public QDialog {
   Q_OBJECT
 public:
+  // Where the background field's import dialog starts.
+  void setImportFolder(const std::string& folder);
   // forceDimensions: the "ForceDimensions" setting, handed on to the background field.
   frmTree(Prompts& prompts, bool forceDimensions, QWidget* parent = nullptr);
 
@@ -46,6 +48,8 @@ public:
   QCheckBox* flowCheck;            // Place Menu in Page Flow: the Placement "Flow", else "Page"
   QCheckBox* openAtPageCheck;      // Open at Current Page
   QCheckBox* rememberOpenCheck;    // Remember Opened Branches
+  QComboBox* lookCombo;            // Look: "Classic" or "Site"
+  QComboBox* keyboardCombo;        // Keyboard: "Links and buttons" (Disclosure) or "Tree"; the Site look's
   QLineEdit* backColorEdit;
   cltMedia* backImage;
   QLabel* illustration;            // a picture of an opened branch

@@ -4,10 +4,10 @@
 
 #include "gui/base/Codec.h"
 #include "core/app/clsIniFile.h"
-#include "core/model/modPaths.h"
 #include "gui/web/BrowseButton.h"
 #include "core/web/modExport.h"
 #include "core/web/modPage.h"
+#include "core/base/Prompts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -26,8 +26,8 @@ constexpr char kSeparator = '/';
 
 using modLayout::TwipsToPixels;
 
-frmExport::frmExport(Prompts& prompts, clsIniFile& settings, QWidget* parent)
-    : QDialog(parent), prompts_(prompts), settings_(settings) {
+frmExport::frmExport(Prompts& prompts, clsIniFile& settings, std::string& exportFolder, QWidget* parent)
+    : QDialog(parent), prompts_(prompts), settings_(settings), exportFolder_(exportFolder) {
   setObjectName("frmExport");
   setWindowTitle("Export Tree");
   modLayout::FixedDialog(this);
@@ -90,7 +90,7 @@ void frmExport::showEvent(QShowEvent* event) {
 
 void frmExport::ShowForm(ItemPtr tBase) {
   base_ = std::move(tBase);
-  std::string folder = modPaths::ExportPath;
+  std::string folder = exportFolder_;
   if (folder.size() > 1 && folder.back() == kSeparator) folder.pop_back();
   folderEdit->setText(Codec::PathToQString(folder));
   folderEdit->setCursorPosition(0);
@@ -110,7 +110,7 @@ void frmExport::FolderChosen(const QString& browseReturn) {
   folderEdit->setToolTip(browseReturn);
   std::string folder = Codec::PathFromQString(browseReturn);
   if (folder.back() != kSeparator) folder += kSeparator;
-  modPaths::ExportPath = folder;
+  exportFolder_ = folder;
 }
 
 void frmExport::ExportClicked() {
@@ -138,10 +138,9 @@ int frmExport::exec() {
                        PromptIcon::Critical);
       continue;
     }
-    const std::string folder = modPaths::ExportPath + Codec::PathFromText(label) + kSeparator;
+    const std::string folder = exportFolder_ + Codec::PathFromText(label) + kSeparator;
     const modPage::PageKind kind = classicPageCheck->isChecked() ? modPage::PageKind::Classic : modPage::PageKind::Modern;
-    if (modExport::ExportTree(*base_, folder, includeCustomCheck->isChecked(), includeCodeCheck->isChecked(), prompts_,
-                              kind)) {
+    if (ShowOutcome(prompts_, modExport::ExportTree(*base_, folder, includeCustomCheck->isChecked(), includeCodeCheck->isChecked(), kind))) {
       exported_ = true;
       return Accepted;
     }

@@ -23,7 +23,8 @@ class frmExport : public QDialog {
 public:
   // settings: the program's options, where Export stores "IncludeCustom", "IncludeCode" and
   // "ClassicPage".
-  frmExport(Prompts& prompts, clsIniFile& settings, QWidget* parent = nullptr);
+  // exportFolder is the folder the export goes below; a folder chosen here replaces it.
+  frmExport(Prompts& prompts, clsIniFile& settings, std::string& exportFolder, QWidget* parent = nullptr);
 
   void ShowForm(ItemPtr tBase);
   int exec() override;
@@ -55,6 +56,7 @@ protected:
 private:
   Prompts& prompts_;
   clsIniFile& settings_;
+  std::string& exportFolder_;
   ItemPtr base_;
   bool exportAsked_ = false;
   bool exported_ = false;

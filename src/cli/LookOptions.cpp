@@ -1,0 +1,26 @@
+#include "cli/LookOptions.h"
+
+namespace {
+
+void SetOption(clsItem& base, const char* name, const std::string& value) {
+  if (value.empty()) return;
+  if (base.Props().Exists(name)) base.setValue(name, std::string_view(value));
+  else base.Props().Add(name, value);
+}
+
+} // namespace
+
+bool LookOptions::Take(const std::vector<std::string>& args, size_t& i) {
+  const std::string& a = args[i];
+  if (a != "--look" && a != "--keys") return false;
+  const std::string value = i + 1 < args.size() ? args[++i] : std::string();
+  if (a == "--look" && (value == "classic" || value == "site")) look = value == "site" ? "Site" : "Classic";
+  else if (a == "--keys" && (value == "disclosure" || value == "tree")) keys = value == "tree" ? "Tree" : "Disclosure";
+  else bad = true;
+  return true;
+}
+
+void LookOptions::Apply(clsItem& base) const {
+  SetOption(base, "Look", look);
+  SetOption(base, "Keyboard", keys);
+}

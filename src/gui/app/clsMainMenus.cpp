@@ -1,0 +1,162 @@
+#include "gui/app/clsMainMenus.h"
+
+#include "gui/app/frmMain.h"
+
+#include "core/app/modItems.h"
+#include "gui/base/Codec.h"
+#include "gui/web/frmPublish.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidgetItem>
+
+void clsMainMenus::BuildMenus(frmMain& w) {
+  BuildTreeMenu(w);
+  BuildItemMenu(w);
+  BuildOptionsMenu(w);
+  BuildHelpMenu(w);
+  // The Item menu is also the navigator's context menu; its shortcuts act in the whole window.
+  for (QAction* a : mnuItem->actions()) a->setShortcutContext(Qt::WindowShortcut);
+}
+
+void clsMainMenus::BuildTreeMenu(frmMain& w) {
+  mnuTree = w.menuBar()->addMenu("&Tree");
+  mnuNew = w.Entry(mnuTree, "&New..", [&w] { w.NewFile(); }, QKeySequence("Ctrl+N"));
+  mnuNewFromSite = w.Entry(mnuTree, "New from &Site\u2026", [&w] { w.NewFromSite(); });
+  mnuOpen = w.Entry(mnuTree, "&Open...", [&w] { w.OpenFile(); }, QKeySequence("Ctrl+O"));
+  mnuClose = w.Entry(mnuTree, "&Close", [&w] { ShowOutcome(w.prompts_, w.form_.CloseFile()); });
+  mnuTree->addSeparator();
+  mnuSave = w.Entry(mnuTree, "&Save", [&w] { w.SaveFile(false); }, QKeySequence("Ctrl+S"));
+  mnuSaveAs = w.Entry(mnuTree, "Save &As..", [&w] { w.SaveFile(true); });
+  mnuTree->addSeparator();
+  mnuProperties = w.Entry(mnuTree, "Propert&ies..", [&w] { w.TreeProperties(); });
+  mnuTree->addSeparator();
+  mnuExport = w.Entry(mnuTree, "&Export..", [&w] { w.ExportTree(); }, QKeySequence("Ctrl+E"));
+  mnuPublish = w.Entry(mnuTree, "&Publish to Site\u2026", [&w] { w.PublishToSite(); });
+  mnuUndoPublish = w.Entry(mnuTree, "Undo &Last Publish", [&w] { w.UndoLastPublish(); });
+  mnuTree->addSeparator();
+  // Exit closes the window the way its w.close box does, so a changed document is offered to save.
+  mnuExit = w.Entry(mnuTree, "E&xit", [&w] { w.close(); });
+  QObject::connect(mnuTree, &QMenu::aboutToShow, &w, &frmMain::EnableTreeMenu);
+}
+
+void clsMainMenus::BuildItemMenu(frmMain& w) {
+  mnuItem = w.menuBar()->addMenu("&Item");
+  mnuUndo = w.Entry(mnuItem, "&Undo", [&w] { w.Undo(); }, QKeySequence::Undo);
+  mnuRedo = w.Entry(mnuItem, "&Redo", [&w] { w.Redo(); });
+  mnuRedo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  mnuItem->addSeparator();
+  mnuNewSubItem = w.Entry(mnuItem, "&Add", [&w] { w.AddItem(); }, QKeySequence("Ctrl+A"));
+  mnuImportItems = w.Entry(mnuItem, "&Import\u2026", [&w] { w.ImportItems(); });
+  mnuItem->addSeparator();
+  mnuCutItem = w.Entry(mnuItem, "Cu&t", [&w] { w.CutItem(); }, QKeySequence("Ctrl+X"));
+  mnuCopyItem = w.Entry(mnuItem, "&Copy", [&w] { w.CopyItem(); }, QKeySequence("Ctrl+C"));
+  mnuPasteItem = w.Entry(mnuItem, "&Paste", [&w] { w.PasteItem(); }, QKeySequence("Ctrl+V"));
+  mnuItem->addSeparator();
+  mnuMoveUp = w.Entry(mnuItem, "Move &Up", [&w] { w.MoveItem(0); });
+  mnuMoveDown = w.Entry(mnuItem, "Move &Down", [&w] { w.MoveItem(1); });
+  mnuItem->addSeparator();
+  mnuRemoveItem = w.Entry(mnuItem, "&Remove", [&w] { w.RemoveItem(); }, QKeySequence(Qt::Key_Delete));
+  mnuItem->addSeparator();
+  mnuItemProperties = w.Entry(mnuItem, "Propert&ies..", [&w] { w.ItemProperties(); }, QKeySequence("Ctrl+I"));
+  QObject::connect(mnuItem, &QMenu::aboutToShow, &w, &frmMain::EnableItemMenu);
+}
+
+void clsMainMenus::BuildOptionsMenu(frmMain& w) {
+  mnuOptions = w.menuBar()->addMenu("&Options");
+  mnuGraphicalEditing = w.Entry(mnuOptions, "&Graphical Editing", [&w] {
+    w.ToggleSetting("ViewGraphicalEdit", false);
+    w.RefreshForm();
+  });
+  mnuPreviewPane = w.Entry(mnuOptions, "&Preview Pane", [&w] {
+    w.ToggleSetting("ViewPreviewPane", true);
+    w.RefreshPreview();
+  }, QKeySequence(Qt::Key_F5));
+  mnuOptions->addSeparator();
+  mnuForceDimensions = w.Entry(mnuOptions, "&Force Dimensions", [&w] {
+    w.ToggleSetting("ForceDimensions", false);
+    w.EnableForm();
+  });
+  mnuOptions->addSeparator();
+  mnuPromptForTemplate = w.Entry(mnuOptions, "&Use Templates", [&w] {
+    w.settings_.setSetting("PromptForTemplate", true);
+    w.EnableForm();
+  });
+  mnuAlwaysUseBlank = w.Entry(mnuOptions, "Use &Blank Tree", [&w] {
+    w.settings_.setSetting("PromptForTemplate", false);
+    w.EnableForm();
+  });
+  mnuOptions->addSeparator();
+  mnuMedia = w.Entry(mnuOptions, "&Media Library..", [&w] { w.MediaLibrary(); });
+  for (QAction* a : {mnuGraphicalEditing, mnuPreviewPane, mnuForceDimensions, mnuPromptForTemplate, mnuAlwaysUseBlank})
+    a->setCheckable(true);
+  QObject::connect(mnuOptions, &QMenu::aboutToShow, &w, &frmMain::EnableOptionMenu);
+}
+
+void clsMainMenus::BuildHelpMenu(frmMain& w) {
+  mnuHelp = w.menuBar()->addMenu("&Help");
+  mnuExamples = mnuHelp->addMenu("&Examples");
+  auto example = [this, &w](const char* caption, std::string file) {
+    return w.Entry(mnuExamples, caption, [&w, file] { w.OpenFile(w.folders_.ExamplesPath + file); });
+  };
+  mnuExplorerStyleTree = example("Explorer Style Tree", "Explorer Style.tree");
+  mnuHelpStyleTree = example("Help Style Tree", "Help Style.tree");
+  mnuMacintoshStyleTree = example("Macintosh Style Tree", "Macintosh Style.tree");
+  mnuMenuStyleTree = example("Menu Style Tree", "Menu Style.tree");
+  mnuHelp->addSeparator();
+  mnuOsterly = w.Entry(mnuHelp, "&Osterly..", [&w] { w.OpenWebSite(w.WebSiteAddress(), false); });
+  mnuHelp->addSeparator();
+  mnuAbout = w.Entry(mnuHelp, "&About..", [&w] {
+    w.aboutShown_ = true;
+    w.RefreshPreview();
+  });
+}
+
+void clsMainMenus::EnableTree(frmMain& w) {
+  bool loaded = w.doc_.IsOpen();
+  for (QAction* a : {mnuClose, mnuSave, mnuSaveAs, mnuProperties, mnuExport}) a->setEnabled(loaded);
+  for (QAction* a : {mnuNew, mnuNewFromSite, mnuOpen, mnuExit}) a->setEnabled(true);
+  mnuPublish->setEnabled(loaded && w.doc_.IsOpen());
+  mnuUndoPublish->setEnabled(loaded && w.doc_.IsOpen() && frmPublish::CanUndo(*w.doc_.Base()));
+}
+
+void clsMainMenus::EnableItem(frmMain& w) {
+  bool loaded = w.doc_.IsOpen();
+  ItemPtr item = w.tree_->SelectedItem();
+  bool selected = item != nullptr;
+  bool editable = loaded && selected && item != w.doc_.Base();
+  mnuUndo->setEnabled(loaded && w.doc_.CanUndo());
+  mnuUndo->setText(Codec::TextToQString(w.doc_.CanUndo() ? "&Undo " + w.doc_.UndoName() : std::string("&Undo")));
+  mnuRedo->setEnabled(loaded && w.doc_.CanRedo());
+  mnuRedo->setText(Codec::TextToQString(w.doc_.CanRedo() ? "&Redo " + w.doc_.RedoName() : std::string("&Redo")));
+  bool first = false, last = false;
+  if (QTreeWidgetItem* node = w.tree_->SelectedNode()) {
+    QTreeWidgetItem* parent = node->parent();
+    int count = parent ? parent->childCount() : w.tree_->nView()->topLevelItemCount();
+    int at = parent ? parent->indexOfChild(node) : w.tree_->nView()->indexOfTopLevelItem(node);
+    first = at == 0;
+    last = at == count - 1;
+  }
+  bool pasteable = modItems::IsClipboardText(Codec::TextFromQString(QGuiApplication::clipboard()->text()));
+  mnuNewSubItem->setEnabled(selected && loaded);
+  mnuImportItems->setEnabled(selected && loaded);
+  mnuCutItem->setEnabled(selected && editable);
+  mnuCopyItem->setEnabled(selected && editable);
+  mnuPasteItem->setEnabled(selected && loaded && pasteable);
+  mnuMoveUp->setEnabled(selected && editable && !first);
+  mnuMoveDown->setEnabled(selected && editable && !last);
+  mnuRemoveItem->setEnabled(selected && editable);
+  mnuItemProperties->setEnabled(selected && loaded);
+}
+
+void clsMainMenus::EnableOption(frmMain& w) {
+  mnuPreviewPane->setChecked(w.Option("ViewPreviewPane", true));
+  mnuGraphicalEditing->setChecked(w.Option("ViewGraphicalEdit", false));
+  mnuForceDimensions->setChecked(w.Option("ForceDimensions", false));
+  bool templates = w.Option("PromptForTemplate", true);
+  mnuPromptForTemplate->setChecked(templates);
+  mnuAlwaysUseBlank->setChecked(!templates);
+}
+
