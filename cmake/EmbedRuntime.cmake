@@ -1,5 +1,6 @@
-# Writes a C++ source holding head.js and body.js byte for byte, as arrays of char codes so that
-# no character of the scripts needs escaping.
+cmake_minimum_required(VERSION 3.25)
+# Writes a C++ source holding head.js and the body parts byte for byte, as arrays of char codes so
+# that no character of the scripts needs escaping.
 function(bw_embed var file out)
   file(READ ${file} hex HEX)
   string(LENGTH "${hex}" len)
@@ -9,9 +10,40 @@ function(bw_embed var file out)
   string(APPEND ${out} "const std::string_view ${var}(${var}Bytes, ${n});\n")
   set(${out} "${${out}}" PARENT_SCOPE)
 endfunction()
+
+# The Site look's body part takes the functions both looks share from the Classic one as they are
+# written there: each line "//@ body.js: FIRST @@ NEXT" becomes the text of body.js from the text
+# FIRST up to the text NEXT, which follows it.
+function(bw_assemble file classicFile into)
+  file(READ ${file} text)
+  file(READ ${classicFile} classic)
+  while(TRUE)
+    string(REGEX MATCH "//@ body\\.js: ([^\n]*) @@ ([^\n]*)\n" line "${text}")
+    if(line STREQUAL "")
+      break()
+    endif()
+    set(first "${CMAKE_MATCH_1}")
+    set(next "${CMAKE_MATCH_2}")
+    string(FIND "${classic}" "${first}" from)
+    if(from LESS 0)
+      message(FATAL_ERROR "site.js takes \"${first}\" from body.js, which does not hold it")
+    endif()
+    string(SUBSTRING "${classic}" ${from} -1 rest)
+    string(FIND "${rest}" "${next}" length)
+    if(length LESS 0)
+      message(FATAL_ERROR "site.js takes body.js up to \"${next}\", which does not follow \"${first}\"")
+    endif()
+    string(SUBSTRING "${rest}" 0 ${length} piece)
+    string(REPLACE "${line}" "${piece}" text "${text}")
+  endwhile()
+  file(WRITE ${into} "${text}")
+endfunction()
+
 set(text "// Generated from web/runtime/*.js at build time.\n#include \"core/web/RuntimeScripts.h\"\nnamespace RuntimeScripts {\n")
 bw_embed(HeadJs ${HEAD} text)
 bw_embed(BodyJs ${BODY} text)
+bw_assemble(${SITE} ${BODY} ${OUT}.site.js)
+bw_embed(SiteBodyJs ${OUT}.site.js text)
 string(APPEND text "}\n")
 file(WRITE ${OUT}.tmp "${text}")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

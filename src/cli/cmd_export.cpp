@@ -1,9 +1,11 @@
 // branchwork-cli export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow]
-// [--classic-page]: reads a tree file and writes its export folder, as the Export dialog does;
-// --placement places the menu for this export at Left and Top of the page or in the flow,
-// whatever the tree says; --classic-page writes tree.html as the program always wrote it.
+// [--classic-page] [--look classic|site] [--keys disclosure|tree]: reads a tree file and writes its
+// export folder, as the Export dialog does; --placement places the menu for this export at Left and
+// Top of the page or in the flow, whatever the tree says; --classic-page writes tree.html as the
+// program always wrote it; --look and --keys draw the menu in that look and keyboard mode.
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
+#include "cli/LookOptions.h"
 
 #include "core/files/modTree.h"
 #include "core/model/PropNames.h"
@@ -19,8 +21,10 @@ int Export(const std::vector<std::string>& args, const AppFolders& folders) {
   std::vector<std::string> paths;
   bool includeCode = false, includeCustom = false, classicPage = false;
   std::string placement;
+  LookOptions looks;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (looks.Take(args, i)) continue;
     if (a == "--include-code") includeCode = true;
     else if (a == "--include-custom") includeCustom = true;
     else if (a == "--classic-page") classicPage = true;
@@ -29,7 +33,7 @@ int Export(const std::vector<std::string>& args, const AppFolders& folders) {
     else if (a.rfind("--", 0) == 0) return UsageError("export");
     else paths.push_back(a);
   }
-  if (paths.size() != 2) return UsageError("export");
+  if (paths.size() != 2 || looks.bad) return UsageError("export");
   CliPrompts prompts;
   ItemPtr base = NewItem();
   if (!ShowOutcome(prompts, modTree::ReadTreeFile(paths[0], base, {.mediaPath = folders.MediaPath}))) return 1;
@@ -41,6 +45,7 @@ int Export(const std::vector<std::string>& args, const AppFolders& folders) {
       if (base->Props().Exists(PropNames::Placement)) base->setValue(PropNames::Placement, std::string_view(placement));
       else base->Props().Add(PropNames::Placement, placement);
     }
+    looks.Apply(*base);
   } catch (const std::exception& e) {
     prompts.Message(FailureText("export tree.", e.what()), PromptIcon::Critical);
     return 1;
@@ -50,7 +55,8 @@ int Export(const std::vector<std::string>& args, const AppFolders& folders) {
 }
 
 const Command command("export",
-                      "export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow] [--classic-page]",
+                      "export FILE.tree FOLDER [--include-code] [--include-custom] [--placement page|flow] [--classic-page] "
+                      "[--look classic|site] [--keys disclosure|tree]",
                       "write the export folder of a tree: the page, its scripts and its images", Export);
 
 } // namespace

@@ -1,11 +1,15 @@
-// branchwork-cli publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID]:
-// writes the tree's menu into the site's menu folder and, into every page of the site that holds
-// the menu's markers, the menu for that page; --insert-after puts markers after the element of
-// that id into the pages that have none. --dry-run lists what would change and changes nothing.
+// branchwork-cli publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID]
+// [--look classic|site] [--keys disclosure|tree]: writes the tree's menu into the site's menu
+// folder and, into every page of the site that holds the menu's markers, the menu for that page;
+// --insert-after puts markers after the element of that id into the pages that have none.
+// --dry-run lists what would change and changes nothing. --look and --keys draw the menu in that
+// look and keyboard mode.
 // branchwork-cli publish --undo SITEFOLDER [--menu-folder NAME] puts back what the last publish
 // replaced.
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
+#include "cli/LookOptions.h"
+#include "cli/Printable.h"
 
 #include "core/files/modTree.h"
 #include "core/model/PropNames.h"
@@ -21,9 +25,11 @@ namespace {
 
 int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
   for (const modPublish::PageReport& p : report.pages)
-    std::printf("%-12s %s: %s\n", modPublish::OutcomeWord(p.outcome, dryRun), p.page.c_str(), p.how.c_str());
+    std::printf("%-12s %s: %s\n", modPublish::OutcomeWord(p.outcome, dryRun), Printable(p.page).c_str(), Printable(p.how).c_str());
   CliPrompts prompts;
   if (!report.outcome.ok() && report.pages.empty()) {
+    for (const OutcomeDetail& d : report.outcome.details())
+      std::fprintf(stderr, "%s: %s\n", Printable(d.entry).c_str(), Printable(d.reason).c_str());
     prompts.Message(report.outcome.reason(), PromptIcon::Critical);
     return 1;
   }
@@ -36,9 +42,12 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
   modPublish::Options options;
   options.mediaPath = folders.MediaPath;
   bool undo = false;
+  LookOptions looks;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--dry-run") {
+    if (looks.Take(args, i)) {
+      if (looks.bad) return UsageError("publish");
+    } else if (a == "--dry-run") {
       options.dryRun = true;
     } else if (a == "--undo") {
       undo = true;
@@ -67,11 +76,13 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
   if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
     label.resize(label.size() - ext.size());
   base->setValue(PropNames::Label, std::string_view(label));
+  looks.Apply(*base);
   return Print(modPublish::Publish(*base, plain[1], options), options.dryRun);
 }
 
 const Command command("publish",
-                      "publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID] | "
+                      "publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID] "
+                      "[--look classic|site] [--keys disclosure|tree] | "
                       "publish --undo SITEFOLDER [--menu-folder NAME]",
                       "write the menu into every page of a site that holds its markers, or undo the last publish",
                       Publish);

@@ -1,5 +1,5 @@
 // Speed of the exported menu in the browser engine, in two parts (name one as the argument to
-// run only that part):
+// run only that part), and a third run on its own:
 // - "peers": the first draw, the time from navigation to a laid-out menu (and within it, to the
 //   parsed document and to the load event) and to the first frame that shows it, and closing and
 //   opening a branch, for menus of 1,000 and 5,000 text items with plus/minus signs and tree
@@ -10,6 +10,9 @@
 // - "literal": opening and closing a branch of a 1,000-item menu with bullets and pictures, and
 //   the first draw of 1,000 and 5,000 such items, beside a literal full rebuild of the same
 //   menu's markup (about 20 elements and 11 images per item, rebuilt whole on every click).
+// - "chromium" (only when named): the Classic and the Site look beside the peers at 1,000, 5,000
+//   and 20,000 items in Debian's Chromium, the browser visitors use, driven from outside through
+//   a client fetched from npm when the benchmark is built (see chromium/menu_bench.mjs).
 #include "support/QtEnvironment.h"
 #include "support/MediaLibrary.h"
 #include "support/TreeBuilder.h"
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -332,7 +336,15 @@ function bwSign(n) {
   var row = bwRowOf(n);
   return row.nodeName == 'A' ? row : row.getElementsByTagName('a')[0];
 }
-// The menu's own page, given the same interface as the peers'.
+// The menu's own page, given the same interface as the peers': in the Site look a branch's sign
+// is the button before its link.
+if (window.refreshTree && !window.bwPeer && !window.itemsPtr)
+  window.bwPeer = {
+    build: function (done) { refreshTree(); done(); },
+    destroy: function () { document.getElementById('tree').innerHTML = ''; },
+    toggle: function (b) { document.querySelector('#tree > ul > li:nth-child(' + (b + 1) + ') > .bw-s').click(); },
+    isOpen: function (b) { return menuBase.menuItems[b].expanded; }
+  };
 if (window.refreshTree && !window.bwPeer)
   window.bwPeer = {
     build: function (done) { refreshTree(); done(); },
@@ -382,9 +394,9 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Times the three pages on one exported menu: navigation to a laid-out menu in interleaved
-// rounds, then on each page the first draw and closing and opening branch 1.
-void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
+// Writes beside an exported menu its page with the timing of its first laid-out menu (ours.html)
+// and, with peers, the two peers' pages showing the same tree.
+void WritePages(const std::string& folder, bool peers) {
   // The menu is drawn when its body part has run, and drawn again at the load event only when
   // it has to be; the first draw is the one that shows.
   std::string html = ReadText(folder + "tree.html");
@@ -392,9 +404,16 @@ void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
   if (end == std::string::npos) end = html.rfind("</body>");
   html.insert(end, std::string("<SCRIPT>") + kLaidOut + "laidOut();</SCRIPT>\r\n");
   WriteText(folder + "ours.html", html);
+  if (!peers) return;
   WriteText(folder + "jstree.html", PeerPage("jstree/dist/themes/default/style.min.css", "jstree/dist/jstree.min.js", kJsTree, ""));
   WriteText(folder + "fancytree.html", PeerPage("jquery.fancytree/dist/skin-lion/ui.fancytree.min.css",
                                                 "jquery.fancytree/dist/jquery.fancytree-all-deps.min.js", kFancytree, "fancytree-connectors"));
+}
+
+// Times the three pages on one exported menu: navigation to a laid-out menu in interleaved
+// rounds, then on each page the first draw and closing and opening branch 1.
+void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
+  WritePages(folder, true);
   std::vector<PeerFigures> pages(3);
   pages[0].name = "Branchwork menu", pages[0].page = "ours.html";
   pages[1].name = "jsTree 3.3", pages[1].page = "jstree.html";
@@ -435,7 +454,7 @@ void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
     p.closing = TimeShown(view, "if (!bwPeer.isOpen(1)) bwPeer.toggle(1);", act, runs, "bwPeer.isOpen(1)", true);
     p.opening = TimeShown(view, "if (bwPeer.isOpen(1)) bwPeer.toggle(1);", act, runs, "!bwPeer.isOpen(1)", true);
     if (!Js(view, "bwPeer.isOpen(1)").toBool()) std::fprintf(stderr, "%s: the branch did not open\n", p.name.c_str());
-    if (&p == &pages[0]) rows = Js(view, "itemsPtr.length").toInt();
+    if (&p == &pages[0]) rows = Js(view, "window.itemsPtr ? itemsPtr.length : document.querySelectorAll('#tree li').length").toInt();
   }
   auto faster = [&](auto figure) { return std::min(figure(pages[1]), figure(pages[2])); };
   auto row = [&](const char* what, auto figure) {
@@ -456,7 +475,7 @@ void ComparePeers(QWebEngineView& view, const std::string& folder, int runs) {
   row("next frame after the first draw", [](const PeerFigures& p) { return p.draw.frame; });
   std::printf("  %-44s", "elements in the tree");
   for (const PeerFigures& p : pages) std::printf(" %12d", p.elements);
-  std::printf("\n");
+  std::printf("\n  %-44s %12.2f\n", "elements per row of the menu", rows > 0 ? double(pages[0].elements) / rows : 0.0);
 }
 
 // The figure of the goal is the script with its forced layout; the next frame's rendering is
@@ -486,15 +505,43 @@ int main(int argc, char** argv) {
     const int runs = 7;
     std::printf("Menu runtime beside two tree scripts in the browser engine, window 1024 x 768, text items with plus/minus\n"
                 "signs and tree lines, all open; medians of %d runs, the script with a forced layout\n", runs);
-    for (const char* placement : {"Page", "Flow"})
+    // The Classic look at Left and Top of the page and in its flow, and the Site look.
+    for (const char* placement : {"Page", "Flow", "Site"})
       for (int count : {1000, 5000}) {
-        std::printf("Placed: %s\n", placement);
+        std::printf(std::string(placement) == "Site" ? "Site look\n" : "Classic look, placed: %s\n", placement);
         std::string folder = out.Path() + "peers" + placement + std::to_string(count) + "/";
         ItemPtr base = Menu(count, false);
-        base->Props().Add("Placement", placement);
+        if (std::string(placement) == "Site") base->Props().Add("Look", "Site");
+        else base->Props().Add("Placement", placement);
         if (!ShowOutcome(prompts, modExport::ExportTree(*base, folder, modPaths::MediaPath, false, false))) return 1;
         ComparePeers(*view, folder, runs);
       }
+  }
+  if (part == "chromium") {
+    // Debian's Chromium, driven from outside by chromium/menu_bench.mjs: the Classic look at Left
+    // and Top of the page and the Site look of the same trees, beside the peers.
+    std::printf("Menu runtime in Chromium beside two tree scripts, window 1024 x 768, text items with plus/minus\n"
+                "signs and tree lines, all open; medians of 7 runs, the script with a forced layout\n");
+    // BW_BENCH_COUNTS (for instance "5000") measures only those sizes, while tuning.
+    std::vector<int> counts{1000, 5000, 20000};
+    if (!qgetenv("BW_BENCH_COUNTS").isEmpty()) {
+      counts.clear();
+      for (const QByteArray& n : qgetenv("BW_BENCH_COUNTS").split(' ')) counts.push_back(n.toInt());
+    }
+    std::string sizes;
+    for (int count : counts)
+      for (const char* look : {"Classic", "Site"}) {
+        if (std::string(look) == "Site") sizes += " " + std::to_string(count);
+        std::string folder = out.Path() + (std::string(look) == "Site" ? "site" : "classic") + std::to_string(count) + "/";
+        ItemPtr base = Menu(count, false);
+        base->Props().Add("Look", look);
+        if (!modExport::ExportTree(*base, folder, false, false, prompts)) return 1;
+        WritePages(folder, std::string(look) == "Classic");
+      }
+    WriteText(out.Path() + "helpers.js", kTimeDone);
+    const std::string command = "node '" BW_BENCH_CHROMIUM "menu_bench.mjs' '" + out.Path() + "'" + sizes;
+    delete view;
+    return std::system(command.c_str()) == 0 ? 0 : 1;
   }
   if (!part.empty() && part != "literal") return 0;
   const int runs = 9;

@@ -139,16 +139,15 @@ TEST(AboutPage, ShowsItsPicturesAndItsControlSetsTheTitleToHide) {
 // program's default options and draw its menu, with every picture found in the export's own
 // Media folder and no script error.
 TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
-  const std::string saved = modPaths::MediaPath;
-  modPaths::MediaPath = std::string(BW_APP_DIR) + "/Engine/Media/";
+  Examples examples;
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
-  for (const char* name : {"Explorer Style", "Help Style", "Macintosh Style", "Menu Style"}) {
+  for (const char* name : Examples::kNames) {
     SCOPED_TRACE(name);
     FakePrompts prompts;
     prompts.messagesExpected = false;
     ItemPtr base = NewItem();
-    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(std::string(BW_APP_DIR) + "/My Trees/Examples/" + name + ".tree", base)));
+    ASSERT_TRUE(Examples::Open(name, base, prompts));
     const std::string folder = out.path().toStdString() + "/" + name + "/";
     ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, modPaths::MediaPath, false, true)));
 
@@ -183,5 +182,4 @@ TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
                   .toInt(),
               0);
   }
-  modPaths::MediaPath = saved;
 }

@@ -97,6 +97,27 @@ TEST_F(CliExport, PlacementForOneExport) {
     EXPECT_EQ(Run("'" + tree + "' '" + out + "' " + wrong, err), 2) << wrong;
 }
 
+// --look and --keys draw the menu of one export in that look and keyboard mode.
+TEST_F(CliExport, LookAndKeysForOneExport) {
+  struct Case {
+    const char* options;
+    bool site;
+    bool treeKeys;
+  } cases[] = {{"", false, false}, {"--look site", true, false}, {"--look site --keys tree", true, true},
+               {"--keys tree --look classic", false, false}, {"--look site --keys disclosure", true, false}};
+  for (const Case& c : cases) {
+    std::string out = scratch.Path() + "Out/", err;
+    ASSERT_EQ(Run("'" + tree + "' '" + out + "' " + c.options, err), 0) << c.options << err;
+    const std::string body = ReadFileText(out + "body.js"), custom = ReadFileText(out + "custom.js");
+    EXPECT_EQ(body.find("in the Site look") != std::string::npos, c.site) << c.options;
+    EXPECT_EQ(custom.find("menuBase.keys = \"tree\";") != std::string::npos, c.treeKeys) << c.options;
+    std::filesystem::remove_all(out);
+  }
+  std::string out = scratch.Path() + "Out/", err;
+  for (const char* wrong : {"--look", "--look Site", "--look modern", "--keys", "--keys arrows", "--look site --keys"})
+    EXPECT_EQ(Run("'" + tree + "' '" + out + "' " + wrong, err), 2) << wrong;
+}
+
 TEST_F(CliExport, FailuresExitWithTheMessage) {
   std::string err;
   EXPECT_EQ(Run("'" + tree + "' '" + scratch.Path() + "missing/Out'", err), 1);

@@ -59,6 +59,25 @@ TEST(WriteTreePage, PageWithScriptFiles) {
     EXPECT_EQ(page.find(inlineCode), std::string::npos) << inlineCode;
 }
 
+// The body part is the look's: a tree of the Site look gets the Site runtime, any other the
+// Classic one.
+TEST(WriteTreePage, BodyPartOfTheLook) {
+  struct Case {
+    const char* look;
+    std::string_view body;
+  } cases[] = {{nullptr, RuntimeScripts::BodyJs}, {"Classic", RuntimeScripts::BodyJs}, {"Site", RuntimeScripts::SiteBodyJs},
+               {"Sideways", RuntimeScripts::BodyJs}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    ItemPtr base = c.look ? Base({{"Look", c.look}}) : Base();
+    modPage::WriteTreePage(*base, folder.Path(), false, false);
+    EXPECT_EQ(ReadFileText(folder.Path() + "body.js"), c.body) << (c.look ? c.look : "none");
+  }
+  // The Site runtime takes the functions it shares with the Classic one from it when it is built.
+  EXPECT_EQ(RuntimeScripts::SiteBodyJs.find("//@ body.js"), std::string_view::npos);
+  EXPECT_NE(RuntimeScripts::SiteBodyJs.find("function menuFindCurrent(items)"), std::string_view::npos);
+}
+
 TEST(WriteTreePage, InlineBlocksReplaceAndDeleteScriptFiles) {
   struct Case {
     bool custom, code;
@@ -114,7 +133,7 @@ TEST(WriteTreePage, TitleAndBodyEscaped) {
 
 // The runtime is written into the page as it is; none of these may end or re-open its block.
 TEST(RuntimeScripts, SafeToInline) {
-  for (std::string_view text : {RuntimeScripts::HeadJs, RuntimeScripts::BodyJs}) {
+  for (std::string_view text : {RuntimeScripts::HeadJs, RuntimeScripts::BodyJs, RuntimeScripts::SiteBodyJs}) {
     std::string lower = modCommon::LCase(text);
     EXPECT_GT(lower.size(), 100u);
     for (const char* bad : {"</script", "<script", "<!--", "-->"}) EXPECT_EQ(lower.find(bad), std::string::npos) << bad;
@@ -159,6 +178,35 @@ TEST_F(ExportTreeTest, CopiesEveryUsedImageOnce) {
                                       "Media/Treelines/Black/top.gif", "Media/Treelines/Black/vline.gif",
                                       "Media/bullet icons/OPEN.gif", "body.js", "custom.js", "head.js", "snippet.html", "tree.html"}));
   EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/ball.gif"), MakeGif(10, 10, 0x0000FF));
+}
+
+// In the Site look, a picture with a twice-as-large file beside it in the library takes that file
+// along, and the script data names it for dense screens; the Classic look has no use for it.
+TEST_F(ExportTreeTest, TwiceAsLargePicturesTravelInTheSiteLook) {
+  media.Image("Bullet Icons/ball@2x.gif", 20, 20);
+  media.Image("Menu Pictures/home@2x.gif", 80, 40);
+  for (const char* look : {"Classic", "Site"}) {
+    SCOPED_TRACE(look);
+    std::filesystem::remove_all(folder);
+    ItemPtr base = Base({{"Look", look}});
+    ItemPtr a = Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"},
+                                {"UseExpanded", "True"}, {"Expanded", "Bullet Icons\\open.gif"}}));
+    Add(a, Item({{"UseMouseOut", "True"}, {"MouseOut", "Menu Pictures\\home.gif"}}));
+    Add(a, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}}));
+    // An image the item does not show does not count.
+    Add(base, Item({{"UseMouseOut", "False"}, {"MouseOut", "Menu Pictures\\home.gif"}}));
+    ASSERT_TRUE(Export(*base));
+    const bool site = std::string(look) == "Site";
+    EXPECT_EQ(modCommon::FileExists(folder + "Media/Bullet Icons/ball@2x.gif", true), site);
+    EXPECT_EQ(modCommon::FileExists(folder + "Media/Menu Pictures/home@2x.gif", true), site);
+    EXPECT_FALSE(modCommon::FileExists(folder + "Media/Bullet Icons/open@2x.gif", true));
+    const std::string custom = ReadFileText(folder + "custom.js");
+    EXPECT_EQ(custom.find("menuBase.dense = [\"Media/Bullet Icons/ball.gif\",\"Media/Menu Pictures/home.gif\"];\r\n") !=
+                  std::string::npos,
+              site) << custom;
+  }
+  EXPECT_EQ(modScript::DenseValue("Bullet Icons\\ball.png"), "Bullet Icons\\ball@2x.png");
+  EXPECT_EQ(modScript::DenseValue("a.b\\ball"), "a.b\\ball@2x");
 }
 
 TEST_F(ExportTreeTest, ExportsAgainOverAnEarlierExport) {

@@ -1,6 +1,7 @@
 // Publishing the menu into a site's own pages: the markers, each page's menu, what is written and
 // what is left alone, and undo.
 #include "core/files/modAtomicFile.h"
+#include "core/import/modSiteFolder.h"
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
 #include "core/publish/modPublish.h"
@@ -102,7 +103,7 @@ TEST(PublishMarkers, FindsOnePairOrSaysWhyNot) {
       {"a" + kStart + "b", modMarkers::Found::Kind::Broken, "its start marker has no end marker"},
       {"a" + kEnd, modMarkers::Found::Kind::Broken, "its end marker has no start marker"},
       {Page("", "", "") + Page("", "", ""), modMarkers::Found::Kind::Broken, "it holds more than one start marker"},
-      {Page("", kStart.substr(0, 10), kEnd), modMarkers::Found::Kind::Broken, "it holds more than one end marker"},
+      {Page("", "", kEnd), modMarkers::Found::Kind::Broken, "it holds more than one end marker"},
       // Byte for byte: other spacing or case is no marker.
       {"<!--branchwork menu--><!-- /branchwork menu -->", modMarkers::Found::Kind::Broken, "its end marker has no start marker"},
       {"<!-- Branchwork Menu --><!-- /Branchwork Menu -->", modMarkers::Found::Kind::None, ""},
@@ -115,6 +116,42 @@ TEST(PublishMarkers, FindsOnePairOrSaysWhyNot) {
       EXPECT_EQ(c.page.substr(f.from, f.to - f.from), "menu");
     }
   }
+}
+
+// Marker text counts only as comments of the page's markup: where a script, a style, a text
+// area, the title, an attribute or CDATA holds it, the page merely quotes it, and writing the menu
+// there would break the script or the attribute open.
+TEST(PublishMarkers, MarkerTextThatThePageQuotesIsNoMarker) {
+  const std::string pair = kStart + "menu" + kEnd;
+  const char* kQuoted = "its marker text stands only where the page quotes it (in a script, a style, a text area, the "
+                        "title, an attribute or CDATA), not as comments of its markup";
+  struct Case {
+    const char* what;
+    std::string page;
+  } cases[] = {
+      {"a script's string", "<script>var s = \"" + pair + "\";</script>"},
+      {"a script whose end tag has attributes", "<script>var s = '" + pair + "';</script  >"},
+      {"a style", "<style>/* " + pair + " */</style>"},
+      {"a text area", "<textarea>" + pair + "</textarea>"},
+      {"the title", "<title>" + pair + "</title>"},
+      {"an attribute", "<div title=\"" + pair + "\"></div>"},
+      {"an attribute in single quotes", "<div data-x='a " + pair + " b'>"},
+      {"CDATA in a drawing", "<svg><![CDATA[" + pair + "]]></svg>"},
+      {"a larger comment", "<!-- a note on " + kStart + " and more"},
+  };
+  for (const Case& c : cases) {
+    modMarkers::Found f = modMarkers::FindMarkers("<body>" + c.page + "</body>");
+    EXPECT_EQ(f.kind, modMarkers::Found::Kind::Broken) << c.what;
+    EXPECT_EQ(f.reason, kQuoted) << c.what;
+    // The real markers beside the quoted ones are found, where they stand.
+    const std::string both = "<body>" + c.page + "<nav>" + pair + "</nav></body>";
+    f = modMarkers::FindMarkers(both);
+    ASSERT_EQ(f.kind, modMarkers::Found::Kind::Pair) << c.what << ": " << f.reason;
+    EXPECT_EQ(f.from, both.rfind(kStart) + kStart.size()) << c.what;
+  }
+  // A stray quote in a tag opens no value; CDATA outside a drawing is a comment to its ">".
+  EXPECT_EQ(modMarkers::FindMarkers("<p a\"b>" + pair + "\"").kind, modMarkers::Found::Kind::Pair);
+  EXPECT_EQ(modMarkers::FindMarkers("<![CDATA[x]]>" + pair).kind, modMarkers::Found::Kind::Pair);
 }
 
 TEST(PublishMarkers, InsertionPointAfterAnElementOrAtTheBodysStart) {
@@ -172,6 +209,21 @@ TEST(PublishMenu, SitePathsAsTheBrowserResolvesThem) {
   EXPECT_EQ(clsSiteMenu::PagePath("docs/caf\xC3\xA9 100%.html"), "docs/caf%C3%A9%20100%25.html");
 }
 
+// A page is marked current whichever way its link escapes its name: as New from Site writes the
+// link, as a browser writes it, or as the file is named.
+TEST(PublishMenu, APageIsCurrentWhateverEscapingItsLinkUses) {
+  for (std::string name : {"a&b.html", "x[1].html", "back\\slash.html", "50%.html", "caf\xC3\xA9 menu.html", "docs/a&b/index.html"}) {
+    for (std::string link : {modSiteFolder::EscapePath(name), clsSiteMenu::PagePath(name)}) {
+      // Unescaped, a backslash is a browser's "/": that link leads to another page.
+      if (link.find('\\') != std::string::npos) continue;
+      ItemPtr base = Base({{"Label", "Site"}});
+      Add(base, Item({{"Text", "Other"}, {"LinkURL", "other.html"}}));
+      Add(base, Item({{"Text", "It"}, {"LinkURL", link}}));
+      EXPECT_EQ(clsSiteMenu(*base, "menu").Current(name), 1u) << name << " linked as " << link;
+    }
+  }
+}
+
 TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
   ItemPtr base = SiteTree();
   Add(base, Item({{"Text", "Guide again"}, {"LinkURL", "docs/guide.html"}})); // the first one is the page's
@@ -208,6 +260,30 @@ TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
     EXPECT_NE(text.find(std::string(c.deepOpen ? "<details open>" : "<details>") + "<summary>Deep</summary>"), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
   }
+}
+
+// In the Site look the list stands in the page as the menu's container, styled by the menu's
+// site.css as the menu draws it, not only for visitors without scripts; the page's own entry is in
+// strong type, the items above it carry their class, and a branch without a link has its name in
+// an element of its own, as a row of the menu. The Classic look's list stays as it was.
+TEST(SiteMenu, SiteLookListStandsInThePage) {
+  ItemPtr classic = SiteTree(), site = SiteTree();
+  site->Props().Add("Look", "Site");
+  const std::string page = "docs/deep/caf\xC3\xA9.html";
+  const std::string plain = clsSiteMenu(*classic, "menu").Text(page, "\n"), text = clsSiteMenu(*site, "menu").Text(page, "\n");
+  EXPECT_NE(plain.find("<noscript>"), std::string::npos);
+  EXPECT_EQ(text.find("noscript"), std::string::npos) << text;
+  EXPECT_NE(text.find("charset=\"windows-1252\"></script>\n<link rel=\"stylesheet\" href=\"../../menu/site.css\">\n"
+                      "<div id=\"tree\" class=\"bw-static\">\n<ul>\n"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("</ul>\n</div>\n<script src=\"../../menu/body.js\""), std::string::npos) << text;
+  EXPECT_NE(text.find("aria-current=\"page\"><strong>Caf&#233;</strong></a>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<li class=\"bw-ancestor\"><details open><summary><a href=\"../../docs/\">Docs</a>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<li class=\"bw-ancestor\"><details open><summary><span>Deep</span></summary>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<li><a href=\"../../index.html\">Home</a></li>"), std::string::npos) << text;
+  // A page the menu does not link to has no entry marked and nothing above it.
+  const std::string other = clsSiteMenu(*site, "menu").Text("other.html", "\n");
+  for (const char* mark : {"strong", "bw-ancestor", "aria-current"}) EXPECT_EQ(other.find(mark), std::string::npos) << mark;
 }
 
 TEST(PublishMenu, MenuFolderScriptDataReadsTheSiteLinksFromItsFolder) {
@@ -384,6 +460,10 @@ TEST(Publish, ApplyWritesExactlyWhatThePlanSays) {
   }
   Made<std::vector<modPublish::UndoEntry>> kept = modPublish::ReadUndoText(site.Read(std::string("menu/") + modPublish::kUndoFile));
   ASSERT_TRUE(kept) << kept.outcome.reason();
+  // After what it keeps of the menu folder (made by this publish), the pages in their order.
+  ASSERT_FALSE(kept.value.empty());
+  EXPECT_EQ(kept.value.front().kind, modPublish::UndoEntry::Kind::MadeFolder);
+  std::erase_if(kept.value, [](const modPublish::UndoEntry& e) { return e.kind != modPublish::UndoEntry::Kind::Page; });
   EXPECT_EQ(modPublish::UndoText(kept.value), modPublish::UndoText(undo));
 
   // The menu folder is the menu's, not a part of the site to publish into.

@@ -373,3 +373,43 @@ TEST_F(Recovery, StampsTellEveryChangeOfTheFile) {
   }
   EXPECT_FALSE(modFileStamp::StampOf(media.Root() + "none.tree").exists);
 }
+
+// Copies and marks hold the user's work and the trees' paths: no other user may read them, under
+// the common umask too, and a link planted where a copy goes is replaced, never written through.
+TEST_F(Recovery, CopiesTheirFolderAndMarksAreTheUsersAloneAndNeverWrittenThroughALink) {
+  const mode_t umask = ::umask(022);
+  struct Restore {
+    mode_t mask;
+    ~Restore() { ::umask(mask); }
+  } restore{umask};
+  auto mode = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  const std::string copy = WriteCopy("a.tree", "", 1, modProcess::Current());
+  modRecovery::Write(folder + "b.tree", modRecovery::Take(*Document(), "", media.Media()), {});
+  const std::string marks = media.Root() + "Marks/";
+  modFileMark::Place(marks, media.Root() + "menu.tree");
+  EXPECT_EQ(mode(folder), 0700u);
+  EXPECT_EQ(mode(marks), 0700u);
+  EXPECT_EQ(mode(copy), 0600u);
+  EXPECT_EQ(mode(folder + "b.tree"), 0600u);
+  EXPECT_EQ(mode(modFileMark::MarkPath(marks, media.Root() + "menu.tree", modProcess::Current())), 0600u);
+
+  // A folder an earlier version left open is closed when a copy is written into it.
+  ::chmod(folder.c_str(), 0755);
+  WriteCopy("a.tree", "", 2, modProcess::Current());
+  EXPECT_EQ(mode(folder), 0700u);
+
+  const std::string target = media.Root() + "target.txt";
+  media.Put("target.txt", "not a copy");
+  fs::remove(copy);
+  fs::create_symlink(target, copy);
+  WriteCopy("a.tree", "", 3, modProcess::Current());
+  EXPECT_FALSE(fs::is_symlink(copy));
+  EXPECT_EQ(modCommon::ReadFileText(target), "not a copy");
+  EXPECT_EQ(mode(target) & 0777, 0644u);
+  ItemPtr read;
+  EXPECT_TRUE(modRecovery::Read(copy, read, "").outcome.ok());
+}

@@ -83,6 +83,9 @@ TEST(ScriptValues, TextEscapedWhereItWouldBreakTheScriptOrNeedACharacterSet) {
       {"one\r\ntwo", "\"one\\r\\ntwo\""},
       {"</script><script>x()</script>", "\"<\\/script><script>x()<\\/script>\""},
       {"a < b / c", "\"a < b / c\""},
+      // "<!--" then "<script" would make the page's parser read an inline script past its end.
+      {"<!--<script>", "\"\\x3C!--<script>\""},
+      {"a <! b !", "\"a \\x3C! b !\""},
       {"\\\"", "\"\\\\\\\"\""},
       // Characters outside ASCII are escapes, so that the script is ASCII in any character set.
       {"Caf\xE9 \x80 &#937;", "\"Caf\\u00E9 \\u20AC &#937;\""},
@@ -208,5 +211,29 @@ TEST(TreeScript, OptionalSettingsFollowTheTreeLine) {
     ASSERT_EQ(lines.size(), c.lines.size() + 2) << (c.values.empty() ? "" : c.values[0].second);
     for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i + 1], c.lines[i]);
     EXPECT_EQ(lines.back().rfind("menuBase.menuItems[0] = new menuItemObject(", 0), 0u);
+  }
+}
+
+// The Site look's settings: the menu's name, and the keyboard's mode when it is not the look's
+// own; the Classic look's script data stays as it was whatever the Keyboard says.
+TEST(TreeScript, LookAndKeyboard) {
+  struct Case {
+    Values values;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{{"Look", "Classic"}, {"Keyboard", "Tree"}}, {}},
+      {{{"Keyboard", "Disclosure"}}, {}},
+      {{{"Look", "Site"}}, {"menuBase.label = \"Side \\\"menu\\\"\";"}},
+      {{{"Look", " site "}, {"Keyboard", "Disclosure"}}, {"menuBase.label = \"Side \\\"menu\\\"\";"}},
+      {{{"Look", "Site"}, {"Keyboard", "tree"}}, {"menuBase.keys = \"tree\";", "menuBase.label = \"Side \\\"menu\\\"\";"}},
+  };
+  for (const Case& c : cases) {
+    Values values = c.values;
+    values.emplace_back("Label", "Side \"menu\"");
+    ItemPtr base = Base(values);
+    Add(base, Item({{"Text", "Home"}}));
+    std::vector<std::string> lines = Lines(TreeScript(*base));
+    ASSERT_EQ(lines.size(), c.lines.size() + 2) << c.values[0].second;
+    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i + 1], c.lines[i]);
   }
 }

@@ -194,3 +194,32 @@ TEST_F(TreeDialog, PlacementAndVisitorSettingsAreOptional) {
   EXPECT_FALSE(back->Bool("OpenAtPage"));
   EXPECT_FALSE(back->Bool("RememberOpen"));
 }
+
+// The look and the keyboard's mode are optional too: a tree without them comes back without
+// them unless one is chosen; the keyboard's mode is the Site look's and greyed for the Classic.
+TEST_F(TreeDialog, LookAndKeyboardAreOptional) {
+  frmTree& d = Open(BlankBase()->XMLText());
+  EXPECT_EQ(Entries(d.lookCombo), QStringList({"Classic", "Site"}));
+  EXPECT_EQ(Entries(d.keyboardCombo), QStringList({"Links and buttons", "Tree"}));
+  EXPECT_EQ(d.lookCombo->currentText(), "Classic");
+  EXPECT_EQ(d.keyboardCombo->currentText(), "Links and buttons");
+  EXPECT_FALSE(d.keyboardCombo->isEnabled());
+  ItemPtr back = Edited(d);
+  for (const char* name : {"Look", "Keyboard"}) EXPECT_FALSE(back->Props().Exists(name)) << name;
+  d.lookCombo->setCurrentIndex(1);
+  EXPECT_TRUE(d.keyboardCombo->isEnabled());
+  back = Edited(d);
+  EXPECT_EQ(back->Text("Look"), "Site");
+  EXPECT_FALSE(back->Props().Exists("Keyboard"));
+  d.keyboardCombo->setCurrentIndex(1);
+  back = Edited(d);
+  EXPECT_EQ(back->Text("Keyboard"), "Tree");
+  frmTree& again = Open(back->XMLText());
+  EXPECT_EQ(again.lookCombo->currentText(), "Site");
+  EXPECT_EQ(again.keyboardCombo->currentText(), "Tree");
+  again.lookCombo->setCurrentIndex(0);
+  again.keyboardCombo->setCurrentIndex(0);
+  back = Edited(again);
+  EXPECT_EQ(back->Text("Look"), "Classic");
+  EXPECT_EQ(back->Text("Keyboard"), "Disclosure");
+}

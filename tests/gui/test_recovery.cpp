@@ -223,6 +223,20 @@ TEST_F(Recovery, CopyFollowsTheChangesAndGoesWhenNothingIsUnsaved) {
   EXPECT_TRUE(prompts.answers.empty());
 }
 
+// The editor's copy of unsaved work is the user's alone, under the common umask too.
+TEST_F(Recovery, TheEditorsCopyAndItsFolderAreTheUsersAlone) {
+  const mode_t mask = ::umask(022);
+  frmMain& w = NewDocument();
+  Add(w, "Private");
+  ASSERT_TRUE(CopyHolds(w, "Private"));
+  ::umask(mask);
+  struct stat copy {}, folder {};
+  ASSERT_EQ(::stat(w.Recovery().Path().c_str(), &copy), 0);
+  ASSERT_EQ(::stat(folders.RecoveryPath.c_str(), &folder), 0);
+  EXPECT_EQ(copy.st_mode & 0777, 0600u);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
+
 TEST_F(Recovery, OfferedCopiesCanWaitOrBeDiscarded) {
   ItemPtr base = MakeBase();
   AddChild(base, MakeItem("Item", "Kept For Later"));

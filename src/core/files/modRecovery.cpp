@@ -93,10 +93,10 @@ std::string WriteFailure(const std::string& path, const std::string& reason) {
 }
 
 Outcome Write(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
+  // A copy of the user's work is the user's alone, like its folder.
   try {
-    modAtomicFile::WriteFileText(path, text);
+    modAtomicFile::MakeFolders(fs::path(path).parent_path().string(), modAtomicFile::Access::Private);
+    modAtomicFile::WriteFileText(path, text, true, modAtomicFile::Access::Private);
   } catch (const std::exception& e) {
     return Outcome::Failed(WriteFailure(path, e.what()));
   }
@@ -111,10 +111,9 @@ Outcome Write(const std::string& path, const Snapshot& snapshot, const std::vect
   pieces.insert(pieces.end(), imageEntries.begin(), imageEntries.end());
   pieces.push_back(element);
   pieces.push_back("</Tree>");
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
   try {
-    modAtomicFile::WriteFilePieces(path, pieces);
+    modAtomicFile::MakeFolders(fs::path(path).parent_path().string(), modAtomicFile::Access::Private);
+    modAtomicFile::WriteFilePieces(path, pieces, true, modAtomicFile::Access::Private);
   } catch (const std::exception& e) {
     return Outcome::Failed(WriteFailure(path, e.what()));
   }

@@ -89,6 +89,74 @@ ImportResult ReadSource(const std::string& path, const ImportProgress& progress,
   return modPageReader::ReadNavList(bytes.value);
 }
 
+namespace {
+
+std::string Lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return out;
+}
+
+// The address's scheme when it is one that runs or holds a document of its own, as a browser
+// reads the address: leading spaces and controls dropped, tabs and line breaks anywhere ignored.
+std::string ScriptScheme(std::string_view link) {
+  std::string plain;
+  for (char c : link) {
+    if (c == '\t' || c == '\n' || c == '\r') continue;
+    if (plain.empty() && static_cast<unsigned char>(c) <= 0x20) continue;
+    plain += c;
+    if (plain.size() > 12) break;
+  }
+  plain = Lowered(plain);
+  for (const char* scheme : {"javascript:", "vbscript:", "data:"})
+    if (plain.starts_with(scheme)) return scheme;
+  return {};
+}
+
+// The first event handler's name (onclick) or "script" when the markup's tags hold one.
+std::string ScriptInMarkup(std::string_view markup) {
+  const std::string s = Lowered(markup);
+  auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+  for (size_t at = s.find('<'); at != std::string::npos; at = s.find('<', at + 1)) {
+    if (at + 1 >= s.size() || !letter(s[at + 1])) continue;
+    size_t end = s.find('>', at);
+    std::string_view tag = std::string_view(s).substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    if (tag.starts_with("script")) return "script";
+    for (size_t on = tag.find("on"); on != std::string_view::npos; on = tag.find("on", on + 2)) {
+      char before = on ? tag[on - 1] : ' ';
+      if (before != ' ' && before != '\t' && before != '\n' && before != '\r' && before != '/' && before != '"' && before != '\'')
+        continue;
+      size_t name = on + 2;
+      while (name < tag.size() && letter(tag[name])) ++name;
+      size_t eq = name;
+      while (eq < tag.size() && (tag[eq] == ' ' || tag[eq] == '\t' || tag[eq] == '\n' || tag[eq] == '\r')) ++eq;
+      if (name > on + 2 && eq < tag.size() && tag[eq] == '=') return std::string(tag.substr(on, name - on));
+    }
+  }
+  return {};
+}
+
+} // namespace
+
+std::vector<OutcomeDetail> Warnings(const ImportNode& root) {
+  std::vector<OutcomeDetail> warnings;
+  std::vector<const ImportNode*> pending;
+  for (auto it = root.children.rbegin(); it != root.children.rend(); ++it) pending.push_back(&*it);
+  while (!pending.empty()) {
+    const ImportNode& node = *pending.back();
+    pending.pop_back();
+    const std::string& name = !node.label.empty() ? node.label : !node.text.empty() ? node.text : node.link;
+    if (std::string scheme = ScriptScheme(node.link); !scheme.empty())
+      warnings.push_back({name, "its link is a " + scheme + " address, kept as it came"});
+    if (std::string script = ScriptInMarkup(node.text); script == "script")
+      warnings.push_back({name, "its text holds a script element, kept as it came"});
+    else if (!script.empty())
+      warnings.push_back({name, "its text holds an event handler (" + script + "), kept as it came"});
+    for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) pending.push_back(&*it);
+  }
+  return warnings;
+}
+
 ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem) {
   ItemStyles styles;
   for (const ItemPtr& sub : templateBase.SubItems()) {

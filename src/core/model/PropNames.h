@@ -49,6 +49,8 @@ inline constexpr std::string_view BackImage = "BackImage";
 inline constexpr std::string_view Placement = "Placement"; // "Page" or "Flow"
 inline constexpr std::string_view OpenAtPage = "OpenAtPage";
 inline constexpr std::string_view RememberOpen = "RememberOpen";
+inline constexpr std::string_view Look = "Look";         // "Classic" or "Site"
+inline constexpr std::string_view Keyboard = "Keyboard"; // "Disclosure" or "Tree"
 
 // The prefix of an image property's element in a file ("imgCollapsed"), which gives it its type.
 inline constexpr std::string_view ImagePrefix = "img";

@@ -5,6 +5,7 @@
 #include "core/model/modCodePage.h"
 #include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
+#include "core/web/modScript.h"
 
 #include <cctype>
 #include <cstring>
@@ -59,6 +60,32 @@ bool IsIndexName(std::string_view name) {
   for (std::string_view index : {"index.html", "index.htm", "default.htm", "default.html", "index.shtml", "index.php"})
     if (name == index) return true;
   return false;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A site path as one spelling, whichever way it was escaped: New from Site escapes "&", "[" or
+// "\" in a file's name where a browser keeps them, so escapes are undone (but for "/", which
+// would split a name) and the name escaped again by one rule.
+std::string MatchKey(std::string_view path) {
+  std::string plain;
+  plain.reserve(path.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    int high = i + 2 < path.size() && path[i] == '%' ? HexValue(path[i + 1]) : -1;
+    int low = high >= 0 ? HexValue(path[i + 2]) : -1;
+    if (low >= 0 && !(high == 2 && low == 15)) {
+      plain += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      plain += path[i];
+    }
+  }
+  return clsSiteMenu::PagePath(plain);
 }
 
 std::string Utf8Of(const std::u32string& text) {
@@ -157,6 +184,7 @@ ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder) 
 clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
     : menuFolder_(modSiteFolder::EscapePath(menuFolder)) {
   staticView_ = base.Props().Exists(PropNames::StaticView) && base.Bool(PropNames::StaticView);
+  siteLook_ = modScript::SiteLook(base);
   // Pre-order with an explicit stack, as the list is written; top-level templates are left out,
   // as the script data leaves them out.
   struct Frame {
@@ -186,8 +214,9 @@ clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
       node.relative = IsRelative(link);
       node.link = std::move(e.link);
       node.rest = e.attrs + ">" + e.name + "</a>";
+      node.nameAt = e.attrs.size() + 1;
       std::string path = SitePath(link);
-      if (!path.empty()) byPath_.emplace(std::move(path), nodes_.size()); // the first one stays
+      if (!path.empty()) byPath_.emplace(MatchKey(path), nodes_.size()); // the first one stays
     }
     size_t index = nodes_.size();
     nodes_.push_back(std::move(node));
@@ -202,11 +231,11 @@ size_t clsSiteMenu::Current(std::string_view page) const {
     auto it = byPath_.find(path);
     if (it != byPath_.end() && it->second < found) found = it->second;
   };
-  look(PagePath(page));
+  look(MatchKey(PagePath(page)));
   // An index page is also what a link to its folder leads to.
   size_t slash = page.rfind('/');
   if (IsIndexName(page.substr(slash == std::string_view::npos ? 0 : slash + 1)))
-    look(PagePath(FolderOfPage(page)) + "/");
+    look(MatchKey(PagePath(FolderOfPage(page)) + "/"));
   return found;
 }
 
@@ -229,10 +258,20 @@ std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak)
   script("head.js");
   script("custom.js");
   if (!nodes_.empty()) {
-    s += "<noscript>";
+    // In the Site look the list stands in the page, styled as the menu draws it over it.
+    if (siteLook_) {
+      s += "<link rel=\"stylesheet\" href=\"";
+      s += up;
+      s += menuFolder_;
+      s += "/";
+      s += modMenuList::kSiteListFile;
+      s += "\">";
+      s += lineBreak;
+    }
+    s += siteLook_ ? "<div id=\"tree\" class=\"bw-static\">" : "<noscript>";
     s += lineBreak;
     AppendList(s, up, Current(page), lineBreak);
-    s += "</noscript>";
+    s += siteLook_ ? "</div>" : "</noscript>";
     s += lineBreak;
   }
   script("body.js");
@@ -259,17 +298,28 @@ void clsSiteMenu::AppendList(std::string& s, std::string_view up, size_t current
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const Node& n = nodes_[i];
     while (!open.empty() && open.back() != n.parent) close();
-    s += "<li>";
+    s += siteLook_ && onPath[i] ? "<li class=\"bw-ancestor\">" : "<li>";
     if (n.hasSubs) s += staticView_ || n.opened || onPath[i] ? "<details open><summary>" : "<details><summary>";
     if (n.link.empty()) {
+      // The Site look's rows are elements of their own, as the menu draws them.
+      const bool bare = siteLook_ && n.plain.rfind("<span", 0) != 0;
+      if (bare) s += "<span>";
       s += n.plain;
+      if (bare) s += "</span>";
     } else {
       s += "<a href=\"";
       if (n.relative) s += up;
       s += n.link;
       s += '"';
       if (i == current) s += " aria-current=\"page\"";
-      s += n.rest;
+      if (i == current && siteLook_) {
+        s.append(n.rest, 0, n.nameAt);
+        s += "<strong>";
+        s.append(n.rest, n.nameAt, n.rest.size() - n.nameAt - 4); // without "</a>"
+        s += "</strong></a>";
+      } else {
+        s += n.rest;
+      }
     }
     if (!n.hasSubs) {
       line("</li>");

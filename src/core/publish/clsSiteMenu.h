@@ -58,6 +58,7 @@ private:
     bool relative = false;
     std::string link;    // escaped; empty for an item without a link
     std::string rest;    // after the link's closing quote (attributes, name, end of the link)
+    size_t nameAt = 0;   // where the name starts in rest
     std::string plain;   // the item without a link
     std::string display;
   };
@@ -65,4 +66,5 @@ private:
   std::unordered_map<std::string, size_t> byPath_; // the first item leading to each page
   std::string menuFolder_;  // escaped as a link
   bool staticView_ = false;
+  bool siteLook_ = false; // the page's own entry also shows it is, in strong type
 };

@@ -5,7 +5,9 @@
 #include "core/files/modAtomicFile.h"
 #include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
+#include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
+#include "core/web/modScript.h"
 
 #include <cerrno>
 #include <cstring>
@@ -144,6 +146,10 @@ Outcome ExportTree(const clsItem& base, const std::string& folder, const std::st
     if (!background.empty()) ExportImage(target, mediaPath, background);
     std::unordered_set<std::string> exported;
     for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, mediaPath, exported);
+    if (modScript::SiteLook(base)) {
+      for (const std::string& value : modScript::DenseImages(base)) ExportImage(target, mediaPath, modScript::DenseValue(value));
+      modAtomicFile::WriteFileTextIfChanged(target + modMenuList::kSiteListFile, modMenuList::SiteListCss(), false);
+    }
     return Outcome::Done();
   } catch (const std::exception& e) {
     return Outcome::Failed(FailureText("export tree.", e.what()));

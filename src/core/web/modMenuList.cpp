@@ -136,4 +136,26 @@ std::string MenuList(const clsItem& base) {
   return s + "</noscript>\r\n";
 }
 
+std::string SiteListCss() {
+  // The sizes are the drawn menu's: the column of the signs, the rows' least height and padding,
+  // the bar before each link, the indent of each level.
+  return "#tree.bw-static{--bw-t:max(24px,1.5em)}\n"
+         "@media (pointer:coarse){#tree.bw-static{--bw-t:max(44px,1.5em)}}\n"
+         "#tree.bw-static ul{display:block;list-style:none;margin:0;padding:0;min-width:0;overflow-wrap:anywhere}\n"
+         "#tree.bw-static ul ul{margin-inline-start:calc(var(--bw-t)/2)}\n"
+         "#tree.bw-static li{display:grid;grid-template-columns:var(--bw-t) minmax(0,1fr);margin:0;padding:0}\n"
+         "#tree.bw-static li>details{grid-column:1/-1;min-width:0}\n"
+         "#tree.bw-static summary{display:grid;grid-template-columns:var(--bw-t) minmax(0,1fr);list-style:none;cursor:pointer}\n"
+         "#tree.bw-static summary::-webkit-details-marker{display:none}\n"
+         "#tree.bw-static summary::before{content:\"\";grid-column:1;justify-self:center;align-self:center;width:0;height:0;"
+         "border-block:.3125em solid transparent;border-inline-start:.4375em solid}\n"
+         "#tree.bw-static details[open]>summary::before{transform:rotate(90deg)}\n"
+         "#tree.bw-static li>a,#tree.bw-static li>span,#tree.bw-static summary>a,#tree.bw-static summary>span{grid-column:2;"
+         "display:block;box-sizing:border-box;min-height:var(--bw-t);margin:0;padding:.1875em .375em;"
+         "border-inline-start:.1875em solid transparent;color:inherit;text-decoration:none}\n"
+         "#tree.bw-static .bw-ancestor>details>summary>*{font-weight:600}\n"
+         "#tree.bw-static [aria-current=page]{font-weight:700;border-inline-start-color:currentColor}\n"
+         "#tree.bw-static strong{font-weight:inherit}\n";
+}
+
 } // namespace modMenuList

@@ -39,4 +39,12 @@ ListEntry Entry(const clsItem& item, const clsItem& base, size_t pos);
 // tree without items. Lines end with CR LF.
 std::string MenuList(const clsItem& base);
 
+// The style sheet (site.css, beside the menu's scripts) of the list of a published page in the
+// Site look, which stands in the page itself, not only for visitors without scripts: it lays the
+// list out in rows as high and as wide as the rows the menu then draws over it, so that the
+// menu appearing moves nothing, however late its scripts run. Its branches are details elements
+// that open without scripts.
+inline constexpr const char* kSiteListFile = "site.css";
+std::string SiteListCss();
+
 } // namespace modMenuList

@@ -163,7 +163,8 @@ Parts BuildParts(const Markup& m, const clsItem& base, const std::string* folder
   part(parts.head, "head.js", RuntimeScripts::HeadJs, includeCode);
   part(parts.head, "custom.js", modScript::TreeScript(base), includeCustom);
   parts.list = m.list(base);
-  part(parts.body, "body.js", RuntimeScripts::BodyJs, includeCode);
+  part(parts.body, "body.js", modScript::SiteLook(base) ? RuntimeScripts::SiteBodyJs : RuntimeScripts::BodyJs,
+       includeCode);
   return parts;
 }
 

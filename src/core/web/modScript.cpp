@@ -3,7 +3,9 @@
 #include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
+#include "core/model/modMedia.h"
 
+#include <set>
 #include <vector>
 
 namespace modScript {
@@ -43,8 +45,11 @@ std::string Quoted(std::string_view value) {
     case '\r': out += "\\r"; break;
     case '\n': out += "\\n"; break;
     case '<':
-      out += c;
-      if (i + 1 < value.size() && value[i + 1] == '/') out += '\\';
+      // "</" could end an inline script element, and "<!--" followed by "<script" makes the
+      // page's parser read past its end tag: the "<" of "<!" is written as an escape.
+      if (i + 1 < value.size() && value[i + 1] == '/') out += "<\\";
+      else if (i + 1 < value.size() && value[i + 1] == '!') out += "\\x3C";
+      else out += c;
       break;
     default:
       if (static_cast<unsigned char>(c) < 0x80) {
@@ -145,6 +150,41 @@ std::string ItemScript(const clsItem& item, const std::string& address, const cl
   return text;
 }
 
+std::string DenseValue(std::string_view value) {
+  const size_t name = value.find_last_of("\\/") + 1, dot = value.rfind('.');
+  if (dot == std::string_view::npos || dot <= name) return std::string(value) + "@2x";
+  return std::string(value.substr(0, dot)) + "@2x" + std::string(value.substr(dot));
+}
+
+std::vector<std::string> DenseImages(const clsItem& base) {
+  std::set<std::string> seen, dense;
+  std::vector<const clsItem*> pending;
+  for (const ItemPtr& item : base.SubItems())
+    if (!item->IsTemplate()) pending.push_back(item.get());
+  while (!pending.empty()) {
+    const clsItem* item = pending.back();
+    pending.pop_back();
+    for (const ItemPtr& sub : item->SubItems()) pending.push_back(sub.get());
+    for (const PropNames::ShownImage& shown : PropNames::ItemImages) {
+      if (!item->BoolOr(shown.use)) continue;
+      std::string value = item->TextOr(shown.image);
+      if (value.empty() || !seen.insert(value).second) continue;
+      bool exists = false;
+      if (modMedia::MediaFile(DenseValue(value), &exists) && exists) dense.insert(value);
+    }
+  }
+  return {dense.begin(), dense.end()};
+}
+
+bool SiteLook(const clsItem& base) {
+  return modCommon::EqualsNoCase(modCommon::Trim(base.TextOr(PropNames::Look)), "Site");
+}
+
+bool TreeKeys(const clsItem& base) {
+  if (!base.Props().Exists(PropNames::Keyboard)) return !SiteLook(base);
+  return modCommon::EqualsNoCase(modCommon::Trim(base.Text(PropNames::Keyboard)), "Tree");
+}
+
 bool PlacedInFlow(const clsItem& base) {
   return modCommon::EqualsNoCase(modCommon::Trim(base.TextOr(PropNames::Placement)), "Flow");
 }
@@ -154,6 +194,16 @@ std::string TreeOptions(const clsItem& base) {
   if (PlacedInFlow(base)) text += "menuBase.placement = \"flow\";\r\n";
   if (base.BoolOr(PropNames::OpenAtPage)) text += "menuBase.openAtPage = true;\r\n";
   if (base.BoolOr(PropNames::RememberOpen)) text += "menuBase.rememberOpen = true;\r\n";
+  // Only the Site look reads the keyboard's mode: the Classic menu is always a tree.
+  if (SiteLook(base) && TreeKeys(base)) text += "menuBase.keys = \"tree\";\r\n";
+  // The Site look names the menu after the tree, on every page alike.
+  if (SiteLook(base)) text += "menuBase.label = " + Quoted(base.TextOr(PropNames::Label)) + ";\r\n";
+  // ...and gives a picture with a twice-as-large file beside it that file on dense screens.
+  if (SiteLook(base)) {
+    std::string list;
+    for (const std::string& value : DenseImages(base)) list += (list.empty() ? "" : ",") + Quoted("Media/" + Slashes(value));
+    if (!list.empty()) text += "menuBase.dense = [" + list + "];\r\n";
+  }
   return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The tree's script data: one line that makes the menu object from the tree-wide settings and
 // one line per published item that makes its item object at its place in the object tree.
@@ -31,13 +32,29 @@ std::string ItemTargetArg(const clsItem& item, const clsItem& defaults);
 // without them gets none, and its menu is drawn as it always was): Placement "Flow" draws the
 // menu in the flow of the page, where its body part stands, instead of at Left and Top of the
 // page; OpenAtPage opens the menu at the item that links to the page it stands in;
-// RememberOpen keeps the branches a visitor opens and closes for the visit.
+// RememberOpen keeps the branches a visitor opens and closes for the visit; in the Site look,
+// a Keyboard "Tree" makes the menu an ARIA tree.
 std::string TreeOptions(const clsItem& base);
 // Whether the tree asks for the menu in the flow of the page.
 bool PlacedInFlow(const clsItem& base);
+// Whether the tree asks for the Site look (its Look "Site"): the menu as nested lists of links in
+// the flow of its container, in the page's own type, drawn by the Site runtime. Any other tree
+// has the Classic look.
+bool SiteLook(const clsItem& base);
+// Whether the menu is an ARIA tree for the keyboard (its Keyboard "Tree") rather than links and
+// buttons (its Keyboard "Disclosure"). Without the setting, the Classic look is a tree and the
+// Site look links and buttons.
+bool TreeKeys(const clsItem& base);
+// The media value of a picture's twice-as-large file, for screens of twice the density: its name
+// with "@2x" before the extension ("Bullet Icons\\ball@2x.png").
+std::string DenseValue(std::string_view value);
+// The media values of the pictures the tree's items show that have a twice-as-large file in the
+// library, in order of their values; the Site look shows those files on dense screens.
+std::vector<std::string> DenseImages(const clsItem& base);
 
-// A text value as a double-quoted string literal. Backslash, double quote, CR, LF and "</" are
-// escaped so that no value can end the string or an inline script block early; a byte outside
+// A text value as a double-quoted string literal. Backslash, double quote, CR, LF, "</", and the
+// "<" of "<!" are escaped so that no value can end the string or an inline script
+// block early, or keep it open past its end; a byte outside
 // ASCII is its code page character's \uXXXX escape, so that the script is ASCII and reads the same
 // whatever character set it is served as; anything else is written unchanged between the quotes.
 std::string Quoted(std::string_view value);

@@ -81,6 +81,7 @@ frmTree::frmTree(Prompts& prompts, bool forceDimensions, QWidget* parent) : QDia
   connect(okButton, &QPushButton::clicked, this, &frmTree::accept);
   connect(cancelButton, &QPushButton::clicked, this, &frmTree::reject);
   for (QCheckBox* box : {treelinesCheck, plusMinusCheck}) connect(box, &QCheckBox::clicked, this, &frmTree::EnableForm);
+  connect(lookCombo, &QComboBox::currentIndexChanged, this, &frmTree::EnableForm);
   Initialize();
 }
 
@@ -122,6 +123,15 @@ QGroupBox* frmTree::BaseFrame(bool forceDimensions) {
   rememberOpenCheck = Check(base, "Remember Opened Branches");
   rememberOpenCheck->setToolTip("Keep the branches a visitor opens and closes for the visit, on every page of the site");
   wide(rememberOpenCheck);
+  // How the menu looks, and how it is used by keyboard in the Site look (the Classic look is a tree).
+  lookCombo = Combo(base, 105, false);
+  lookCombo->addItems({"Classic", "Site"});
+  lookCombo->setToolTip("Classic: the menu as the first versions drew it. Site: nested lists of links in the page's own type");
+  pair(Caption(base, "Look:"), lookCombo);
+  keyboardCombo = Combo(base, 105, false);
+  keyboardCombo->addItems({"Links and buttons", "Tree"});
+  keyboardCombo->setToolTip("Links and buttons: every link and branch button in the tab order. Tree: one tab stop and the arrow keys");
+  pair(Caption(base, "Keyboard:"), keyboardCombo);
   wide(Caption(base, "Background Color"));
   backColorEdit = Box(base, 230);
   wide(backColorEdit);
@@ -183,6 +193,8 @@ void frmTree::setProps(const clsPropSet& props) {
   flowCheck->setChecked(Text(props_, PropNames::Placement).trimmed().compare("Flow", Qt::CaseInsensitive) == 0);
   openAtPageCheck->setChecked(Bool(props_, PropNames::OpenAtPage));
   rememberOpenCheck->setChecked(Bool(props_, PropNames::RememberOpen));
+  lookCombo->setCurrentIndex(Text(props_, PropNames::Look).trimmed().compare("Site", Qt::CaseInsensitive) == 0 ? 1 : 0);
+  keyboardCombo->setCurrentIndex(Text(props_, PropNames::Keyboard).trimmed().compare("Tree", Qt::CaseInsensitive) == 0 ? 1 : 0);
   backColorEdit->setText(Text(props_, PropNames::BackColor));
   backImage->setValue(Bytes(props_, PropNames::BackImage));
   linkTargetEdit->setText(Text(props_, PropNames::LinkTarget));
@@ -210,6 +222,9 @@ clsPropSet frmTree::Props() {
     SetBool(props_, PropNames::OpenAtPage, openAtPageCheck->isChecked());
   if (Has(props_, PropNames::RememberOpen) || rememberOpenCheck->isChecked())
     SetBool(props_, PropNames::RememberOpen, rememberOpenCheck->isChecked());
+  const bool site = lookCombo->currentIndex() == 1, treeKeys = keyboardCombo->currentIndex() == 1;
+  if (Has(props_, PropNames::Look) || site) SetText(props_, PropNames::Look, site ? "Site" : "Classic");
+  if (Has(props_, PropNames::Keyboard) || treeKeys) SetText(props_, PropNames::Keyboard, treeKeys ? "Tree" : "Disclosure");
   SetText(props_, PropNames::BackColor, backColorEdit->text());
   SetImage(props_, PropNames::BackImage, backImage->Value());
   SetText(props_, PropNames::LinkTarget, linkTargetEdit->text());
@@ -222,6 +237,7 @@ clsPropSet frmTree::Props() {
 void frmTree::EnableForm() {
   modValues::EnableBox(treelineColorCombo, treelinesCheck->isChecked());
   modValues::EnableBox(plusMinusColorCombo, plusMinusCheck->isChecked());
+  modValues::EnableBox(keyboardCombo, lookCombo->currentIndex() == 1);
 }
 
 void frmTree::showEvent(QShowEvent* event) {

@@ -48,6 +48,8 @@ public:
   QCheckBox* flowCheck;            // Place Menu in Page Flow: the Placement "Flow", else "Page"
   QCheckBox* openAtPageCheck;      // Open at Current Page
   QCheckBox* rememberOpenCheck;    // Remember Opened Branches
+  QComboBox* lookCombo;            // Look: "Classic" or "Site"
+  QComboBox* keyboardCombo;        // Keyboard: "Links and buttons" (Disclosure) or "Tree"; the Site look's
   QLineEdit* backColorEdit;
   cltMedia* backImage;
   QLabel* illustration;            // a picture of an opened branch
