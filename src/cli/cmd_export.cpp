@@ -10,7 +10,6 @@
 #include "core/files/modTree.h"
 #include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "core/web/modExport.h"
 
 #include <vector>

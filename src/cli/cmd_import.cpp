@@ -10,7 +10,7 @@
 
 namespace {
 
-int Import(const std::vector<std::string>& args, const AppFolders&) {
+int Import(const std::vector<std::string>& args, const AppFolders& folders) {
   if (args.size() < 2) return UsageError("import");
   const std::vector<std::string>& categories = modLibrary::Categories();
   if (std::find(categories.begin(), categories.end(), args[0]) == categories.end()) {
@@ -20,7 +20,7 @@ int Import(const std::vector<std::string>& args, const AppFolders&) {
     return 2;
   }
   std::string problems;
-  for (size_t i = 1; i < args.size(); ++i) problems += modLibrary::ImportFile(args[i], args[0]);
+  for (size_t i = 1; i < args.size(); ++i) problems += modLibrary::ImportFile(folders.MediaPath, args[i], args[0]);
   if (problems.empty()) return 0;
   CliPrompts().Message(modLibrary::ImportReport(args.size() - 1, problems), PromptIcon::Exclamation);
   return 1;

@@ -14,7 +14,6 @@
 #include "core/files/modTree.h"
 #include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "core/publish/modPublish.h"
 #include "core/base/AppFolders.h"
 

@@ -1,9 +1,8 @@
 #pragma once
-// A scratch folder holding a media library of 100 images of 1-64 KiB in five category folders,
-// made the library of the run while it lives.
+// A scratch folder holding a media library (media) of 100 images of 1-64 KiB in five category
+// folders, which the benchmarks hand to what they read and write.
 #include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,17 +11,17 @@
 
 struct MediaScratch {
   std::string root; // ends with a separator
-  std::string savedMedia = modPaths::MediaPath;
+  std::string media;  // the library, below root
 
   // seed: the images' bytes, so that each benchmark keeps its own.
   explicit MediaScratch(unsigned seed) {
     std::string pattern = (std::filesystem::temp_directory_path() / "bw-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     root = pattern + "/";
-    modPaths::MediaPath = root + "Media/";
+    media = root + "Media/";
     std::mt19937 gen(seed);
     for (int i = 0; i < 100; ++i) {
-      std::string folder = modPaths::MediaPath + "Category " + std::to_string(i % 5) + "/";
+      std::string folder = media + "Category " + std::to_string(i % 5) + "/";
       std::filesystem::create_directories(folder);
       std::string bytes(1024 + gen() % (63 * 1024), '\0');
       for (char& c : bytes) c = static_cast<char>(gen());
@@ -30,7 +29,6 @@ struct MediaScratch {
     }
   }
   ~MediaScratch() {
-    modPaths::MediaPath = savedMedia;
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
   }

@@ -7,7 +7,6 @@
 #include "core/files/modAtomicFile.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "core/publish/modPublish.h"
 #include "support/TreeBuilder.h"
 
@@ -103,10 +102,8 @@ void ReadWrite(const Site& site, bool safe, Times& t) {
 
 void PublishSite(benchmark::State& state) {
   static Site site;
-  std::string savedMedia = modPaths::MediaPath;
-  modPaths::MediaPath = site.root + "-media/";
   modPublish::Options options;
-  options.mediaPath = modPaths::MediaPath;
+  options.mediaPath = site.root + "-media/";
   Times publish, again, safe, plain;
   for (auto _ : state) {
     site.Restore();
@@ -123,7 +120,6 @@ void PublishSite(benchmark::State& state) {
     ReadWrite(site, true, safe);
     ReadWrite(site, false, plain);
   }
-  modPaths::MediaPath = savedMedia;
   double n = static_cast<double>(state.iterations());
   state.counters["pages"] = static_cast<double>(site.files.size());
   state.counters["page_kb"] = static_cast<double>(modCommon::ReadFileText(site.files[1]).size()) / 1024;

@@ -8,7 +8,6 @@
 #include "core/files/modRecovery.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 
 #include "bench/MediaScratch.h"
 #include "bench/ThreadClock.h"
@@ -65,9 +64,9 @@ void RecoveryCopy(benchmark::State& state) {
   double save = 0, copy = 0, take = 0;
   for (auto _ : state) {
     auto t0 = ThreadClock::now();
-    if (!ShowOutcome(prompts, modTree::SaveTreeFile(f.root + "saved.tree", *f.base, modPaths::MediaPath))) state.SkipWithError("save failed");
+    if (!ShowOutcome(prompts, modTree::SaveTreeFile(f.root + "saved.tree", *f.base, f.media))) state.SkipWithError("save failed");
     auto t1 = ThreadClock::now();
-    modRecovery::Snapshot snapshot = modRecovery::Take(*f.base, f.root + "saved.tree", modPaths::MediaPath);
+    modRecovery::Snapshot snapshot = modRecovery::Take(*f.base, f.root + "saved.tree", f.media);
     auto t2 = ThreadClock::now();
     modRecovery::Write(keeper.Path(), snapshot, keeper.ImageEntries(modTree::ImageValues(*snapshot.base), snapshot.mediaPath));
     auto t3 = ThreadClock::now();

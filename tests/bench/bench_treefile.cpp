@@ -4,7 +4,6 @@
 #include "core/base/Prompts.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 
 #include "bench/MediaScratch.h"
 #include "bench/ThreadClock.h"
@@ -62,7 +61,7 @@ struct Fixture : MediaScratch {
     base->setXMLText(xml);
     tree = root + "bench.tree";
     SilentPrompts prompts;
-    if (!ShowOutcome(prompts, modTree::SaveTreeFile(tree, *base, modPaths::MediaPath))) std::abort();
+    if (!ShowOutcome(prompts, modTree::SaveTreeFile(tree, *base, media))) std::abort();
   }
 };
 
@@ -88,7 +87,7 @@ void OpenTree(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     ItemPtr base;
-    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base, {.mediaPath = modPaths::MediaPath}));
+    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base, {.mediaPath = f.media}));
     open += Seconds(t0, Clock::now());
     if (!ok || base->SubItems().size() != 100) state.SkipWithError("open failed");
     parse += BareParse(f.tree);
@@ -103,21 +102,19 @@ void OpenTreeRestoringImages(benchmark::State& state) {
   Fixture& f = Shared();
   SilentPrompts prompts;
   double open = 0, parse = 0;
-  const std::string media = modPaths::MediaPath;
+  const std::string empty = f.root + "Empty/";
   for (auto _ : state) {
     state.PauseTiming();
-    modPaths::MediaPath = f.root + "Empty/";
-    std::filesystem::remove_all(modPaths::MediaPath);
-    std::filesystem::create_directories(modPaths::MediaPath);
+    std::filesystem::remove_all(empty);
+    std::filesystem::create_directories(empty);
     state.ResumeTiming();
     auto t0 = Clock::now();
     ItemPtr base;
-    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base, {.mediaPath = modPaths::MediaPath}));
+    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base, {.mediaPath = empty}));
     open += Seconds(t0, Clock::now());
     if (!ok) state.SkipWithError("open failed");
     parse += BareParse(f.tree);
   }
-  modPaths::MediaPath = media;
   state.counters["vs_parse"] = open / parse;
 }
 
@@ -127,7 +124,7 @@ void SaveTree(benchmark::State& state) {
   double save = 0, parse = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    bool ok = ShowOutcome(prompts, modTree::SaveTreeFile(f.root + "saved.tree", *f.base, modPaths::MediaPath));
+    bool ok = ShowOutcome(prompts, modTree::SaveTreeFile(f.root + "saved.tree", *f.base, f.media));
     save += Seconds(t0, Clock::now());
     if (!ok) state.SkipWithError("save failed");
     parse += BareParse(f.tree);

@@ -10,7 +10,6 @@
 #include "core/app/modMain.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "gui/ui/ctlNav.h"
 #include "core/web/modPage.h"
 #include "core/web/modScript.h"
@@ -51,10 +50,10 @@ double Median(const std::function<void()>& run) {
 
 // 100 top-level items with 49 sub-items each (the first with firstGroup), every tenth open,
 // bullets from the library.
-ItemPtr MakeDocument(const std::string& templates, int firstGroup = 49) {
+ItemPtr MakeDocument(const std::string& templates, const std::string& mediaPath, int firstGroup = 49) {
   FakePrompts quiet;
   ItemPtr base;
-  if (!ShowOutcome(quiet, modTree::ReadTreeFile(templates + "Blank Tree.tree", base, {.mediaPath = modPaths::MediaPath}))) std::exit(1);
+  if (!ShowOutcome(quiet, modTree::ReadTreeFile(templates + "Blank Tree.tree", base, {.mediaPath = mediaPath}))) std::exit(1);
   base->ItemSet().TakeAll();
   std::string blank = modCommon::ReadFileText(templates + "Blank.item");
   auto add = [&](const ItemPtr& parent) {
@@ -93,8 +92,8 @@ int main(int argc, char** argv) {
   folders.EnginePath = scratch.string() + "/";
   folders.PreviewPath = folders.EnginePath;
   folders.BlankTreeFile = scratch.string() + "/doc.tree"; // New starts from the benchmark's document
-  modPaths::MediaPath = installed + "Media/";
-  ItemPtr base = MakeDocument(installed + "Templates/");
+  folders.MediaPath = installed + "Media/";
+  ItemPtr base = MakeDocument(installed + "Templates/", folders.MediaPath);
 
   double baseline = Median([] {
     QTreeWidget view;
@@ -105,23 +104,24 @@ int main(int argc, char** argv) {
 
   ctlNav nav;
   nav.setPictureFolder(folders.EnginePath + "Media/");
+  nav.setMediaFolder(folders.MediaPath);
   nav.resize(400, 600);
   nav.show();
   double outlineText = Median([&] { nav.Refresh(base, false, false); });
   double outlineGraphical = Median([&] { nav.Refresh(base, false, true); });
-  double scriptText = Median([&] { (void)modScript::TreeScript(*base); });
+  double scriptText = Median([&] { (void)modScript::TreeScript(*base, folders.MediaPath); });
   double display = Median([&] {
     std::vector<const clsItem*> stack{base.get()};
     size_t total = 0;
     while (!stack.empty()) {
       const clsItem* item = stack.back();
       stack.pop_back();
-      total += item->Display().size() + item->BulletKey(false).size();
+      total += item->Display().size() + item->BulletKey(folders.MediaPath, false).size();
       for (const ItemPtr& sub : item->SubItems()) stack.push_back(sub.get());
     }
     if (total == 0) std::puts("");
   });
-  double preview = Median([&] { modPage::WriteTreePage(*base, folders.EnginePath, false, false); });
+  double preview = Median([&] { modPage::WriteTreePage(*base, folders.EnginePath, folders.MediaPath, false, false); });
 
   FakePrompts prompts;
   frmMain window(prompts, folders, (scratch / "Branchwork.ini").string());
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   double refresh = Median([&] { window.RefreshForm(); });
 
   // The steps of editing, on a document whose first top-level item holds a 1,000-item branch.
-  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *MakeDocument(installed + "Templates/", 999), folders.MediaPath));
+  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *MakeDocument(installed + "Templates/", folders.MediaPath, 999), folders.MediaPath));
   window.Document().Close(); // dropped unasked
   window.NewFile();
   clsDocument& doc = window.Document();
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     window.mnuRedo->trigger();
   }) / 2;
   clsDocument alone;
-  alone.Open(MakeDocument(installed + "Templates/", 999));
+  alone.Open(MakeDocument(installed + "Templates/", folders.MediaPath, 999));
   alone.Remove(alone.Base()->SubItem(1), "Remove Item");
   double undoRedoCore = Median([&] {
     alone.Undo();

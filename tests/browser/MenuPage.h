@@ -7,7 +7,6 @@
 #include "core/files/modAtomicFile.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "core/web/modExport.h"
 
 #include <QAccessible>
@@ -285,21 +284,14 @@ public:
   )JS");
 };
 
-// The examples of the Help menu, read with the application's own media library, which MediaPath
-// points to while this lives.
+// The examples of the Help menu, and the application's own media library they are exported with.
 class Examples {
 public:
   static inline const char* const kNames[] = {"Explorer Style", "Help Style", "Macintosh Style", "Menu Style"};
-  Examples() : saved_(modPaths::MediaPath) { modPaths::MediaPath = std::string(BW_APP_DIR) + "/Engine/Media/"; }
-  ~Examples() { modPaths::MediaPath = saved_; }
-  Examples(const Examples&) = delete;
-  Examples& operator=(const Examples&) = delete;
+  const std::string library = std::string(BW_APP_DIR) + "/Engine/Media/";
   static bool Open(const char* name, ItemPtr& base, Prompts& prompts) {
     return ShowOutcome(prompts, modTree::ReadTreeFile(std::string(BW_APP_DIR) + "/My Trees/Examples/" + name + ".tree", base));
   }
-
-private:
-  std::string saved_;
 };
 
 // Tests that run with the menu at Left and Top of its page and again in the flow of the page.

@@ -6,7 +6,6 @@
 #include "core/app/modMain.h"
 #include "core/files/modTree.h"
 #include "support/FakePrompts.h"
-#include "core/model/modPaths.h"
 #include "core/web/modExport.h"
 
 #include <QCoreApplication>
@@ -149,7 +148,7 @@ TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
     ItemPtr base = NewItem();
     ASSERT_TRUE(Examples::Open(name, base, prompts));
     const std::string folder = out.path().toStdString() + "/" + name + "/";
-    ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, modPaths::MediaPath, false, true)));
+    ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, examples.library, false, true)));
 
     RecordingPage page; // outlives the view that shows it
     QWebEngineView view;

@@ -9,7 +9,6 @@
 #include "core/app/modMain.h"
 #include "gui/media/frmMedia.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "gui/ui/cltMedia.h"
 #include "gui/ui/ctlNav.h"
 #include "gui/ui/frmItem.h"

@@ -7,7 +7,6 @@
 #include "core/files/modAtomicFile.h"
 #include "core/model/clsItem.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 
 #include <QApplication>
 #include <QEventLoop>

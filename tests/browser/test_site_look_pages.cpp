@@ -45,7 +45,7 @@ TEST(SiteLookPages, TheMenuAppearingMovesNothing) {
       ASSERT_TRUE(Examples::Open(name, base, prompts));
       base->Props().Add(PropNames::Look, "Site");
       const std::string folder = out.path().toStdString() + "/" + name + "/";
-      ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, modPaths::MediaPath, false, false)));
+      ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, examples.library, false, false)));
       modAtomicFile::WriteFileText(folder + "deferred.html", Deferred(modCommon::ReadFileText(folder + "tree.html")), false);
       for (const char* page : {"tree.html", "deferred.html"}) {
         ASSERT_TRUE(J::Load(folder + page));

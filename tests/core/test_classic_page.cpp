@@ -38,7 +38,7 @@ void Replace(std::string& text, std::string_view marker, std::string_view with) 
 // The classic page as written into a folder, with its scripts in files or inline.
 std::string ClassicPage(const clsItem& base, bool inlined) {
   TempFolder folder;
-  modPage::WriteTreePage(base, folder.Path(), inlined, inlined, modPage::PageKind::Classic);
+  modPage::WriteTreePage(base, folder.Path(), "", inlined, inlined, modPage::PageKind::Classic);
   return modCommon::ReadFileText(folder.Path() + "tree.html");
 }
 
@@ -53,7 +53,7 @@ TEST(ClassicPage, ByteForByteAsAlwaysWritten) {
   std::string inlined = Fixture("inline.html");
   ASSERT_FALSE(inlined.empty());
   Replace(inlined, "{head.js}", RuntimeScripts::HeadJs);
-  Replace(inlined, "{custom.js}", modScript::TreeScript(*base));
+  Replace(inlined, "{custom.js}", modScript::TreeScript(*base, ""));
   Replace(inlined, "{body.js}", RuntimeScripts::BodyJs);
   EXPECT_EQ(ClassicPage(*base, true), inlined);
 }

@@ -7,7 +7,6 @@
 #include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
-#include "core/model/modPaths.h"
 #include "support/FakePrompts.h"
 
 #include <gtest/gtest.h>
@@ -236,22 +235,17 @@ const PropRule kBaseProps[] = {
     {PropNames::FontColor, "s"}, {PropNames::FontSize, "s"},
 };
 
-// The folders of the built application folder (the test binary lives elsewhere); the media
-// library lookup points there for the test and is put back afterwards.
+// The folders of the built application folder (the test binary lives elsewhere), its media
+// library among them.
 class ContentTrees : public testing::Test {
 protected:
-  void SetUp() override {
-    saved_ = modPaths::MediaPath;
-    folders = modMain::FoldersFor(std::string(BW_APP_DIR) + "/");
-    modPaths::MediaPath = folders.MediaPath;
-  }
-  void TearDown() override { modPaths::MediaPath = saved_; }
+  void SetUp() override { folders = modMain::FoldersFor(std::string(BW_APP_DIR) + "/"); }
 
   AppFolders folders;
 
   // Every failure of one item, as text, so one test run names all of them.
-  static void CheckProps(const clsItem& item, const PropRule* begin, const PropRule* end,
-                         const std::string& where, std::vector<std::string>& faults) {
+  void CheckProps(const clsItem& item, const PropRule* begin, const PropRule* end, const std::string& where,
+                  std::vector<std::string>& faults) const {
     for (const PropRule* r = begin; r != end; ++r) {
       if (!item.Props().Exists(r->name)) {
         faults.push_back(where + ": no " + std::string(r->name));
@@ -263,12 +257,12 @@ protected:
     for (const std::string& name : item.Images()) {
       std::string value = item.Text(name);
       if (value.empty()) continue;
-      std::optional<std::string> file = modMedia::MediaFile(value);
+      std::optional<std::string> file = modMedia::MediaFile(folders.MediaPath, value);
       if (!file || !FileExists(*file, true)) faults.push_back(where + ": " + name + " names a missing image " + value);
     }
   }
 
-  static void CheckTree(const clsItem& item, const std::string& where, std::vector<std::string>& faults) {
+  void CheckTree(const clsItem& item, const std::string& where, std::vector<std::string>& faults) const {
     for (const ItemPtr& sub : item.SubItems()) {
       std::string here = where + " > " + sub->Text("Label");
       CheckProps(*sub, std::begin(kItemProps), std::end(kItemProps), here, faults);
@@ -277,14 +271,12 @@ protected:
     }
   }
 
-  static std::set<std::string> LibraryFiles() {
+  std::set<std::string> LibraryFiles() const {
     std::set<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(modPaths::MediaPath))
+    for (const auto& e : fs::recursive_directory_iterator(folders.MediaPath))
       if (e.is_regular_file()) out.insert(e.path().string());
     return out;
   }
-
-  std::string saved_;
 };
 
 size_t CountItems(const clsItem& item) {
@@ -322,7 +314,7 @@ TEST_F(ContentTrees, TemplatesAndExamplesOpenCompleteAndSelfContained) {
     CheckTree(*base, "(base)", faults);
     for (const char* colour : {"TreelineColor", "PlusMinusColor"}) {
       const char* folder = colour[0] == 'T' ? "Treelines" : "PlusMinus";
-      if (!fs::is_directory(fs::path(modPaths::MediaPath) / folder / base->Text(colour)))
+      if (!fs::is_directory(fs::path(folders.MediaPath) / folder / base->Text(colour)))
         faults.push_back(std::string(colour) + " names no colour folder: " + base->Text(colour));
     }
     size_t templates = std::count_if(base->SubItems().begin(), base->SubItems().end(),

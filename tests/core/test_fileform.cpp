@@ -6,7 +6,6 @@
 #include "core/files/modRecovery.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "support/FakePrompts.h"
 #include "support/TreeBuilder.h"
 

@@ -1,6 +1,5 @@
 #include "core/media/modLibrary.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +21,23 @@ protected:
     std::string tmpl = (fs::temp_directory_path() / "bw-library-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     root = tmpl + "/";
-    savedMediaPath = modPaths::MediaPath;
-    modPaths::MediaPath = root + "Media/";
-    for (const std::string& c : modLibrary::Categories()) fs::create_directories(modPaths::MediaPath + c);
+    media = root + "Media/";
+    for (const std::string& c : modLibrary::Categories()) fs::create_directories(media + c);
   }
   void TearDown() override {
-    modPaths::MediaPath = savedMediaPath;
     fs::remove_all(root);
   }
   static void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  std::string Icons() const { return modPaths::MediaPath + "Bullet Icons/"; }
+  std::string Icons() const { return media + "Bullet Icons/"; }
   std::vector<std::string> Listed(const std::string& category) const {
     std::vector<std::string> out;
-    for (const auto& image : modLibrary::ListImages(category))
+    for (const auto& image : modLibrary::ListImages(media, category))
       out.push_back(image.Info.FileName + " " + image.Info.Description + " " + image.Key);
     return out;
   }
-  std::string root, savedMediaPath;
+  std::string root, media;
 };
 
 } // namespace
@@ -72,12 +69,12 @@ TEST_F(Library, SameNameDifferentExtensionAndDigitNamesAreListed) {
 }
 
 TEST_F(Library, MissingCategoryFolderAndNoCategory) {
-  fs::remove_all(modPaths::MediaPath + "Backgrounds");
-  EXPECT_TRUE(modLibrary::ListImages("Backgrounds").empty());
-  Write(modPaths::MediaPath + "202.gif", kGif);
+  fs::remove_all(media + "Backgrounds");
+  EXPECT_TRUE(modLibrary::ListImages(media, "Backgrounds").empty());
+  Write(media + "202.gif", kGif);
   EXPECT_EQ(Listed(""), (std::vector<std::string>{"202.gif (GIF, 20x16) #202"}));
-  fs::remove_all(modPaths::MediaPath);
-  EXPECT_TRUE(modLibrary::ListImages("Bullet Icons").empty());
+  fs::remove_all(media);
+  EXPECT_TRUE(modLibrary::ListImages(media, "Bullet Icons").empty());
 }
 
 TEST_F(Library, ImportChecksContentAndNeverOverwrites) {
@@ -101,7 +98,7 @@ TEST_F(Library, ImportChecksContentAndNeverOverwrites) {
       {src + "a\\..\\..\\evil.gif",
        "a\\..\\..\\evil.gif - Error copying image: the file name cannot be used in the media library\r\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(modLibrary::ImportFile(c.source, "Bullet Icons"), c.problem) << c.source;
+  for (const auto& c : cases) EXPECT_EQ(modLibrary::ImportFile(media, c.source, "Bullet Icons"), c.problem) << c.source;
   EXPECT_EQ(modCommon::ReadFileText(Icons() + "new.gif"), kGif);
   EXPECT_EQ(modCommon::ReadFileText(Icons() + "x.txt"), kGif);
   EXPECT_EQ(modCommon::ReadFileText(Icons() + "old.gif"), "the library's own copy");
@@ -109,10 +106,10 @@ TEST_F(Library, ImportChecksContentAndNeverOverwrites) {
   EXPECT_FALSE(fs::exists(Icons() + "notes.gif"));
 
   // A missing category folder is not created: the copy fails with the system's reason.
-  fs::remove_all(modPaths::MediaPath + "Backgrounds");
-  std::string problem = modLibrary::ImportFile(src + "new.gif", "Backgrounds");
+  fs::remove_all(media + "Backgrounds");
+  std::string problem = modLibrary::ImportFile(media, src + "new.gif", "Backgrounds");
   EXPECT_EQ(problem.rfind("new.gif - Error copying image: ", 0), 0u) << problem;
-  EXPECT_FALSE(fs::exists(modPaths::MediaPath + "Backgrounds"));
+  EXPECT_FALSE(fs::exists(media + "Backgrounds"));
 }
 
 TEST(ImportReport, SingularForOneFilePluralOtherwise) {
@@ -126,21 +123,21 @@ TEST(ImportReport, SingularForOneFilePluralOtherwise) {
 TEST_F(Library, DeleteStaysInsideTheLibrary) {
   Write(Icons() + "arrow.gif", kGif);
   Write(root + "outside.gif", kGif);
-  modLibrary::DeleteImage("..\\outside.gif");
-  modLibrary::DeleteImage("Bullet Icons\\missing.gif"); // ignored
+  modLibrary::DeleteImage(media, "..\\outside.gif");
+  modLibrary::DeleteImage(media, "Bullet Icons\\missing.gif"); // ignored
   EXPECT_TRUE(fs::exists(root + "outside.gif"));
-  modLibrary::DeleteImage("Bullet Icons\\ARROW.GIF");
+  modLibrary::DeleteImage(media, "Bullet Icons\\ARROW.GIF");
   EXPECT_FALSE(fs::exists(Icons() + "arrow.gif"));
 }
 
 TEST_F(Library, ValueInfoNeverLeavesTheLibrary) {
   Write(Icons() + "arrow.gif", kGif);
   Write(root + "outside.gif", kGif);
-  EXPECT_EQ(modLibrary::ValueInfo("Bullet Icons\\arrow.gif").Description, "(GIF, 20x16)");
-  modImage::ImageInfo outside = modLibrary::ValueInfo("..\\outside.gif");
+  EXPECT_EQ(modLibrary::ValueInfo(media, "Bullet Icons\\arrow.gif").Description, "(GIF, 20x16)");
+  modImage::ImageInfo outside = modLibrary::ValueInfo(media, "..\\outside.gif");
   EXPECT_EQ(outside.Description, "(Image Not Found)");
   EXPECT_EQ(outside.Name, "outside");
-  modImage::ImageInfo blank = modLibrary::ValueInfo("");
+  modImage::ImageInfo blank = modLibrary::ValueInfo(media, "");
   EXPECT_EQ(blank.Name + " " + blank.Description, " (Image Not Found)");
 }
 

@@ -109,7 +109,7 @@ TEST(MenuList, PageAndSnippet) {
     ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, media.Path(), false, c.code, c.kind)));
     std::string page = modCommon::ReadFileText(folder + "tree.html");
     std::string snippet = modCommon::ReadFileText(folder + "snippet.html");
-    EXPECT_EQ(snippet, modPage::SnippetText(*base, false, c.code));
+    EXPECT_EQ(snippet, modPage::SnippetText(*base, media.Path(), false, c.code));
     const std::string body = "<script src=\"body.js\" charset=\"windows-1252\"></script>\r\n";
     if (c.listInPage) {
       EXPECT_NE(page.find("<body>\r\n" + list + (c.code ? "<script>\r\n" : body)), std::string::npos) << page;

@@ -3,7 +3,6 @@
 #include "core/model/clsItem.h"
 #include "core/model/modCommon.h"
 #include "core/model/modGUID.h"
-#include "core/model/modPaths.h"
 #include "core/model/modXml.h"
 
 #include <gtest/gtest.h>
@@ -197,17 +196,15 @@ TEST(Item, ImagesInPropertyOrderEvenWhenEmpty) {
 class ItemWithMedia : public ::testing::Test {
 protected:
   void SetUp() override {
-    saved = modPaths::MediaPath;
     dir = std::filesystem::temp_directory_path() / ("bw-media-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Bullet Icons");
     std::ofstream(dir / "Bullet Icons" / "dot.gif") << "GIF89a";
-    modPaths::MediaPath = dir.string() + "/";
+    media = dir.string() + "/";
   }
   void TearDown() override {
-    modPaths::MediaPath = saved;
     std::filesystem::remove_all(dir);
   }
-  std::string saved;
+  std::string media;
   std::filesystem::path dir;
 };
 
@@ -233,10 +230,10 @@ TEST_F(ItemWithMedia, BulletsAndTheirKeys) {
     item->Props().Add("imgCollapsed", c.collapsed);
     item->Props().Add("UseExpanded", c.useExpanded);
     item->Props().Add("imgExpanded", c.expanded);
-    EXPECT_EQ(item->Bullet(false), c.bulletC) << c.collapsed;
-    EXPECT_EQ(item->Bullet(true), c.bulletE) << c.expanded;
-    EXPECT_EQ(item->BulletKey(false), c.keyC) << c.collapsed;
-    EXPECT_EQ(item->BulletKey(true), c.keyE) << c.expanded;
+    EXPECT_EQ(item->Bullet(media, false), c.bulletC) << c.collapsed;
+    EXPECT_EQ(item->Bullet(media, true), c.bulletE) << c.expanded;
+    EXPECT_EQ(item->BulletKey(media, false), c.keyC) << c.collapsed;
+    EXPECT_EQ(item->BulletKey(media, true), c.keyE) << c.expanded;
     EXPECT_EQ(item->BulletUse(true), c.useExpanded[0] == 'T');
   }
 }

@@ -46,14 +46,14 @@ TEST(WriteTreePage, PageWithScriptFiles) {
   TempFolder folder;
   ItemPtr base = Base({{"BackColor", "White"}});
   Add(base, Item({{"Text", "Home"}}));
-  modPage::WriteTreePage(*base, folder.Path(), false, false);
+  modPage::WriteTreePage(*base, folder.Path(), "", false, false);
   std::string page = ReadFileText(folder.Path() + "tree.html");
   EXPECT_EQ(page.substr(0, page.find("<body")), kHead + FileLine("head.js") + FileLine("custom.js") + "</head>\r\n");
   EXPECT_EQ(page.substr(page.find("<body")).rfind("<body bgcolor=\"White\">\r\n", 0), 0u) << page;
   EXPECT_TRUE(page.ends_with(FileLine("body.js") + "</body>\r\n</html>\r\n")) << page;
   EXPECT_EQ(ReadFileText(folder.Path() + "head.js"), RuntimeScripts::HeadJs);
   EXPECT_EQ(ReadFileText(folder.Path() + "body.js"), RuntimeScripts::BodyJs);
-  EXPECT_EQ(ReadFileText(folder.Path() + "custom.js"), modScript::TreeScript(*base));
+  EXPECT_EQ(ReadFileText(folder.Path() + "custom.js"), modScript::TreeScript(*base, ""));
   // Nothing that a policy against inline scripts and styles would stop.
   for (const char* inlineCode : {"<script>", "style", " on", "javascript:"})
     EXPECT_EQ(page.find(inlineCode), std::string::npos) << inlineCode;
@@ -70,7 +70,7 @@ TEST(WriteTreePage, BodyPartOfTheLook) {
   for (const Case& c : cases) {
     TempFolder folder;
     ItemPtr base = c.look ? Base({{"Look", c.look}}) : Base();
-    modPage::WriteTreePage(*base, folder.Path(), false, false);
+    modPage::WriteTreePage(*base, folder.Path(), "", false, false);
     EXPECT_EQ(ReadFileText(folder.Path() + "body.js"), c.body) << (c.look ? c.look : "none");
   }
   // The Site runtime takes the functions it shares with the Classic one from it when it is built.
@@ -91,10 +91,10 @@ TEST(WriteTreePage, InlineBlocksReplaceAndDeleteScriptFiles) {
     TempFolder folder;
     ItemPtr base = Base();
     Add(base, Item({{"Text", "Home"}}));
-    modPage::WriteTreePage(*base, folder.Path(), false, false); // an earlier export with three files
-    modPage::WriteTreePage(*base, folder.Path(), c.custom, c.code);
+    modPage::WriteTreePage(*base, folder.Path(), "", false, false); // an earlier export with three files
+    modPage::WriteTreePage(*base, folder.Path(), "", c.custom, c.code);
     EXPECT_EQ(FilesBelow(folder.Path()), c.files) << c.custom << c.code;
-    std::string script = modScript::TreeScript(*base);
+    std::string script = modScript::TreeScript(*base, "");
     std::string page = ReadFileText(folder.Path() + "tree.html");
     std::string head = kHead;
     head += c.code ? Inline(RuntimeScripts::HeadJs) : FileLine("head.js");
@@ -124,7 +124,7 @@ TEST(WriteTreePage, TitleAndBodyEscaped) {
   for (const Case& c : cases) {
     ItemPtr base = Base({{"Label", c.label}, {"BackColor", c.backColor}, {"BackImage", c.backImage}, {"FontColor", c.fontColor}});
     TempFolder folder;
-    modPage::WriteTreePage(*base, folder.Path(), false, false);
+    modPage::WriteTreePage(*base, folder.Path(), "", false, false);
     std::string page = modCommon::ReadFileText(folder.Path() + "tree.html");
     EXPECT_NE(page.find(std::string("\r\n") + c.title + "\r\n"), std::string::npos) << c.title << "\n" << page;
     EXPECT_NE(page.find(std::string("\r\n") + c.tag + "\r\n"), std::string::npos) << c.tag << "\n" << page;

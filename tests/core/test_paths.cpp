@@ -1,7 +1,6 @@
 #include "core/app/modMain.h"
 #include "core/files/modAtomicFile.h"
 #include "core/model/modMedia.h"
-#include "core/model/modPaths.h"
 #include "support/MediaLibrary.h"
 #include "support/ScratchLibrary.h"
 
@@ -44,7 +43,6 @@ TEST(InitPaths, FoldersDerivedFromTheExecutableFolder) {
   EXPECT_EQ(AppFolders::ItemExt, ".item");
   EXPECT_EQ(folders.EnginePath, app + "Engine/");
   EXPECT_EQ(folders.MediaPath, app + "Engine/Media/");
-  EXPECT_EQ(modPaths::MediaPath, folders.MediaPath); // where image values are looked up
   EXPECT_EQ(folders.TemplatePath, app + "Engine/Templates/");
   EXPECT_EQ(folders.BlankTreeFile, app + "Engine/Templates/Blank Tree.tree");
   EXPECT_EQ(folders.BlankItemFile, app + "Engine/Templates/Blank.item");
@@ -146,7 +144,7 @@ TEST_F(InstalledLayout, ReadsTheSharedContentAndWritesOnlyToTheUserFolders) {
   EXPECT_EQ(folders.BlankTreeFile, share + "Engine/Templates/Blank Tree.tree");
   EXPECT_EQ(folders.BlankItemFile, share + "Engine/Templates/Blank.item");
   EXPECT_EQ(folders.ExamplesPath, share + "My Trees/Examples/");
-  EXPECT_EQ(modPaths::MediaPath, home + "data/Branchwork/Media/");
+  EXPECT_EQ(folders.MediaPath, home + "data/Branchwork/Media/");
   EXPECT_EQ(folders.TreesPath, home + "Documents/My Trees/");
   EXPECT_EQ(folders.ExportPath, home + "Documents/My Trees/Export/");
   EXPECT_EQ(folders.SettingsFile, home + "config/Branchwork/Branchwork.ini");
@@ -175,8 +173,7 @@ TEST_F(InstalledLayout, FoldersAreWorkedOutWithoutTouchingTheDisk) {
 }
 
 TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone) {
-  SetUpInstalled();
-  const std::string media = modPaths::MediaPath;
+  const std::string media = SetUpInstalled().MediaPath;
   EXPECT_EQ(modCommon::ReadFileText(media + "202.gif"), "blank");
   EXPECT_EQ(modCommon::ReadFileText(media + "Bullet Icons/dot.gif"), "dot");
   // The user imports into and deletes from the seeded copy.
@@ -192,10 +189,11 @@ TEST_F(InstalledLayout, FirstStartSeedsAWritableLibraryThatLaterStartsLeaveAlone
 
 TEST_F(InstalledLayout, UserFoldersThatCannotBeMadeAreReported) {
   scratch.Write("home/data", "a file where the data folder belongs");
-  std::string problem = modMain::InitPathsFor(prefix + "bin/", user).outcome.reason();
+  const auto made = modMain::InitPathsFor(prefix + "bin/", user);
+  std::string problem = made.outcome.reason();
   EXPECT_EQ(problem.rfind("WARNING!! Unable to set up the media library - [" + home + "data/Branchwork/Media/]", 0), 0)
       << problem;
-  EXPECT_EQ(modPaths::MediaPath, home + "data/Branchwork/Media/") << "the shipped library must never be written to";
+  EXPECT_EQ(made.value.MediaPath, home + "data/Branchwork/Media/") << "the shipped library must never be written to";
 }
 
 // The folders branchwork-cli finds without the editor's toolkit.
@@ -258,8 +256,8 @@ TEST(MediaFile, ExactSpellingFirstThenAnyCaseAndWhetherItExists) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     bool exists = !c.exists;
-    std::optional<std::string> file = modMedia::MediaFile(c.value, &exists);
-    EXPECT_EQ(modMedia::MediaFile(c.value), file);
+    std::optional<std::string> file = modMedia::MediaFile(media.Media(), c.value, &exists);
+    EXPECT_EQ(modMedia::MediaFile(media.Media(), c.value), file);
     if (!c.file) {
       EXPECT_FALSE(file);
       continue;
@@ -268,4 +266,6 @@ TEST(MediaFile, ExactSpellingFirstThenAnyCaseAndWhetherItExists) {
     EXPECT_EQ(*file, media.Media() + c.file);
     EXPECT_EQ(exists, c.exists);
   }
+  // Without a library nothing is found, not even below the working folder.
+  EXPECT_FALSE(modMedia::MediaFile("", "Bullet Icons\\arrow.gif"));
 }

@@ -25,9 +25,9 @@ using modPublish::PageOutcome;
 namespace {
 
 // Publish options whose menu images are copied from the media library a MediaLibrary set up.
-modPublish::Options LibraryOptions() {
+modPublish::Options LibraryOptions(const MediaLibrary& media) {
   modPublish::Options options;
-  options.mediaPath = modPaths::MediaPath;
+  options.mediaPath = media.Path();
   return options;
 }
 
@@ -298,7 +298,7 @@ TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
   MediaLibrary media;
   Site site;
   ItemPtr base = SiteTree();
-  modPublish::Report r = modPublish::Publish(*base, site.Root(), LibraryOptions());
+  modPublish::Report r = modPublish::Publish(*base, site.Root(), LibraryOptions(media));
   ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
   clsSiteMenu menu(*base, "menu");
   for (const FixturePage& p : FixturePages()) {
@@ -330,7 +330,7 @@ TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
     ::utimensat(AT_FDCWD, f.c_str(), old, 0);
     times[f] = ModTime(f);
   }
-  modPublish::Report again = modPublish::Publish(*base, site.Root(), LibraryOptions());
+  modPublish::Report again = modPublish::Publish(*base, site.Root(), LibraryOptions(media));
   ASSERT_TRUE(again.outcome.ok());
   EXPECT_EQ(again.Count(PageOutcome::Unchanged), FixturePages().size());
   for (const std::string& f : files) EXPECT_EQ(ModTime(f).tv_sec, times[f].tv_sec) << f;
@@ -356,7 +356,7 @@ TEST(Publish, PagesLeftAloneOrFailedAreListedAndTheRestPublished) {
   for (const auto& e : fs::recursive_directory_iterator(site.Path()))
     if (e.is_regular_file() && !e.is_symlink()) before[e.path().string()] = modCommon::ReadFileText(e.path().string());
 
-  modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), LibraryOptions());
+  modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), LibraryOptions(media));
   ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
   auto pages = ByPage(r);
   struct Case {
@@ -396,7 +396,7 @@ TEST(Publish, DryRunWritesNothing) {
   MediaLibrary media;
   Site site;
   site.Write("about.html", "<body><nav id=side></nav>");
-  modPublish::Options options = LibraryOptions();
+  modPublish::Options options = LibraryOptions(media);
   options.dryRun = true;
   options.insert = {modPublish::Insert::Where::AfterId, "side"};
   modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
@@ -423,7 +423,7 @@ TEST(Publish, ApplyWritesExactlyWhatThePlanSays) {
   Site site;
   site.Write("about.html", "<body class=a>\r\n<p>x</p>");
   site.Write("bad.html", "<body>" + kStart);
-  modPublish::Options options = LibraryOptions();
+  modPublish::Options options = LibraryOptions(media);
   options.insert = {modPublish::Insert::Where::BodyStart, ""};
   const std::map<std::string, std::string> before = Files(site.Path());
 
@@ -478,7 +478,7 @@ TEST(Publish, MenuFolderMustLieInsideTheSite) {
   TempFolder outside;
   fs::create_directory_symlink(outside.Path(), site.Path() + "away");
   for (const char* name : {"", ".", "..", "../x", "/tmp/x", "a//b", "a/./b", "away", "away/menu"}) {
-    modPublish::Options options = LibraryOptions();
+    modPublish::Options options = LibraryOptions(media);
     options.menuFolder = name;
     modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
     EXPECT_FALSE(r.outcome.ok()) << name;
@@ -486,11 +486,11 @@ TEST(Publish, MenuFolderMustLieInsideTheSite) {
     EXPECT_TRUE(r.pages.empty()) << name;
   }
   EXPECT_TRUE(fs::is_empty(outside.Path()));
-  modPublish::Options nested = LibraryOptions();
+  modPublish::Options nested = LibraryOptions(media);
   nested.menuFolder = "assets/menu/";
   ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), nested).outcome.ok());
   EXPECT_NE(site.Read("docs/index.html").find("<script src=\"../assets/menu/body.js\""), std::string::npos);
-  EXPECT_FALSE(modPublish::Publish(*SiteTree(), site.Path() + "missing", LibraryOptions()).outcome.ok());
+  EXPECT_FALSE(modPublish::Publish(*SiteTree(), site.Path() + "missing", LibraryOptions(media)).outcome.ok());
 }
 
 TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
@@ -499,7 +499,7 @@ TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
   site.Write("about.html", "<body class=a>\r\n<p>x</p>");
   site.Write("contact.html", "<body>\n<nav id=side></nav>");
   site.Write("edited.html", Page("", "first", ""));
-  modPublish::Options options = LibraryOptions();
+  modPublish::Options options = LibraryOptions(media);
   options.insert = {modPublish::Insert::Where::BodyStart, ""};
   EXPECT_FALSE(modPublish::CanUndo(site.Root()));
   ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), options).outcome.ok());
@@ -556,7 +556,7 @@ TEST(Publish, UndoKeepsWhatWasEditedSinceThePublish) {
   TempFolder site;
   const std::string root = site.Path().substr(0, site.Path().size() - 1);
   for (const Case& c : cases) site.Write(c.page, c.bytes);
-  modPublish::Options options = LibraryOptions();
+  modPublish::Options options = LibraryOptions(media);
   options.insert = {modPublish::Insert::Where::BodyStart, ""};
   ASSERT_TRUE(modPublish::Publish(*SiteTree(), root, options).outcome.ok());
   std::map<std::string, std::string> edited;
@@ -588,7 +588,7 @@ TEST(Publish, UndoWithoutAReadableUndoFileSaysWhyAndChangesNothing) {
   MediaLibrary media;
   for (const Case& c : cases) {
     Site site;
-    ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), LibraryOptions()).outcome.ok());
+    ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), LibraryOptions(media)).outcome.ok());
     const std::string file = site.Path() + "menu/" + modPublish::kUndoFile;
     if (c.bytes) modAtomicFile::WriteFileText(file, c.bytes, false);
     else fs::remove(file);

@@ -27,9 +27,9 @@ using modPublish::PageOutcome;
 namespace {
 
 // Options that copy the menu's images from the test's library.
-modPublish::Options LibraryOptions() {
+modPublish::Options LibraryOptions(const MediaLibrary& media) {
   modPublish::Options options;
-  options.mediaPath = modPaths::MediaPath;
+  options.mediaPath = media.Path();
   return options;
 }
 
@@ -106,7 +106,7 @@ TEST(PublishFaults, AKilledOrStoppedPublishIsUndoneWholeFromItsJournal) {
     Site site;
     const std::map<std::string, std::string> before = site.Files();
     std::string said = InChild([&](FILE* out) {
-      modPublish::Options options = LibraryOptions();
+      modPublish::Options options = LibraryOptions(media);
       options.afterPage = [&](size_t written) {
         if (written < 5) return;
         if (!c.fullDisk) {
@@ -145,7 +145,7 @@ TEST(PublishFaults, UndoPutsTheMenuFolderBack) {
   MediaLibrary media;
   Site site;
   const std::map<std::string, std::string> before = site.Files();
-  modPublish::Options nested = LibraryOptions();
+  modPublish::Options nested = LibraryOptions(media);
   nested.menuFolder = "assets/menu";
   ASSERT_TRUE(modPublish::Publish(*Tree("A"), site.Root(), nested).outcome.ok());
   const std::map<std::string, std::string> afterA = site.Files();
@@ -175,19 +175,19 @@ TEST(PublishFaults, UndoPutsTheMenuFolderBack) {
 TEST(PublishFaults, ASecondPublishOrUndoWhileOneRunsIsRefusedNamingIt) {
   MediaLibrary media;
   Site site;
-  ASSERT_TRUE(modPublish::Publish(*Tree("A"), site.Root(), LibraryOptions()).outcome.ok());
+  ASSERT_TRUE(modPublish::Publish(*Tree("A"), site.Root(), LibraryOptions(media)).outcome.ok());
   const std::map<std::string, std::string> published = site.Files();
   {
     Made<std::unique_ptr<clsPublishLock>> first = clsPublishLock::Take(site.Path() + "menu");
     ASSERT_TRUE(first) << first.outcome.reason();
     const std::string says = "Another publish or undo is running in this site (process " + std::to_string(::getpid()) + ")";
-    modPublish::Report second = modPublish::Publish(*Tree("B"), site.Root(), LibraryOptions());
+    modPublish::Report second = modPublish::Publish(*Tree("B"), site.Root(), LibraryOptions(media));
     EXPECT_EQ(second.outcome.reason().rfind(says, 0), 0u) << second.outcome.reason();
     modPublish::Report undo = modPublish::UndoLastPublish(site.Root());
     EXPECT_EQ(undo.outcome.reason().rfind(says, 0), 0u) << undo.outcome.reason();
     EXPECT_EQ(site.Files(), published);
   }
-  EXPECT_TRUE(modPublish::Publish(*Tree("B"), site.Root(), LibraryOptions()).outcome.ok());
+  EXPECT_TRUE(modPublish::Publish(*Tree("B"), site.Root(), LibraryOptions(media)).outcome.ok());
 }
 
 // A menu folder that holds files this program did not write is refused, in the dry run as in the
@@ -201,7 +201,7 @@ TEST(PublishFaults, AMenuFolderOfTheSitesOwnIsRefusedWithItsFilesNamed) {
   const std::map<std::string, std::string> before = site.Files();
   for (bool dryRun : {true, false}) {
     SCOPED_TRACE(dryRun ? "dry run" : "publish");
-    modPublish::Options options = LibraryOptions();
+    modPublish::Options options = LibraryOptions(media);
     options.dryRun = dryRun;
     modPublish::Report r = modPublish::Publish(*Tree("A"), site.Root(), options);
     EXPECT_FALSE(r.outcome.ok());
@@ -210,7 +210,7 @@ TEST(PublishFaults, AMenuFolderOfTheSitesOwnIsRefusedWithItsFilesNamed) {
     EXPECT_EQ(r.outcome.details().size(), 3u);
     EXPECT_EQ(site.Files(), before);
   }
-  modPublish::Options other = LibraryOptions();
+  modPublish::Options other = LibraryOptions(media);
   other.menuFolder = "tree-menu";
   EXPECT_TRUE(modPublish::Publish(*Tree("A"), site.Root(), other).outcome.ok());
   // A file that the last publish listed is the program's, whatever its name (a look's style
@@ -224,7 +224,7 @@ TEST(PublishFaults, AMenuFolderOfTheSitesOwnIsRefusedWithItsFilesNamed) {
   // A menu folder named by a link that leads nowhere: the same verdict, dry run or not.
   fs::create_directory_symlink(site.Path() + "gone", site.Path() + "dangling");
   for (bool dryRun : {true, false}) {
-    modPublish::Options dangling = LibraryOptions();
+    modPublish::Options dangling = LibraryOptions(media);
     dangling.menuFolder = "dangling";
     dangling.dryRun = dryRun;
     EXPECT_EQ(modPublish::Publish(*Tree("A"), site.Root(), dangling).outcome.reason(),
@@ -240,7 +240,7 @@ TEST(PublishFaults, APageSwappedForALinkWhileThePublishRunsIsNotWrittenThrough) 
   Site site;
   TempFolder outside;
   outside.Write("secret.html", Site::Original(0));
-  modPublish::Plan plan = modPublish::PlanPublish(*Tree("A"), site.Root(), LibraryOptions());
+  modPublish::Plan plan = modPublish::PlanPublish(*Tree("A"), site.Root(), LibraryOptions(media));
   ASSERT_TRUE(plan.outcome.ok());
   fs::remove(site.Path() + "docs/page1.html");
   fs::create_symlink(outside.Path() + "secret.html", site.Path() + "docs/page1.html");
@@ -268,7 +268,7 @@ TEST(PublishFaults, APageSwappedForALinkWhileThePublishRunsIsNotWrittenThrough) 
 TEST(PublishFaults, AnUndoFileOfThePreviousFormStillUndoes) {
   MediaLibrary media;
   Site site;
-  ASSERT_TRUE(modPublish::Publish(*Tree("A"), site.Root(), LibraryOptions()).outcome.ok());
+  ASSERT_TRUE(modPublish::Publish(*Tree("A"), site.Root(), LibraryOptions(media)).outcome.ok());
   std::string now = site.Read("page0.html");
   modMarkers::Found f = modMarkers::FindMarkers(now);
   std::string between = now.substr(f.from, f.to - f.from);
@@ -292,7 +292,7 @@ TEST(PublishFaults, APublishAfterAKilledOneCarriesItsJournalOn) {
   Site site;
   const std::map<std::string, std::string> before = site.Files();
   InChild([&](FILE*) {
-    modPublish::Options options = LibraryOptions();
+    modPublish::Options options = LibraryOptions(media);
     options.afterPage = [&](size_t written) {
       if (written < 5) return;
       site.Write(".~bw" + std::to_string(::getpid()) + "-3.tmp", "half a page");
@@ -301,7 +301,7 @@ TEST(PublishFaults, APublishAfterAKilledOneCarriesItsJournalOn) {
     modPublish::Publish(*Tree("A"), site.Root(), options);
   });
   ASSERT_EQ(site.Changed(), 5);
-  modPublish::Report again = modPublish::Publish(*Tree("B"), site.Root(), LibraryOptions());
+  modPublish::Report again = modPublish::Publish(*Tree("B"), site.Root(), LibraryOptions(media));
   ASSERT_TRUE(again.outcome.ok()) << again.outcome.reason();
   EXPECT_EQ(site.Changed(), Site::kPages);
   for (const auto& [file, bytes] : site.Files()) EXPECT_FALSE(file.ends_with(".tmp")) << file;

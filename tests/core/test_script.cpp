@@ -25,7 +25,7 @@ std::vector<std::string> Lines(const std::string& text) {
 } // namespace
 
 TEST(TreeScript, EmptyTreeIsTheTreeLineAlone) {
-  EXPECT_EQ(TreeScript(*Base()),
+  EXPECT_EQ(TreeScript(*Base(), ""),
             "var menuBase = new menuObject(0,0,20,false,'Media/202.gif',false,false,'','',false,'','','','','');\r\n");
 }
 
@@ -49,13 +49,13 @@ TEST(TreeScript, TreeLineArgumentsByIconFlags) {
     ItemPtr base = Base({{"Top", "10"}, {"Left", "20"}, {"Height", "18"}, {"StretchBullets", "True"},
                          {"UsePlusMinus", c.plusMinus}, {"UseTreelines", c.treelines},
                          {"TreelineColor", "Grey"}});
-    EXPECT_EQ(Lines(TreeScript(*base)).at(0), c.expected) << c.plusMinus << c.treelines;
+    EXPECT_EQ(Lines(TreeScript(*base, "")).at(0), c.expected) << c.plusMinus << c.treelines;
   }
 }
 
 TEST(TreeScript, StaticViewAndPositionsWrittenBare) {
   ItemPtr base = Base({{"Top", "-5"}, {"Left", "7.5"}, {"Height", "32"}, {"StaticView", "True"}});
-  EXPECT_EQ(Lines(TreeScript(*base)).at(0).substr(0, 45), "var menuBase = new menuObject(-5,7.5,32,true,");
+  EXPECT_EQ(Lines(TreeScript(*base, "")).at(0).substr(0, 45), "var menuBase = new menuObject(-5,7.5,32,true,");
 }
 
 // A position the user typed as text must not break the script; plain numbers stay bare.
@@ -104,7 +104,7 @@ TEST(TreeScript, AddressesSkipTopLevelTemplatesOnly) {
   Add(b1, Item({{"Text", "B10"}, {"Opened", "True"}}));
   Add(base, Item({{"Text", "C"}}));
 
-  std::vector<std::string> lines = Lines(TreeScript(*base));
+  std::vector<std::string> lines = Lines(TreeScript(*base, ""));
   const char* expected[] = {
       "menuBase.menuItems[0] = new menuItemObject(\"\",\"\",\"\",\"\",\"A\",\"\",\"\",\"\",\"\",\"\",\"\",false);",
       "menuBase.menuItems[1] = new menuItemObject(\"\",\"\",\"\",\"\",\"B\",\"\",\"\",\"\",\"\",\"\",\"\",true);",
@@ -160,7 +160,7 @@ TEST(ItemScript, ImagesFontsTargetsTextAndLinks) {
     ItemPtr tree = Base({{"FontFamily", "Sans-Serif"}, {"FontSize", "+1"}, {"FontColor", "Navy"},
                          {"LinkTarget", "main"}});
     Add(tree, Item(c.values));
-    std::vector<std::string> lines = Lines(TreeScript(*tree));
+    std::vector<std::string> lines = Lines(TreeScript(*tree, ""));
     ASSERT_EQ(lines.size(), 2u) << c.name;
     EXPECT_EQ(lines[1], std::string("menuBase.menuItems[0] = new menuItemObject") + c.expected) << c.name;
   }
@@ -179,7 +179,7 @@ TEST(TreeScript, MissingPropertyFailsWithoutPartialText) {
   ItemPtr base = Base();
   ItemPtr item = Add(base, Item());
   item->Props().Remove("LinkToolTip");
-  EXPECT_THROW(TreeScript(*base), ModelError);
+  EXPECT_THROW(TreeScript(*base, ""), ModelError);
 }
 
 TEST(ScriptBool, SwitchesAndTexts) {
@@ -207,7 +207,7 @@ TEST(TreeScript, OptionalSettingsFollowTheTreeLine) {
   for (const Case& c : cases) {
     ItemPtr base = Base(c.values);
     Add(base, Item({{"Text", "Home"}}));
-    std::vector<std::string> lines = Lines(TreeScript(*base));
+    std::vector<std::string> lines = Lines(TreeScript(*base, ""));
     ASSERT_EQ(lines.size(), c.lines.size() + 2) << (c.values.empty() ? "" : c.values[0].second);
     for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i + 1], c.lines[i]);
     EXPECT_EQ(lines.back().rfind("menuBase.menuItems[0] = new menuItemObject(", 0), 0u);
@@ -232,7 +232,7 @@ TEST(TreeScript, LookAndKeyboard) {
     values.emplace_back("Label", "Side \"menu\"");
     ItemPtr base = Base(values);
     Add(base, Item({{"Text", "Home"}}));
-    std::vector<std::string> lines = Lines(TreeScript(*base));
+    std::vector<std::string> lines = Lines(TreeScript(*base, ""));
     ASSERT_EQ(lines.size(), c.lines.size() + 2) << c.values[0].second;
     for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i + 1], c.lines[i]);
   }

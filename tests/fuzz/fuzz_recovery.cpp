@@ -6,7 +6,6 @@
 #include "core/files/modFileMark.h"
 #include "core/files/modRecovery.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string root = Scratch();
   const std::string folder = root + "Recovery/";
-  modPaths::MediaPath = root + "Media/";
-  std::filesystem::create_directories(modPaths::MediaPath);
+  const std::string media = root + "Media/";
+  std::filesystem::create_directories(media);
   std::filesystem::create_directories(folder);
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::string file = root + "menu.tree";
@@ -32,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     modAtomicFile::WriteFileText(folder + "recovery-2147483647-1-1.tree", text, false);
     for (const modRecovery::Copy& copy : modRecovery::Orphans(folder)) {
       ItemPtr base;
-      modRecovery::Copy again = modRecovery::Read(copy.path, base, modPaths::MediaPath);
+      modRecovery::Copy again = modRecovery::Read(copy.path, base, media);
       if (!base || again.outcome.ok() != copy.outcome.ok()) std::abort();
       (void)modRecovery::TimeText(again.made);
     }
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
-  std::filesystem::remove_all(modPaths::MediaPath, ec);
+  std::filesystem::remove_all(media, ec);
   return 0;
 }

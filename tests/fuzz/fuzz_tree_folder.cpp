@@ -7,7 +7,6 @@
 #include "core/files/modAtomicFile.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "core/base/Prompts.h"
 
 #include <cstdint>
@@ -22,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   std::filesystem::create_directories(folder + "sub");
-  modPaths::MediaPath = Scratch() + "Media/";
-  std::filesystem::create_directories(modPaths::MediaPath);
+  const std::string media = Scratch() + "Media/";
+  std::filesystem::create_directories(media);
 
   std::string_view input(reinterpret_cast<const char*>(data), size);
   for (const char* name : kFiles) {
@@ -35,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SilentPrompts prompts;
   ItemPtr base;
-  ShowOutcome(prompts, modTree::ReadTreeFile(folder + "in.tree", base, {.mediaPath = modPaths::MediaPath}));
+  ShowOutcome(prompts, modTree::ReadTreeFile(folder + "in.tree", base, {.mediaPath = media}));
   if (!base) std::abort();
   // Whatever was read must write back.
-  ShowOutcome(prompts, modTree::SaveTreeFile(Scratch() + "out.tree", *base, modPaths::MediaPath));
-  std::filesystem::remove_all(modPaths::MediaPath, ec);
+  ShowOutcome(prompts, modTree::SaveTreeFile(Scratch() + "out.tree", *base, media));
+  std::filesystem::remove_all(media, ec);
   return 0;
 }

@@ -4,7 +4,6 @@
 #include "core/files/modTree.h"
 #include "core/model/clsItem.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "support/FakePrompts.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +25,17 @@ protected:
     folders = modMain::InitPaths().value;
     root = fs::temp_directory_path() / ("bw_dialogs_" + std::to_string(::getpid()));
     fs::remove_all(root);
-    modPaths::MediaPath = root.string() + "/Media/";
+    folders.MediaPath = root.string() + "/Media/";
     const std::string installed = kInstalled + "Media/";
     for (const char* f : {"Bullet Icons/arrow_20.gif", "Bullet Icons/dot_16.gif", "Menu Pictures/home.gif",
                           "Backgrounds/paper.gif"}) {
-      fs::create_directories(fs::path(modPaths::MediaPath + f).parent_path());
-      fs::copy_file(installed + f, modPaths::MediaPath + f);
+      fs::create_directories(fs::path(folders.MediaPath + f).parent_path());
+      fs::copy_file(installed + f, folders.MediaPath + f);
     }
     for (const char* d : {"Treelines/Black", "Treelines/DarkBlue", "Treelines/gray", "Treelines/Old.Blue",
                           "PlusMinus/Gray"})
-      fs::create_directories(modPaths::MediaPath + d);
-    std::ofstream(modPaths::MediaPath + "Treelines/readme.txt") << "x";
+      fs::create_directories(folders.MediaPath + d);
+    std::ofstream(folders.MediaPath + "Treelines/readme.txt") << "x";
   }
   void TearDown() override { fs::remove_all(root); }
 

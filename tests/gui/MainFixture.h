@@ -7,7 +7,6 @@
 #include "core/files/modTree.h"
 #include "core/model/clsItem.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "support/FakePrompts.h"
 
 #include <QBuffer>
@@ -47,11 +46,11 @@ inline ItemPtr MakeItem(const std::string& type, const std::string& label, bool 
 }
 
 // A base item read from the installed blank tree, with the given decorations; the images it
-// embeds are restored into the test's media library.
-inline ItemPtr MakeBase(bool plusMinus = true, bool treeLines = true) {
+// embeds are restored into the test's media library mediaPath.
+inline ItemPtr MakeBase(const std::string& mediaPath, bool plusMinus = true, bool treeLines = true) {
   FakePrompts quiet;
   ItemPtr base;
-  const modTree::ReadContext restore{.mediaPath = modPaths::MediaPath};
+  const modTree::ReadContext restore{.mediaPath = mediaPath};
   EXPECT_TRUE(ShowOutcome(quiet, modTree::ReadTreeFile(InstalledTemplate("Blank Tree.tree"), base, restore)));
   base->setValue("UsePlusMinus", plusMinus);
   base->setValue("UseTreelines", treeLines);
@@ -67,8 +66,8 @@ inline std::vector<std::string> Labels(const ItemPtr& parent) {
 }
 
 // The installed blank tree without the templates it brings.
-inline ItemPtr BareBase() {
-  ItemPtr base = MakeBase();
+inline ItemPtr BareBase(const std::string& mediaPath) {
+  ItemPtr base = MakeBase(mediaPath);
   base->ItemSet().TakeAll();
   return base;
 }
@@ -100,15 +99,15 @@ protected:
     fs::remove_all(app);
     const std::string a = app.string() + "/";
     folders = modMain::InitPathsFor(a).value; // the portable layout, inside the scratch folder
-    for (const std::string& d : {folders.EnginePath + "About", modPaths::MediaPath + "Bullet Icons",
+    for (const std::string& d : {folders.EnginePath + "About", folders.MediaPath + "Bullet Icons",
                                  folders.TemplatePath, folders.ExamplesPath})
       fs::create_directories(d);
     std::ofstream(folders.EnginePath + "About/About.html") << "<html><title>About</title></html>";
-    WritePicture(modPaths::MediaPath + "202.gif", Qt::transparent);
-    WritePicture(modPaths::MediaPath + "404.gif", Qt::red);
-    WritePicture(modPaths::MediaPath + "Bullet Icons/dot.gif", Qt::blue);
-    std::ofstream(modPaths::MediaPath + "Bullet Icons/broken.gif") << "not a picture";
-    Write(folders.BlankTreeFile, *MakeBase());
+    WritePicture(folders.MediaPath + "202.gif", Qt::transparent);
+    WritePicture(folders.MediaPath + "404.gif", Qt::red);
+    WritePicture(folders.MediaPath + "Bullet Icons/dot.gif", Qt::blue);
+    std::ofstream(folders.MediaPath + "Bullet Icons/broken.gif") << "not a picture";
+    Write(folders.BlankTreeFile, *MakeBase(folders.MediaPath));
     iniFile = a + "Branchwork.ini";
     frmMain::UrlOpener = [](const QUrl&) { return Outcome::Failed("Unable to open site."); };
   }

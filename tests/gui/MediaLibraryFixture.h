@@ -2,7 +2,6 @@
 // A media library of its own in a temporary folder, and a way to act on a modal window that a
 // test opens (its event loop runs while the test waits).
 #include "core/media/modLibrary.h"
-#include "core/model/modPaths.h"
 #include "support/FakePrompts.h"
 
 #include <QApplication>
@@ -24,13 +23,11 @@ protected:
     std::string tmpl = (std::filesystem::temp_directory_path() / "bw-media-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     root = tmpl + "/";
-    savedMediaPath = modPaths::MediaPath;
-    modPaths::MediaPath = root + "Media/";
+    media = root + "Media/";
     for (const std::string& c : modLibrary::Categories())
-      std::filesystem::create_directories(modPaths::MediaPath + c);
+      std::filesystem::create_directories(media + c);
   }
   void TearDown() override {
-    modPaths::MediaPath = savedMediaPath;
     std::filesystem::remove_all(root);
   }
 
@@ -47,7 +44,7 @@ protected:
     ASSERT_TRUE(image.save(QString::fromStdString(path))) << path;
   }
   static void Text(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-  std::string Category(const std::string& name) const { return modPaths::MediaPath + name + "/"; }
+  std::string Category(const std::string& name) const { return media + name + "/"; }
 
   // Runs act on the next modal window to open, once it is up; a window that never opens fails
   // the test, and one that act leaves open is closed so the test cannot hang.
@@ -65,5 +62,5 @@ protected:
   }
 
   FakePrompts prompts;
-  std::string root, savedMediaPath;
+  std::string root, media; // media: the library, as the window hands it on
 };

@@ -39,6 +39,7 @@ TEST_F(MediaField, ValueRules) {
   };
   for (const auto& c : cases) {
     cltMedia field(prompts);
+    field.setMediaFolder(media);
     field.Inititialize("Bullet Icons", "16x16");
     field.setValue("Bullet Icons\\arrow.gif");
     field.setValue(c.assigned);
@@ -48,6 +49,7 @@ TEST_F(MediaField, ValueRules) {
 
   // A file deleted after it was assigned keeps its value.
   cltMedia field(prompts);
+  field.setMediaFolder(media);
   field.Inititialize("Bullet Icons", "0x0");
   field.setValue("Bullet Icons\\arrow.gif");
   std::filesystem::remove(Category("Bullet Icons") + "arrow.gif");
@@ -60,6 +62,7 @@ TEST_F(MediaField, ValueRules) {
 TEST_F(MediaField, ANarrowFieldShowsTheStartOfItsTextAndAllOfItAsATip) {
   GifHeader(Category("Bullet Icons") + "triangle_closed_long_name.gif", 16, 16);
   cltMedia field(prompts);
+  field.setMediaFolder(media);
   field.Inititialize("Bullet Icons", "0x0");
   field.resize(90, 21);
   field.show();
@@ -76,6 +79,7 @@ TEST_F(MediaField, ANarrowFieldShowsTheStartOfItsTextAndAllOfItAsATip) {
 
 TEST_F(MediaField, ClearAsksAndOnlyYesBlanks) {
   cltMedia field(prompts);
+  field.setMediaFolder(media);
   field.Inititialize("Bullet Icons", "0x0");
   field.setValue("Bullet Icons\\arrow.gif");
   field.show();
@@ -93,6 +97,7 @@ TEST_F(MediaField, ClearAsksAndOnlyYesBlanks) {
 
 TEST_F(MediaField, DisabledFieldIgnoresBothImages) {
   cltMedia field(prompts);
+  field.setMediaFolder(media);
   field.Inititialize("Bullet Icons", "0x0");
   field.setValue("Bullet Icons\\arrow.gif");
   field.setEnabled(false);
@@ -120,6 +125,7 @@ TEST_F(MediaField, DisabledFieldIgnoresBothImages) {
 
 TEST_F(MediaField, BrowseOpensTheLibraryOnTheFieldsCategory) {
   cltMedia field(prompts, true);
+  field.setMediaFolder(media);
   field.Inititialize("Bullet Icons", "20x0");
   field.setValue("Bullet Icons\\arrow.gif");
   field.show();
@@ -154,6 +160,7 @@ TEST_F(MediaField, BrowseOpensTheLibraryOnTheFieldsCategory) {
 
 TEST_F(MediaField, ImagesStayAtTheRightEdge) {
   cltMedia field(prompts);
+  field.setMediaFolder(media);
   field.resize(200, 50);
   field.show();
   EXPECT_EQ(field.clearImage->geometry(), QRect(180, 0, 20, 19));

@@ -15,7 +15,7 @@ protected:
   // Base, a template, a blank item with a child, and A with two children.
   void SetUp() override {
     MainFixture::SetUp();
-    base = MakeBase();
+    base = MakeBase(folders.MediaPath);
     a = MakeItem("Item", "A", true, "Bullet Icons\\dot.gif");
     a1 = MakeItem("Item", "A1", false, "Bullet Icons\\missing.gif");
     a2 = MakeItem("Item", "A2", false, "Bullet Icons\\broken.gif");
@@ -29,6 +29,7 @@ protected:
     AddChild(a, a2);
     nav.resize(300, 300);
     nav.setPictureFolder(folders.EnginePath + "Media/"); // as the windows hand it on
+    nav.setMediaFolder(folders.MediaPath);
     // The window records opened branches in its document.
     document.Open(base);
     nav.Opening = [this](clsItem& item, bool opened) { document.SetOpened(item, opened); };
@@ -93,11 +94,11 @@ TEST_F(NavTest, PicturesForBulletsBlankAndError) {
   nav.Refresh(base, false, true);
   EXPECT_EQ(ImageKey(base), "blank");
   EXPECT_EQ(ImageKey(a1), "error"); // missing from the library
-  QString dot = QString::fromStdString(a->BulletKey(true));
+  QString dot = QString::fromStdString(a->BulletKey(folders.MediaPath, true));
   EXPECT_EQ(ImageKey(a), dot);
   EXPECT_TRUE(nav.ImageKeys().contains(dot));
   // A file that is there but no picture shows the error picture under its own key.
-  QString broken = QString::fromStdString(a2->BulletKey(false));
+  QString broken = QString::fromStdString(a2->BulletKey(folders.MediaPath, false));
   EXPECT_EQ(ImageKey(a2), broken);
   QImage errorPicture = nav.Image("error").pixmap(16, 16).toImage();
   EXPECT_EQ(nav.Image(broken).pixmap(16, 16).toImage(), errorPicture);
@@ -113,12 +114,12 @@ TEST_F(NavTest, ExpandAndCollapseWriteOpenedAndSwapPictures) {
   EXPECT_EQ(ImageKey(a2), "blank");
   node->setExpanded(true);
   EXPECT_TRUE(a2->Bool("Opened"));
-  EXPECT_EQ(ImageKey(a2), QString::fromStdString(a2->BulletKey(true)));
+  EXPECT_EQ(ImageKey(a2), QString::fromStdString(a2->BulletKey(folders.MediaPath, true)));
   // Closing with UseCollapsed off keeps the picture; Opened still follows.
   a2->setValue("UseCollapsed", false);
   node->setExpanded(false);
   EXPECT_FALSE(a2->Bool("Opened"));
-  EXPECT_EQ(ImageKey(a2), QString::fromStdString(a2->BulletKey(true)));
+  EXPECT_EQ(ImageKey(a2), QString::fromStdString(a2->BulletKey(folders.MediaPath, true)));
   // UseExpanded off: the closed picture also when open.
   a2->setValue("UseExpanded", false);
   a2->setValue("UseCollapsed", true);

@@ -2,7 +2,6 @@
 
 #include "core/app/clsIniFile.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 #include "gui/web/BrowseButton.h"
 #include "gui/web/frmExport.h"
 #include "core/base/AppFolders.h"
@@ -32,8 +31,6 @@ protected:
     folders.ExportPath = exports;
     base = BlankBase();
     base->setValue("Label", "My Menu");
-    // The export copies the tree-line and plus/minus pictures: the installed library has them.
-    modPaths::MediaPath = kInstalled + "Media/";
   }
   // Runs one step of the script each time the dialog comes up, then returns exec()'s result.
   int Run(frmExport& d, std::vector<std::function<void()>> steps) {

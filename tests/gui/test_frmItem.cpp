@@ -18,6 +18,7 @@ class ItemDialog : public DialogFixture {
 protected:
   frmItem& Open(const std::string& xml, const std::string& height = "20") {
     dialog = std::make_unique<frmItem>(prompts, height, false);
+    dialog->setMediaFolder(folders.MediaPath);
     dialog->setProps(Read(xml)->Props());
     return *dialog;
   }
@@ -74,6 +75,7 @@ TEST_F(ItemDialog, BlankItemOpensAsDesignedAndComesBackUnchanged) {
 
 TEST_F(ItemDialog, ValueListsOfferTheirEntriesAndTheItemsValuesReplaceTheFirstSelection) {
   frmItem d(prompts, "20", false);
+  d.setMediaFolder(folders.MediaPath);
   auto entries = [](QComboBox* c) {
     QStringList out;
     for (int i = 0; i < c->count(); ++i) out << c->itemText(i);

@@ -16,6 +16,7 @@ class TreeDialog : public DialogFixture {
 protected:
   frmTree& Open(const std::string& xml) {
     dialog = std::make_unique<frmTree>(prompts, false);
+    dialog->setMediaFolder(folders.MediaPath);
     dialog->setProps(Read(xml)->Props());
     return *dialog;
   }
@@ -58,6 +59,7 @@ TEST_F(TreeDialog, BlankTreeOpensAsDesignedAndComesBackUnchanged) {
 
 TEST_F(TreeDialog, ColourListsHoldTheColourFoldersByTheirAdjustedNames) {
   frmTree d(prompts, false);
+  d.setMediaFolder(folders.MediaPath);
   // Dotted names (files and folders alike) are left out; the rest are capitalised.
   EXPECT_EQ(Entries(d.treelineColorCombo), QStringList({"Black", "Darkblue", "Gray"}));
   EXPECT_EQ(d.treelineColorCombo->currentIndex(), 0);
@@ -68,6 +70,7 @@ TEST_F(TreeDialog, ColourListsHoldTheColourFoldersByTheirAdjustedNames) {
   EXPECT_TRUE(d.heightCombo->isEditable());
   fs::remove_all(root / "Media" / "PlusMinus");
   frmTree without(prompts, false);
+  without.setMediaFolder(folders.MediaPath);
   EXPECT_EQ(without.plusMinusColorCombo->count(), 0);
 }
 

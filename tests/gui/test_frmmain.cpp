@@ -1,7 +1,6 @@
 #include "MainFixture.h"
 
 #include "gui/ui/ctlNav.h"
-#include "core/model/modPaths.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -102,7 +101,7 @@ TEST_F(MainFixture, LabelIsTheFileNameWithoutTheExtension) {
   } cases[] = {{"Menu.tree", "Branchwork - [Menu]"}, {"menu.TREE", "Branchwork - [menu]"},
                {"a.tree.tree", "Branchwork - [a.tree]"}};
   for (const Case& c : cases) {
-    Write(Trees(c.file), *MakeBase());
+    Write(Trees(c.file), *MakeBase(folders.MediaPath));
     prompts.fileResults.push_back(Chosen(Trees(c.file)));
     Window().mnuOpen->trigger();
     EXPECT_EQ(Caption(), c.caption);
@@ -113,7 +112,7 @@ TEST_F(MainFixture, LabelIsTheFileNameWithoutTheExtension) {
 TEST_F(MainFixture, SavePromptAroundOpenFromTheMenu) {
   frmMain& w = NewDocument();
   w.Document().MarkChanged();
-  Write(Trees("Other.tree"), *MakeBase());
+  Write(Trees("Other.tree"), *MakeBase(folders.MediaPath));
 
   prompts.answers.push_back(PromptAnswer::Cancel);
   w.mnuOpen->trigger();
@@ -275,7 +274,7 @@ TEST_F(MainFixture, AboutWithADocumentShowsUntilTheNextLayoutPass) {
 }
 
 TEST_F(MainFixture, ItemMenuFollowsTheSelection) {
-  ItemPtr base = MakeBase();
+  ItemPtr base = MakeBase(folders.MediaPath);
   ItemPtr a = MakeItem("Item", "A"), b = MakeItem("Item", "B"), only = MakeItem("Item", "Only");
   AddChild(base, a);
   AddChild(base, b);
@@ -393,7 +392,7 @@ TEST_F(MainFixture, NewOpenAndCloseLeaveTheKeyboardInTheOutline) {
   w.show();
   QApplication::setActiveWindow(&w);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  Write(Trees("Menu.tree"), *MakeBase());
+  Write(Trees("Menu.tree"), *MakeBase(folders.MediaPath));
   QWidget* outline = w.nTree()->nView();
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"New", [&] { w.mnuNew->trigger(); }},

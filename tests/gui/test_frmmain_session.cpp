@@ -3,7 +3,6 @@
 #include "MainFixture.h"
 
 #include "gui/app/clsRecentFiles.h"
-#include "core/model/modPaths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,7 +27,7 @@ protected:
   // A readable tree in My Trees.
   std::string Tree(const std::string& name) {
     fs::create_directories(folders.TreesPath);
-    Write(Trees(name), *MakeBase());
+    Write(Trees(name), *MakeBase(folders.MediaPath));
     return Trees(name);
   }
   // Closes the window as its close box does (nothing to save) and opens the next run's.

@@ -27,7 +27,7 @@ protected:
     Page("shop/apples.html", "<title>Apples</title>");
     Page("broken.html", std::string("\0\0", 2));
     // A second template whose item templates carry a bullet.
-    ItemPtr base = BareBase();
+    ItemPtr base = BareBase(folders.MediaPath);
     ItemPtr leaf = MakeItem("Template", "Dot", false, "Bullet Icons\\dot.gif", "", false);
     AddChild(base, leaf);
     Write(folders.TemplatePath + "Dotted.tree", *base);

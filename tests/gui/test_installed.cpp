@@ -4,7 +4,6 @@
 
 #include "gui/app/modStartup.h"
 #include "gui/media/frmMedia.h"
-#include "core/model/modPaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,6 +110,7 @@ TEST_F(InstalledEditor, OpensImportsAndSavesWithoutWritingBelowTheInstallation) 
   {
     frmMedia dialog(prompts, false, window.get());
     dialog.setImportFolder(folders.value.ImportPath); // as the window hands it on
+    dialog.setMediaFolder(folders.value.MediaPath);
     dialog.setLibrary("Bullet Icons");
     prompts.fileResults.push_back({true, {picture}, 1});
     dialog.mnuImport->trigger();

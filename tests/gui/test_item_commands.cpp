@@ -6,7 +6,6 @@
 #include "core/app/modItems.h"
 #include "core/files/modAtomicFile.h"
 #include "core/files/modScramble.h"
-#include "core/model/modPaths.h"
 #include "support/WithDialog.h"
 #include "gui/ui/ctlNav.h"
 #include "gui/ui/frmItem.h"
@@ -53,7 +52,7 @@ protected:
   }
 
   frmMain& Open(const std::vector<ItemPtr>& templates = {}) {
-    ItemPtr base = BareBase();
+    ItemPtr base = BareBase(folders.MediaPath);
     ItemPtr a = MakeItem("Item", "A");
     AddChild(a, MakeItem("Item", "A1"));
     AddChild(a, MakeItem("Item", "A2"));
@@ -475,7 +474,7 @@ TEST_F(ItemCommands, SelectionAndOpenBranchesSurviveEditsAndUndo) {
 }
 
 TEST_F(ItemCommands, ItemPropertiesOnAnItemWithoutTypeOpensTheDialog) {
-  ItemPtr base = BareBase();
+  ItemPtr base = BareBase(folders.MediaPath);
   ItemPtr odd = MakeItem("Item", "Odd");
   odd->Props().Remove("Type");
   AddChild(base, odd);

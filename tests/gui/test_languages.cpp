@@ -107,7 +107,11 @@ TEST_F(Languages, EveryTextFieldOfItemPropertiesKeepsEveryLanguage) {
       {"LinkTarget", [](frmItem& d) { return d.linkTargetEdit; }},
   };
   TypeEverywhere<frmItem>(
-      BlankItem(), fields, [this] { return std::make_unique<frmItem>(prompts, "20", false); },
+      BlankItem(), fields, [this] {
+        auto d = std::make_unique<frmItem>(prompts, "20", false);
+        d->setMediaFolder(folders.MediaPath);
+        return d;
+      },
       [](frmItem& d) {
         d.fontDefaultCheck->setChecked(false);
         d.fontCheck->setChecked(true);
@@ -131,7 +135,11 @@ TEST_F(Languages, EveryTextFieldOfTreePropertiesKeepsEveryLanguage) {
   // (The height is a number chosen from its list; a value outside the list shows empty.)
   const std::string xml = BlankBase()->XMLText();
   TypeEverywhere<frmTree>(
-      xml, fields, [this] { return std::make_unique<frmTree>(prompts, false); }, [](frmTree&) {},
+      xml, fields, [this] {
+        auto d = std::make_unique<frmTree>(prompts, false);
+        d->setMediaFolder(folders.MediaPath);
+        return d;
+      }, [](frmTree&) {},
       [](frmTree& d) { d.okButton->click(); });
 }
 
@@ -146,6 +154,7 @@ TEST_F(Languages, OlderTextsComeBackByteForByteThroughTheDialog) {
   item->setValue("LinkToolTip", std::string_view(text));
   item->setValue("LinkURL", std::string_view(link));
   frmItem d(prompts, "20", false);
+  d.setMediaFolder(folders.MediaPath);
   d.setProps(item->Props());
   EXPECT_EQ(d.textEdit->text(), Q("\xCE\xA9 &#x3A9; &#0937; &#233; &amp; & &#937 Caf\xC3\xA9 \xE2\x82\xAC"));
   EXPECT_EQ(d.linkUrlEdit->text(), Q("\xE6\x9C\x83%e6%9c%83%20a%2Fb.html"));

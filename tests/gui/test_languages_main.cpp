@@ -19,8 +19,8 @@ namespace {
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // One item per sample, its texts and link as the dialog stores them.
-ItemPtr SampleTree() {
-  ItemPtr base = BareBase();
+ItemPtr SampleTree(const std::string& mediaPath) {
+  ItemPtr base = BareBase(mediaPath);
   for (const languages::Sample& s : languages::Samples()) {
     ItemPtr item = MakeItem("Item", modCodePage::TextFromUtf8(s.text));
     item->setValue("UseText", true);
@@ -53,7 +53,7 @@ const char* const kTexts[] = {"Label", "Text", "LinkToolTip", "LinkURL"};
 } // namespace
 
 TEST_F(MainFixture, TextsInEveryLanguageShowInTheOutlineAndSurviveSaveOpenCopyAndPaste) {
-  const ItemPtr written = SampleTree();
+  const ItemPtr written = SampleTree(folders.MediaPath);
   const std::string greek = languages::Samples()[0].text;
   const std::string file = Trees(greek + ".tree"); // a file name in Greek, in the system's encoding
   Write(file, *written);
@@ -100,7 +100,7 @@ TEST_F(MainFixture, TextsInEveryLanguageShowInTheOutlineAndSurviveSaveOpenCopyAn
 // The text edited in place in the outline (F2) is kept and shown again like the dialog's.
 TEST_F(MainFixture, TextsInEveryLanguageEditInPlaceInTheOutline) {
   const std::string file = Trees("edit.tree");
-  ItemPtr base = BareBase();
+  ItemPtr base = BareBase(folders.MediaPath);
   AddChild(base, MakeItem("Item", "A"));
   Write(file, *base);
   frmMain& w = Window();

@@ -1,5 +1,4 @@
 #include "core/app/modMain.h"
-#include "core/model/modPaths.h"
 #include "gui/MediaLibraryFixture.h"
 #include "gui/media/frmMedia.h"
 #include "gui/media/frmView.h"
@@ -76,6 +75,7 @@ protected:
 
 TEST_F(MediaDialog, BrowseModeListsTheFirstCategorySortedByName) {
   frmMedia dialog(prompts, false);
+  dialog.setMediaFolder(media);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "Media Library");
   EXPECT_EQ(dialog.categoryCombo->currentText(), "Bullet Icons");
@@ -113,6 +113,7 @@ TEST_F(MediaDialog, BrowseModeListsTheFirstCategorySortedByName) {
 
 TEST_F(MediaDialog, ColumnClickFlipsOnlyTheCurrentSortColumn) {
   frmMedia dialog(prompts, false);
+  dialog.setMediaFolder(media);
   dialog.show();
   const auto byName = Rows(dialog);
   ClickHeader(dialog.imageList, 0);
@@ -135,9 +136,10 @@ TEST_F(MediaDialog, ColumnClickFlipsOnlyTheCurrentSortColumn) {
 }
 
 TEST_F(MediaDialog, LibraryChoosesTheCategoryOrNone) {
-  GifHeader(modPaths::MediaPath + "202.gif", 1, 1);
-  fs::remove_all(modPaths::MediaPath + "Backgrounds");
+  GifHeader(media + "202.gif", 1, 1);
+  fs::remove_all(media + "Backgrounds");
   frmMedia dialog(prompts, false);
+  dialog.setMediaFolder(media);
   dialog.setLibrary("  menu PICTURES ");
   EXPECT_EQ(dialog.categoryCombo->currentIndex(), 1);
   dialog.setLibrary("Backgrounds"); // its folder is missing: an empty list, no failure
@@ -167,6 +169,7 @@ TEST_F(MediaDialog, SelectionModePreselectsTheCurrentValue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     frmMedia dialog(prompts, false);
+    dialog.setMediaFolder(media);
     dialog.setLibrary("Bullet Icons");
     dialog.setForcedDimensions("16x16");
     dialog.setSelected(c.value);
@@ -201,6 +204,7 @@ TEST_F(MediaDialog, SelectChecksTheSizeOnlyWhenForced) {
     SCOPED_TRACE(std::string(c.row) + " " + c.required);
     FakePrompts fake;
     frmMedia dialog(fake, c.force);
+    dialog.setMediaFolder(media);
     dialog.setLibrary("Bullet Icons");
     dialog.setForcedDimensions(c.required);
     dialog.setSelected("");
@@ -222,6 +226,7 @@ TEST_F(MediaDialog, SelectChecksTheSizeOnlyWhenForced) {
 
 TEST_F(MediaDialog, SelectWithoutARowAndCancel) {
   frmMedia dialog(prompts, true);
+  dialog.setMediaFolder(media);
   dialog.setLibrary("Menu Pictures");
   dialog.setSelected("");
   dialog.show();
@@ -236,6 +241,8 @@ TEST_F(MediaDialog, SelectWithoutARowAndCancel) {
   EXPECT_FALSE(dialog.isVisible());
 
   frmMedia closed(prompts, false);
+
+  closed.setMediaFolder(media);
   closed.setSelected("Bullet Icons\\arrow.gif");
   closed.show();
   closed.close(); // the close box counts as Cancel
@@ -244,6 +251,7 @@ TEST_F(MediaDialog, SelectWithoutARowAndCancel) {
 
 TEST_F(MediaDialog, DoubleClickSelectsOrViews) {
   frmMedia select(prompts, false);
+  select.setMediaFolder(media);
   select.setSelected("Bullet Icons\\beta.bmp");
   select.show();
   DoubleClick(select.imageList, select.imageList->currentItem());
@@ -251,6 +259,8 @@ TEST_F(MediaDialog, DoubleClickSelectsOrViews) {
   EXPECT_EQ(select.Value(), "Bullet Icons\\beta.bmp");
 
   frmMedia browse(prompts, false);
+
+  browse.setMediaFolder(media);
   browse.show();
   Highlight(browse, "Zeta");
   bool viewed = false;
@@ -271,6 +281,7 @@ TEST_F(MediaDialog, DoubleClickSelectsOrViews) {
 
 TEST_F(MediaDialog, ViewOfAnUndrawableFileShowsAnEmptyWindow) {
   frmMedia dialog(prompts, false);
+  dialog.setMediaFolder(media);
   dialog.show();
   Highlight(dialog, "notes");
   bool viewed = false;
@@ -284,6 +295,7 @@ TEST_F(MediaDialog, ViewOfAnUndrawableFileShowsAnEmptyWindow) {
 
 TEST_F(MediaDialog, RightButtonReleaseOpensThePopupMenu) {
   frmMedia dialog(prompts, false);
+  dialog.setMediaFolder(media);
   dialog.show();
   EXPECT_EQ(dialog.mnuMedia->title(), "Media");
   QStringList entries;
@@ -300,6 +312,7 @@ TEST_F(MediaDialog, DeleteAsksFirst) {
       "WARNING: Deleting this file will cause missing file references in trees that use this file.\r\n\r\n"
       "Are you sure you want to delete this file?";
   frmMedia dialog(prompts, false);
+  dialog.setMediaFolder(media);
   dialog.show();
   Highlight(dialog, "beta");
   prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
@@ -326,6 +339,8 @@ TEST_F(MediaDialog, ImportReportsEachProblemOnce) {
   GifHeader(src + "arrow.gif", 1, 1);
 
   frmMedia dialog(prompts, false);
+
+  dialog.setMediaFolder(media);
   dialog.setImportFolder("/imports/"); // the window hands on its import folder
   dialog.setLibrary("Menu Pictures");
   dialog.show();
@@ -370,6 +385,7 @@ TEST(FindListIndex, TrimmedAndCaseBlind) {
 // again, but a Select right afterwards must still take the row the user chose.
 TEST_F(MediaDialog, ReturningToTheWindowRereadsTheFolderAndKeepsTheRow) {
   frmMedia dialog(prompts, false);
+  dialog.setMediaFolder(media);
   dialog.setSelected("Bullet Icons\\arrow.gif");
   dialog.show();
   Highlight(dialog, "beta");

@@ -3,7 +3,6 @@
 
 #include "gui/app/frmNew.h"
 #include "gui/ui/ctlNav.h"
-#include "core/model/modPaths.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -26,7 +25,7 @@ class NewDialog : public MainFixture {
 public:
   // A tree template whose only item is labelled with the template's own name.
   void Template(const std::string& fileName, const std::string& itemLabel) {
-    ItemPtr base = BareBase();
+    ItemPtr base = BareBase(folders.MediaPath);
     AddChild(base, MakeItem("Item", itemLabel));
     Write(folders.TemplatePath + fileName, *base);
   }
@@ -40,7 +39,7 @@ public:
 } // namespace
 
 TEST_F(NewDialog, TreeTemplatesAreListedByNameWithTheirFilesAndPreviewed) {
-  Write(folders.BlankTreeFile, *BareBase());
+  Write(folders.BlankTreeFile, *BareBase(folders.MediaPath));
   Template("Corporate.tree", "corporate item");
   Template("Simple.TREE", "simple item");
   std::ofstream(folders.TemplatePath + "readme.txt") << "not a template";
@@ -65,7 +64,7 @@ TEST_F(NewDialog, TreeTemplatesAreListedByNameWithTheirFilesAndPreviewed) {
 }
 
 TEST_F(NewDialog, ItemTemplatesAreTheBasesOwnInOrderWithTheirKeys) {
-  ItemPtr base = BareBase();
+  ItemPtr base = BareBase(folders.MediaPath);
   ItemPtr holder = MakeItem("Item", "Holder");
   AddChild(holder, MakeItem("Template", "Deep"));
   ItemPtr first = MakeItem("Item Template", "First");
@@ -84,7 +83,7 @@ TEST_F(NewDialog, ItemTemplatesAreTheBasesOwnInOrderWithTheirKeys) {
   ASSERT_EQ(dialog.previewNav->nView()->topLevelItemCount(), 1);
   EXPECT_NE(dialog.previewNav->nView()->topLevelItem(0)->text(0).toStdString().find("Second"), std::string::npos);
 
-  EXPECT_EQ(dialog.SetupItem(BareBase()), 0);
+  EXPECT_EQ(dialog.SetupItem(BareBase(folders.MediaPath)), 0);
   EXPECT_EQ(dialog.Template(), "");
 }
 
@@ -178,7 +177,7 @@ TEST_F(NewDialog, NewOffersTemplatesOnlyWhenThereIsAChoice) {
     TearDown();
     SetUp();
     prompts.shown.clear();
-    Write(folders.BlankTreeFile, *BareBase());
+    Write(folders.BlankTreeFile, *BareBase(folders.MediaPath));
     c.arrange(*this);
     frmMain& w = Window();
     w.Settings().setSetting("PromptForTemplate", true);
@@ -201,7 +200,7 @@ TEST_F(NewDialog, NewOffersTemplatesOnlyWhenThereIsAChoice) {
 
 TEST_F(NewDialog, CancelledNewKeepsTheOpenDocument) {
   Template("Corporate.tree", "corporate item");
-  Write(Trees("Mine.tree"), *BareBase());
+  Write(Trees("Mine.tree"), *BareBase(folders.MediaPath));
   frmMain& w = Window();
   w.OpenFile(Trees("Mine.tree"));
   ItemPtr before = w.nBase();

@@ -24,7 +24,7 @@ protected:
     Page("docs/about.html", kAbout);
     // The menu's files take the plus/minus signs and tree lines the blank tree shows.
     for (const char* folder : {"PlusMinus", "Treelines"})
-      fs::copy(std::string(BW_APP_DIR) + "/Engine/Media/" + folder, modPaths::MediaPath + folder, fs::copy_options::recursive);
+      fs::copy(std::string(BW_APP_DIR) + "/Engine/Media/" + folder, folders.MediaPath + folder, fs::copy_options::recursive);
   }
   void Page(const std::string& relative, const std::string& bytes) {
     fs::create_directories(fs::path(site + "/" + relative).parent_path());

@@ -41,7 +41,7 @@ protected:
     clsRecoveryOffer::Delay = 50;
     tree = Trees("menu.tree");
     fs::create_directories(folders.TreesPath);
-    ItemPtr base = MakeBase();
+    ItemPtr base = MakeBase(folders.MediaPath);
     AddChild(base, MakeItem("Item", "On Disk"));
     Write(tree, *base);
     onDisk = modCommon::ReadFileText(tree);
@@ -238,7 +238,7 @@ TEST_F(Recovery, TheEditorsCopyAndItsFolderAreTheUsersAlone) {
 }
 
 TEST_F(Recovery, OfferedCopiesCanWaitOrBeDiscarded) {
-  ItemPtr base = MakeBase();
+  ItemPtr base = MakeBase(folders.MediaPath);
   AddChild(base, MakeItem("Item", "Kept For Later"));
   const std::string copy = PlantCopy(base, tree);
   frmMain& w = Window();
@@ -256,7 +256,7 @@ TEST_F(Recovery, OfferedCopiesCanWaitOrBeDiscarded) {
 
 // A copy that cannot be read is told, with where it is kept, and not offered again.
 TEST_F(Recovery, ADamagedCopyIsToldAndKept) {
-  const std::string copy = PlantCopy(MakeBase(), "");
+  const std::string copy = PlantCopy(MakeBase(folders.MediaPath), "");
   modAtomicFile::WriteFileText(copy, "<Tree>\r\n\t<Item>\r\n\t\t<Type>Ba");
   frmMain& w = Window();
   w.OfferRecovery();
@@ -309,7 +309,7 @@ TEST_F(Recovery, ATreeOpenInAnotherEditorIsNotOverwrittenUnasked) {
 TEST_F(Recovery, AFileChangedOnDiskIsNotOverwrittenUnasked) {
   frmMain& w = Window();
   w.OpenFile(tree);
-  ItemPtr elsewhere = MakeBase();
+  ItemPtr elsewhere = MakeBase(folders.MediaPath);
   AddChild(elsewhere, MakeItem("Item", "From Elsewhere"));
 
   // Changed while the document has unsaved changes: Save asks.

@@ -6,7 +6,6 @@
 #include "gui/app/frmNew.h"
 #include "gui/media/frmMedia.h"
 #include "core/media/modLibrary.h"
-#include "core/model/modPaths.h"
 #include "gui/ui/cltMedia.h"
 #include "gui/ui/frmItem.h"
 #include "gui/ui/frmTree.h"
@@ -26,9 +25,9 @@ namespace {
 const std::string kInstalled = std::string(BW_APP_DIR) + "/";
 
 // The library image of a category whose field text is the longest.
-std::string LongestValue(const std::string& category) {
+std::string LongestValue(const std::string& mediaPath, const std::string& category) {
   std::string best, bestText;
-  for (const modLibrary::LibraryImage& image : modLibrary::ListImages(category)) {
+  for (const modLibrary::LibraryImage& image : modLibrary::ListImages(mediaPath, category)) {
     const std::string text = image.Info.Name + " " + image.Info.Description;
     if (text.size() > bestText.size()) {
       bestText = text;
@@ -48,7 +47,6 @@ protected:
   void SetUp() override {
     MainFixture::SetUp();
     // The installed library, templates and examples: the names the user actually sees.
-    modPaths::MediaPath = kInstalled + "Engine/Media/";
     folders.TemplatePath = kInstalled + "Engine/Templates/";
     folders.ExportPath = folders.TreesPath + "Export/";
     defaultFont = QApplication::font();
@@ -79,37 +77,40 @@ protected:
   }
 
   QFont defaultFont;
+  const std::string library = kInstalled + "Engine/Media/";
 };
 
 using Cuts = std::vector<std::string>;
 
 TEST_P(TextFits, EveryDialogShowsItsTextsWhole) {
   frmMain& main = NewDocument();
-  const ItemPtr base = BareBase();
+  const ItemPtr base = BareBase(folders.MediaPath);
   base->setValue("Label", "Explorer Style");
-  base->setValue("BackImage", std::string_view(LongestValue("Backgrounds")));
+  base->setValue("BackImage", std::string_view(LongestValue(library, "Backgrounds")));
   ItemPtr item = MakeItem("Item", "About our products");
   const char* const images[4] = {"Collapsed", "Expanded", "MouseOut", "MouseOver"};
   for (int i = 0; i < 4; ++i)
-    item->setValue(images[i], std::string_view(LongestValue(i < 2 ? "Bullet Icons" : "Menu Pictures")));
+    item->setValue(images[i], std::string_view(LongestValue(library, i < 2 ? "Bullet Icons" : "Menu Pictures")));
 
   const std::vector<std::pair<const char*, std::function<Cuts()>>> windows = {
       {"frmItem",
        [&] {
          frmItem d(prompts, "20", false, &main);
+         d.setMediaFolder(library);
          d.setProps(item->Props());
          return Shown(d, "frmItem");
        }},
       {"frmTree",
        [&] {
          frmTree d(prompts, false, &main);
+         d.setMediaFolder(library);
          d.setProps(base->Props());
          return Shown(d, "frmTree");
        }},
       {"frmExport",
        [&] {
          clsIniFile settings;
-         frmExport d(prompts, settings, folders.ExportPath, modPaths::MediaPath, &main);
+         frmExport d(prompts, settings, folders.ExportPath, library, &main);
          d.ShowForm(base);
          return Shown(d, "frmExport");
        }},
@@ -122,12 +123,13 @@ TEST_P(TextFits, EveryDialogShowsItsTextsWhole) {
       {"frmNew item",
        [&] {
          frmNew d(prompts, folders, &main);
-         EXPECT_GT(d.SetupItem(MakeBase()), 0);
+         EXPECT_GT(d.SetupItem(MakeBase(folders.MediaPath)), 0);
          return Shown(d, "frmNew-item");
        }},
       {"frmMedia, every category",
        [&] {
          frmMedia d(prompts, false, &main);
+         d.setMediaFolder(library);
          Cuts cuts;
          for (int i = 0; i < d.categoryCombo->count(); ++i) {
            d.categoryCombo->setCurrentIndex(i);
@@ -138,9 +140,10 @@ TEST_P(TextFits, EveryDialogShowsItsTextsWhole) {
       {"frmMedia selecting",
        [&] {
          frmMedia d(prompts, false, &main);
+         d.setMediaFolder(library);
          d.setLibrary("Menu Pictures");
          d.setForcedDimensions("20x0");
-         d.setSelected(LongestValue("Menu Pictures"));
+         d.setSelected(LongestValue(library, "Menu Pictures"));
          return Shown(d, "frmMedia-select");
        }},
       {"frmMain", [&] { return Shown(main, "frmMain"); }},

@@ -1,7 +1,6 @@
 #pragma once
-// A temporary folder for a test, and a temporary media library of small generated GIF images
-// that MediaPath points to while it lives.
-#include "core/model/modPaths.h"
+// A temporary folder for a test, and a temporary media library of small generated GIF images,
+// which the test hands to what it reads and writes (Path()).
 
 #include <cstdint>
 #include <cstdlib>
@@ -75,22 +74,17 @@ private:
 };
 
 // A media library with the blank image, black plus/minus signs and tree lines; tests add what
-// else they need. MediaPath is restored when it ends.
+// else they need.
 class MediaLibrary : public TempFolder {
 public:
-  MediaLibrary() : saved_(modPaths::MediaPath) {
-    modPaths::MediaPath = Path();
+  MediaLibrary() {
     Write("202.gif", MakeGif(2, 2, 0xFFFFFF, true));
     for (const char* name : {"plus", "minus"}) Write(std::string("PlusMinus/Black/") + name + ".gif", MakeGif(9, 9));
     for (const char* name : {"top", "mid", "btm", "hline", "vline"})
       Write(std::string("Treelines/Black/") + name + ".gif", MakeGif(20, 20, 0x808080));
   }
-  ~MediaLibrary() { modPaths::MediaPath = saved_; }
   // Adds an image under a media value with slashes (Bullet Icons/ball.gif).
   void Image(const std::string& value, int width, int height, uint32_t rgb = 0x0000FF) const {
     Write(value, MakeGif(width, height, rgb));
   }
-
-private:
-  std::string saved_;
 };

@@ -1,9 +1,8 @@
 #pragma once
-// A scratch folder for one test, with a media library inside it that modPaths::MediaPath points to
-// while the test runs.
+// A scratch folder for one test, with a media library inside it (Media()) that the test hands to
+// what it reads and writes.
 #include "core/files/modAtomicFile.h"
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,15 +11,13 @@
 
 class ScratchLibrary {
 public:
-  ScratchLibrary() : savedMedia_(modPaths::MediaPath) {
+  ScratchLibrary() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bw-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
     root_ = pattern + "/";
     std::filesystem::create_directories(root_ + "Media");
-    modPaths::MediaPath = root_ + "Media/";
   }
   ~ScratchLibrary() {
-    modPaths::MediaPath = savedMedia_;
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
@@ -39,6 +36,5 @@ public:
   std::string Get(const std::string& relative) const { return modCommon::ReadFileText(root_ + relative); }
 
 private:
-  std::string savedMedia_;
   std::string root_;
 };

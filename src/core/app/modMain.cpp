@@ -1,5 +1,4 @@
 #include "core/app/modMain.h"
-#include "core/model/modPaths.h" // the library lookup, set here
 
 #include "core/base/Prompts.h"
 #include "core/model/modCommon.h"
@@ -179,7 +178,6 @@ Made<AppFolders> InitPaths(const std::optional<UserFolders>& user) { return Init
 Made<AppFolders> InitPathsFor(const std::string& app, const std::optional<UserFolders>& user) {
   Made<AppFolders> made{Outcome::Done(), FoldersFor(app, user)};
   const AppFolders& f = made.value;
-  modPaths::MediaPath = f.MediaPath;
   if (!InstalledShare(app)) return made;
   const std::string config = modCommon::FolderOf(f.SettingsFile);
   Outcome& problem = made.outcome;

@@ -7,7 +7,6 @@
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
-#include "core/model/modPaths.h"
 #include "core/model/modXml.h"
 #include "core/base/AppFolders.h"
 

@@ -3,7 +3,6 @@
 #include "core/model/ModelError.h"
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
-#include "core/model/modPaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +16,9 @@ namespace modLibrary {
 namespace {
 
 // The file a category's file name stands for, or nothing when the name cannot be a library file.
-std::optional<std::string> CategoryFile(const std::string& category, const std::string& fileName) {
-  return modMedia::MediaFile(MediaValue(category, fileName));
+std::optional<std::string> CategoryFile(const std::string& mediaPath, const std::string& category,
+                                        const std::string& fileName) {
+  return modMedia::MediaFile(mediaPath, MediaValue(category, fileName));
 }
 
 bool EndsWithNoCase(const std::string& name, const char* ext) {
@@ -74,9 +74,9 @@ std::string MediaValue(const std::string& category, const std::string& fileName)
   return category.empty() ? fileName : category + "\\" + fileName;
 }
 
-std::vector<LibraryImage> ListImages(const std::string& category) {
+std::vector<LibraryImage> ListImages(const std::string& mediaPath, const std::string& category) {
   std::optional<std::string> folder =
-      category.empty() ? std::optional<std::string>(modPaths::MediaPath) : modMedia::MediaFile(category);
+      category.empty() ? std::optional<std::string>(mediaPath) : modMedia::MediaFile(mediaPath, category);
   std::vector<std::string> names;
   if (folder) {
     std::string dir = *folder;
@@ -100,16 +100,16 @@ std::vector<LibraryImage> ListImages(const std::string& category) {
   return {};
 }
 
-modImage::ImageInfo ValueInfo(const std::string& value) {
-  std::optional<std::string> file = modMedia::MediaFile(value);
+modImage::ImageInfo ValueInfo(const std::string& mediaPath, const std::string& value) {
+  std::optional<std::string> file = modMedia::MediaFile(mediaPath, value);
   return file ? modImage::GetImageInfo(*file) : modImage::NotFoundInfo(value);
 }
 
-std::string ImportFile(const std::string& source, const std::string& category) {
+std::string ImportFile(const std::string& mediaPath, const std::string& source, const std::string& category) {
   modImage::ImageInfo info = modImage::GetImageInfo(source);
   const std::string& name = info.FileName;
   if (!info.IsValid) return name + " - Unrecognized or invalid image file.\r\n";
-  std::optional<std::string> target = CategoryFile(category, name);
+  std::optional<std::string> target = CategoryFile(mediaPath, category, name);
   if (!target) return name + " - Error copying image: the file name cannot be used in the media library\r\n";
   if (modCommon::FileExists(*target)) return name + " - Image already exists in media library.\r\n";
   int error = CopyNew(source, *target);
@@ -124,8 +124,8 @@ std::string ImportReport(size_t chosen, const std::string& problemLines) {
          std::string("\r\n") + problemLines;
 }
 
-void DeleteImage(const std::string& value) {
-  if (std::optional<std::string> file = modMedia::MediaFile(value)) ::unlink(file->c_str());
+void DeleteImage(const std::string& mediaPath, const std::string& value) {
+  if (std::optional<std::string> file = modMedia::MediaFile(mediaPath, value)) ::unlink(file->c_str());
 }
 
 std::string SizeProblem(bool force, const std::string& dimensions, const std::string& required) {

@@ -117,17 +117,17 @@ bool clsItem::BulletUse(bool expanded) const {
   return Bool(expanded ? PropNames::UseExpanded : PropNames::UseCollapsed);
 }
 
-std::string clsItem::Bullet(bool expanded) const {
+std::string clsItem::Bullet(const std::string& mediaPath, bool expanded) const {
   std::string value = Text(expanded ? PropNames::Expanded : PropNames::Collapsed);
   if (value.empty()) return "blank";
-  std::optional<std::string> file = modMedia::MediaFile(value);
+  std::optional<std::string> file = modMedia::MediaFile(mediaPath, value);
   struct stat st {};
   if (file && ::stat(file->c_str(), &st) == 0) return value;
   return "error";
 }
 
-std::string clsItem::BulletKey(bool expanded) const {
-  return KeyText(SafeKey(Bullet(expanded && Bool(PropNames::UseExpanded))));
+std::string clsItem::BulletKey(const std::string& mediaPath, bool expanded) const {
+  return KeyText(SafeKey(Bullet(mediaPath, expanded && Bool(PropNames::UseExpanded))));
 }
 
 bool clsItem::TypeHas(std::string_view key, std::string_view word) const {

@@ -28,9 +28,10 @@ public:
   std::string Display() const;
   std::optional<std::string> DisplayIf() const;
   bool BulletUse(bool expanded) const;
-  // The bullet image for a state: its media value, "blank" when empty, "error" when missing.
-  std::string Bullet(bool expanded) const;
-  std::string BulletKey(bool expanded) const;
+  // The bullet image for a state: its media value, "blank" when empty, "error" when missing from
+  // the media library mediaPath.
+  std::string Bullet(const std::string& mediaPath, bool expanded) const;
+  std::string BulletKey(const std::string& mediaPath, bool expanded) const;
 
   // Whether the item's Type (or that of its sub-item key) names the kind; an item without a Type
   // is none of them. ModelError when there is no sub-item key.

@@ -1,7 +1,6 @@
 #include "core/model/modMedia.h"
 
 #include "core/model/modCommon.h"
-#include "core/model/modPaths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -70,8 +69,9 @@ std::optional<std::string> FileBelow(const std::string& root, std::string_view v
   return path;
 }
 
-std::optional<std::string> MediaFile(std::string_view value, bool* exists) {
-  return FileBelow(modPaths::MediaPath, value, exists);
+std::optional<std::string> MediaFile(const std::string& mediaPath, std::string_view value, bool* exists) {
+  if (mediaPath.empty()) return std::nullopt; // no library: not the working folder
+  return FileBelow(mediaPath, value, exists);
 }
 
 } // namespace modMedia

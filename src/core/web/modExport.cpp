@@ -133,8 +133,8 @@ Outcome ExportTree(const clsItem& base, const std::string& folder, const std::st
   try {
     std::string target = WithSeparator(folder);
     MakeFolder(target);
-    modPage::WriteTreePage(base, target, includeCustom, includeCode, kind);
-    modAtomicFile::WriteFileTextIfChanged(target + modPage::kSnippetFile, modPage::SnippetText(base, includeCustom, includeCode), false);
+    modPage::WriteTreePage(base, target, mediaPath, includeCustom, includeCode, kind);
+    modAtomicFile::WriteFileTextIfChanged(target + modPage::kSnippetFile, modPage::SnippetText(base, mediaPath, includeCustom, includeCode), false);
     MakeRealFolder(target + "Media");
     ExportImage(target, mediaPath, "202.gif");
     ExportIcons(base, target, mediaPath, PropNames::UsePlusMinus, PropNames::PlusMinusColor, "PlusMinus",
@@ -147,7 +147,7 @@ Outcome ExportTree(const clsItem& base, const std::string& folder, const std::st
     std::unordered_set<std::string> exported;
     for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, mediaPath, exported);
     if (modScript::SiteLook(base)) {
-      for (const std::string& value : modScript::DenseImages(base)) ExportImage(target, mediaPath, modScript::DenseValue(value));
+      for (const std::string& value : modScript::DenseImages(base, mediaPath)) ExportImage(target, mediaPath, modScript::DenseValue(value));
       modAtomicFile::WriteFileTextIfChanged(target + modMenuList::kSiteListFile, modMenuList::SiteListCss(), false);
     }
     return Outcome::Done();

@@ -148,8 +148,8 @@ struct Parts {
 
 // Builds the parts in the page's order; with a folder, also writes and deletes the script files
 // as they are reached.
-Parts BuildParts(const Markup& m, const clsItem& base, const std::string* folder, bool includeCustom,
-                 bool includeCode) {
+Parts BuildParts(const Markup& m, const clsItem& base, const std::string& mediaPath, const std::string* folder,
+                 bool includeCustom, bool includeCode) {
   Parts parts;
   auto part = [&](std::string& into, const char* file, std::string_view text, bool inlined) {
     if (inlined) {
@@ -161,18 +161,18 @@ Parts BuildParts(const Markup& m, const clsItem& base, const std::string* folder
     }
   };
   part(parts.head, "head.js", RuntimeScripts::HeadJs, includeCode);
-  part(parts.head, "custom.js", modScript::TreeScript(base), includeCustom);
+  part(parts.head, "custom.js", modScript::TreeScript(base, mediaPath), includeCustom);
   parts.list = m.list(base);
   part(parts.body, "body.js", modScript::SiteLook(base) ? RuntimeScripts::SiteBodyJs : RuntimeScripts::BodyJs,
        includeCode);
   return parts;
 }
 
-std::string Build(const clsItem& base, const std::string* folder, bool includeCustom, bool includeCode,
-                  PageKind kind) {
+std::string Build(const clsItem& base, const std::string& mediaPath, const std::string* folder, bool includeCustom,
+                  bool includeCode, PageKind kind) {
   const Markup& m = kind == PageKind::Classic ? classic::kMarkup : modern::kMarkup;
   std::string page = m.start(base);
-  Parts parts = BuildParts(m, base, folder, includeCustom, includeCode);
+  Parts parts = BuildParts(m, base, mediaPath, folder, includeCustom, includeCode);
   page += parts.head;
   page += m.headEnd();
   page += m.bodyTag(base);
@@ -192,8 +192,8 @@ std::string BackgroundRef(const clsItem& base) {
   return "Media/" + value;
 }
 
-std::string SnippetText(const clsItem& base, bool includeCustom, bool includeCode) {
-  Parts parts = BuildParts(modern::kMarkup, base, nullptr, includeCustom, includeCode);
+std::string SnippetText(const clsItem& base, const std::string& mediaPath, bool includeCustom, bool includeCode) {
+  Parts parts = BuildParts(modern::kMarkup, base, mediaPath, nullptr, includeCustom, includeCode);
   std::string s = "<!-- The menu for a page of your own site, ready to paste. The scripts and the menu's\r\n"
                   "     pictures are found relative to the page: put the page into this folder, or copy\r\n"
                   "     this folder's scripts and its Media folder beside the page.\r\n\r\n"
@@ -205,10 +205,10 @@ std::string SnippetText(const clsItem& base, bool includeCustom, bool includeCod
   return s;
 }
 
-void WriteTreePage(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                   PageKind kind) {
+void WriteTreePage(const clsItem& base, const std::string& folder, const std::string& mediaPath, bool includeCustom,
+                   bool includeCode, PageKind kind) {
   std::string target = WithSeparator(folder);
-  std::string page = Build(base, &target, includeCustom, includeCode, kind);
+  std::string page = Build(base, mediaPath, &target, includeCustom, includeCode, kind);
   modAtomicFile::WriteFileTextIfChanged(target + "tree.html", page, false);
 }
 

@@ -16,14 +16,15 @@ inline constexpr const char* kCharset = "windows-1252";
 
 // Writes tree.html and the script files that are not inlined into folder (an existing folder;
 // a missing trailing separator is added). A script file that the page now carries inline is
-// deleted. Failures (a file that cannot be written, a missing property) reach the caller.
-void WriteTreePage(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                   PageKind kind = PageKind::Modern);
+// deleted. The script data looks pictures up in the media library mediaPath. Failures (a file that
+// cannot be written, a missing property) reach the caller.
+void WriteTreePage(const clsItem& base, const std::string& folder, const std::string& mediaPath, bool includeCustom,
+                   bool includeCode, PageKind kind = PageKind::Modern);
 
 // The snippet for a site's own pages: the page's script tags (or its inline scripts, as the
 // options say) and its menu for visitors without scripts, with a note on where each part goes.
 // Written beside the page as kSnippetFile.
-std::string SnippetText(const clsItem& base, bool includeCustom, bool includeCode);
+std::string SnippetText(const clsItem& base, const std::string& mediaPath, bool includeCustom, bool includeCode);
 inline constexpr const char* kSnippetFile = "snippet.html";
 
 // The reference of the page's background image, relative to the page: "Media/" and the media

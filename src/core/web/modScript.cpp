@@ -156,7 +156,7 @@ std::string DenseValue(std::string_view value) {
   return std::string(value.substr(0, dot)) + "@2x" + std::string(value.substr(dot));
 }
 
-std::vector<std::string> DenseImages(const clsItem& base) {
+std::vector<std::string> DenseImages(const clsItem& base, const std::string& mediaPath) {
   std::set<std::string> seen, dense;
   std::vector<const clsItem*> pending;
   for (const ItemPtr& item : base.SubItems())
@@ -170,7 +170,7 @@ std::vector<std::string> DenseImages(const clsItem& base) {
       std::string value = item->TextOr(shown.image);
       if (value.empty() || !seen.insert(value).second) continue;
       bool exists = false;
-      if (modMedia::MediaFile(DenseValue(value), &exists) && exists) dense.insert(value);
+      if (modMedia::MediaFile(mediaPath, DenseValue(value), &exists) && exists) dense.insert(value);
     }
   }
   return {dense.begin(), dense.end()};
@@ -189,7 +189,7 @@ bool PlacedInFlow(const clsItem& base) {
   return modCommon::EqualsNoCase(modCommon::Trim(base.TextOr(PropNames::Placement)), "Flow");
 }
 
-std::string TreeOptions(const clsItem& base) {
+std::string TreeOptions(const clsItem& base, const std::string& mediaPath) {
   std::string text;
   if (PlacedInFlow(base)) text += "menuBase.placement = \"flow\";\r\n";
   if (base.BoolOr(PropNames::OpenAtPage)) text += "menuBase.openAtPage = true;\r\n";
@@ -201,13 +201,13 @@ std::string TreeOptions(const clsItem& base) {
   // ...and gives a picture with a twice-as-large file beside it that file on dense screens.
   if (SiteLook(base)) {
     std::string list;
-    for (const std::string& value : DenseImages(base)) list += (list.empty() ? "" : ",") + Quoted("Media/" + Slashes(value));
+    for (const std::string& value : DenseImages(base, mediaPath)) list += (list.empty() ? "" : ",") + Quoted("Media/" + Slashes(value));
     if (!list.empty()) text += "menuBase.dense = [" + list + "];\r\n";
   }
   return text;
 }
 
-std::string TreeScript(const clsItem& base) {
+std::string TreeScript(const clsItem& base, const std::string& mediaPath) {
   std::string text = "var menuBase = new menuObject(";
   text += BareNumber(base.Text(PropNames::Top)) + ",";
   text += BareNumber(base.Text(PropNames::Left)) + ",";
@@ -224,7 +224,7 @@ std::string TreeScript(const clsItem& base) {
   text += TreeIconSrc(base, "btm") + ",";
   text += TreeIconSrc(base, "hline") + ",";
   text += TreeIconSrc(base, "vline") + ");\r\n";
-  text += TreeOptions(base);
+  text += TreeOptions(base, mediaPath);
   int i = 0;
   for (const ItemPtr& item : base.SubItems()) {
     if (item->IsTemplate()) continue;

@@ -13,7 +13,7 @@ namespace modScript {
 // The whole script data of a tree: the tree line, then every published item in pre-order.
 // Top-level templates are left out. A missing property throws ModelError; nothing partial is
 // returned.
-std::string TreeScript(const clsItem& base);
+std::string TreeScript(const clsItem& base, const std::string& mediaPath);
 // An item's line followed by the lines of all its sub-items, depth first. defaults: the base
 // item, whose font and link target items set to "Default" take.
 std::string ItemScript(const clsItem& item, const std::string& address, const clsItem& defaults);
@@ -33,8 +33,9 @@ std::string ItemTargetArg(const clsItem& item, const clsItem& defaults);
 // menu in the flow of the page, where its body part stands, instead of at Left and Top of the
 // page; OpenAtPage opens the menu at the item that links to the page it stands in;
 // RememberOpen keeps the branches a visitor opens and closes for the visit; in the Site look,
-// a Keyboard "Tree" makes the menu an ARIA tree.
-std::string TreeOptions(const clsItem& base);
+// a Keyboard "Tree" makes the menu an ARIA tree. The Site look's pictures with a twice-as-large
+// file are looked up in the media library mediaPath (DenseImages).
+std::string TreeOptions(const clsItem& base, const std::string& mediaPath);
 // Whether the tree asks for the menu in the flow of the page.
 bool PlacedInFlow(const clsItem& base);
 // Whether the tree asks for the Site look (its Look "Site"): the menu as nested lists of links in
@@ -49,8 +50,9 @@ bool TreeKeys(const clsItem& base);
 // with "@2x" before the extension ("Bullet Icons\\ball@2x.png").
 std::string DenseValue(std::string_view value);
 // The media values of the pictures the tree's items show that have a twice-as-large file in the
-// library, in order of their values; the Site look shows those files on dense screens.
-std::vector<std::string> DenseImages(const clsItem& base);
+// media library mediaPath, in order of their values; the Site look shows those files on dense
+// screens. Without a library (the empty text) there are none.
+std::vector<std::string> DenseImages(const clsItem& base, const std::string& mediaPath);
 
 // A text value as a double-quoted string literal. Backslash, double quote, CR, LF, "</", and the
 // "<" of "<!" are escaped so that no value can end the string or an inline script

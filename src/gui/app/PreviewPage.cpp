@@ -1,6 +1,5 @@
 #include "gui/app/PreviewPage.h"
 
-#include "core/model/modPaths.h"
 
 #include <QDateTime>
 #include <QEvent>

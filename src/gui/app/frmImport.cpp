@@ -65,6 +65,7 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
 
   previewNav = new ctlNav(this);
   previewNav->setPictureFolder(folders_.EnginePath + "Media/");
+  previewNav->setMediaFolder(folders_.MediaPath);
   previewNav->setObjectName("previewNav");
   previewNav->setMinimumSize(320, 240);
   countLabel = new QLabel(this);

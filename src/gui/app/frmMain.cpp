@@ -49,9 +49,10 @@ namespace {
 
 using modLayout::TwipsToPixels;
 
-// Writes tree.html, head.js, custom.js and body.js into folder; failures reach the caller.
-void WritePreviewFiles(const clsItem& base, const std::string& folder) {
-  modPage::WriteTreePage(base, folder, false, false);
+// Writes tree.html, head.js, custom.js and body.js into folder, with the pictures of the media
+// library mediaPath; failures reach the caller.
+void WritePreviewFiles(const clsItem& base, const std::string& folder, const std::string& mediaPath) {
+  modPage::WriteTreePage(base, folder, mediaPath, false, false);
 }
 
 Outcome DefaultUrlOpener(const QUrl& url) {
@@ -73,6 +74,7 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   setCentralWidget(split_);
   tree_ = new ctlNav(split_);
   tree_->setPictureFolder(folders_.EnginePath + "Media/");
+  tree_->setMediaFolder(folders_.MediaPath);
   tree_->hide();
   browser_ = new QWebEngineView(split_);
   browser_->setPage(new PreviewPage(
@@ -209,7 +211,7 @@ void frmMain::RefreshPreview() {
     page = folders_.EnginePath + "About/About.html";
   } else if (Option("ViewPreviewPane", true)) {
     try {
-      WritePreviewFiles(*doc_.Base(), folders_.PreviewPath);
+      WritePreviewFiles(*doc_.Base(), folders_.PreviewPath, folders_.MediaPath);
       page = folders_.PreviewPath + "tree.html";
       lastPreviewFailure_.clear();
     } catch (const std::exception& e) {
@@ -434,6 +436,7 @@ void frmMain::ItemProperties() {
   const std::string height = base->Props().Exists(PropNames::Height) ? base->Text(PropNames::Height) : "";
   frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
   dialog.setImportFolder(folders_.ImportPath);
+  dialog.setMediaFolder(folders_.MediaPath);
   // The dialog edits a copy of the item's own properties; the document takes the changed copy.
   dialog.setProps(item->Props());
   dialog.exec();
@@ -446,6 +449,7 @@ void frmMain::TreeProperties() {
   const ItemPtr base = doc_.Base();
   frmTree dialog(prompts_, Option("ForceDimensions", false), this);
   dialog.setImportFolder(folders_.ImportPath);
+  dialog.setMediaFolder(folders_.MediaPath);
   dialog.setProps(base->Props());
   dialog.exec();
   if (!dialog.IsOk()) return;
@@ -582,5 +586,6 @@ void frmMain::UndoLastPublish() {
 void frmMain::MediaLibrary() {
   frmMedia dialog(prompts_, Option("ForceDimensions", false), this);
   dialog.setImportFolder(folders_.ImportPath);
+  dialog.setMediaFolder(folders_.MediaPath);
   dialog.exec();
 }

@@ -69,6 +69,7 @@ frmNew::frmNew(Prompts& prompts, const AppFolders& folders, QWidget* owner)
 
   previewNav = new ctlNav(choiceFrame);
   previewNav->setPictureFolder(folders_.EnginePath + "Media/");
+  previewNav->setMediaFolder(folders_.MediaPath);
   previewNav->setObjectName("previewNav");
   const int navTop = kMargin + kListHeight + kMargin;
   modLayout::AtLeast(previewNav, TwipsToPixels(kWidth - 2 * kMargin, kFrameHeight - navTop - kMargin));

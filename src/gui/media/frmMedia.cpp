@@ -77,6 +77,11 @@ frmMedia::frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent)
   RefreshList();
 }
 
+void frmMedia::setMediaFolder(const std::string& folder) {
+  mediaFolder_ = folder;
+  RefreshList();
+}
+
 void frmMedia::MakeButtons() {
   auto button = [this](const char* caption, const char* name) {
     auto* b = new QPushButton(caption, this);
@@ -185,7 +190,7 @@ void frmMedia::setSelected(const std::string& value) {
   categoryCombo->setEnabled(false);
   selectButton->setVisible(true);
   closeButton->setText("&Cancel");
-  modImage::ImageInfo info = modLibrary::ValueInfo(value);
+  modImage::ImageInfo info = modLibrary::ValueInfo(mediaFolder_, value);
   preselectKey_ = modLibrary::RowKey(info.Name);
   preselectFile_ = info.FileName;
   descriptionLabel->setText(Shown(info.Name) + " " + QString::fromStdString(info.Description));
@@ -222,7 +227,7 @@ void frmMedia::Refresh(bool keepHighlight) {
 
   imageList->clear();
   QTreeWidgetItem *first = nullptr, *byKey = nullptr, *byFile = nullptr, *kept = nullptr;
-  for (const modLibrary::LibraryImage& image : modLibrary::ListImages(Category())) {
+  for (const modLibrary::LibraryImage& image : modLibrary::ListImages(mediaFolder_, Category())) {
     auto* row = new MediaRow(imageList);
     row->setText(0, Shown(image.Info.Name));
     row->setText(1, QString::fromStdString(image.Info.Description));
@@ -253,7 +258,7 @@ void frmMedia::Refresh(bool keepHighlight) {
 void frmMedia::ShowPreview() {
   QPixmap picture;
   if (Highlighted())
-    if (std::optional<std::string> file = modMedia::MediaFile(Value()))
+    if (std::optional<std::string> file = modMedia::MediaFile(mediaFolder_, Value()))
       picture.load(QFile::decodeName(file->c_str())); // a file the loader cannot read shows nothing
   previewPicture->setPixmap(picture);
 }
@@ -276,7 +281,7 @@ void frmMedia::Import() {
   FileDialogResult result = prompts_.OpenFileDialog(request);
   if (!result.ok || result.files.empty()) return;
   std::string problems;
-  for (const std::string& file : result.files) problems += modLibrary::ImportFile(file, Category());
+  for (const std::string& file : result.files) problems += modLibrary::ImportFile(mediaFolder_, file, Category());
   RefreshList();
   std::string report = modLibrary::ImportReport(result.files.size(), problems);
   if (!report.empty()) prompts_.Message(report, PromptIcon::Information);
@@ -285,7 +290,7 @@ void frmMedia::Import() {
 void frmMedia::View() {
   if (!Highlighted()) return;
   frmView view(this);
-  if (std::optional<std::string> file = modMedia::MediaFile(Value())) view.LoadImage(*file);
+  if (std::optional<std::string> file = modMedia::MediaFile(mediaFolder_, Value())) view.LoadImage(*file);
   view.exec();
 }
 
@@ -296,7 +301,7 @@ void frmMedia::Delete() {
       "Are you sure you want to delete this file?",
       PromptButtons::YesNo, PromptIcon::Question);
   if (answer != PromptAnswer::Yes) return;
-  modLibrary::DeleteImage(Value());
+  modLibrary::DeleteImage(mediaFolder_, Value());
   RefreshList();
 }
 

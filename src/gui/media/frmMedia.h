@@ -23,6 +23,9 @@ class frmMedia : public QDialog {
 public:
   // Where the Import button's file dialog starts.
   void setImportFolder(const std::string& folder) { importFolder_ = folder; }
+  // The media library the dialog lists, imports into and deletes from; the list is read again.
+  // Set first: without one the list is empty.
+  void setMediaFolder(const std::string& folder);
   // forceDimensions is the "ForceDimensions" setting at the time the dialog is opened.
   frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent = nullptr);
 
@@ -85,6 +88,7 @@ private:
 
   Prompts& prompts_;
   std::string importFolder_;
+  std::string mediaFolder_;
   bool forceDimensions_;
   std::string forcedDimensions_ = "0x0";
   std::string preselectKey_;

@@ -62,7 +62,7 @@ void cltMedia::setValue(const std::string& value) {
     Show(kBlank);
     return;
   }
-  info_ = modLibrary::ValueInfo(value);
+  info_ = modLibrary::ValueInfo(mediaFolder_, value);
   Show(QFile::decodeName(QByteArray::fromStdString(info_.Name)) + " " + QString::fromStdString(info_.Description));
 }
 
@@ -107,6 +107,7 @@ void cltMedia::Browse() {
   if (!Enabled()) return;
   frmMedia dialog(prompts_, forceDimensions_, this);
   dialog.setImportFolder(importFolder_);
+  dialog.setMediaFolder(mediaFolder_);
   dialog.setLibrary(library_);
   dialog.setForcedDimensions(forcedDimensions_);
   dialog.setSelected(Value());

@@ -17,6 +17,9 @@ class cltMedia : public QWidget {
 public:
   // Where the media library's import dialog starts.
   void setImportFolder(const std::string& folder) { importFolder_ = folder; }
+  // The media library values are looked up in, handed on to the media library dialog; set
+  // before a value is assigned.
+  void setMediaFolder(const std::string& folder) { mediaFolder_ = folder; }
   // forceDimensions is the "ForceDimensions" setting, handed on to the media library.
   explicit cltMedia(Prompts& prompts, bool forceDimensions = false, QWidget* parent = nullptr);
 
@@ -61,6 +64,7 @@ private:
 
   Prompts& prompts_;
   std::string importFolder_;
+  std::string mediaFolder_;
   bool forceDimensions_;
   std::string library_;
   std::string forcedDimensions_;

@@ -287,7 +287,7 @@ QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNod
   if (graphical_ && HasBullets(*item)) {
     AddBulletImage(*item, false);
     AddBulletImage(*item, true);
-    QString key = QString::fromLatin1(item->BulletKey(BoolOf(*item, PropNames::Opened)).c_str());
+    QString key = QString::fromLatin1(item->BulletKey(mediaFolder_, BoolOf(*item, PropNames::Opened)).c_str());
     node->setIcon(0, images_.value(key));
     node->setData(0, ImageKeyRole, key);
   }
@@ -297,10 +297,10 @@ QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNod
 }
 
 void ctlNav::AddBulletImage(const clsItem& item, bool expanded) {
-  QString key = QString::fromLatin1(item.BulletKey(expanded).c_str());
+  QString key = QString::fromLatin1(item.BulletKey(mediaFolder_, expanded).c_str());
   if (images_.contains(key)) return;
-  std::string value = item.Bullet(expanded && item.Bool(PropNames::UseExpanded));
-  std::optional<std::string> file = modMedia::MediaFile(value);
+  std::string value = item.Bullet(mediaFolder_, expanded && item.Bool(PropNames::UseExpanded));
+  std::optional<std::string> file = modMedia::MediaFile(mediaFolder_, value);
   images_.insert(key, file ? LoadPicture(*file, images_.value("error")) : images_.value("error"));
 }
 
@@ -309,7 +309,7 @@ void ctlNav::SetOpened(QTreeWidgetItem* node, bool opened) {
   if (!item) return;
   if (graphical_ && HasBullets(*item) && item->BulletUse(opened)) {
     AddBulletImage(*item, opened);
-    QString key = QString::fromLatin1(item->BulletKey(opened).c_str());
+    QString key = QString::fromLatin1(item->BulletKey(mediaFolder_, opened).c_str());
     node->setIcon(0, images_.value(key));
     node->setData(0, ImageKeyRole, key);
   }
@@ -325,7 +325,7 @@ void ctlNav::ItemChanged(const clsItem& item) {
   if (!graphical_ || !HasBullets(item)) return;
   AddBulletImage(item, false);
   AddBulletImage(item, true);
-  QString key = QString::fromLatin1(item.BulletKey(BoolOf(item, PropNames::Opened)).c_str());
+  QString key = QString::fromLatin1(item.BulletKey(mediaFolder_, BoolOf(item, PropNames::Opened)).c_str());
   node->setIcon(0, images_.value(key));
   node->setData(0, ImageKeyRole, key);
 }

@@ -109,6 +109,8 @@ public:
   // The folder of the outline's own pictures (the blank and the missing image), 202.gif and
   // 404.gif; without one, nodes without a picture of their own show none.
   void setPictureFolder(const std::string& folder) { pictureFolder_ = folder; }
+  // The media library the items' own pictures are looked up in; set before Refresh.
+  void setMediaFolder(const std::string& folder) { mediaFolder_ = folder; }
 
   // The picture keys in the image list, and a picture by key.
   QStringList ImageKeys() const { return images_.keys(); }
@@ -149,6 +151,7 @@ private:
   bool showTemplates_ = false;
   QHash<QString, QIcon> images_;
   std::string pictureFolder_;
+  std::string mediaFolder_;
   std::unordered_map<std::string, ItemPtr> items_;
   std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
 };

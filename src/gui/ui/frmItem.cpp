@@ -265,3 +265,7 @@ void frmItem::reject() {
 void frmItem::setImportFolder(const std::string& folder) {
   for (cltMedia* field : {collapsedBullet, expandedBullet, mouseOutPicture, mouseOverPicture}) field->setImportFolder(folder);
 }
+
+void frmItem::setMediaFolder(const std::string& folder) {
+  for (cltMedia* field : {collapsedBullet, expandedBullet, mouseOutPicture, mouseOverPicture}) field->setMediaFolder(folder);
+}

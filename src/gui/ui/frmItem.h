@@ -26,6 +26,8 @@ class frmItem : public QDialog {
 public:
   // Where the media fields' import dialogs start.
   void setImportFolder(const std::string& folder);
+  // The media library the fields' values are looked up in; set before setProps.
+  void setMediaFolder(const std::string& folder);
   // height: the tree's item height (the base item's Height), which the bullet and picture
   // fields require of a chosen image when forceDimensions (the "ForceDimensions" setting) is on.
   frmItem(Prompts& prompts, const std::string& height, bool forceDimensions, QWidget* parent = nullptr);

@@ -165,8 +165,7 @@ QGroupBox* frmTree::DefaultsFrame() {
 
 // The value lists and the background field, which takes a background of any size.
 void frmTree::Initialize() {
-  modValues::FillMediaColors("Treelines", treelineColorCombo);
-  modValues::FillMediaColors("PlusMinus", plusMinusColorCombo);
+  FillMediaLists();
   modValues::FillHeights(heightCombo);
   modValues::FillFontFamilies(fontFamilyCombo);
   modValues::FillColors(fontColorCombo);
@@ -257,3 +256,14 @@ void frmTree::reject() {
 }
 
 void frmTree::setImportFolder(const std::string& folder) { backImage->setImportFolder(folder); }
+
+void frmTree::setMediaFolder(const std::string& folder) {
+  mediaFolder_ = folder;
+  backImage->setMediaFolder(folder);
+  FillMediaLists();
+}
+
+void frmTree::FillMediaLists() {
+  modValues::FillMediaColors(mediaFolder_, "Treelines", treelineColorCombo);
+  modValues::FillMediaColors(mediaFolder_, "PlusMinus", plusMinusColorCombo);
+}

@@ -25,6 +25,8 @@ class frmTree : public QDialog {
 public:
   // Where the background field's import dialog starts.
   void setImportFolder(const std::string& folder);
+  // The media library the background field's value is looked up in; set before setProps.
+  void setMediaFolder(const std::string& folder);
   // forceDimensions: the "ForceDimensions" setting, handed on to the background field.
   frmTree(Prompts& prompts, bool forceDimensions, QWidget* parent = nullptr);
 
@@ -67,8 +69,11 @@ private:
   QGroupBox* BaseFrame(bool forceDimensions);
   QGroupBox* DefaultsFrame();
   void Initialize();
+  // The treeline and plus/minus colour lists, from the media library's folders.
+  void FillMediaLists();
 
   Prompts& prompts_;
   clsPropSet props_;
+  std::string mediaFolder_;
   bool isOk_ = false;
 };

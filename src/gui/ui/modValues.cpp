@@ -37,10 +37,10 @@ void FillFontSizes(QComboBox* list) { Fill(list, {"1", "2", "3", "4", "5", "+1",
 
 void FillHeights(QComboBox* list) { Fill(list, {"16", "20", "24", "28", "32"}, "20"); }
 
-void FillMediaColors(const std::string& folder, QComboBox* list) {
+void FillMediaColors(const std::string& mediaPath, const std::string& folder, QComboBox* list) {
   namespace fs = std::filesystem;
   list->clear();
-  std::optional<std::string> path = modMedia::MediaFile(folder);
+  std::optional<std::string> path = modMedia::MediaFile(mediaPath, folder);
   if (!path) return;
   std::error_code error;
   QStringList names;

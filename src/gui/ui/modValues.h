@@ -17,10 +17,10 @@ void FillFontFamilies(QComboBox* list); // "Serif" selected
 void FillColors(QComboBox* list);       // "Black" selected
 void FillFontSizes(QComboBox* list);    // "2" selected
 void FillHeights(QComboBox* list);      // "20" selected
-// The colour folders of a media folder ("Treelines" or "PlusMinus"): every entry without a dot
+// The colour folders of a folder ("Treelines" or "PlusMinus") of the media library mediaPath: every entry without a dot
 // in its name, first letter upper-cased and the rest lower-cased, the first one selected. A
 // missing folder leaves the list empty.
-void FillMediaColors(const std::string& folder, QComboBox* list);
+void FillMediaColors(const std::string& mediaPath, const std::string& folder, QComboBox* list);
 
 // Enables a box and gives it white, or disables it and gives it light grey.
 void EnableBox(QWidget* box, bool enabled);
