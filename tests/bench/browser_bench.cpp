@@ -535,7 +535,7 @@ int main(int argc, char** argv) {
         std::string folder = out.Path() + (std::string(look) == "Site" ? "site" : "classic") + std::to_string(count) + "/";
         ItemPtr base = Menu(count, false);
         base->Props().Add("Look", look);
-        if (!modExport::ExportTree(*base, folder, false, false, prompts)) return 1;
+        if (!ShowOutcome(prompts, modExport::ExportTree(*base, folder, media.Path(), false, false))) return 1;
         WritePages(folder, std::string(look) == "Classic");
       }
     WriteText(out.Path() + "helpers.js", kTimeDone);
