@@ -3,6 +3,7 @@
 // build copies); the trees are read the way the editor reads them, from the application folder.
 #include "core/app/modMain.h"
 #include "core/files/modTree.h"
+#include "core/media/modImage.h"
 #include "core/model/clsItem.h"
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
@@ -114,6 +115,7 @@ TEST(ContentImages, EveryImageIsAGifOfTheSizeItsPlacePromises) {
 
   const std::set<int> heights = {16, 20, 24};
   for (const fs::path& p : FilesIn(kMedia / "Bullet Icons")) {
+    if (p.extension() == ".svg") continue; // drawn at any size; see SvgBulletsAreTakenByTheLibrary
     auto gif = ReadGif(p);
     ASSERT_TRUE(gif) << p;
     auto size = SizeSuffix(p.stem().string());
@@ -150,6 +152,7 @@ TEST(ContentImages, EveryImageIsAGifOfTheSizeItsPlacePromises) {
 TEST(ContentImages, BulletsComeInEverySizeAndPairsComplete) {
   std::map<std::string, std::set<int>> sizes; // bullet name -> sizes
   for (const fs::path& p : FilesIn(kMedia / "Bullet Icons")) {
+    if (p.extension() == ".svg") continue;
     std::string stem = p.stem().string();
     auto size = SizeSuffix(stem);
     ASSERT_TRUE(size) << p;
@@ -176,6 +179,21 @@ TEST(ContentImages, BulletsComeInEverySizeAndPairsComplete) {
     ASSERT_TRUE(normal && hovered) << p << " has no mouse-over picture";
     EXPECT_EQ(normal->width, hovered->width) << p;
   }
+}
+
+// The shipped SVG bullets: the set the templates draw on, each one the library takes (no script,
+// nothing from outside) at the 16 pixels of the smallest item height.
+TEST(ContentImages, SvgBulletsAreTakenByTheLibrary) {
+  std::set<std::string> names;
+  for (const fs::path& p : FilesIn(kMedia / "Bullet Icons")) {
+    if (p.extension() != ".svg") continue;
+    names.insert(p.stem().string());
+    modImage::ImageInfo info = modImage::GetImageInfo(p.string());
+    EXPECT_EQ(info.Description, "(SVG, 16x16)") << p << ": " << info.Problem;
+  }
+  for (const char* name :
+       {"page", "folder_closed", "folder_open", "home", "mail", "link", "document", "download"})
+    EXPECT_TRUE(names.count(name)) << name;
 }
 
 // The Tree Properties dialog stores a colour folder's name with only its first letter upper
