@@ -349,6 +349,22 @@ TEST_F(ContentTrees, TemplatesAndExamplesOpenCompleteAndSelfContained) {
   EXPECT_EQ(LibraryFiles(), before);
 }
 
+// The templates made for the Site look set it, and draw only with the SVG bullets, which stay
+// sharp on every screen.
+TEST_F(ContentTrees, SiteTemplatesUseTheSiteLookAndSvgBullets) {
+  for (const char* name : {"Site Sidebar.tree", "Documentation Menu.tree"}) {
+    SCOPED_TRACE(name);
+    ItemPtr base = NewItem();
+    FakePrompts prompts;
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(folders.TemplatePath + name, base)));
+    EXPECT_EQ(base->Text("Look"), "Site");
+    std::vector<std::string> images = modTree::ImageValues(*base);
+    EXPECT_GE(images.size(), 3u);
+    for (const std::string& value : images)
+      EXPECT_TRUE(value.size() > 4 && EqualsNoCase(value.substr(value.size() - 4), ".svg")) << value;
+  }
+}
+
 // Add without a template takes the blank item whole: it must hold every item property, show a
 // text, and carry no key of its own to clash with.
 TEST_F(ContentTrees, BlankItemHoldsEveryItemProperty) {
