@@ -86,6 +86,8 @@ TEST(SvgReader, SizesAndRefusals) {
        0, 0, "The SVG image refers to another file"},
       {"url() of a file in an attribute", Svg("width=\"8\" height=\"8\"", "<rect style=\"fill:URL(x.svg#g)\"/>"), 0, 0,
        "The SVG image refers to another file"},
+      {"image-set() of a file", Svg("width=\"8\" height=\"8\"", "<rect style=\"mask-image:-webkit-image-set('m.png' 1x)\"/>"),
+       0, 0, "The SVG image refers to another file"},
       {"url() of a local gradient", Svg("width=\"8\" height=\"8\"", "<rect fill=\"url(#g)\" style=\"stroke:url('#g')\"/>"),
        8, 8, ""},
       {"an escaped url()", Svg("width=\"8\" height=\"8\"", "<style>a{fill:\\75rl(x.svg)}</style>"), 0, 0,

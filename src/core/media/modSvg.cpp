@@ -69,7 +69,9 @@ bool LocalReference(std::string_view value) {
 // The problem of a style's text (a style element's, a style attribute's or a presentation
 // attribute's value), or nullptr.
 const char* StyleProblem(std::string_view text) {
-  if (FindNoCase(text, "@import") != std::string_view::npos) return kOutside;
+  // image-set() fetches bare strings too, without url().
+  if (FindNoCase(text, "@import") != std::string_view::npos || FindNoCase(text, "image-set(") != std::string_view::npos)
+    return kOutside;
   if (text.find('\\') != std::string_view::npos && text.find('(') != std::string_view::npos) return kEscapes;
   for (size_t at = FindNoCase(text, "url("); at != std::string_view::npos; at = FindNoCase(text, "url(", at + 4)) {
     std::string_view rest = Trimmed(text.substr(at + 4));
