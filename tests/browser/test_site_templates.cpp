@@ -22,7 +22,11 @@ const QString kPictureFaults = QStringLiteral(R"JS(
       var name = i.currentSrc.split('/').pop();
       if (!i.complete || i.naturalWidth == 0) return name + ':broken';
       if (/\.svg$/i.test(name)) return 'svg';
-      var pixels = i.naturalWidth * (/@2x\./.test(name) ? 2 : 1), drawn = i.getBoundingClientRect().width * devicePixelRatio;
+      // The picture drawn in its box: a box wider than the picture draws it at its own size
+      // when the box only scales it down.
+      var box = i.getBoundingClientRect().width, fit = getComputedStyle(i).objectFit;
+      var shown = fit == 'scale-down' || fit == 'none' ? Math.min(box, i.naturalWidth) : box;
+      var pixels = i.naturalWidth * (/@2x\./.test(name) ? 2 : 1), drawn = shown * devicePixelRatio;
       return drawn > pixels + 0.01 ? name + ':' + drawn + '/' + pixels : 'raster';
     }).join()
 )JS");
