@@ -1,8 +1,10 @@
 #include "cli/LookOptions.h"
 
+#include "core/model/PropNames.h"
+
 namespace {
 
-void SetOption(clsItem& base, const char* name, const std::string& value) {
+void SetOption(clsItem& base, std::string_view name, const std::string& value) {
   if (value.empty()) return;
   if (base.Props().Exists(name)) base.setValue(name, std::string_view(value));
   else base.Props().Add(name, value);
@@ -21,6 +23,6 @@ bool LookOptions::Take(const std::vector<std::string>& args, size_t& i) {
 }
 
 void LookOptions::Apply(clsItem& base) const {
-  SetOption(base, "Look", look);
-  SetOption(base, "Keyboard", keys);
+  SetOption(base, PropNames::Look, look);
+  SetOption(base, PropNames::Keyboard, keys);
 }

@@ -31,7 +31,7 @@ int Convert(const std::vector<std::string>& args, const AppFolders& folders) {
   ItemPtr base = NewItem();
   if (in == Form::Tree) {
     // Only a tree that stays a tree needs its images in the library.
-    if (!ShowOutcome(prompts, modTree::ReadTreeFile(args[0], base, {.restoreImages = out == Form::Tree}))) return 1;
+    if (!ShowOutcome(prompts, modTree::ReadTreeFile(args[0], base, {.mediaPath = out == Form::Tree ? folders.MediaPath : ""}))) return 1;
   } else {
     Made<modImport::Template> blank = modImport::LoadTemplate(folders.BlankTreeFile, folders.BlankItemFile);
     if (!blank) {
@@ -46,7 +46,7 @@ int Convert(const std::vector<std::string>& args, const AppFolders& folders) {
     }
     for (const ItemPtr& item : modImport::BuildItems(result.value, blank.value.styles)) base->ItemSet().Append(item);
   }
-  if (out == Form::Tree) return ShowOutcome(prompts, modTree::SaveTreeFile(args[1], *base)) ? 0 : 1;
+  if (out == Form::Tree) return ShowOutcome(prompts, modTree::SaveTreeFile(args[1], *base, folders.MediaPath)) ? 0 : 1;
   std::string title = modCommon::BaseName(args[0]);
   ImportNode outline = modImport::OutlineOf(*base);
   std::string text = out == Form::Opml ? modOutlineFile::OpmlText(outline, title) : modOutlineFile::JsonText(outline, title);

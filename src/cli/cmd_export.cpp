@@ -8,6 +8,7 @@
 #include "cli/LookOptions.h"
 
 #include "core/files/modTree.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 #include "core/web/modExport.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-int Export(const std::vector<std::string>& args, const AppFolders&) {
+int Export(const std::vector<std::string>& args, const AppFolders& folders) {
   std::vector<std::string> paths;
   bool includeCode = false, includeCustom = false, classicPage = false;
   std::string placement;
@@ -35,14 +36,14 @@ int Export(const std::vector<std::string>& args, const AppFolders&) {
   if (paths.size() != 2 || looks.bad) return UsageError("export");
   CliPrompts prompts;
   ItemPtr base = NewItem();
-  if (!ShowOutcome(prompts, modTree::ReadTreeFile(paths[0], base))) return 1;
+  if (!ShowOutcome(prompts, modTree::ReadTreeFile(paths[0], base, {.mediaPath = folders.MediaPath}))) return 1;
   // The editor names the tree after its file before every refresh and export.
   const std::string label = modTree::TreeLabel(paths[0]);
   try {
-    base->setValue("Label", std::string_view(label));
+    base->setValue(PropNames::Label, std::string_view(label));
     if (!placement.empty()) {
-      if (base->Props().Exists("Placement")) base->setValue("Placement", std::string_view(placement));
-      else base->Props().Add("Placement", placement);
+      if (base->Props().Exists(PropNames::Placement)) base->setValue(PropNames::Placement, std::string_view(placement));
+      else base->Props().Add(PropNames::Placement, placement);
     }
     looks.Apply(*base);
   } catch (const std::exception& e) {
@@ -50,7 +51,7 @@ int Export(const std::vector<std::string>& args, const AppFolders&) {
     return 1;
   }
   modPage::PageKind kind = classicPage ? modPage::PageKind::Classic : modPage::PageKind::Modern;
-  return ShowOutcome(prompts, modExport::ExportTree(*base, paths[1], includeCustom, includeCode, kind)) ? 0 : 1;
+  return ShowOutcome(prompts, modExport::ExportTree(*base, paths[1], folders.MediaPath, includeCustom, includeCode, kind)) ? 0 : 1;
 }
 
 const Command command("export",

@@ -3,6 +3,7 @@
 // template's. Only reads the source.
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
+#include "cli/Printable.h"
 
 #include "core/files/modTree.h"
 #include "core/import/modImport.h"
@@ -40,13 +41,15 @@ int ImportSite(const std::vector<std::string>& args, const AppFolders& folders) 
   const ItemPtr& base = loaded.value.base;
   ImportResult result = modImport::ReadSource(plain[0], {}, folders.ExportPath);
   for (const OutcomeDetail& p : result.outcome.details())
-    std::fprintf(stderr, "Left out: %s: %s\n", p.entry.c_str(), p.reason.c_str());
+    std::fprintf(stderr, "Left out: %s: %s\n", Printable(p.entry).c_str(), Printable(p.reason).c_str());
+  for (const OutcomeDetail& w : modImport::Warnings(result.value))
+    std::fprintf(stderr, "Warning: %s: %s\n", Printable(w.entry).c_str(), Printable(w.reason).c_str());
   if (!result) {
     prompts.Message("Unable to import [" + plain[0] + "]: " + result.outcome.reason(), PromptIcon::Critical);
     return 1;
   }
   for (const ItemPtr& item : modImport::BuildItems(result.value, loaded.value.styles)) base->ItemSet().Append(item);
-  if (!ShowOutcome(prompts, modTree::SaveTreeFile(plain[1], *base))) return 1;
+  if (!ShowOutcome(prompts, modTree::SaveTreeFile(plain[1], *base, folders.MediaPath))) return 1;
   std::printf("%zu items\n", CountNodes(result.value));
   return 0;
 }

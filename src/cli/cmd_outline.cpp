@@ -16,9 +16,7 @@ int Outline(const std::vector<std::string>& args, const AppFolders&) {
   CliPrompts prompts;
   ItemPtr base = NewItem();
   // Looking at a tree writes nothing: its images are not restored into the media library.
-  modTree::ReadContext context;
-  context.restoreImages = false;
-  if (!ShowOutcome(prompts, modTree::ReadTreeFile(args[0], base, context))) return 1;
+  if (!ShowOutcome(prompts, modTree::ReadTreeFile(args[0], base))) return 1;
   try {
     // The root, then every item below it but templates and blank items, which are left out
     // together with everything under them.

@@ -9,8 +9,10 @@
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
 #include "cli/LookOptions.h"
+#include "cli/Printable.h"
 
 #include "core/files/modTree.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "core/model/modPaths.h"
 #include "core/publish/modPublish.h"
@@ -23,9 +25,11 @@ namespace {
 
 int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
   for (const modPublish::PageReport& p : report.pages)
-    std::printf("%-12s %s: %s\n", modPublish::OutcomeWord(p.outcome, dryRun), p.page.c_str(), p.how.c_str());
+    std::printf("%-12s %s: %s\n", modPublish::OutcomeWord(p.outcome, dryRun), Printable(p.page).c_str(), Printable(p.how).c_str());
   CliPrompts prompts;
   if (!report.outcome.ok() && report.pages.empty()) {
+    for (const OutcomeDetail& d : report.outcome.details())
+      std::fprintf(stderr, "%s: %s\n", Printable(d.entry).c_str(), Printable(d.reason).c_str());
     prompts.Message(report.outcome.reason(), PromptIcon::Critical);
     return 1;
   }
@@ -33,9 +37,10 @@ int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
   return report.outcome.ok() && report.Count(modPublish::PageOutcome::Failed) == 0 ? 0 : 1;
 }
 
-int Publish(const std::vector<std::string>& args, const AppFolders&) {
+int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
   std::vector<std::string> plain;
   modPublish::Options options;
+  options.mediaPath = folders.MediaPath;
   bool undo = false;
   LookOptions looks;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -64,13 +69,13 @@ int Publish(const std::vector<std::string>& args, const AppFolders&) {
   if (plain.size() != 2) return UsageError("publish");
   CliPrompts prompts;
   ItemPtr base = NewItem();
-  if (!ShowOutcome(prompts, modTree::ReadTreeFile(plain[0], base))) return 1;
+  if (!ShowOutcome(prompts, modTree::ReadTreeFile(plain[0], base, {.mediaPath = folders.MediaPath}))) return 1;
   // The editor names the tree after its file, as the menu folder's page shows it.
   std::string label = modCommon::FileNameOf(plain[0]);
   const std::string& ext = AppFolders::TreeExt;
   if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
     label.resize(label.size() - ext.size());
-  base->setValue("Label", std::string_view(label));
+  base->setValue(PropNames::Label, std::string_view(label));
   looks.Apply(*base);
   return Print(modPublish::Publish(*base, plain[1], options), options.dryRun);
 }

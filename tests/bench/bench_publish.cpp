@@ -105,17 +105,19 @@ void PublishSite(benchmark::State& state) {
   static Site site;
   std::string savedMedia = modPaths::MediaPath;
   modPaths::MediaPath = site.root + "-media/";
+  modPublish::Options options;
+  options.mediaPath = modPaths::MediaPath;
   Times publish, again, safe, plain;
   for (auto _ : state) {
     site.Restore();
     auto c0 = Clock::now();
     auto w0 = Wall::now();
-    modPublish::Report r = modPublish::Publish(*site.tree, site.root, {});
+    modPublish::Report r = modPublish::Publish(*site.tree, site.root, options);
     publish.Add(c0, w0);
     if (!r.outcome.ok() || r.Count(modPublish::PageOutcome::Changed) != site.files.size()) state.SkipWithError("publish failed");
     c0 = Clock::now();
     w0 = Wall::now();
-    r = modPublish::Publish(*site.tree, site.root, {});
+    r = modPublish::Publish(*site.tree, site.root, options);
     again.Add(c0, w0);
     if (r.Count(modPublish::PageOutcome::Unchanged) != site.files.size()) state.SkipWithError("second publish wrote");
     ReadWrite(site, true, safe);

@@ -65,11 +65,11 @@ void RecoveryCopy(benchmark::State& state) {
   double save = 0, copy = 0, take = 0;
   for (auto _ : state) {
     auto t0 = ThreadClock::now();
-    if (!ShowOutcome(prompts, modTree::SaveTreeFile(f.root + "saved.tree", *f.base))) state.SkipWithError("save failed");
+    if (!ShowOutcome(prompts, modTree::SaveTreeFile(f.root + "saved.tree", *f.base, modPaths::MediaPath))) state.SkipWithError("save failed");
     auto t1 = ThreadClock::now();
-    modRecovery::Snapshot snapshot = modRecovery::Take(*f.base, f.root + "saved.tree");
+    modRecovery::Snapshot snapshot = modRecovery::Take(*f.base, f.root + "saved.tree", modPaths::MediaPath);
     auto t2 = ThreadClock::now();
-    modRecovery::Write(keeper.Path(), snapshot, keeper.ImageEntries(modTree::ImageValues(*snapshot.base)));
+    modRecovery::Write(keeper.Path(), snapshot, keeper.ImageEntries(modTree::ImageValues(*snapshot.base), snapshot.mediaPath));
     auto t3 = ThreadClock::now();
     save += Seconds(t0, t1);
     take += Seconds(t1, t2);

@@ -62,7 +62,7 @@ struct Fixture : MediaScratch {
     base->setXMLText(xml);
     tree = root + "bench.tree";
     SilentPrompts prompts;
-    if (!ShowOutcome(prompts, modTree::SaveTreeFile(tree, *base))) std::abort();
+    if (!ShowOutcome(prompts, modTree::SaveTreeFile(tree, *base, modPaths::MediaPath))) std::abort();
   }
 };
 
@@ -88,7 +88,7 @@ void OpenTree(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     ItemPtr base;
-    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base));
+    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base, {.mediaPath = modPaths::MediaPath}));
     open += Seconds(t0, Clock::now());
     if (!ok || base->SubItems().size() != 100) state.SkipWithError("open failed");
     parse += BareParse(f.tree);
@@ -112,7 +112,7 @@ void OpenTreeRestoringImages(benchmark::State& state) {
     state.ResumeTiming();
     auto t0 = Clock::now();
     ItemPtr base;
-    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base));
+    bool ok = ShowOutcome(prompts, modTree::ReadTreeFile(f.tree, base, {.mediaPath = modPaths::MediaPath}));
     open += Seconds(t0, Clock::now());
     if (!ok) state.SkipWithError("open failed");
     parse += BareParse(f.tree);
@@ -127,7 +127,7 @@ void SaveTree(benchmark::State& state) {
   double save = 0, parse = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    bool ok = ShowOutcome(prompts, modTree::SaveTreeFile(f.root + "saved.tree", *f.base));
+    bool ok = ShowOutcome(prompts, modTree::SaveTreeFile(f.root + "saved.tree", *f.base, modPaths::MediaPath));
     save += Seconds(t0, Clock::now());
     if (!ok) state.SkipWithError("save failed");
     parse += BareParse(f.tree);

@@ -513,7 +513,7 @@ int main(int argc, char** argv) {
         ItemPtr base = Menu(count, false);
         if (std::string(placement) == "Site") base->Props().Add("Look", "Site");
         else base->Props().Add("Placement", placement);
-        if (!ShowOutcome(prompts, modExport::ExportTree(*base, folder, false, false))) return 1;
+        if (!ShowOutcome(prompts, modExport::ExportTree(*base, folder, modPaths::MediaPath, false, false))) return 1;
         ComparePeers(*view, folder, runs);
       }
   }
@@ -550,7 +550,7 @@ int main(int argc, char** argv) {
   for (int count : {1000, 5000}) {
     std::string folder = out.Path() + "menu" + std::to_string(count) + "/";
     ItemPtr base = Menu(count);
-    if (!ShowOutcome(prompts, modExport::ExportTree(*base, folder, true, true)) || !Load(*view, folder + "tree.html")) return 1;
+    if (!ShowOutcome(prompts, modExport::ExportTree(*base, folder, modPaths::MediaPath, true, true)) || !Load(*view, folder + "tree.html")) return 1;
     Js(*view, QString(kLaidOut) + kTimeDone + kLiteral);
     int items = Js(*view, "itemsPtr.length").toInt();
     if (!qgetenv("BW_BENCH_JS").isEmpty()) { // ad-hoc measurements while tuning
@@ -595,7 +595,7 @@ int main(int argc, char** argv) {
     // exported closed.
     for (bool closedAtLoad : {false, true}) {
       std::string first = out.Path() + (closedAtLoad ? "closed/" : "open/");
-      if (!ShowOutcome(prompts, modExport::ExportTree(*Menu(count, true, closedAtLoad ? 1 : -1), first, true, true))) return 1;
+      if (!ShowOutcome(prompts, modExport::ExportTree(*Menu(count, true, closedAtLoad ? 1 : -1), first, modPaths::MediaPath, true, true))) return 1;
       std::vector<Shown> all;
       for (int i = 0; i < runs; ++i) {
         if (!Load(*view, first + "tree.html")) return 1;

@@ -54,7 +54,7 @@ double Median(const std::function<void()>& run) {
 ItemPtr MakeDocument(const std::string& templates, int firstGroup = 49) {
   FakePrompts quiet;
   ItemPtr base;
-  if (!ShowOutcome(quiet, modTree::ReadTreeFile(templates + "Blank Tree.tree", base))) std::exit(1);
+  if (!ShowOutcome(quiet, modTree::ReadTreeFile(templates + "Blank Tree.tree", base, {.mediaPath = modPaths::MediaPath}))) std::exit(1);
   base->ItemSet().TakeAll();
   std::string blank = modCommon::ReadFileText(templates + "Blank.item");
   auto add = [&](const ItemPtr& parent) {
@@ -126,14 +126,14 @@ int main(int argc, char** argv) {
   FakePrompts prompts;
   frmMain window(prompts, folders, (scratch / "Branchwork.ini").string());
   window.Settings().setSetting("PromptForTemplate", false);
-  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *base));
+  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *base, folders.MediaPath));
   window.NewFile();
   window.show();
   window.Document().MarkChanged();
   double refresh = Median([&] { window.RefreshForm(); });
 
   // The steps of editing, on a document whose first top-level item holds a 1,000-item branch.
-  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *MakeDocument(installed + "Templates/", 999)));
+  ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *MakeDocument(installed + "Templates/", 999), folders.MediaPath));
   window.Document().Close(); // dropped unasked
   window.NewFile();
   clsDocument& doc = window.Document();

@@ -167,7 +167,7 @@ public:
             modPage::PageKind kind = modPage::PageKind::Modern) {
     Place(base);
     std::string folder = out.Path() + "menu/";
-    if (!ShowOutcome(prompts, modExport::ExportTree(base, folder, includeCustom, includeCode, kind))) {
+    if (!ShowOutcome(prompts, modExport::ExportTree(base, folder, media.Path(), includeCustom, includeCode, kind))) {
       ADD_FAILURE() << "export failed";
       return false;
     }
@@ -201,7 +201,7 @@ public:
   bool ShowCopy(clsItem& base, const std::string& name, const Edit& edit) {
     Place(base);
     std::string folder = out.Path() + "menu/";
-    if (!ShowOutcome(prompts, modExport::ExportTree(base, folder, false, false))) {
+    if (!ShowOutcome(prompts, modExport::ExportTree(base, folder, media.Path(), false, false))) {
       ADD_FAILURE() << "export failed";
       return false;
     }

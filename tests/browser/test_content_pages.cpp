@@ -149,7 +149,7 @@ TEST(ExampleTrees, ExportAndRunWithoutAScriptError) {
     ItemPtr base = NewItem();
     ASSERT_TRUE(Examples::Open(name, base, prompts));
     const std::string folder = out.path().toStdString() + "/" + name + "/";
-    ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, false, true)));
+    ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, modPaths::MediaPath, false, true)));
 
     RecordingPage page; // outlives the view that shows it
     QWebEngineView view;

@@ -62,7 +62,7 @@ TEST(PageOfToday, WithoutJavaScriptEveryItemIsALinkWithItsTarget) {
   ExportedMenu menu;
   ItemPtr base = SiteTree();
   std::string folder = menu.out.Path() + "menu/";
-  ASSERT_TRUE(ShowOutcome(menu.prompts, modExport::ExportTree(*base, folder, false, false)));
+  ASSERT_TRUE(ShowOutcome(menu.prompts, modExport::ExportTree(*base, folder, menu.media.Path(), false, false)));
   J::JavaScriptOff off;
   ASSERT_TRUE(J::Load(folder + "tree.html"));
   EXPECT_EQ(J::Inspect(kLinks + "bwLinks(document)"),

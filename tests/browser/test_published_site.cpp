@@ -44,7 +44,9 @@ TEST(PublishedSite, EachPageDrawsItsOwnEntryCurrentWithAndWithoutJavaScript) {
   TempFolder site;
   const char* pages[] = {"index.html", "docs/guide/index.html", "docs/guide/vegetables.html", "tools/hammer.html"};
   for (const char* page : pages) site.Write(page, SitePage(page));
-  modPublish::Report report = modPublish::Publish(*SiteTree(), site.Path(), {});
+  modPublish::Options options;
+  options.mediaPath = media.Path();
+  modPublish::Report report = modPublish::Publish(*SiteTree(), site.Path(), options);
   ASSERT_TRUE(report.outcome.ok()) << report.outcome.reason();
   ASSERT_EQ(report.Count(modPublish::PageOutcome::Changed), 4u);
 

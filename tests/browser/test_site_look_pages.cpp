@@ -43,9 +43,9 @@ TEST(SiteLookPages, TheMenuAppearingMovesNothing) {
       FakePrompts prompts;
       ItemPtr base = NewItem();
       ASSERT_TRUE(Examples::Open(name, base, prompts));
-      base->Props().Add("Look", "Site");
+      base->Props().Add(PropNames::Look, "Site");
       const std::string folder = out.path().toStdString() + "/" + name + "/";
-      ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, false, false)));
+      ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, modPaths::MediaPath, false, false)));
       modAtomicFile::WriteFileText(folder + "deferred.html", Deferred(modCommon::ReadFileText(folder + "tree.html")), false);
       for (const char* page : {"tree.html", "deferred.html"}) {
         ASSERT_TRUE(J::Load(folder + page));
@@ -63,7 +63,9 @@ TEST(SiteLookPages, TheMenuAppearingMovesNothing) {
                                "<main><h1>The page</h1><p>The content of the page.</p></main>\n</body></html>\n");
   ItemPtr base = GardenTree();
   Add(base->SubItems()[0], Item({{"Text", "This page"}, {"LinkURL", "docs/page.html"}}));
-  modPublish::Report report = modPublish::Publish(*base, site.Path(), {});
+  modPublish::Options options;
+  options.mediaPath = media.Path();
+  modPublish::Report report = modPublish::Publish(*base, site.Path(), options);
   ASSERT_TRUE(report.outcome) << report.outcome.reason();
   const std::string published = modCommon::ReadFileText(site.Path() + "docs/page.html");
   for (bool deferred : {false, true}) {

@@ -55,7 +55,7 @@ public:
 
   bool Export(clsItem& base) {
     root = menu.out.Path() + "menu/";
-    if (!ShowOutcome(menu.prompts, modExport::ExportTree(base, root, false, false))) {
+    if (!ShowOutcome(menu.prompts, modExport::ExportTree(base, root, menu.media.Path(), false, false))) {
       ADD_FAILURE() << "export failed";
       return false;
     }

@@ -4,7 +4,6 @@
 #include "SiteLookPage.h"
 
 #include "core/files/modTree.h"
-#include "core/model/modPaths.h"
 
 #include "support/RunAgain.h"
 
@@ -43,11 +42,10 @@ TEST(SiteTemplates, Draw) {
   for (const char* name : kSiteTemplates) {
     SCOPED_TRACE(name);
     SiteLookPage site;
-    modPaths::MediaPath = std::string(BW_APP_DIR) + "/Engine/Media/"; // the library restores it
-    ItemPtr base;
+    site.mediaPath = std::string(BW_APP_DIR) + "/Engine/Media/"; // the shipped library
+    ItemPtr base; // read without a library: nothing is restored
     ASSERT_TRUE(ShowOutcome(site.menu.prompts,
-                            modTree::ReadTreeFile(std::string(BW_APP_DIR) + "/Engine/Templates/" + name + ".tree", base,
-                                                  {.restoreImages = false})));
+                            modTree::ReadTreeFile(std::string(BW_APP_DIR) + "/Engine/Templates/" + name + ".tree", base)));
     ASSERT_TRUE(site.Show(*base, ""));
     EXPECT_EQ(J::Js("devicePixelRatio").toInt(), dense ? 2 : 1);
     J::JsText("bwOpenAll()");

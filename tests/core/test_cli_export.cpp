@@ -32,7 +32,7 @@ protected:
     ItemPtr base = Base({{"Label", "Old label"}});
     Add(base, Item({{"Text", "Home"}, {"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\ball.gif"}}));
     FakePrompts prompts;
-    ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(tree, *base)));
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(tree, *base, app + "Engine/Media/")));
   }
   // Runs the command; the exit code, with standard error in err.
   int Run(const std::string& args, std::string& err) {
@@ -87,7 +87,7 @@ TEST_F(CliExport, PlacementForOneExport) {
   // A tree that asks for the flow, exported at the page's Left and Top.
   ItemPtr base = Base({{"Placement", "Flow"}});
   FakePrompts prompts;
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(tree, *base)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(tree, *base, app + "Engine/Media/")));
   std::string out = scratch.Path() + "Out/", err;
   ASSERT_EQ(Run("'" + tree + "' '" + out + "' --placement page", err), 0) << err;
   EXPECT_EQ(ReadFileText(out + "custom.js").find("placement"), std::string::npos);

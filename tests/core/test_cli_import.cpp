@@ -57,6 +57,18 @@ TEST_F(CliImport, ImportSiteMakesATreeDressedAsTheTemplate) {
   EXPECT_NE(tree.find("<Type>Template</Type>"), std::string::npos);
 }
 
+// What the import left out and what it warns of are one line each on standard error, a name's
+// line break or terminal escape written out, never obeyed.
+TEST_F(CliImport, ImportSiteWarnsOfScriptsOneLineEach) {
+  scratch.Put("outline.json", "{\"items\": [{\"text\": \"Line\\nbreak\\u001b[31m\", \"link\": \"javascript:go()\"},"
+                              " {\"text\": \"Zero\\u0000\", \"link\": \"data:text/html,x\"}]}");
+  CliResult r = Run("import-site " + Q("outline.json") + " " + Q("out.tree"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "Left out: the outline: 1 zero characters (U+0000) taken out of its texts\n"
+                   "Warning: Line\\x0abreak\\x1b[31m: its link is a javascript: address, kept as it came\n"
+                   "Warning: Zero: its link is a data: address, kept as it came\n");
+}
+
 TEST_F(CliImport, ImportSiteRefusals) {
   struct Case {
     std::string args;

@@ -74,6 +74,18 @@ TEST_F(CliPublish, CheckPublishInsertAndUndo) {
   EXPECT_NE(r.err.find("There is no publish to undo"), std::string::npos) << r.err;
 }
 
+// One line per page, whatever the page's name holds: a line break or a terminal's escape is
+// written out, never obeyed.
+TEST_F(CliPublish, EachPageIsOneLineWithControlCharactersWrittenOut) {
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree")).code, 0);
+  scratch.Put("site/two\nlines\x1b[31m.html", kIndex);
+  Result r = Run("publish " + Q("site.tree") + " " + Q("site") + " --dry-run");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\nwould change two\\x0alines\\x1b[31m.html: its menu replaced, no entry of the menu links to it\n"),
+            std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+}
+
 TEST_F(CliPublish, Refusals) {
   ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree")).code, 0);
   struct Case {

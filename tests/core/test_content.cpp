@@ -5,6 +5,7 @@
 #include "core/files/modTree.h"
 #include "core/media/modImage.h"
 #include "core/model/clsItem.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
 #include "core/model/modPaths.h"
@@ -21,6 +22,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -224,27 +226,32 @@ TEST(ContentImages, ColourFoldersHoldTheirCompleteSetUnderTheirStoredName) {
 
 namespace {
 
+// The names are the program's own constants: a constant that misspells a name the shipped
+// files hold shows here as a missing property.
 struct PropRule {
-  const char* name;
+  std::string_view name;
   const char* casts; // the type letters the property may hold
 };
 
 const PropRule kItemProps[] = {
-    {"Type", "s"},         {"Label", "s"},       {"Opened", "b"},       {"UseCollapsed", "b"},
-    {"Collapsed", "i"},    {"UseExpanded", "b"}, {"Expanded", "i"},     {"UseMouseOut", "b"},
-    {"MouseOut", "i"},     {"UseMouseOver", "b"}, {"MouseOver", "i"},   {"UseText", "b"},
-    {"Text", "s"},         {"UseFont", "bd"},    {"FontFamily", "s"},   {"FontColor", "s"},
-    {"FontSize", "s"},     {"LinkURL", "s"},     {"LinkToolTip", "s"},  {"UseLinkTarget", "bd"},
-    {"LinkTarget", "s"},
+    {PropNames::Type, "s"}, {PropNames::Label, "s"}, {PropNames::Opened, "b"},
+    {PropNames::UseCollapsed, "b"}, {PropNames::Collapsed, "i"}, {PropNames::UseExpanded, "b"},
+    {PropNames::Expanded, "i"}, {PropNames::UseMouseOut, "b"}, {PropNames::MouseOut, "i"},
+    {PropNames::UseMouseOver, "b"}, {PropNames::MouseOver, "i"}, {PropNames::UseText, "b"},
+    {PropNames::Text, "s"}, {PropNames::UseFont, "bd"}, {PropNames::FontFamily, "s"},
+    {PropNames::FontColor, "s"}, {PropNames::FontSize, "s"}, {PropNames::LinkURL, "s"},
+    {PropNames::LinkToolTip, "s"}, {PropNames::UseLinkTarget, "bd"}, {PropNames::LinkTarget, "s"},
 };
 
 const PropRule kBaseProps[] = {
-    {"Type", "s"},           {"Label", "s"},          {"Opened", "b"},         {"UseCollapsed", "b"},
-    {"Collapsed", "i"},      {"UseExpanded", "b"},    {"Expanded", "i"},       {"Left", "s"},
-    {"Top", "s"},            {"Height", "s"},         {"StaticView", "b"},     {"StretchBullets", "b"},
-    {"SaveImages", "b"},     {"UseTreelines", "b"},   {"TreelineColor", "s"},  {"UsePlusMinus", "b"},
-    {"PlusMinusColor", "s"}, {"BackColor", "s"},      {"BackImage", "i"},      {"LinkTarget", "s"},
-    {"FontFamily", "s"},     {"FontColor", "s"},      {"FontSize", "s"},
+    {PropNames::Type, "s"}, {PropNames::Label, "s"}, {PropNames::Opened, "b"},
+    {PropNames::UseCollapsed, "b"}, {PropNames::Collapsed, "i"}, {PropNames::UseExpanded, "b"},
+    {PropNames::Expanded, "i"}, {PropNames::Left, "s"}, {PropNames::Top, "s"},
+    {PropNames::Height, "s"}, {PropNames::StaticView, "b"}, {PropNames::StretchBullets, "b"},
+    {PropNames::SaveImages, "b"}, {PropNames::UseTreelines, "b"}, {PropNames::TreelineColor, "s"},
+    {PropNames::UsePlusMinus, "b"}, {PropNames::PlusMinusColor, "s"}, {PropNames::BackColor, "s"},
+    {PropNames::BackImage, "i"}, {PropNames::LinkTarget, "s"}, {PropNames::FontFamily, "s"},
+    {PropNames::FontColor, "s"}, {PropNames::FontSize, "s"},
 };
 
 // The folders of the built application folder (the test binary lives elsewhere); the media
@@ -265,11 +272,11 @@ protected:
                          const std::string& where, std::vector<std::string>& faults) {
     for (const PropRule* r = begin; r != end; ++r) {
       if (!item.Props().Exists(r->name)) {
-        faults.push_back(where + ": no " + r->name);
+        faults.push_back(where + ": no " + std::string(r->name));
         continue;
       }
       if (std::string(r->casts).find(item.Cast(r->name)) == std::string::npos)
-        faults.push_back(where + ": " + r->name + " has type " + item.Cast(r->name));
+        faults.push_back(where + ": " + std::string(r->name) + " has type " + item.Cast(r->name));
     }
     for (const std::string& name : item.Images()) {
       std::string value = item.Text(name);

@@ -62,7 +62,7 @@ protected:
   // Who wrote the tree file at path; "(unreadable)" when it is none.
   static std::string WriterOf(const std::string& path) {
     ItemPtr base;
-    if (!modTree::ReadTreeFile(path, base, {.restoreImages = false})) return "(unreadable)";
+    if (!modTree::ReadTreeFile(path, base)) return "(unreadable)";
     return base->TextOr("LinkTarget");
   }
   // A change that the document's undo stack records, as an edit in the window makes it.
@@ -84,7 +84,7 @@ protected:
   AppFolders folders; // built for the test, as start-up builds them
   Told told;
   clsDocument document;
-  clsFileForm form{prompts, document};
+  clsFileForm form{prompts, document, ""}; // its trees embed no image to restore
 };
 
 } // namespace
@@ -93,7 +93,7 @@ TEST(FileForm, FreshControllerDefaults) {
   modMain::InitPaths();
   FakePrompts prompts;
   clsDocument document;
-  clsFileForm form(prompts, document);
+  clsFileForm form(prompts, document, "");
   EXPECT_FALSE(form.Loaded());
   EXPECT_FALSE(form.Changed());
   EXPECT_FALSE(form.Exists());
@@ -355,7 +355,7 @@ TEST_F(FileFormTest, RecoveryPutsBackTheCopyAsUnsavedWork) {
   ASSERT_TRUE(form.OpenFile(existing));
   Edit("recovered work");
   const std::string copy = Path("Recovery/copy.tree");
-  ASSERT_TRUE(modRecovery::Write(copy, modRecovery::Text(modRecovery::Take(*document.Base(), existing))));
+  ASSERT_TRUE(modRecovery::Write(copy, modRecovery::Text(modRecovery::Take(*document.Base(), existing, ""))));
   document.Close();
 
   ASSERT_TRUE(form.Recover(copy, existing));

@@ -28,7 +28,7 @@ std::string TreeBy(const std::string& writer) {
 // Who wrote the tree file at path; "(unreadable)" when it is none.
 std::string WriterOf(const std::string& path) {
   ItemPtr base;
-  if (!modTree::ReadTreeFile(path, base, {.restoreImages = false})) return "(unreadable)";
+  if (!modTree::ReadTreeFile(path, base)) return "(unreadable)";
   return base->TextOr("LinkTarget");
 }
 
@@ -65,7 +65,7 @@ protected:
   std::string marks, tree;
   FakePrompts prompts;
   clsDocument document;
-  clsFileForm form{prompts, document};
+  clsFileForm form{prompts, document, ""}; // its trees embed no image to restore
 };
 
 } // namespace
@@ -86,7 +86,7 @@ TEST_F(FileGuard, AnOpenTreeIsMarkedUntilItIsClosed) {
   EXPECT_FALSE(Marked(Other("renamed.tree")));
   {
     clsDocument secondDocument;
-    clsFileForm second(prompts, secondDocument);
+    clsFileForm second(prompts, secondDocument, "");
     second.Guard().setMarksFolder(marks);
     second.OpenFile(tree);
     EXPECT_TRUE(Marked(tree));
@@ -222,7 +222,7 @@ TEST_F(FileGuard, ARecoveredDocumentIsChangedUnderItsOwnName) {
     std::string expected;
   } cases[] = {{tree, tree}, {"", "Untitled.tree"}};
   const std::string copy = Other("copy.tree");
-  ASSERT_TRUE(modRecovery::Write(copy, modRecovery::Text(modRecovery::Take(*TreeBuilder::Base({{"LinkTarget", "recovered"}}), ""))));
+  ASSERT_TRUE(modRecovery::Write(copy, modRecovery::Text(modRecovery::Take(*TreeBuilder::Base({{"LinkTarget", "recovered"}}), "", ""))));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     Unchanged();

@@ -6,9 +6,13 @@
 #include "core/import/modPageReader.h"
 #include "core/import/modSiteFolder.h"
 #include "core/import/modSitemap.h"
+#include "core/publish/modMarkers.h"
 #include "support/ScratchLibrary.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -127,6 +131,77 @@ TEST(ImportPage, RefusesWhatIsNoPageWithoutHanging) {
   EXPECT_EQ(head.value.title, "Wide");
 }
 
+// The guard before the parser counts what the parser will see: a page that hides its depth behind
+// an empty comment, a stray quote, lists that nest without end tags or formatting that the parser
+// opens again and again is refused with its reason,
+// never handed to the parser to overflow its stack; pages that only look deep are read.
+TEST(ImportPage, TheNestingGuardSeesWhatTheParserSees) {
+  auto times = [](const std::string& piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  // Each piece with its number for N, so that no two are written alike.
+  auto numbered = [](const std::string& piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+      std::string p = piece;
+      p.replace(p.find('N'), 1, std::to_string(i));
+      s += p;
+    }
+    return s;
+  };
+  const std::string deep = times("<div>", 3000);
+  const char* kDeep = "its elements nest more than 1000 levels deep";
+  const char* kReopened = "its markup has the parser open the same elements again too often";
+  struct Case {
+    const char* what;
+    std::string page;
+    const char* refused; // null: read
+  } cases[] = {
+      {"an empty comment before", "<!-->" + deep, kDeep},
+      {"an empty comment of three dashes", "<!--->" + deep + "<!-- -->", kDeep},
+      {"a comment ended by --!>", "<!-- x --!>" + deep + "-->", kDeep},
+      {"a stray quote in a tag", "<p a\"b>" + deep + "\"", kDeep},
+      {"a stray quote in an unquoted value", "<p a=b'c>" + deep + "'", kDeep},
+      {"lists nested without end tags", times("<ul><li>", 2000), kDeep},
+      {"terms nested in lists", times("<dl><dt>", 2000), kDeep},
+      {"tables nested in cells", times("<table><tr><td>", 1000), kDeep},
+      {"links and bold reopened", times("<a href=x><b>", 1500), kDeep},
+      {"bold reopened in each paragraph", numbered("<p><b id=N>x</p>", 1500), kReopened},
+      {"a block left inside bold", numbered("<b id=N><div>x</b>", 1500), kDeep},
+      {"a block left inside a link", numbered("<a href=N><div>x</a>", 1500), kDeep},
+      {"hundreds of bold opened again at each paragraph", numbered("<p><b id=N>x", 900) + times("</p><p>x", 3000), kReopened},
+      {"an element of many attributes", "<p " + times("a ", 1200) + ">", "an element of it has more than 256 attributes"},
+      {"many attributes with values", "<p " + times("a='1' ", 600) + ">", "an element of it has more than 256 attributes"},
+      // Only looks deep.
+      {"a value holding tags", "<p title=\"" + deep + "\">x</p>" + times(" ", 3000), nullptr},
+      {"a value never closed", "<p title='" + deep, nullptr},
+      {"a comment holding tags", "<!--" + deep + "-->", nullptr},
+      {"a script holding tags", "<script>" + deep + "</script>", nullptr},
+      {"plain text to the end", "<plaintext>" + deep, nullptr},
+      {"items never closed", "<ul>" + times("<li><p>x", 3000), nullptr},
+      {"rows and cells never closed", "<table>" + times("<tr><td>x<td>y", 3000), nullptr},
+      {"terms never closed", "<dl>" + times("<dt>x<dd><p>y", 3000), nullptr},
+      {"options never closed", "<select>" + times("<optgroup><option>x", 3000), nullptr},
+      {"paragraphs never closed", times("<p>x", 3000), nullptr},
+      {"the same bold reopened in each paragraph", times("<p><b>x</p>", 3000), nullptr},
+      {"fonts left open in cells", "<table>" + times("<tr><td><font>x</td>", 3000), nullptr},
+      {"end tags of what is not open", times("<b>x</b></div></span></i>", 3000), nullptr},
+  };
+  for (const Case& c : cases) {
+    Made<modPageReader::PageText> page = modPageReader::DecodePage(c.page);
+    if (c.refused) {
+      EXPECT_FALSE(page) << c.what;
+      EXPECT_EQ(page.outcome.reason(), c.refused) << c.what;
+    } else {
+      EXPECT_TRUE(page) << c.what << ": " << page.outcome.reason();
+    }
+    // Publish's placing of new markers reads pages through the same guard.
+    EXPECT_EQ(modMarkers::InsertionPoint(c.page, "").outcome.reason() == kDeep, c.refused == kDeep) << c.what;
+  }
+}
+
 TEST(ImportPage, NavigationList) {
   struct Case {
     const char* page;
@@ -217,6 +292,10 @@ TEST_F(ImportSite, UnreadablePagesAreListedWithTheirReasonAndLeftOut) {
   fs::create_directory_symlink("..", Site() + "/sub/loop");
   fs::create_symlink("nowhere.html", Site() + "/dangling.html");
   fs::create_directory_symlink("sub", Site() + "/twin");
+  // Links out of the site are not followed: the system's pages are none of the site's.
+  scratch.Put("outside/system.html", "<title>System</title>");
+  fs::create_directory_symlink(scratch.Root() + "outside", Site() + "/usr");
+  fs::create_symlink(scratch.Root() + "outside/system.html", Site() + "/system.html");
   ImportResult r = modSiteFolder::ReadSiteFolder(Site());
   ASSERT_TRUE(r) << r.outcome.reason();
   EXPECT_EQ(Show(r.value), "Good -> good.html\nSub\n  Sub -> sub/page.html\n");
@@ -225,13 +304,42 @@ TEST_F(ImportSite, UnreadablePagesAreListedWithTheirReasonAndLeftOut) {
                          "dangling.html: no such file or directory\n"
                          "pipe.html: not a regular file\n"
                          "sub/loop: a folder link that loops back to a folder above it\n"
-                         "twin: a link to a folder that is read already\n");
+                         "system.html: a link that leads outside the site's folder: not followed\n"
+                         "twin: a link to a folder that is read already\n"
+                         "usr: a folder link that leads outside the site's folder: not followed\n");
   if (::geteuid() != 0) { // the superuser reads everything
     Page("locked.html", "<title>Locked</title>");
     fs::permissions(Site() + "/locked.html", fs::perms::none);
     r = modSiteFolder::ReadSiteFolder(Site());
     EXPECT_NE(Problems(r).find("locked.html: permission denied\n"), std::string::npos) << Problems(r);
   }
+}
+
+// A folder whose path is longer than the system takes is named with its reason, not left out
+// without a word.
+TEST_F(ImportSite, AFolderBeyondTheLongestPathIsNamed) {
+  Page("index.html", "<title>Top</title>");
+  const std::string name(200, 'd');
+  int dir = ::open(Site().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  std::vector<int> levels{dir};
+  for (int i = 0; i < 22; ++i) { // some 4,400 bytes, past PATH_MAX
+    ASSERT_EQ(::mkdirat(levels.back(), name.c_str(), 0700), 0);
+    levels.push_back(::openat(levels.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+  }
+  ::close(::openat(levels.back(), "deep.html", O_WRONLY | O_CREAT, 0600));
+  ImportResult r = modSiteFolder::ReadSiteFolder(Site());
+  // Taken apart from the inside, as no path can name the deepest folders.
+  ::unlinkat(levels.back(), "deep.html", 0);
+  for (size_t i = levels.size() - 1; i > 0; --i) {
+    ::close(levels[i]);
+    ::unlinkat(levels[i - 1], name.c_str(), AT_REMOVEDIR);
+  }
+  ::close(dir);
+  ASSERT_TRUE(r) << r.outcome.reason();
+  ASSERT_EQ(r.outcome.details().size(), 1u);
+  EXPECT_EQ(r.outcome.details()[0].reason, "file name too long");
+  EXPECT_GT(r.outcome.details()[0].entry.size(), 4096u);
 }
 
 TEST_F(ImportSite, TextsKeepWhatTheTreesCodePageCannotHold) {
@@ -418,6 +526,42 @@ TEST(ImportOutline, ReadsWhatOtherToolsWrite) {
       " \"children\": [{\"name\": \"B\", \"href\": \"b.html\", \"link\": null}]}]");
   ASSERT_TRUE(json) << json.outcome.reason();
   EXPECT_EQ(Show(json.value), "A\xC3\xA9\xF0\x9F\x98\x80 -> a.html\n  B -> b.html\n");
+}
+
+// What could run a script once published is told, by entry, and kept as it came.
+TEST(ImportOutline, WarningsNameScriptLinksAndHandlersAndChangeNothing) {
+  struct Case {
+    const char* text;
+    const char* link;
+    const char* warning; // null: none
+  } cases[] = {
+      {"Plain", "a.html", nullptr},
+      {"Run", "javascript:alert(1)", "its link is a javascript: address, kept as it came"},
+      {"Spaced", " \x01JavaScript:x()", "its link is a javascript: address, kept as it came"},
+      {"Split", "java\tscript:x()", "its link is a javascript: address, kept as it came"},
+      {"Old", "VBScript:x", "its link is a vbscript: address, kept as it came"},
+      {"Data", "data:text/html,<script>x</script>", "its link is a data: address, kept as it came"},
+      {"A page named so", "javascript.html", nullptr},
+      {"<b onclick=\"x()\">Bold</b>", "", "its text holds an event handler (onclick), kept as it came"},
+      {"<img src=x onerror = x()>", "", "its text holds an event handler (onerror), kept as it came"},
+      {"<svg/onload=x()>", "", "its text holds an event handler (onload), kept as it came"},
+      {"<script>x()</script>", "", "its text holds a script element, kept as it came"},
+      {"Bacon onion=1 <b class=onion>x</b>", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    ImportNode root;
+    root.children.push_back({c.text, "", c.link, "", "", {}});
+    const ImportNode before = root;
+    std::vector<OutcomeDetail> warnings = modImport::Warnings(root);
+    if (!c.warning) {
+      EXPECT_TRUE(warnings.empty()) << c.text;
+    } else {
+      ASSERT_EQ(warnings.size(), 1u) << c.text;
+      EXPECT_EQ(warnings[0].entry, c.text);
+      EXPECT_EQ(warnings[0].reason, c.warning) << c.text;
+    }
+    EXPECT_EQ(root.children[0].link, before.children[0].link);
+  }
 }
 
 TEST(ImportOutline, DamagedFilesAreRefusedWithAReason) {

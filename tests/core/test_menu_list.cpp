@@ -106,7 +106,7 @@ TEST(MenuList, PageAndSnippet) {
                {false, modPage::PageKind::Classic, false}};
   for (const Case& c : cases) {
     std::string folder = parent.Path() + "Out/";
-    ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, false, c.code, c.kind)));
+    ASSERT_TRUE(ShowOutcome(prompts, modExport::ExportTree(*base, folder, media.Path(), false, c.code, c.kind)));
     std::string page = modCommon::ReadFileText(folder + "tree.html");
     std::string snippet = modCommon::ReadFileText(folder + "snippet.html");
     EXPECT_EQ(snippet, modPage::SnippetText(*base, false, c.code));

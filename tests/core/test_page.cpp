@@ -156,7 +156,7 @@ protected:
     media.Image("Backgrounds/paper.gif", 8, 8);
   }
   bool Export(const clsItem& base, bool custom = false, bool code = false) {
-    return ShowOutcome(prompts, modExport::ExportTree(base, folder, custom, code));
+    return ShowOutcome(prompts, modExport::ExportTree(base, folder, media.Path(), custom, code));
   }
 };
 
@@ -189,10 +189,10 @@ TEST_F(ExportTreeTest, SvgBulletSavedReopenedAndExported) {
   media.Write("Bullet Icons/page.svg", svg);
   ItemPtr base = Base({{"Look", "Site"}});
   Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\page.svg"}}));
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(parent.Path() + "svg.tree", *base)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(parent.Path() + "svg.tree", *base, media.Path())));
   std::filesystem::remove(media.Path() + "Bullet Icons/page.svg");
   ItemPtr read;
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(parent.Path() + "svg.tree", read)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(parent.Path() + "svg.tree", read, {.mediaPath = media.Path()})));
   EXPECT_EQ(ReadFileText(media.Path() + "Bullet Icons/page.svg"), svg);
   ASSERT_TRUE(Export(*read));
   EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/page.svg"), svg);

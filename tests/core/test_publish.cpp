@@ -1,6 +1,7 @@
 // Publishing the menu into a site's own pages: the markers, each page's menu, what is written and
 // what is left alone, and undo.
 #include "core/files/modAtomicFile.h"
+#include "core/import/modSiteFolder.h"
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
 #include "core/publish/modPublish.h"
@@ -22,6 +23,13 @@ namespace fs = std::filesystem;
 using modPublish::PageOutcome;
 
 namespace {
+
+// Publish options whose menu images are copied from the media library a MediaLibrary set up.
+modPublish::Options LibraryOptions() {
+  modPublish::Options options;
+  options.mediaPath = modPaths::MediaPath;
+  return options;
+}
 
 const std::string kStart(modMarkers::kStart), kEnd(modMarkers::kEnd);
 
@@ -95,7 +103,7 @@ TEST(PublishMarkers, FindsOnePairOrSaysWhyNot) {
       {"a" + kStart + "b", modMarkers::Found::Kind::Broken, "its start marker has no end marker"},
       {"a" + kEnd, modMarkers::Found::Kind::Broken, "its end marker has no start marker"},
       {Page("", "", "") + Page("", "", ""), modMarkers::Found::Kind::Broken, "it holds more than one start marker"},
-      {Page("", kStart.substr(0, 10), kEnd), modMarkers::Found::Kind::Broken, "it holds more than one end marker"},
+      {Page("", "", kEnd), modMarkers::Found::Kind::Broken, "it holds more than one end marker"},
       // Byte for byte: other spacing or case is no marker.
       {"<!--branchwork menu--><!-- /branchwork menu -->", modMarkers::Found::Kind::Broken, "its end marker has no start marker"},
       {"<!-- Branchwork Menu --><!-- /Branchwork Menu -->", modMarkers::Found::Kind::None, ""},
@@ -108,6 +116,42 @@ TEST(PublishMarkers, FindsOnePairOrSaysWhyNot) {
       EXPECT_EQ(c.page.substr(f.from, f.to - f.from), "menu");
     }
   }
+}
+
+// Marker text counts only as comments of the page's markup: where a script, a style, a text
+// area, the title, an attribute or CDATA holds it, the page merely quotes it, and writing the menu
+// there would break the script or the attribute open.
+TEST(PublishMarkers, MarkerTextThatThePageQuotesIsNoMarker) {
+  const std::string pair = kStart + "menu" + kEnd;
+  const char* kQuoted = "its marker text stands only where the page quotes it (in a script, a style, a text area, the "
+                        "title, an attribute or CDATA), not as comments of its markup";
+  struct Case {
+    const char* what;
+    std::string page;
+  } cases[] = {
+      {"a script's string", "<script>var s = \"" + pair + "\";</script>"},
+      {"a script whose end tag has attributes", "<script>var s = '" + pair + "';</script  >"},
+      {"a style", "<style>/* " + pair + " */</style>"},
+      {"a text area", "<textarea>" + pair + "</textarea>"},
+      {"the title", "<title>" + pair + "</title>"},
+      {"an attribute", "<div title=\"" + pair + "\"></div>"},
+      {"an attribute in single quotes", "<div data-x='a " + pair + " b'>"},
+      {"CDATA in a drawing", "<svg><![CDATA[" + pair + "]]></svg>"},
+      {"a larger comment", "<!-- a note on " + kStart + " and more"},
+  };
+  for (const Case& c : cases) {
+    modMarkers::Found f = modMarkers::FindMarkers("<body>" + c.page + "</body>");
+    EXPECT_EQ(f.kind, modMarkers::Found::Kind::Broken) << c.what;
+    EXPECT_EQ(f.reason, kQuoted) << c.what;
+    // The real markers beside the quoted ones are found, where they stand.
+    const std::string both = "<body>" + c.page + "<nav>" + pair + "</nav></body>";
+    f = modMarkers::FindMarkers(both);
+    ASSERT_EQ(f.kind, modMarkers::Found::Kind::Pair) << c.what << ": " << f.reason;
+    EXPECT_EQ(f.from, both.rfind(kStart) + kStart.size()) << c.what;
+  }
+  // A stray quote in a tag opens no value; CDATA outside a drawing is a comment to its ">".
+  EXPECT_EQ(modMarkers::FindMarkers("<p a\"b>" + pair + "\"").kind, modMarkers::Found::Kind::Pair);
+  EXPECT_EQ(modMarkers::FindMarkers("<![CDATA[x]]>" + pair).kind, modMarkers::Found::Kind::Pair);
 }
 
 TEST(PublishMarkers, InsertionPointAfterAnElementOrAtTheBodysStart) {
@@ -163,6 +207,21 @@ TEST(PublishMenu, SitePathsAsTheBrowserResolvesThem) {
   };
   for (const Case& c : cases) EXPECT_EQ(clsSiteMenu::SitePath(c.link), c.path) << c.link;
   EXPECT_EQ(clsSiteMenu::PagePath("docs/caf\xC3\xA9 100%.html"), "docs/caf%C3%A9%20100%25.html");
+}
+
+// A page is marked current whichever way its link escapes its name: as New from Site writes the
+// link, as a browser writes it, or as the file is named.
+TEST(PublishMenu, APageIsCurrentWhateverEscapingItsLinkUses) {
+  for (std::string name : {"a&b.html", "x[1].html", "back\\slash.html", "50%.html", "caf\xC3\xA9 menu.html", "docs/a&b/index.html"}) {
+    for (std::string link : {modSiteFolder::EscapePath(name), clsSiteMenu::PagePath(name)}) {
+      // Unescaped, a backslash is a browser's "/": that link leads to another page.
+      if (link.find('\\') != std::string::npos) continue;
+      ItemPtr base = Base({{"Label", "Site"}});
+      Add(base, Item({{"Text", "Other"}, {"LinkURL", "other.html"}}));
+      Add(base, Item({{"Text", "It"}, {"LinkURL", link}}));
+      EXPECT_EQ(clsSiteMenu(*base, "menu").Current(name), 1u) << name << " linked as " << link;
+    }
+  }
 }
 
 TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
@@ -239,7 +298,7 @@ TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
   MediaLibrary media;
   Site site;
   ItemPtr base = SiteTree();
-  modPublish::Report r = modPublish::Publish(*base, site.Root(), {});
+  modPublish::Report r = modPublish::Publish(*base, site.Root(), LibraryOptions());
   ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
   clsSiteMenu menu(*base, "menu");
   for (const FixturePage& p : FixturePages()) {
@@ -271,7 +330,7 @@ TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
     ::utimensat(AT_FDCWD, f.c_str(), old, 0);
     times[f] = ModTime(f);
   }
-  modPublish::Report again = modPublish::Publish(*base, site.Root(), {});
+  modPublish::Report again = modPublish::Publish(*base, site.Root(), LibraryOptions());
   ASSERT_TRUE(again.outcome.ok());
   EXPECT_EQ(again.Count(PageOutcome::Unchanged), FixturePages().size());
   for (const std::string& f : files) EXPECT_EQ(ModTime(f).tv_sec, times[f].tv_sec) << f;
@@ -297,7 +356,7 @@ TEST(Publish, PagesLeftAloneOrFailedAreListedAndTheRestPublished) {
   for (const auto& e : fs::recursive_directory_iterator(site.Path()))
     if (e.is_regular_file() && !e.is_symlink()) before[e.path().string()] = modCommon::ReadFileText(e.path().string());
 
-  modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), {});
+  modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), LibraryOptions());
   ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
   auto pages = ByPage(r);
   struct Case {
@@ -337,7 +396,7 @@ TEST(Publish, DryRunWritesNothing) {
   MediaLibrary media;
   Site site;
   site.Write("about.html", "<body><nav id=side></nav>");
-  modPublish::Options options;
+  modPublish::Options options = LibraryOptions();
   options.dryRun = true;
   options.insert = {modPublish::Insert::Where::AfterId, "side"};
   modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
@@ -364,7 +423,7 @@ TEST(Publish, ApplyWritesExactlyWhatThePlanSays) {
   Site site;
   site.Write("about.html", "<body class=a>\r\n<p>x</p>");
   site.Write("bad.html", "<body>" + kStart);
-  modPublish::Options options;
+  modPublish::Options options = LibraryOptions();
   options.insert = {modPublish::Insert::Where::BodyStart, ""};
   const std::map<std::string, std::string> before = Files(site.Path());
 
@@ -401,6 +460,10 @@ TEST(Publish, ApplyWritesExactlyWhatThePlanSays) {
   }
   Made<std::vector<modPublish::UndoEntry>> kept = modPublish::ReadUndoText(site.Read(std::string("menu/") + modPublish::kUndoFile));
   ASSERT_TRUE(kept) << kept.outcome.reason();
+  // After what it keeps of the menu folder (made by this publish), the pages in their order.
+  ASSERT_FALSE(kept.value.empty());
+  EXPECT_EQ(kept.value.front().kind, modPublish::UndoEntry::Kind::MadeFolder);
+  std::erase_if(kept.value, [](const modPublish::UndoEntry& e) { return e.kind != modPublish::UndoEntry::Kind::Page; });
   EXPECT_EQ(modPublish::UndoText(kept.value), modPublish::UndoText(undo));
 
   // The menu folder is the menu's, not a part of the site to publish into.
@@ -415,7 +478,7 @@ TEST(Publish, MenuFolderMustLieInsideTheSite) {
   TempFolder outside;
   fs::create_directory_symlink(outside.Path(), site.Path() + "away");
   for (const char* name : {"", ".", "..", "../x", "/tmp/x", "a//b", "a/./b", "away", "away/menu"}) {
-    modPublish::Options options;
+    modPublish::Options options = LibraryOptions();
     options.menuFolder = name;
     modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
     EXPECT_FALSE(r.outcome.ok()) << name;
@@ -423,11 +486,11 @@ TEST(Publish, MenuFolderMustLieInsideTheSite) {
     EXPECT_TRUE(r.pages.empty()) << name;
   }
   EXPECT_TRUE(fs::is_empty(outside.Path()));
-  modPublish::Options nested;
+  modPublish::Options nested = LibraryOptions();
   nested.menuFolder = "assets/menu/";
   ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), nested).outcome.ok());
   EXPECT_NE(site.Read("docs/index.html").find("<script src=\"../assets/menu/body.js\""), std::string::npos);
-  EXPECT_FALSE(modPublish::Publish(*SiteTree(), site.Path() + "missing", {}).outcome.ok());
+  EXPECT_FALSE(modPublish::Publish(*SiteTree(), site.Path() + "missing", LibraryOptions()).outcome.ok());
 }
 
 TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
@@ -436,7 +499,7 @@ TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
   site.Write("about.html", "<body class=a>\r\n<p>x</p>");
   site.Write("contact.html", "<body>\n<nav id=side></nav>");
   site.Write("edited.html", Page("", "first", ""));
-  modPublish::Options options;
+  modPublish::Options options = LibraryOptions();
   options.insert = {modPublish::Insert::Where::BodyStart, ""};
   EXPECT_FALSE(modPublish::CanUndo(site.Root()));
   ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), options).outcome.ok());
@@ -493,7 +556,7 @@ TEST(Publish, UndoKeepsWhatWasEditedSinceThePublish) {
   TempFolder site;
   const std::string root = site.Path().substr(0, site.Path().size() - 1);
   for (const Case& c : cases) site.Write(c.page, c.bytes);
-  modPublish::Options options;
+  modPublish::Options options = LibraryOptions();
   options.insert = {modPublish::Insert::Where::BodyStart, ""};
   ASSERT_TRUE(modPublish::Publish(*SiteTree(), root, options).outcome.ok());
   std::map<std::string, std::string> edited;
@@ -525,7 +588,7 @@ TEST(Publish, UndoWithoutAReadableUndoFileSaysWhyAndChangesNothing) {
   MediaLibrary media;
   for (const Case& c : cases) {
     Site site;
-    ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), {}).outcome.ok());
+    ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Root(), LibraryOptions()).outcome.ok());
     const std::string file = site.Path() + "menu/" + modPublish::kUndoFile;
     if (c.bytes) modAtomicFile::WriteFileText(file, c.bytes, false);
     else fs::remove(file);

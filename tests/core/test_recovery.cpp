@@ -60,7 +60,7 @@ protected:
   }
   // A copy written as an editor would, by the editor given.
   std::string WriteCopy(const std::string& name, const std::string& fileName, int64_t made, const ProcessId& editor) {
-    modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), fileName);
+    modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), fileName, media.Media());
     snapshot.made = made;
     snapshot.editor = editor;
     std::string path = folder + name;
@@ -107,13 +107,13 @@ TEST_F(Recovery, CopyReadsBackAsTheDocumentWithItsFileTimeAndEditor) {
     SCOPED_TRACE(c.what);
     ItemPtr document = Document();
     const std::string taken = document->XMLText();
-    modRecovery::Snapshot snapshot = modRecovery::Take(*document, c.fileName);
+    modRecovery::Snapshot snapshot = modRecovery::Take(*document, c.fileName, media.Media());
     document->SubItem(1)->setValue("Label", "changed later");
     document->ItemSet().TakeAt(1);
     const std::string path = modRecovery::CopyPath(folder, 1);
     modRecovery::Write(path, modRecovery::Text(snapshot)); // the folder is made
     ItemPtr read;
-    modRecovery::Copy copy = modRecovery::Read(path, read, false);
+    modRecovery::Copy copy = modRecovery::Read(path, read, "");
     ASSERT_TRUE(copy.outcome) << copy.outcome.reason();
     EXPECT_EQ(copy.path, path);
     EXPECT_EQ(copy.fileName, c.fileName);
@@ -128,7 +128,7 @@ TEST_F(Recovery, CopyEmbedsImagesAndRestoresTheMissingOnes) {
   const std::string path = WriteCopy("a.tree", "", 1, modProcess::Current());
   fs::remove(media.Media() + "Bullet Icons/arrow.gif");
   ItemPtr read;
-  ASSERT_TRUE(modRecovery::Read(path, read, true).outcome);
+  ASSERT_TRUE(modRecovery::Read(path, read, media.Media()).outcome);
   EXPECT_EQ(media.Get("Media/Bullet Icons/arrow.gif"), "GIF89a arrow");
 }
 
@@ -149,7 +149,7 @@ TEST_F(Recovery, DamagedCopiesAreToldWithTheirReason) {
     SCOPED_TRACE(c.what);
     media.Put("Recovery/bad.tree", c.text);
     ItemPtr read;
-    modRecovery::Copy copy = modRecovery::Read(folder + "bad.tree", read, false);
+    modRecovery::Copy copy = modRecovery::Read(folder + "bad.tree", read, "");
     EXPECT_FALSE(copy.outcome);
     const std::string& reason = copy.outcome.reason();
     EXPECT_EQ(reason.rfind("WARNING!! Unable to ", 0), 0u) << reason;
@@ -221,7 +221,7 @@ TEST_F(Recovery, FailedWritesKeepThePreviousCopy) {
     std::string outcome = "none";
     {
       clsRecoveryKeeper keeper(c.path, [&outcome](const Outcome& written) { outcome = written.reason(); });
-      keeper.Keep(modRecovery::Take(*Document(), ""));
+      keeper.Keep(modRecovery::Take(*Document(), "", media.Media()));
       keeper.Wait();
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -239,13 +239,13 @@ TEST_F(Recovery, KeeperWritesTheNewestAndRemovesInOrder) {
   const std::string path = folder + "copy.tree";
   auto labelOnDisk = [&] {
     ItemPtr read;
-    modRecovery::Copy copy = modRecovery::Read(path, read, false);
+    modRecovery::Copy copy = modRecovery::Read(path, read, "");
     return copy.outcome ? read->Text("Label") : std::string("(none)");
   };
-  auto snapshot = [](const std::string& label) {
+  auto snapshot = [this](const std::string& label) {
     ItemPtr base = Document();
     base->setValue("Label", std::string_view(label));
-    return modRecovery::Take(*base, "");
+    return modRecovery::Take(*base, "", media.Media());
   };
   {
     clsRecoveryKeeper keeper(path);
@@ -274,10 +274,10 @@ TEST_F(Recovery, KeeperTakesChangedImagesAgain) {
   auto arrowInCopy = [&] {
     fs::remove(media.Media() + "Bullet Icons/arrow.gif");
     ItemPtr read;
-    EXPECT_TRUE(modRecovery::Read(path, read, true).outcome);
+    EXPECT_TRUE(modRecovery::Read(path, read, media.Media()).outcome);
     return media.Get("Media/Bullet Icons/arrow.gif");
   };
-  const modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), "");
+  const modRecovery::Snapshot snapshot = modRecovery::Take(*Document(), "", media.Media());
   keeper.Keep(snapshot);
   keeper.Wait();
   // Written from its pieces, the copy is the text of the snapshot (the scrambled data differ from
@@ -290,7 +290,7 @@ TEST_F(Recovery, KeeperTakesChangedImagesAgain) {
   EXPECT_EQ(withoutData(modCommon::ReadFileText(path)), withoutData(modRecovery::Text(snapshot)));
   EXPECT_EQ(arrowInCopy(), "GIF89a arrow");
   media.Put("Media/Bullet Icons/arrow.gif", "GIF89a a new arrow");
-  keeper.Keep(modRecovery::Take(*Document(), ""));
+  keeper.Keep(modRecovery::Take(*Document(), "", media.Media()));
   keeper.Wait();
   EXPECT_EQ(arrowInCopy(), "GIF89a a new arrow");
 }
@@ -372,4 +372,44 @@ TEST_F(Recovery, StampsTellEveryChangeOfTheFile) {
     EXPECT_FALSE(modFileStamp::StampOf(file) == before);
   }
   EXPECT_FALSE(modFileStamp::StampOf(media.Root() + "none.tree").exists);
+}
+
+// Copies and marks hold the user's work and the trees' paths: no other user may read them, under
+// the common umask too, and a link planted where a copy goes is replaced, never written through.
+TEST_F(Recovery, CopiesTheirFolderAndMarksAreTheUsersAloneAndNeverWrittenThroughALink) {
+  const mode_t umask = ::umask(022);
+  struct Restore {
+    mode_t mask;
+    ~Restore() { ::umask(mask); }
+  } restore{umask};
+  auto mode = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  const std::string copy = WriteCopy("a.tree", "", 1, modProcess::Current());
+  modRecovery::Write(folder + "b.tree", modRecovery::Take(*Document(), "", media.Media()), {});
+  const std::string marks = media.Root() + "Marks/";
+  modFileMark::Place(marks, media.Root() + "menu.tree");
+  EXPECT_EQ(mode(folder), 0700u);
+  EXPECT_EQ(mode(marks), 0700u);
+  EXPECT_EQ(mode(copy), 0600u);
+  EXPECT_EQ(mode(folder + "b.tree"), 0600u);
+  EXPECT_EQ(mode(modFileMark::MarkPath(marks, media.Root() + "menu.tree", modProcess::Current())), 0600u);
+
+  // A folder an earlier version left open is closed when a copy is written into it.
+  ::chmod(folder.c_str(), 0755);
+  WriteCopy("a.tree", "", 2, modProcess::Current());
+  EXPECT_EQ(mode(folder), 0700u);
+
+  const std::string target = media.Root() + "target.txt";
+  media.Put("target.txt", "not a copy");
+  fs::remove(copy);
+  fs::create_symlink(target, copy);
+  WriteCopy("a.tree", "", 3, modProcess::Current());
+  EXPECT_FALSE(fs::is_symlink(copy));
+  EXPECT_EQ(modCommon::ReadFileText(target), "not a copy");
+  EXPECT_EQ(mode(target) & 0777, 0644u);
+  ItemPtr read;
+  EXPECT_TRUE(modRecovery::Read(copy, read, "").outcome.ok());
 }

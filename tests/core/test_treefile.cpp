@@ -75,6 +75,9 @@ protected:
     return text;
   }
 
+  // Reading as the editor does: the embedded images the scratch library lacks are restored into it.
+  modTree::ReadContext Library() const { return {.mediaPath = media.Media()}; }
+
   ScratchLibrary media;
   FakePrompts prompts;
 };
@@ -98,9 +101,9 @@ void ExpectSameItem(const clsItem& a, const clsItem& b, const std::string& where
 
 TEST_F(TreeFile, RoundTripKeepsPropertiesTypesOrderAndStructure) {
   ItemPtr written = Document();
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("doc.tree"), *written)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("doc.tree"), *written, media.Media())));
   ItemPtr read;
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("doc.tree"), read)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("doc.tree"), read, Library())));
   ASSERT_TRUE(read);
   ExpectSameItem(*written, *read, "base");
   EXPECT_EQ(read->SubItem(1)->Text("Text"), "50% & <more> caf\xE9");
@@ -108,13 +111,13 @@ TEST_F(TreeFile, RoundTripKeepsPropertiesTypesOrderAndStructure) {
 
   // Writing is deterministic outside the scrambled data, also after a round trip.
   std::string first = media.Get("doc.tree");
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("again.tree"), *read)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("again.tree"), *read, media.Media())));
   EXPECT_EQ(WithoutData(media.Get("again.tree")), WithoutData(first));
 }
 
 TEST_F(TreeFile, PlainFormLayout) {
   ItemPtr base = Document("<Item><Type>Base</Type><Label>Bare</Label><Item><Type>Item</Type><Label>A</Label></Item></Item>");
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("bare.tree"), *base)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("bare.tree"), *base, media.Media())));
   EXPECT_EQ(media.Get("bare.tree"),
             "<Tree>\r\n\t<Item>\r\n\t\t<Type>Base</Type>\r\n\t\t<Label>Bare</Label>\r\n"
             "\t\t<Item>\r\n\t\t\t<Type>Item</Type>\r\n\t\t\t<Label>A</Label>\r\n\t\t</Item>\r\n"
@@ -123,7 +126,7 @@ TEST_F(TreeFile, PlainFormLayout) {
 
 TEST_F(TreeFile, EachImageEmbeddedOnceAtItsFirstUse) {
   ItemPtr base = Document();
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("doc.tree"), *base)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("doc.tree"), *base, media.Media())));
   std::string text = media.Get("doc.tree");
   auto entries = Entries(text);
   std::vector<std::pair<std::string, std::string>> expected = {
@@ -143,12 +146,12 @@ TEST_F(TreeFile, EachImageEmbeddedOnceAtItsFirstUse) {
 
 TEST_F(TreeFile, ScrambledFormIsReadWithTheMarkerInAnyCase) {
   ItemPtr written = Document();
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("plain.tree"), *written)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("plain.tree"), *written, media.Media())));
   std::string plain = media.Get("plain.tree");
   for (const char* marker : {"QZ", "qz", "Qz"}) {
     media.Put("scrambled.tree", marker + Scramble(plain));
     ItemPtr read = NewItem();
-    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("scrambled.tree"), read))) << marker;
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("scrambled.tree"), read, Library()))) << marker;
     ExpectSameItem(*written, *read, marker);
   }
   EXPECT_TRUE(prompts.Messages().empty());
@@ -164,7 +167,7 @@ TEST_F(TreeFile, LargeFilesReadWholeWithBreaksAnywhere) {
   media.Put("Media/Bullet Icons/big.gif", image);
   ItemPtr written = Document("<Item><Type>Base</Type><Label>Big</Label><imgBackImage>Bullet%20Icons\\big.gif"
                              "</imgBackImage><Item><Type>Item</Type><Label>Sub</Label></Item></Item>");
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("big.tree"), *written)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(Path("big.tree"), *written, media.Media())));
   std::string text = media.Get("big.tree");
   ASSERT_GT(text.size(), 1000000u);
   std::string broken;
@@ -177,7 +180,7 @@ TEST_F(TreeFile, LargeFilesReadWholeWithBreaksAnywhere) {
     media.Put("big.tree", scrambled ? "QZ" + Scramble(broken) : broken);
     std::filesystem::remove(media.Media() + "Bullet Icons/big.gif");
     ItemPtr read;
-    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("big.tree"), read)));
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("big.tree"), read, Library())));
     ExpectSameItem(*written, *read, "big");
     EXPECT_EQ(media.Get("Media/Bullet Icons/big.gif"), image); // restored whole
   }
@@ -204,7 +207,11 @@ TEST_F(TreeFile, RestoresMissingImagesAndKeepsTheLibrarysOwn) {
                            "</Data></Image>" +
                            "</Tree>");
   ItemPtr base;
+  // Read without a library, as the batch commands that only look at a tree do: nothing is written.
   ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("in.tree"), base)));
+  EXPECT_FALSE(std::filesystem::exists(media.Media() + "New Category"));
+  base.reset();
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("in.tree"), base, Library())));
   EXPECT_EQ(media.Get("Media/New Category/Deeper/new.gif"), "NEW");
   EXPECT_EQ(media.Get("Media/Bullet Icons/arrow.gif"), "GIF89a arrow");
   EXPECT_EQ(media.Get("Media/Bullet Icons/open.gif"), "GIF89a open");
@@ -234,7 +241,7 @@ TEST_F(TreeFile, HostileImageNamesNeverLeaveTheLibrary) {
     media.Put("hostile.tree", "<Tree><Item><Type>Base</Type><Label>x</Label></Item><Image><Name>" + URLEncode(name) +
                                   "</Name><Data>" + Scramble("PAYLOAD") + "</Data></Image></Tree>");
     ItemPtr base;
-    EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("hostile.tree"), base)));
+    EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("hostile.tree"), base, Library())));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(media.Root()))
       if (entry.is_regular_file()) {
         EXPECT_NE(modCommon::ReadFileText(entry.path().string()), "PAYLOAD") << entry.path();
@@ -245,7 +252,7 @@ TEST_F(TreeFile, HostileImageNamesNeverLeaveTheLibrary) {
     ItemPtr doc = NewItem();
     doc->setXMLText("<Item><Type>Base</Type><Label>x</Label><imgBackImage>" + URLEncode(name) + "</imgBackImage></Item>");
     modTree::ImageEntries entries;
-    modTree::CollectImages(*doc, entries);
+    modTree::CollectImages(*doc, entries, media.Media());
     ASSERT_EQ(entries.texts.size(), name.empty() ? 0u : 1u);
     if (!name.empty()) {
       std::string text = entries.texts[0];
@@ -261,7 +268,7 @@ TEST_F(TreeFile, FileElementsAreReadRelativeToTheTreeFolder) {
   media.Put("trees/doc.tree", "<Tree><Item><Type>Base</Type><Label>x</Label><Item><Type>Item</Type><Label>Host</Label>"
                               "<File>parts/sub.item</File><File>parts/absent.item</File></Item></Item></Tree>");
   ItemPtr base;
-  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("trees/doc.tree"), base)));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("trees/doc.tree"), base, Library())));
   ItemPtr host = base->SubItem(1);
   ASSERT_EQ(host->SubItems().size(), 1u);
   EXPECT_EQ(host->SubItem(1)->Text("Label"), "From file");
@@ -304,7 +311,7 @@ TEST_F(TreeFile, ItemFilesTakenInByItemFilesAreBounded) {
     SCOPED_TRACE(c.tree);
     FakePrompts fake;
     ItemPtr base;
-    bool opened = ShowOutcome(fake, modTree::ReadTreeFile(Path(c.tree), base));
+    bool opened = ShowOutcome(fake, modTree::ReadTreeFile(Path(c.tree), base, Library()));
     if (c.reason.empty()) {
       EXPECT_TRUE(opened);
       EXPECT_TRUE(fake.shown.empty());
@@ -340,7 +347,7 @@ TEST_F(TreeFile, ReadFailuresShowTheOpenMessage) {
     if (!c.content.empty()) media.Put(c.name, c.content);
     FakePrompts fake;
     ItemPtr base = NewItem();
-    EXPECT_FALSE(ShowOutcome(fake, modTree::ReadTreeFile(Path(c.name), base)));
+    EXPECT_FALSE(ShowOutcome(fake, modTree::ReadTreeFile(Path(c.name), base, Library())));
     ASSERT_EQ(fake.shown.size(), 1u);
     EXPECT_EQ(fake.shown[0].icon, PromptIcon::Critical);
     std::string start = std::string("WARNING!! Unable to open tree file - [") + c.name + "]\r\nReason: ";
@@ -392,7 +399,7 @@ TEST_F(TreeFile, OnlyRegularFilesAreOpened) {
     SCOPED_TRACE(name);
     FakePrompts fake;
     ItemPtr base = NewItem();
-    EXPECT_FALSE(ShowOutcome(fake, modTree::ReadTreeFile(Path(name), base)));
+    EXPECT_FALSE(ShowOutcome(fake, modTree::ReadTreeFile(Path(name), base, Library())));
     ASSERT_EQ(fake.shown.size(), 1u);
     EXPECT_EQ(fake.shown[0].text,
               std::string("WARNING!! Unable to open tree file - [") + name + "]\r\nReason: Not a regular file");
@@ -402,7 +409,7 @@ TEST_F(TreeFile, OnlyRegularFilesAreOpened) {
 TEST_F(TreeFile, NotATreeFileReadsAsNothing) {
   media.Put("item-root.tree", "<Item><Type>Base</Type><Label>x</Label></Item>");
   ItemPtr base = NewItem();
-  EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("item-root.tree"), base)));
+  EXPECT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(Path("item-root.tree"), base, Library())));
   EXPECT_EQ(base->Props().Count(), 0u);
   EXPECT_TRUE(prompts.Messages().empty());
 }
@@ -422,7 +429,7 @@ TEST_F(TreeFile, FailedSaveLeavesThePreviousFileAndSaysSo) {
                {Path(""), "", ""}};
   for (const Case& c : cases) {
     FakePrompts fake;
-    EXPECT_FALSE(ShowOutcome(fake, modTree::SaveTreeFile(c.path, *base))) << c.path;
+    EXPECT_FALSE(ShowOutcome(fake, modTree::SaveTreeFile(c.path, *base, media.Media()))) << c.path;
     ASSERT_EQ(fake.shown.size(), 1u) << c.path;
     EXPECT_EQ(fake.shown[0].icon, PromptIcon::Critical);
     std::string start = "WARNING!! Unable to save tree file - [" + c.name + "]\r\nReason: ";

@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SilentPrompts prompts;
   ItemPtr base;
-  ShowOutcome(prompts, modTree::ReadTreeFile(root + "in.tree", base));
+  ShowOutcome(prompts, modTree::ReadTreeFile(root + "in.tree", base, {.mediaPath = modPaths::MediaPath}));
   if (!base) std::abort();
   // Whatever was read must write back.
-  ShowOutcome(prompts, modTree::SaveTreeFile(root + "out.tree", *base));
+  ShowOutcome(prompts, modTree::SaveTreeFile(root + "out.tree", *base, modPaths::MediaPath));
 
   std::error_code ec;
   std::filesystem::remove_all(modPaths::MediaPath, ec);

@@ -26,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (at ? at.value > size : at.outcome.reason().empty()) std::abort();
   }
   Made<std::vector<modPublish::UndoEntry>> entries = modPublish::ReadUndoText(bytes);
-  if (entries ? modPublish::UndoText(entries.value) != bytes : entries.outcome.reason().empty()) std::abort();
+  // The present form reads back as it was written; the form before reads too.
+  if (entries ? bytes.starts_with("branchwork publish undo 3\n") && modPublish::UndoText(entries.value) != bytes
+              : entries.outcome.reason().empty())
+    std::abort();
+  if (modPublish::ReadUndoText(bytes, true).outcome.reason().empty() != modPublish::ReadUndoText(bytes, true).outcome.ok())
+    std::abort();
   return 0;
 }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     modAtomicFile::WriteFileText(folder + "recovery-2147483647-1-1.tree", text, false);
     for (const modRecovery::Copy& copy : modRecovery::Orphans(folder)) {
       ItemPtr base;
-      modRecovery::Copy again = modRecovery::Read(copy.path, base, true);
+      modRecovery::Copy again = modRecovery::Read(copy.path, base, modPaths::MediaPath);
       if (!base || again.outcome.ok() != copy.outcome.ok()) std::abort();
       (void)modRecovery::TimeText(again.made);
     }

@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SilentPrompts prompts;
   ItemPtr base;
-  ShowOutcome(prompts, modTree::ReadTreeFile(folder + "in.tree", base));
+  ShowOutcome(prompts, modTree::ReadTreeFile(folder + "in.tree", base, {.mediaPath = modPaths::MediaPath}));
   if (!base) std::abort();
   // Whatever was read must write back.
-  ShowOutcome(prompts, modTree::SaveTreeFile(Scratch() + "out.tree", *base));
+  ShowOutcome(prompts, modTree::SaveTreeFile(Scratch() + "out.tree", *base, modPaths::MediaPath));
   std::filesystem::remove_all(modPaths::MediaPath, ec);
   return 0;
 }

@@ -46,11 +46,13 @@ inline ItemPtr MakeItem(const std::string& type, const std::string& label, bool 
   return item;
 }
 
-// A base item read from the installed blank tree, with the given decorations.
+// A base item read from the installed blank tree, with the given decorations; the images it
+// embeds are restored into the test's media library.
 inline ItemPtr MakeBase(bool plusMinus = true, bool treeLines = true) {
   FakePrompts quiet;
   ItemPtr base;
-  EXPECT_TRUE(ShowOutcome(quiet, modTree::ReadTreeFile(InstalledTemplate("Blank Tree.tree"), base)));
+  const modTree::ReadContext restore{.mediaPath = modPaths::MediaPath};
+  EXPECT_TRUE(ShowOutcome(quiet, modTree::ReadTreeFile(InstalledTemplate("Blank Tree.tree"), base, restore)));
   base->setValue("UsePlusMinus", plusMinus);
   base->setValue("UseTreelines", treeLines);
   base->setValue("Opened", true);

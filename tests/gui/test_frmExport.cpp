@@ -68,7 +68,7 @@ protected:
 } // namespace
 
 TEST_F(ExportDialog, ShowFormFillsTheFolderTheNoteAndTheOptions) {
-  frmExport d(prompts, settings, folders.ExportPath);
+  frmExport d(prompts, settings, folders.ExportPath, kInstalled + "Media/");
   d.ShowForm(base);
   EXPECT_EQ(d.windowTitle(), "Export Tree");
   EXPECT_GE(d.width(), 396); // 5940 by 1965 twips at least, more where the texts need it
@@ -104,7 +104,7 @@ TEST_F(ExportDialog, ExportWritesTheTreesFolderAndCloses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pageStart);
     fs::remove_all(exports + "My Menu");
-    frmExport d(prompts, settings, folders.ExportPath);
+    frmExport d(prompts, settings, folders.ExportPath, kInstalled + "Media/");
     d.ShowForm(base);
     EXPECT_EQ(Run(d, {[&] {
                 d.classicPageCheck->setChecked(c.classic);
@@ -125,7 +125,7 @@ TEST_F(ExportDialog, ExportWritesTheTreesFolderAndCloses) {
 
 TEST_F(ExportDialog, AFailedExportStoresTheOptionsAndShowsTheDialogAgainUnchanged) {
   folders.ExportPath = root.string() + "/missing/parent/";
-  frmExport d(prompts, settings, folders.ExportPath);
+  frmExport d(prompts, settings, folders.ExportPath, kInstalled + "Media/");
   d.ShowForm(base);
   int result = Run(d, {[&] {
                          d.includeCustomCheck->click();
@@ -155,7 +155,7 @@ TEST_F(ExportDialog, ALabelThatIsNoFolderNameIsRefusedAndNothingIsWritten) {
     SCOPED_TRACE(label);
     prompts.shown.clear();
     base->setValue("Label", label);
-    frmExport d(prompts, settings, folders.ExportPath);
+    frmExport d(prompts, settings, folders.ExportPath, kInstalled + "Media/");
     d.ShowForm(base);
     EXPECT_EQ(Run(d, {[&] { d.exportButton->click(); }, [&] { d.closeButton->click(); }}), QDialog::Rejected);
     EXPECT_FALSE(d.Exported());
@@ -170,7 +170,7 @@ TEST_F(ExportDialog, ALabelThatIsNoFolderNameIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(ExportDialog, CloseStoresNothing) {
-  frmExport d(prompts, settings, folders.ExportPath);
+  frmExport d(prompts, settings, folders.ExportPath, kInstalled + "Media/");
   d.ShowForm(base);
   const std::string before = settings.IniText();
   Run(d, {[&] {
@@ -186,7 +186,7 @@ TEST_F(ExportDialog, ABrowsedFolderServesForTheRestOfTheRunOnly) {
   fs::create_directories(chosen);
   prompts.folders = {"", chosen + "/"};
   {
-    frmExport d(prompts, settings, folders.ExportPath);
+    frmExport d(prompts, settings, folders.ExportPath, kInstalled + "Media/");
     d.ShowForm(base);
     d.show();
     QTest::mouseClick(d.browseButton, Qt::LeftButton, {}, {5, 5}); // cancelled
@@ -199,7 +199,7 @@ TEST_F(ExportDialog, ABrowsedFolderServesForTheRestOfTheRunOnly) {
     Run(d, {[&] { d.exportButton->click(); }});
     EXPECT_TRUE(fs::exists(chosen + "/My Menu/tree.html"));
   }
-  frmExport next(prompts, settings, folders.ExportPath);
+  frmExport next(prompts, settings, folders.ExportPath, kInstalled + "Media/");
   next.ShowForm(base);
   EXPECT_EQ(next.folderEdit->text().toStdString(), chosen);
   EXPECT_EQ(settings.IniText().find("Chosen"), std::string::npos);

@@ -69,6 +69,27 @@ TEST_F(ImportDialog, PreviewShowsTheItemsTheirNumberAndWhatWasLeftOut) {
   EXPECT_EQ(dialog.Count(), 3u);
 }
 
+// Links and markup that would run a script once published are listed as warnings, and imported
+// as they came: the user decides.
+TEST_F(ImportDialog, ScriptLinksAndHandlersAreWarnedOfAndKept) {
+  const std::string outline = app.string() + "/scripts.json";
+  std::ofstream(outline, std::ios::binary)
+      << R"j({"items": [{"text": "Safe", "link": "a.html"}, {"text": "Run", "link": " JavaScript:alert(1)"},)j"
+      << R"j( {"text": "<b onclick=\"x()\">Bold</b>", "label": "Bold", "link": "b.html"}]})j";
+  frmImport dialog(prompts, folders, frmImport::Mode::NewTree);
+  ASSERT_TRUE(dialog.setSource(outline));
+  EXPECT_TRUE(dialog.warningList->isVisibleTo(&dialog));
+  ASSERT_EQ(dialog.warningList->topLevelItemCount(), 2);
+  EXPECT_EQ(dialog.warningList->topLevelItem(0)->text(0), "Run");
+  EXPECT_EQ(dialog.warningList->topLevelItem(0)->text(1), "its link is a javascript: address, kept as it came");
+  EXPECT_EQ(dialog.warningList->topLevelItem(1)->text(1), "its text holds an event handler (onclick), kept as it came");
+  EXPECT_EQ(dialog.Count(), 3u);
+  EXPECT_NE(dialog.Items()[1]->Text("LinkURL").find("JavaScript:alert(1)"), std::string::npos);
+  // A source without them hides the list again.
+  ASSERT_TRUE(dialog.setSource(site));
+  EXPECT_FALSE(dialog.warningList->isVisibleTo(&dialog));
+}
+
 TEST_F(ImportDialog, TheChosenTemplateDressesTheItems) {
   frmImport dialog(prompts, folders, frmImport::Mode::NewTree);
   ASSERT_TRUE(dialog.setSource(site));

@@ -22,7 +22,7 @@ namespace {
 // The sub-item labels of a recovery copy, or nothing when it does not read.
 std::vector<std::string> CopyLabels(const std::string& path) {
   ItemPtr base;
-  if (!modRecovery::Read(path, base, false).outcome) return {};
+  if (!modRecovery::Read(path, base, "").outcome) return {};
   return Labels(base);
 }
 
@@ -65,7 +65,7 @@ protected:
   // A copy left by an editor that is gone.
   std::string PlantCopy(const ItemPtr& base, const std::string& fileName, int number = 1) {
     const modProcess::ProcessId dead = DeadProcess();
-    modRecovery::Snapshot snapshot = modRecovery::Take(*base, fileName);
+    modRecovery::Snapshot snapshot = modRecovery::Take(*base, fileName, folders.MediaPath);
     snapshot.editor = dead;
     const std::string path = folders.RecoveryPath + "recovery-" + std::to_string(dead.pid) + "-" +
                              std::to_string(dead.start) + "-" + std::to_string(number) + ".tree";
@@ -221,6 +221,20 @@ TEST_F(Recovery, CopyFollowsTheChangesAndGoesWhenNothingIsUnsaved) {
     EXPECT_FALSE(fs::exists(w.Recovery().Path()));
   }
   EXPECT_TRUE(prompts.answers.empty());
+}
+
+// The editor's copy of unsaved work is the user's alone, under the common umask too.
+TEST_F(Recovery, TheEditorsCopyAndItsFolderAreTheUsersAlone) {
+  const mode_t mask = ::umask(022);
+  frmMain& w = NewDocument();
+  Add(w, "Private");
+  ASSERT_TRUE(CopyHolds(w, "Private"));
+  ::umask(mask);
+  struct stat copy {}, folder {};
+  ASSERT_EQ(::stat(w.Recovery().Path().c_str(), &copy), 0);
+  ASSERT_EQ(::stat(folders.RecoveryPath.c_str(), &folder), 0);
+  EXPECT_EQ(copy.st_mode & 0777, 0600u);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
 TEST_F(Recovery, OfferedCopiesCanWaitOrBeDiscarded) {

@@ -109,7 +109,7 @@ TEST_P(TextFits, EveryDialogShowsItsTextsWhole) {
       {"frmExport",
        [&] {
          clsIniFile settings;
-         frmExport d(prompts, settings, folders.ExportPath, &main);
+         frmExport d(prompts, settings, folders.ExportPath, modPaths::MediaPath, &main);
          d.ShowForm(base);
          return Shown(d, "frmExport");
        }},

@@ -1,5 +1,6 @@
 #include "core/app/clsDocument.h"
 
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 
 #include <algorithm>
@@ -11,8 +12,8 @@ using Change = clsDocument::Change;
 
 // The properties that belong to the view rather than to an edit: props gets the item's own.
 void KeepViewState(const clsItem& item, bool isBase, clsPropSet& props) {
-  for (const char* name : {"Opened", "Label"}) {
-    if (!isBase && std::string_view(name) == "Label") continue;
+  for (std::string_view name : {PropNames::Opened, PropNames::Label}) {
+    if (!isBase && name == PropNames::Label) continue;
     if (!item.Props().Exists(name) || !props.Exists(name)) continue;
     props.Item(name) = item.Props().Item(name);
   }
@@ -237,11 +238,11 @@ bool clsDocument::Exchange(const ItemPtr& first, const ItemPtr& second, const st
 
 void clsDocument::SetOpened(clsItem& item, bool opened) {
   // An item without Opened is shown closed; it gains nothing here.
-  item.setValueIf("Opened", opened);
+  item.setValueIf(PropNames::Opened, opened);
 }
 
 void clsDocument::SetTitle(const std::string& label) {
-  if (!base_ || !base_->setValueIf("Label", PropValue(label))) return;
+  if (!base_ || !base_->setValueIf(PropNames::Label, PropValue(label))) return;
   Notify({Change::Kind::Props, base_, nullptr, 0, nullptr, 0});
 }
 

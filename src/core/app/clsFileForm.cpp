@@ -2,13 +2,15 @@
 
 #include "core/files/modRecovery.h"
 #include "core/files/modTree.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 
 using modCommon::FolderOf;
 using modCommon::Trim;
 
-clsFileForm::clsFileForm(Prompts& prompts, clsDocument& document) : prompts_(prompts), document_(document) {}
+clsFileForm::clsFileForm(Prompts& prompts, clsDocument& document, std::string mediaPath)
+    : prompts_(prompts), document_(document), mediaPath_(std::move(mediaPath)) {}
 
 bool clsFileForm::Exists() const {
   return !document_.FileName().empty() && modCommon::FileExists(document_.FileName(), true);
@@ -39,7 +41,7 @@ auto clsFileForm::Working(Work&& work) {
 
 void clsFileForm::Take(ItemPtr base, const std::string& file) {
   // The base item's label is the file's name; it follows the name, not the undo stack.
-  base->setValueIf("Label", PropValue(modTree::TreeLabel(file.empty() ? "Untitled" + ext_ : file)));
+  base->setValueIf(PropNames::Label, PropValue(modTree::TreeLabel(file.empty() ? "Untitled" + ext_ : file)));
   document_.Open(std::move(base), file);
 }
 
@@ -57,7 +59,7 @@ Outcome clsFileForm::QuerySave() {
 }
 
 Outcome clsFileForm::NewFile(const std::string& templateFile) {
-  Made<ItemPtr> read = Working([&] { return modTree::ReadDocument(templateFile); });
+  Made<ItemPtr> read = Working([&] { return modTree::ReadDocument(templateFile, {.mediaPath = mediaPath_}); });
   if (read) NewFile(std::move(read.value));
   return std::move(read.outcome);
 }
@@ -83,7 +85,7 @@ Outcome clsFileForm::OpenFile(const std::string& openFile) {
   }
   bool readOnly = false;
   if (!guard_.MayOpen(file, readOnly)) return Outcome::Cancelled();
-  Made<ItemPtr> read = Working([&] { return modTree::ReadDocument(file); });
+  Made<ItemPtr> read = Working([&] { return modTree::ReadDocument(file, {.mediaPath = mediaPath_}); });
   if (!read) {
     // A failed open leaves no document: the one that was open is closed, as an open that
     // succeeded would have closed it.
@@ -121,7 +123,7 @@ Outcome clsFileForm::SaveFile(bool forcePrompt) {
     // The file as written, extension and all, is what the open dialog offers next.
     lastChosenPath_ = file;
   }
-  Outcome written = Working([&] { return modTree::SaveTreeFile(file, *document_.Base()); });
+  Outcome written = Working([&] { return modTree::SaveTreeFile(file, *document_.Base(), mediaPath_); });
   // The document takes the new name only once it was written there; a write that failed
   // leaves it marked changed, so nothing is dropped unasked.
   if (!written) {
@@ -144,7 +146,7 @@ Outcome clsFileForm::CloseFile() {
 Outcome clsFileForm::Recover(const std::string& copyPath, const std::string& fileName) {
   if (Outcome asked = QuerySave(); !asked) return asked;
   ItemPtr base;
-  modRecovery::Copy read = Working([&] { return modRecovery::Read(copyPath, base, true); });
+  modRecovery::Copy read = Working([&] { return modRecovery::Read(copyPath, base, mediaPath_); });
   if (!read.outcome) return std::move(read.outcome);
   guard_.Release();
   // Marked as open here; a later Save compares with the file as it is now, which the user saw

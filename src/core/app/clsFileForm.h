@@ -15,7 +15,9 @@
 // Open, which leaves no document (a save would otherwise go to the file that could not be read).
 class clsFileForm {
 public:
-  clsFileForm(Prompts& prompts, clsDocument& document);
+  // mediaPath is the media library that the images a tree embeds are restored into when the
+  // library lacks them.
+  clsFileForm(Prompts& prompts, clsDocument& document, std::string mediaPath);
 
   bool Changed() const { return document_.Changed(); }
   bool Loaded() const { return document_.IsOpen(); }
@@ -62,6 +64,8 @@ public:
 
   // The file's guard: the marks of open files and the file's stamp.
   clsFileGuard& Guard() { return guard_; }
+  // The media library the tree's images are read from and restored into.
+  const std::string& MediaPath() const { return mediaPath_; }
   // Opened read-only because another editor has the file open: Save asks for a new name.
   bool ReadOnly() const { return guard_.ReadOnly(); }
   // Puts back the document in the recovery copy at copyPath, as it belongs to fileName (empty
@@ -83,6 +87,7 @@ private:
 
   Prompts& prompts_;
   clsDocument& document_;
+  std::string mediaPath_;
   std::function<void(bool)> working_;
   std::string filter_ = "All Files (*.*)|*.*";
   std::string caption_;

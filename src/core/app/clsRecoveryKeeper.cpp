@@ -51,13 +51,14 @@ bool clsRecoveryKeeper::Kept() const {
   return kept_;
 }
 
-std::vector<std::string_view> clsRecoveryKeeper::ImageEntries(const std::vector<std::string>& values) {
+std::vector<std::string_view> clsRecoveryKeeper::ImageEntries(const std::vector<std::string>& values,
+                                                               const std::string& mediaPath) {
   for (const std::string& value : values) {
-    std::optional<std::string> file = modMedia::MediaFile(value);
+    std::optional<std::string> file = modMedia::FileBelow(mediaPath, value);
     modFileStamp::FileStamp stamp = file ? modFileStamp::StampOf(*file) : modFileStamp::FileStamp{};
     auto it = images_.find(value);
     if (it == images_.end() || !stamp.exists || !(it->second.stamp == stamp))
-      images_.insert_or_assign(value, Entry{stamp, modTree::ImageEntry(value)});
+      images_.insert_or_assign(value, Entry{stamp, modTree::ImageEntry(value, mediaPath)});
   }
   // Views only once every entry is in place: replacing one would leave a view dangling.
   std::vector<std::string_view> entries;
@@ -81,7 +82,7 @@ void clsRecoveryKeeper::Run() {
     if (discard) modRecovery::Discard(path_);
     if (snapshot) {
       try {
-        written = modRecovery::Write(path_, *snapshot, ImageEntries(modTree::ImageValues(*snapshot->base)));
+        written = modRecovery::Write(path_, *snapshot, ImageEntries(modTree::ImageValues(*snapshot->base), snapshot->mediaPath));
       } catch (const std::exception& e) {
         // Reading an image of the library failed before anything was written.
         written = Outcome::Failed(modRecovery::WriteFailure(path_, e.what()));

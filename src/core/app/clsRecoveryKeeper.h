@@ -37,9 +37,10 @@ public:
   // The outcome of the last write.
   Outcome LastWrite() const;
 
-  // The Image entries of the image values, kept since the last write where the image file did not
-  // change; valid until the next call (the keeper's own thread only; public for the benchmark).
-  std::vector<std::string_view> ImageEntries(const std::vector<std::string>& values);
+  // The Image entries of the image values, read from the media library at mediaPath and kept
+  // since the last write where the image file did not change; valid until the next call (the
+  // keeper's own thread only; public for the benchmark).
+  std::vector<std::string_view> ImageEntries(const std::vector<std::string>& values, const std::string& mediaPath);
 
 private:
   void Run();

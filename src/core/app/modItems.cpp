@@ -2,6 +2,7 @@
 
 #include "core/files/modScramble.h"
 #include "core/model/ModelError.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 
 #include <algorithm>
@@ -31,13 +32,13 @@ Made<ItemPtr> ItemFromXML(std::string_view itemXML, bool open) {
   ItemPtr item = NewItem();
   try {
     item->setXMLText(itemXML);
-    if (!item->Props().Exists("Type")) return {Outcome::Failed("The text is not an item."), nullptr};
-    item->setValue("Type", "Item");
+    if (!item->Props().Exists(PropNames::Type)) return {Outcome::Failed("The text is not an item."), nullptr};
+    item->setValue(PropNames::Type, "Item");
     if (open) {
-      if (item->Props().Exists("Opened"))
-        item->setValue("Opened", true);
+      if (item->Props().Exists(PropNames::Opened))
+        item->setValue(PropNames::Opened, true);
       else
-        item->Props().Add("Opened", "True");
+        item->Props().Add(PropNames::Opened, "True");
     }
   } catch (const std::exception& e) {
     return {Outcome::Failed(e.what()), nullptr};

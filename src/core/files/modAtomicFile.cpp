@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -51,17 +54,19 @@ bool ReplaceableFile(const std::string& target, struct stat& st) {
   return true;
 }
 
-// A new temporary file beside target. Its name is short, so it fits wherever the final name fits.
+// A new temporary file beside target, in the folder open as dir (AT_FDCWD: names are paths). Its
+// name is short, so it fits wherever the final name fits; it is made new, never through a link.
 struct TempFile {
+  int dir = AT_FDCWD;
   int fd = -1;
   std::string name;
-  explicit TempFile(const std::string& target) {
+  TempFile(const std::string& target, int folder = AT_FDCWD) : dir(folder) {
     static std::atomic<unsigned> counter{0};
     size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     for (;;) {
-      name = folder + ".~bw" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      name = prefix + std::string(kTempPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+      fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd >= 0) return;
       if (errno != EEXIST) Fail(errno);
     }
@@ -69,7 +74,7 @@ struct TempFile {
   // Nothing of a failed write is left behind.
   ~TempFile() {
     if (fd >= 0) ::close(fd);
-    if (!name.empty()) ::unlink(name.c_str());
+    if (!name.empty()) ::unlinkat(dir, name.c_str(), 0);
   }
   void Write(const char* data, size_t size) {
     while (size > 0) {
@@ -87,38 +92,58 @@ struct TempFile {
     if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
     if (::fchmod(fd, st.st_mode & 0777) != 0) Fail(errno);
   }
+  // The file is the user's alone, whatever the umask and whatever the file it replaces allowed.
+  void MakePrivate() {
+    if (::fchmod(fd, 0600) != 0) Fail(errno);
+  }
   // Closes the file (with its data on the disk when durable) and renames it over target.
   void Replace(const std::string& target, bool durable) {
     if (durable && ::fsync(fd) != 0) Fail(errno);
     int closing = ::close(fd);
     fd = -1;
     if (closing != 0) Fail(errno);
-    if (std::rename(name.c_str(), target.c_str()) != 0) Fail(errno);
+    if (::renameat(dir, name.c_str(), dir, target.c_str()) != 0) Fail(errno);
     name.clear();
     if (!durable) return;
     // The rename itself reaches the disk only with the folder.
+    if (dir != AT_FDCWD) {
+      ::fsync(dir);
+      return;
+    }
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
+    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+      ::fsync(folderFd);
+      ::close(folderFd);
     }
+  }
+};
+
+// Writes the pieces to path as a whole: a Shared file replaced keeps its mode and owner, and a
+// link at path is written through when durable; a Private file is 0600 and replaces a link.
+void WriteWhole(const std::string& path, const std::vector<std::string_view>& pieces, bool durable, Access access) {
+  std::string target = durable && access == Access::Shared ? FollowLinks(path) : path;
+  struct stat st {};
+  bool replacing = ReplaceableFile(target, st);
+  TempFile temp(target);
+  if (access == Access::Private) temp.MakePrivate();
+  else if (replacing) temp.Keep(st);
+  for (std::string_view piece : pieces) temp.Write(piece.data(), piece.size());
+  temp.Replace(target, durable);
+}
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
   }
 };
 
 } // namespace
 
-void WriteFileText(const std::string& path, std::string_view text, bool durable) {
-  // The user's own file may be a link to where it really lives: that file is written, so the
-  // link stays. A generated file replaces whatever stands at its place, a planted link included.
-  std::string target = durable ? FollowLinks(path) : path;
-  struct stat st {};
-  bool replacing = ReplaceableFile(target, st);
-  TempFile temp(target);
-  if (replacing) temp.Keep(st);
-  temp.Write(text.data(), text.size());
-  temp.Replace(target, durable);
+void WriteFileText(const std::string& path, std::string_view text, bool durable, Access access) {
+  WriteWhole(path, {text}, durable, access);
 }
 
 bool WriteFileTextIfChanged(const std::string& path, std::string_view text, bool durable) {
@@ -131,14 +156,83 @@ bool WriteFileTextIfChanged(const std::string& path, std::string_view text, bool
   return true;
 }
 
-void WriteFilePieces(const std::string& path, const std::vector<std::string_view>& pieces, bool durable) {
-  std::string target = durable ? FollowLinks(path) : path;
+void WriteFilePieces(const std::string& path, const std::vector<std::string_view>& pieces, bool durable, Access access) {
+  WriteWhole(path, pieces, durable, access);
+}
+
+void WriteFileInside(const std::string& root, const std::string& relative, std::string_view text) {
+  Fd dir{::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd < 0) Fail(errno, root);
+  // Each folder on the way is opened from the one before, refusing a link.
+  size_t start = 0;
+  for (size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
+    std::string part = relative.substr(start, slash - start);
+    int next = ::openat(dir.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) {
+      if (errno == ELOOP || errno == ENOTDIR) throw std::runtime_error("its folder " + relative.substr(0, slash) + " is a link now");
+      Fail(errno, relative);
+    }
+    ::close(dir.fd);
+    dir.fd = next;
+  }
+  const std::string name = relative.substr(start);
   struct stat st {};
-  bool replacing = ReplaceableFile(target, st);
-  TempFile temp(target);
+  bool replacing = ::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (replacing && S_ISLNK(st.st_mode)) throw std::runtime_error("it was made a link since the site was read");
+  if (replacing && !S_ISREG(st.st_mode)) throw std::runtime_error("Not a regular file [" + relative + "]");
+  if (replacing && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::faccessat(dir.fd, name.c_str(), W_OK, 0) != 0))
+    Fail(EACCES, relative);
+  TempFile temp(name, dir.fd);
   if (replacing) temp.Keep(st);
-  for (std::string_view piece : pieces) temp.Write(piece.data(), piece.size());
-  temp.Replace(target, durable);
+  temp.Write(text.data(), text.size());
+  temp.Replace(name, true);
+}
+
+void MakeFolders(const std::string& path, Access access) {
+  std::string level;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    level = path.substr(0, slash);
+    start = slash + 1;
+    if (level.empty()) continue;
+    if (::mkdir(level.c_str(), access == Access::Private ? 0700 : 0777) == 0) {
+      // The umask takes nothing from a private folder, nor adds to it.
+      if (access == Access::Private && ::chmod(level.c_str(), 0700) != 0) Fail(errno, level);
+      continue;
+    }
+    if (errno != EEXIST) Fail(errno, level);
+  }
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) Fail(errno, path);
+  if (!S_ISDIR(st.st_mode)) throw std::runtime_error("Not a folder [" + path + "]");
+  // A private folder of ours made by an earlier version is closed to others too.
+  if (access == Access::Private && st.st_uid == ::geteuid() && (st.st_mode & 0077) != 0 &&
+      ::chmod(path.c_str(), st.st_mode & 0700) != 0)
+    Fail(errno, path);
+}
+
+void RemoveLeftTemps(const std::string& folder) {
+  Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd < 0) return;
+  int listed = ::dup(dir.fd);
+  DIR* d = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (!d) {
+    if (listed >= 0) ::close(listed);
+    return;
+  }
+  std::vector<std::string> left;
+  while (const dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (!name.starts_with(kTempPrefix) || !name.ends_with(".tmp")) continue;
+    // .~bw<pid>-<n>.tmp: kept while its writer runs.
+    long pid = std::strtol(e->d_name + kTempPrefix.size(), nullptr, 10);
+    if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+    left.emplace_back(name);
+  }
+  ::closedir(d);
+  for (const std::string& name : left) ::unlinkat(dir.fd, name.c_str(), 0);
 }
 
 void CopyFileReplacing(const std::string& source, const std::string& target) {

@@ -76,12 +76,13 @@ std::optional<modProcess::ProcessId> OtherEditor(const std::string& folder, cons
 }
 
 Outcome Place(const std::string& folder, const std::string& file) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
   const modProcess::ProcessId self = modProcess::Current();
-  // A mark is no one's work: written whole under its name, but not forced to the disk.
+  // A mark is no one's work: written whole under its name, but not forced to the disk; it names
+  // the tree's path, so it is the user's alone.
   try {
-    modAtomicFile::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false);
+    modAtomicFile::MakeFolders(folder, modAtomicFile::Access::Private);
+    modAtomicFile::WriteFileText(MarkPath(folder, file, self), MarkText(Canonical(file), self), false,
+                                 modAtomicFile::Access::Private);
   } catch (const std::exception& e) {
     return Outcome::Failed(e.what());
   }

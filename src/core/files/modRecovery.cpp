@@ -66,8 +66,8 @@ ItemPtr CloneTree(const clsItem& item) {
 
 } // namespace
 
-Snapshot Take(const clsItem& base, const std::string& fileName) {
-  return {CloneTree(base), fileName, Now(), modProcess::Current()};
+Snapshot Take(const clsItem& base, const std::string& fileName, const std::string& mediaPath) {
+  return {CloneTree(base), fileName, Now(), modProcess::Current(), mediaPath};
 }
 
 std::string RecoveryElement(const std::string& fileName, int64_t made, const modProcess::ProcessId& editor) {
@@ -75,7 +75,7 @@ std::string RecoveryElement(const std::string& fileName, int64_t made, const mod
          std::to_string(made) + "</Made>\r\n\t\t<Editor>" + modProcess::Text(editor) + "</Editor>\r\n\t</Recovery>\r\n";
 }
 
-std::string Text(const Snapshot& snapshot) { return Text(snapshot, modTree::ImagesText(*snapshot.base)); }
+std::string Text(const Snapshot& snapshot) { return Text(snapshot, modTree::ImagesText(*snapshot.base, snapshot.mediaPath)); }
 
 std::string Text(const Snapshot& snapshot, const std::string& imagesText) {
   return modTree::TreeText(snapshot.base->XMLText(1), imagesText,
@@ -93,10 +93,10 @@ std::string WriteFailure(const std::string& path, const std::string& reason) {
 }
 
 Outcome Write(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
+  // A copy of the user's work is the user's alone, like its folder.
   try {
-    modAtomicFile::WriteFileText(path, text);
+    modAtomicFile::MakeFolders(fs::path(path).parent_path().string(), modAtomicFile::Access::Private);
+    modAtomicFile::WriteFileText(path, text, true, modAtomicFile::Access::Private);
   } catch (const std::exception& e) {
     return Outcome::Failed(WriteFailure(path, e.what()));
   }
@@ -111,22 +111,21 @@ Outcome Write(const std::string& path, const Snapshot& snapshot, const std::vect
   pieces.insert(pieces.end(), imageEntries.begin(), imageEntries.end());
   pieces.push_back(element);
   pieces.push_back("</Tree>");
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
   try {
-    modAtomicFile::WriteFilePieces(path, pieces);
+    modAtomicFile::MakeFolders(fs::path(path).parent_path().string(), modAtomicFile::Access::Private);
+    modAtomicFile::WriteFilePieces(path, pieces, true, modAtomicFile::Access::Private);
   } catch (const std::exception& e) {
     return Outcome::Failed(WriteFailure(path, e.what()));
   }
   return Outcome::Done();
 }
 
-Copy Read(const std::string& path, ItemPtr& base, bool restoreImages) {
+Copy Read(const std::string& path, ItemPtr& base, const std::string& mediaPath) {
   Copy copy;
   copy.path = path;
   bool found = false, made = false, editor = false;
   modTree::ReadContext context;
-  context.restoreImages = restoreImages;
+  context.mediaPath = mediaPath;
   auto recoveryElement = [&](const pugi::xml_node& node) {
     if (!modCommon::EqualsNoCase(modXml::BaseNameOf(node), "Recovery")) return;
     found = true;
@@ -165,7 +164,7 @@ std::vector<Copy> Orphans(const std::string& folder) {
     std::error_code st;
     if (!fs::is_regular_file(it->path(), st)) continue;
     ItemPtr base;
-    Copy copy = Read(it->path().string(), base, false);
+    Copy copy = Read(it->path().string(), base, {}); // listing restores no image
     // A copy removed meanwhile (its file was saved by an editor closing) is simply gone.
     if (!copy.outcome && !fs::exists(it->path(), st)) continue;
     out.push_back(std::move(copy));

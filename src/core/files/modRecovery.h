@@ -33,8 +33,9 @@ struct Snapshot {
   std::string fileName;
   int64_t made = 0;
   modProcess::ProcessId editor;
+  std::string mediaPath; // the media library its images are read from when the copy is written
 };
-Snapshot Take(const clsItem& base, const std::string& fileName);
+Snapshot Take(const clsItem& base, const std::string& fileName, const std::string& mediaPath);
 // The copy's text; imagesText, when given, is the images block of snapshot.base.
 std::string Text(const Snapshot& snapshot);
 std::string Text(const Snapshot& snapshot, const std::string& imagesText);
@@ -52,9 +53,9 @@ Outcome Write(const std::string& path, const Snapshot& snapshot, const std::vect
 // The message that the copy at path could not be kept, for reason.
 std::string WriteFailure(const std::string& path, const std::string& reason);
 // Reads the copy at path into base (a fresh item when empty), restoring the images the media
-// library lacks when asked. A copy that does not read as a tree file with its Recovery element
+// library at mediaPath lacks (none when it is empty). A copy that does not read as a tree file with its Recovery element
 // comes back with its outcome failed and the reason.
-Copy Read(const std::string& path, ItemPtr& base, bool restoreImages);
+Copy Read(const std::string& path, ItemPtr& base, const std::string& mediaPath);
 // The copies in folder whose editor no longer runs, oldest first; damaged ones with a failed outcome.
 // The copies of running editors are not even opened.
 std::vector<Copy> Orphans(const std::string& folder);

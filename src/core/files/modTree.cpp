@@ -4,6 +4,7 @@
 #include "core/files/modAtomicFile.h"
 #include "core/files/modScramble.h"
 #include "core/media/modSvg.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
@@ -49,9 +50,9 @@ std::string OpenFailure(const std::string& path, const std::string& reason) {
 
 } // namespace
 
-std::string ImagesText(const clsItem& base) {
+std::string ImagesText(const clsItem& base, const std::string& mediaPath) {
   ImageEntries entries;
-  CollectImages(base, entries);
+  CollectImages(base, entries, mediaPath);
   size_t size = 0;
   for (const std::string& t : entries.texts) size += t.size();
   std::string text;
@@ -60,9 +61,9 @@ std::string ImagesText(const clsItem& base) {
   return text;
 }
 
-std::string ImagesText(const std::vector<std::string>& values) {
+std::string ImagesText(const std::vector<std::string>& values, const std::string& mediaPath) {
   std::string text;
-  for (const std::string& value : values) text += ImageEntry(value);
+  for (const std::string& value : values) text += ImageEntry(value, mediaPath);
   return text;
 }
 
@@ -94,10 +95,10 @@ std::vector<std::string> ImageValues(const clsItem& base) {
   return values;
 }
 
-std::string ImageEntry(const std::string& value) {
+std::string ImageEntry(const std::string& value, const std::string& mediaPath) {
   // A value that would leave the library reads as a missing image: nothing outside the library
   // is ever embedded.
-  std::optional<std::string> file = modMedia::MediaFile(value);
+  std::optional<std::string> file = modMedia::FileBelow(mediaPath, value);
   std::string data = file ? ReadFileText(*file) : std::string();
   std::string entry;
   entry.reserve(value.size() + data.size() * 2 + 64);
@@ -109,8 +110,9 @@ std::string ImageEntry(const std::string& value) {
   return entry;
 }
 
-void CollectImages(const clsItem& item, ImageEntries& entries) {
-  EachNewImage(item, entries.keys, [&entries](const std::string& value) { entries.texts.push_back(ImageEntry(value)); });
+void CollectImages(const clsItem& item, ImageEntries& entries, const std::string& mediaPath) {
+  EachNewImage(item, entries.keys,
+               [&](const std::string& value) { entries.texts.push_back(ImageEntry(value, mediaPath)); });
 }
 
 std::string TreeText(const std::string& items, const std::string& images, const std::string& extra) {
@@ -124,7 +126,7 @@ std::string TreeText(const std::string& items, const std::string& images, const 
   return text;
 }
 
-void ReadImage(const pugi::xml_node& image) {
+void ReadImage(const pugi::xml_node& image, const std::string& mediaPath) {
   std::string name;
   for (pugi::xml_node child = image.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
@@ -132,10 +134,10 @@ void ReadImage(const pugi::xml_node& image) {
     if (key == "name") {
       name = Trim(URLDecode(ElementText(child)));
     } else if (key == "data") {
-      if (name.empty() || modPaths::MediaPath.empty()) continue; // no name, or no library to restore into
+      if (name.empty() || mediaPath.empty()) continue; // no name, or no library to restore into
       // Names come from the file, so from anyone: one that would leave the library is skipped.
       bool exists = false;
-      std::optional<std::string> file = modMedia::MediaFile(name, &exists);
+      std::optional<std::string> file = modMedia::FileBelow(mediaPath, name, &exists);
       if (!file || exists) continue; // the library's own copy always wins
       std::string data = modScramble::Unscramble(ElementText(child));
       // The image was missing when the file was written: there is nothing to restore.
@@ -151,9 +153,9 @@ void ReadImage(const pugi::xml_node& image) {
   }
 }
 
-Outcome SaveTreeFile(const std::string& path, const clsItem& base) {
+Outcome SaveTreeFile(const std::string& path, const clsItem& base, const std::string& mediaPath) {
   try {
-    WriteFileText(path, TreeText(base.XMLText(1), ImagesText(base)));
+    WriteFileText(path, TreeText(base.XMLText(1), ImagesText(base, mediaPath)));
     return Outcome::Done();
   } catch (const std::exception& e) {
     return Outcome::Failed(FailureText("save tree file - [" + FileNameOf(path) + "]", e.what()));
@@ -165,7 +167,7 @@ Made<ItemPtr> ReadDocument(const std::string& path, const ReadContext& context) 
   Outcome read = ReadTreeFile(path, base, context);
   if (!read) return {std::move(read), nullptr};
   // A file that reads but holds no tree would leave an item without the tree's properties.
-  if (!base->IsBase() || !base->Props().Exists("Label"))
+  if (!base->IsBase() || !base->Props().Exists(PropNames::Label))
     return {Outcome::Failed(OpenFailure(path, "The file holds no tree.")), nullptr};
   return {Outcome::Done(), std::move(base)};
 }
@@ -180,7 +182,7 @@ Made<ItemPtr> ReadItemFile(const std::string& path) {
   } catch (const std::exception& e) {
     return failed(e.what());
   }
-  if (!item->Props().Exists("Type")) return failed("The file holds no item.");
+  if (!item->Props().Exists(PropNames::Type)) return failed("The file holds no item.");
   return {Outcome::Done(), std::move(item)};
 }
 
@@ -220,7 +222,7 @@ Outcome ReadTreeFile(const std::string& path, ItemPtr& base, const ReadContext& 
         std::string key = ElementKey(child);
         if (key == "item") base->ReadNode(child, folder);
         else if (key == "image") {
-          if (context.restoreImages) ReadImage(child);
+          ReadImage(child, context.mediaPath);
         } else if (otherElement) {
           otherElement(child);
         }

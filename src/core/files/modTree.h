@@ -20,13 +20,15 @@ std::string TreeLabel(const std::string& file);
 
 // Writes the document in the plain form, replacing path only when the whole text was written.
 // A failure's reason is the save failure message; the previous file is untouched.
-Outcome SaveTreeFile(const std::string& path, const clsItem& base);
+// The images are read from the media library at mediaPath.
+Outcome SaveTreeFile(const std::string& path, const clsItem& base, const std::string& mediaPath);
 
 // What reading a tree file needs besides the file: File elements are read below the tree file's
-// own folder; restoring the embedded images the media library lacks is asked for by the editor,
-// not by batch commands that only look at a tree.
+// own folder; the embedded images the media library lacks are restored into the library named
+// here (the editor's, a batch export's), and none when it is empty, as for batch commands that
+// only look at a tree.
 struct ReadContext {
-  bool restoreImages = true;
+  std::string mediaPath;
 };
 // Reads a tree file into base (a fresh item is made when base is empty). On failure what was
 // read before it stays in base, and the outcome's reason is the open failure message.
@@ -49,22 +51,22 @@ struct ImageEntries {
 };
 
 // The images block of a document.
-std::string ImagesText(const clsItem& base);
+std::string ImagesText(const clsItem& base, const std::string& mediaPath);
 // The images block of a document whose image values (ImageValues) were taken earlier: the images
 // are read from the library now.
-std::string ImagesText(const std::vector<std::string>& values);
+std::string ImagesText(const std::vector<std::string>& values, const std::string& mediaPath);
 // The image values a document uses, in order of first use, one per media key: what its images
 // block embeds. Cheap: no image is read.
 std::vector<std::string> ImageValues(const clsItem& base);
 // The Image entry of one image value: its name and its data read from the library, scrambled.
-std::string ImageEntry(const std::string& value);
+std::string ImageEntry(const std::string& value, const std::string& mediaPath);
 // The whole text of a tree file: the items' XML (clsItem::XMLText(1)), the images block, and any
 // further elements (complete lines, one TAB in) after them.
 std::string TreeText(const std::string& items, const std::string& images, const std::string& extra = {});
 // Adds the entries of item and of all its descendants (depth first) that are not yet there.
-void CollectImages(const clsItem& item, ImageEntries& entries);
-// Restores one Image element's picture into the media library when the library lacks it.
-// Throws std::runtime_error when its data do not unscramble or the file cannot be written.
-void ReadImage(const pugi::xml_node& image);
+void CollectImages(const clsItem& item, ImageEntries& entries, const std::string& mediaPath);
+// Restores one Image element's picture into the media library at mediaPath when the library
+// lacks it. Throws std::runtime_error when its data do not unscramble or the file cannot be written.
+void ReadImage(const pugi::xml_node& image, const std::string& mediaPath);
 
 } // namespace modTree

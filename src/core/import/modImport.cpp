@@ -6,6 +6,7 @@
 #include "core/import/modSiteFolder.h"
 #include "core/import/modSitemap.h"
 #include "core/model/ModelError.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 
@@ -16,17 +17,17 @@ namespace modImport {
 namespace {
 
 bool TypeHas(const clsItem& item, const char* word) {
-  return item.Props().Exists("Type") && modCommon::LCase(item.Text("Type")).find(word) != std::string::npos;
+  return modCommon::LCase(item.TextOr(PropNames::Type)).find(word) != std::string::npos;
 }
 
-bool OpenBullet(const clsItem& item) { return item.Props().Exists("UseExpanded") && item.Bool("UseExpanded"); }
+bool OpenBullet(const clsItem& item) { return item.BoolOr(PropNames::UseExpanded); }
 
 // Sets a property, adding it when the style lacks it.
-void Set(clsItem& item, const char* name, const std::string& value) {
+void Set(clsItem& item, std::string_view name, const std::string& value) {
   if (item.Props().Exists(name)) item.setValue(name, std::string_view(value));
   else item.Props().Add(name, value);
 }
-void Set(clsItem& item, const char* name, bool value) {
+void Set(clsItem& item, std::string_view name, bool value) {
   if (item.Props().Exists(name)) item.setValue(name, value);
   else item.Props().Add(name, value ? "True" : "False");
 }
@@ -42,19 +43,19 @@ ItemPtr Build(const ImportNode& node, const ItemStyles& styles) {
     while (!link.empty() && link.back() == '/') link.pop_back();
     label = link.empty() ? std::string("Item") : modCommon::FileNameOf(link);
   }
-  Set(*item, "Type", std::string("Item"));
-  Set(*item, "Label", modCodePage::TextFromUtf8(label));
+  Set(*item, PropNames::Type, std::string("Item"));
+  Set(*item, PropNames::Label, modCodePage::TextFromUtf8(label));
   if (!node.text.empty()) {
-    Set(*item, "UseText", true);
-    Set(*item, "Text", modCodePage::TextFromUtf8(node.text));
+    Set(*item, PropNames::UseText, true);
+    Set(*item, PropNames::Text, modCodePage::TextFromUtf8(node.text));
   } else {
-    Set(*item, "Text", std::string());
+    Set(*item, PropNames::Text, std::string());
   }
-  Set(*item, "LinkURL", modCodePage::LinkFromUtf8(node.link));
-  Set(*item, "LinkToolTip", modCodePage::TextFromUtf8(node.toolTip));
+  Set(*item, PropNames::LinkURL, modCodePage::LinkFromUtf8(node.link));
+  Set(*item, PropNames::LinkToolTip, modCodePage::TextFromUtf8(node.toolTip));
   if (!node.target.empty()) {
-    Set(*item, "UseLinkTarget", true);
-    Set(*item, "LinkTarget", modCodePage::TextFromUtf8(node.target));
+    Set(*item, PropNames::UseLinkTarget, true);
+    Set(*item, PropNames::LinkTarget, modCodePage::TextFromUtf8(node.target));
   }
   for (const ImportNode& child : node.children) item->ItemSet().Append(Build(child, styles));
   return item;
@@ -88,6 +89,74 @@ ImportResult ReadSource(const std::string& path, const ImportProgress& progress,
   return modPageReader::ReadNavList(bytes.value);
 }
 
+namespace {
+
+std::string Lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return out;
+}
+
+// The address's scheme when it is one that runs or holds a document of its own, as a browser
+// reads the address: leading spaces and controls dropped, tabs and line breaks anywhere ignored.
+std::string ScriptScheme(std::string_view link) {
+  std::string plain;
+  for (char c : link) {
+    if (c == '\t' || c == '\n' || c == '\r') continue;
+    if (plain.empty() && static_cast<unsigned char>(c) <= 0x20) continue;
+    plain += c;
+    if (plain.size() > 12) break;
+  }
+  plain = Lowered(plain);
+  for (const char* scheme : {"javascript:", "vbscript:", "data:"})
+    if (plain.starts_with(scheme)) return scheme;
+  return {};
+}
+
+// The first event handler's name (onclick) or "script" when the markup's tags hold one.
+std::string ScriptInMarkup(std::string_view markup) {
+  const std::string s = Lowered(markup);
+  auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+  for (size_t at = s.find('<'); at != std::string::npos; at = s.find('<', at + 1)) {
+    if (at + 1 >= s.size() || !letter(s[at + 1])) continue;
+    size_t end = s.find('>', at);
+    std::string_view tag = std::string_view(s).substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    if (tag.starts_with("script")) return "script";
+    for (size_t on = tag.find("on"); on != std::string_view::npos; on = tag.find("on", on + 2)) {
+      char before = on ? tag[on - 1] : ' ';
+      if (before != ' ' && before != '\t' && before != '\n' && before != '\r' && before != '/' && before != '"' && before != '\'')
+        continue;
+      size_t name = on + 2;
+      while (name < tag.size() && letter(tag[name])) ++name;
+      size_t eq = name;
+      while (eq < tag.size() && (tag[eq] == ' ' || tag[eq] == '\t' || tag[eq] == '\n' || tag[eq] == '\r')) ++eq;
+      if (name > on + 2 && eq < tag.size() && tag[eq] == '=') return std::string(tag.substr(on, name - on));
+    }
+  }
+  return {};
+}
+
+} // namespace
+
+std::vector<OutcomeDetail> Warnings(const ImportNode& root) {
+  std::vector<OutcomeDetail> warnings;
+  std::vector<const ImportNode*> pending;
+  for (auto it = root.children.rbegin(); it != root.children.rend(); ++it) pending.push_back(&*it);
+  while (!pending.empty()) {
+    const ImportNode& node = *pending.back();
+    pending.pop_back();
+    const std::string& name = !node.label.empty() ? node.label : !node.text.empty() ? node.text : node.link;
+    if (std::string scheme = ScriptScheme(node.link); !scheme.empty())
+      warnings.push_back({name, "its link is a " + scheme + " address, kept as it came"});
+    if (std::string script = ScriptInMarkup(node.text); script == "script")
+      warnings.push_back({name, "its text holds a script element, kept as it came"});
+    else if (!script.empty())
+      warnings.push_back({name, "its text holds an event handler (" + script + "), kept as it came"});
+    for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) pending.push_back(&*it);
+  }
+  return warnings;
+}
+
 ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem) {
   ItemStyles styles;
   for (const ItemPtr& sub : templateBase.SubItems()) {
@@ -111,9 +180,7 @@ Made<Template> LoadTemplate(const std::string& templateFile, const std::string& 
   Made<Template> made;
   Template& t = made.value;
   t.base = NewItem();
-  modTree::ReadContext context;
-  context.restoreImages = false;
-  Outcome read = modTree::ReadTreeFile(templateFile, t.base, context);
+  Outcome read = modTree::ReadTreeFile(templateFile, t.base); // restores no image
   if (!read) return {read};
   // Without a blank item the template's own items are the styles.
   t.styles = StylesOf(*t.base, modTree::ReadItemFile(blankItemFile).value);
@@ -133,20 +200,21 @@ std::vector<ItemPtr> BuildItems(const ImportNode& root, const ItemStyles& styles
 
 ImportNode OutlineOf(const clsItem& item) {
   ImportNode out;
-  auto text = [](const clsItem& i, const char* name) {
+  auto text = [](const clsItem& i, std::string_view name) {
     return i.Props().Exists(name) ? i.Text(name) : std::string();
   };
   for (const ItemPtr& sub : item.SubItems()) {
     if (TypeHas(*sub, "template") || TypeHas(*sub, "blank")) continue;
     ImportNode node = OutlineOf(*sub);
-    bool useText = sub->Props().Exists("UseText") && sub->Bool("UseText");
-    if (useText) node.text = modCodePage::TextToUtf8(text(*sub, "Text"));
-    std::string label = modCodePage::TextToUtf8(text(*sub, "Label"));
+    bool useText = sub->Props().Exists(PropNames::UseText) && sub->Bool(PropNames::UseText);
+    if (useText) node.text = modCodePage::TextToUtf8(text(*sub, PropNames::Text));
+    std::string label = modCodePage::TextToUtf8(text(*sub, PropNames::Label));
     if (label != modPageReader::PlainText(node.text)) node.label = label;
-    node.link = modCodePage::LinkToUtf8(text(*sub, "LinkURL"));
-    node.toolTip = modCodePage::TextToUtf8(text(*sub, "LinkToolTip"));
-    if (sub->Props().Exists("UseLinkTarget") && sub->Cast("UseLinkTarget") == 'b' && sub->Bool("UseLinkTarget"))
-      node.target = modCodePage::TextToUtf8(text(*sub, "LinkTarget"));
+    node.link = modCodePage::LinkToUtf8(text(*sub, PropNames::LinkURL));
+    node.toolTip = modCodePage::TextToUtf8(text(*sub, PropNames::LinkToolTip));
+    if (sub->Props().Exists(PropNames::UseLinkTarget) && sub->Cast(PropNames::UseLinkTarget) == 'b' &&
+        sub->Bool(PropNames::UseLinkTarget))
+      node.target = modCodePage::TextToUtf8(text(*sub, PropNames::LinkTarget));
     out.children.push_back(std::move(node));
   }
   return out;

@@ -42,6 +42,12 @@ Made<Template> LoadTemplate(const std::string& templateFile, const std::string& 
 // characters it cannot hold as character references, links escaped.
 std::vector<ItemPtr> BuildItems(const ImportNode& root, const ItemStyles& styles);
 
+// What in an outline could run a script in a visitor's browser once published: links with a
+// javascript:, vbscript: or data: address, and texts whose markup holds an event handler
+// (onclick=...) or a script element. Nothing is changed: the user decides, told by entry (its
+// label, or its text) and reason.
+std::vector<OutcomeDetail> Warnings(const ImportNode& root);
+
 // The items below item (templates and hidden items left out) as an outline in UTF-8.
 ImportNode OutlineOf(const clsItem& item);
 

@@ -196,7 +196,9 @@ private:
           else pos_ = back;
         }
         if (c1 >= 0xD800 && c1 <= 0xDFFF) c1 = 0xFFFD; // a lone surrogate
-        modCodePage::AppendUtf8(out, c1);
+        // A zero character would reach published pages as a zero byte: it is taken out, and told.
+        if (c1 == 0) ++zeros_;
+        else modCodePage::AppendUtf8(out, c1);
         break;
       }
       default: return Fail("an unknown escape in a string");
@@ -256,8 +258,14 @@ private:
     return true;
   }
 
+public:
+  // How many zero characters the strings read held, taken out.
+  size_t Zeros() const { return zeros_; }
+
+private:
   std::string_view s_;
   size_t pos_ = 0;
+  size_t zeros_ = 0;
   std::string error_;
 };
 
@@ -356,8 +364,10 @@ ImportResult ReadJson(std::string_view text) {
   size_t bom = 0;
   modCharset::BomCharset(text, &bom);
   ImportResult result;
-  if (Outcome read = JsonReader(text.substr(bom == 3 ? 3 : 0)).Document(result.value); !read)
-    return Failure("not an outline: " + read.reason());
+  JsonReader reader(text.substr(bom == 3 ? 3 : 0));
+  if (Outcome read = reader.Document(result.value); !read) return Failure("not an outline: " + read.reason());
+  if (reader.Zeros())
+    result.outcome.addDetail("the outline", std::to_string(reader.Zeros()) + " zero characters (U+0000) taken out of its texts");
   return result;
 }
 

@@ -4,8 +4,10 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -153,8 +155,8 @@ using ParsedPage = Made<std::unique_ptr<Parsed>>;
 // Parses markup; fails when it nests too deep to be parsed in good time. Each level takes two
 // bytes at least ("<a"), so a short text such as a page's head needs no count.
 ParsedPage Parse(std::string_view utf8) {
-  if (utf8.size() > 2 * kMaxDepth && EstimatedDepth(utf8, kMaxDepth + 1) > kMaxDepth)
-    return {Outcome::Failed("its elements nest more than " + std::to_string(kMaxDepth) + " levels deep")};
+  if (utf8.size() > 2 * kMaxDepth)
+    if (Outcome guard = CheckNesting(utf8); !guard) return {guard};
   auto parsed = std::make_unique<Parsed>(utf8);
   if (!parsed->output) return {Outcome::Failed("its markup could not be read")};
   return {Outcome::Done(), std::move(parsed)};
@@ -370,7 +372,7 @@ ImportResult ReadNavList(std::string_view bytes) {
 
 std::string PlainText(std::string_view html) {
   if (html.find_first_of("<&") == std::string_view::npos) return CollapseSpaces(html);
-  if (EstimatedDepth(html, kMaxDepth + 1) > kMaxDepth) return CollapseSpaces(html);
+  if (!CheckNesting(html)) return CollapseSpaces(html);
   Parsed parsed(html);
   return parsed.output ? TextOf(parsed.output->root) : CollapseSpaces(html);
 }
@@ -413,94 +415,276 @@ bool In(const std::string& name, std::initializer_list<const char*> table) {
   return false;
 }
 
-// The name of the tag whose name starts at j, lower-cased and cut at 16 characters, and where
-// the tag ends: at its ">" past quoted attribute values, or at the text's end.
-size_t ReadTag(std::string_view s, size_t j, std::string& name) {
-  for (; j < s.size() && s[j] != '>' && s[j] != '/' && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' && s[j] != '\r' &&
-         s[j] != '\f';
-       ++j)
-    if (name.size() < 16) name += Lower(s[j]);
-  char quote = 0;
-  for (; j < s.size(); ++j) {
-    if (quote) {
-      if (s[j] == quote) quote = 0;
-    } else if (s[j] == '"' || s[j] == '\'') {
-      quote = s[j];
-    } else if (s[j] == '>') {
-      break;
-    }
-  }
-  return j;
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// The elements that end the search for an open element to close: the parser ends a list item,
+// a term or a paragraph only up to one of these, so the count closes nothing beyond them.
+bool IsBoundary(const std::string& name, bool paragraph) {
+  static const std::initializer_list<const char*> kScope = {"applet", "caption", "html", "table", "td", "th", "marquee",
+                                                            "object", "template", "button", "svg", "math"};
+  static const std::initializer_list<const char*> kSpecial = {
+      "address", "applet", "article", "aside", "blockquote", "body", "button", "caption", "center", "colgroup", "details", "dir", "div", "p",
+      "dl", "fieldset", "figcaption", "figure", "footer", "form", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head",
+      "header", "hgroup", "html", "li", "dd", "dt", "listing", "main", "marquee", "menu", "nav", "object", "ol", "pre",
+      "section", "select", "summary", "table", "tbody", "td", "template", "tfoot", "th", "thead", "tr", "ul", "svg", "math"};
+  return In(name, paragraph ? kScope : kSpecial);
 }
 
-// Where the raw text of an element that starts at i ends: at the element's own end tag, or
-// npos when it has none.
-size_t RawTextEnd(std::string_view s, size_t i, const std::string& name) {
-  std::string end = "</" + name;
-  while (i < s.size()) {
-    i = s.find("</", i);
-    if (i == std::string_view::npos) return i;
-    bool match = i + end.size() <= s.size();
-    for (size_t m = 2; match && m < end.size(); ++m) match = Lower(s[i + m]) == end[m];
-    if (match) return i;
-    i += 2;
-  }
-  return i;
+bool IsFormatting(const std::string& name) {
+  return In(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
 }
 
-// Ends the last open element of that name, with those opened inside it.
-void CloseLast(std::vector<std::string>& stack, const std::string& name) {
-  for (size_t k = stack.size(); k-- > 0;)
-    if (stack[k] == name) {
-      stack.resize(k);
-      return;
+// The elements open at a point of the markup, as the parser keeps them. A formatting element (b,
+// font, a) that another element's end closes stays in the parser's list and is opened again at
+// the next text or inline element, at most three written alike; a cell's or a table's end
+// forgets those opened inside it.
+struct OpenElements {
+  std::vector<std::string> names, keys; // keys: a formatting element's tag as written
+  std::vector<std::pair<std::string, std::string>> reopen;
+  std::unordered_map<std::string, size_t> alike; // of reopen, by key
+  size_t deepest = 0;
+  size_t reopened = 0; // elements opened again, all told
+
+  size_t size() const { return names.size(); }
+  void Push(std::string name, std::string key) {
+    names.push_back(std::move(name));
+    keys.push_back(std::move(key));
+    deepest = std::max(deepest, names.size());
+  }
+  // Ends the elements from k on; with keep, the formatting ones among them are opened again.
+  void PopTo(size_t k, bool keep) {
+    for (size_t e = k; keep && e < names.size(); ++e) {
+      if (keys[e].empty()) continue;
+      if (size_t& same = alike[keys[e]]; same < 3) {
+        ++same;
+        reopen.emplace_back(std::move(names[e]), std::move(keys[e]));
+      }
     }
+    names.resize(k);
+    keys.resize(k);
+  }
+  void Reopen() {
+    reopened += reopen.size();
+    for (auto& [name, key] : reopen) Push(std::move(name), std::move(key));
+    reopen.clear();
+    alike.clear();
+  }
+  // The end tag of a formatting element that is not open forgets it.
+  void Forget(const std::string& name) {
+    for (size_t r = reopen.size(); r-- > 0;)
+      if (reopen[r].first == name) {
+        --alike[reopen[r].second];
+        reopen.erase(reopen.begin() + static_cast<std::ptrdiff_t>(r));
+        return;
+      }
+  }
+};
+
+// Ends the last open element of one of names, with those opened inside it, searching no further
+// than what bounds it (nothing, with onlyTop, but the current element); keep as for PopTo.
+// Whether it found one.
+bool CloseLast(OpenElements& open, std::initializer_list<const char*> names, std::initializer_list<const char*> bounds,
+               bool keep, bool onlyTop = false) {
+  for (size_t k = open.size(); k-- > 0;) {
+    if (In(open.names[k], names)) {
+      open.PopTo(k + 1, keep); // what it holds, then the element itself, which is not opened again
+      open.PopTo(k, false);
+      return true;
+    }
+    if (onlyTop || In(open.names[k], bounds)) return false;
+  }
+  return false;
+}
+
+// What the start of an element ends, as the parser ends it.
+void CloseBefore(OpenElements& open, const std::string& name) {
+  static const std::initializer_list<const char*> kTableScope = {"table", "template", "html"};
+  const std::vector<std::string>& stack = open.names;
+  if (name == "li") {
+    for (size_t k = stack.size(); k-- > 0 && stack[k] != "li";)
+      if (IsBoundary(stack[k], false) && !In(stack[k], {"address", "div", "p"})) return;
+    CloseLast(open, {"li"}, {}, true);
+  } else if (name == "dt" || name == "dd") {
+    for (size_t k = stack.size(); k-- > 0 && stack[k] != "dt" && stack[k] != "dd";)
+      if (IsBoundary(stack[k], false) && !In(stack[k], {"address", "div", "p"})) return;
+    CloseLast(open, {"dt", "dd"}, {}, true);
+  } else if (name == "p") {
+    for (size_t k = stack.size(); k-- > 0 && stack[k] != "p";)
+      if (IsBoundary(stack[k], true)) return;
+    CloseLast(open, {"p"}, {}, true);
+  } else if (name == "td" || name == "th") {
+    CloseLast(open, {"td", "th"}, kTableScope, false);
+  } else if (name == "tr") {
+    CloseLast(open, {"tr"}, kTableScope, false);
+  } else if (name == "tbody" || name == "thead" || name == "tfoot") {
+    CloseLast(open, {"tbody", "thead", "tfoot"}, kTableScope, false);
+  } else if (name == "option" || name == "optgroup") {
+    CloseLast(open, {"option"}, {}, true, true);
+    if (name == "optgroup") CloseLast(open, {"optgroup"}, {}, true, true);
+  } else if (In(name, {"rb", "rt", "rp", "rtc"})) {
+    CloseLast(open, {"rb", "rt", "rp", "rtc"}, {}, true, true);
+  }
+  // Nothing else is ended by a start: a count that ends less than the parser does only counts
+  // deeper than it.
+}
+
+// An end tag: the element ends only within its scope, and the formatting elements it ends on the
+// way are opened again, unless a cell or a table ends. A formatting element's own end leaves a
+// block opened inside it open (the parser moves the block out of it), so only the element goes.
+void CloseEnd(OpenElements& open, const std::string& name) {
+  static const std::initializer_list<const char*> kScope = {"applet", "caption", "html", "table", "td", "th", "marquee",
+                                                            "object", "template", "svg", "math"};
+  static const std::initializer_list<const char*> kTableScope = {"html", "table", "template"};
+  static const std::initializer_list<const char*> kTableParts = {"table", "tbody", "thead", "tfoot", "tr", "td", "th", "caption"};
+  const bool table = In(name, kTableParts);
+  const bool forgets = table || In(name, {"template", "applet", "object", "marquee", "html", "body"});
+  if (IsFormatting(name)) {
+    for (size_t k = open.size(); k-- > 0;) {
+      if (open.names[k] == name) {
+        bool block = false;
+        for (size_t above = k + 1; above < open.size() && !block; ++above) block = IsBoundary(open.names[above], false);
+        if (!block) {
+          CloseLast(open, {name.c_str()}, kScope, true);
+        } else {
+          open.names.erase(open.names.begin() + static_cast<std::ptrdiff_t>(k));
+          open.keys.erase(open.keys.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        return;
+      }
+      if (In(open.names[k], kScope)) break;
+    }
+    open.Forget(name);
+    return;
+  }
+  CloseLast(open, {name.c_str()}, table ? kTableScope : kScope, !forgets);
+}
+
+bool HasText(std::string_view s, size_t from, size_t to) {
+  for (size_t k = from; k < to; ++k)
+    if (!IsSpace(s[k])) return true;
+  return false;
 }
 
 } // namespace
 
-size_t EstimatedDepth(std::string_view s, size_t limit) {
+size_t CommentEnd(std::string_view s, size_t i) {
+  if (s.substr(i + 4, 1) == ">") return i + 5;
+  if (s.substr(i + 4, 2) == "->") return i + 6;
+  for (size_t at = i + 4; (at = s.find("--", at)) != std::string_view::npos; ++at) {
+    if (s.substr(at + 2, 1) == ">") return at + 3;
+    if (s.substr(at + 2, 2) == "!>") return at + 4;
+  }
+  return std::string_view::npos;
+}
+
+size_t ReadTag(std::string_view s, size_t j, Tag& tag) {
+  for (; j < s.size() && s[j] != '>' && s[j] != '/' && !IsSpace(s[j]); ++j)
+    if (tag.name.size() < 16) tag.name += Lower(s[j]);
+  while (j < s.size()) {
+    while (j < s.size() && IsSpace(s[j])) ++j;
+    if (j >= s.size()) break;
+    if (s[j] == '>') return j + 1;
+    if (s[j] == '/') {
+      tag.selfClosing = j + 1 < s.size() && s[j + 1] == '>';
+      ++j;
+      continue;
+    }
+    // A name: its first character may be "=", the rest runs to a space, "/", ">" or "=".
+    ++tag.attributes;
+    for (++j; j < s.size() && !IsSpace(s[j]) && s[j] != '/' && s[j] != '>' && s[j] != '='; ++j) {
+    }
+    size_t k = j;
+    while (k < s.size() && IsSpace(s[k])) ++k;
+    if (k >= s.size() || s[k] != '=') continue;
+    for (++k; k < s.size() && IsSpace(s[k]);) ++k;
+    if (k < s.size() && (s[k] == '"' || s[k] == '\'')) {
+      size_t close = s.find(s[k], k + 1);
+      j = close == std::string_view::npos ? s.size() : close + 1;
+    } else {
+      for (j = k; j < s.size() && !IsSpace(s[j]) && s[j] != '>'; ++j) {
+      }
+    }
+  }
+  return s.size();
+}
+
+size_t RawTextEnd(std::string_view s, size_t i, std::string_view name) {
+  for (; (i = s.find("</", i)) != std::string_view::npos; i += 2) {
+    size_t m = 0;
+    while (m < name.size() && i + 2 + m < s.size() && Lower(s[i + 2 + m]) == name[m]) ++m;
+    size_t after = i + 2 + m;
+    if (m == name.size() && (after >= s.size() || IsSpace(s[after]) || s[after] == '/' || s[after] == '>')) return i;
+  }
+  return std::string_view::npos;
+}
+
+size_t EstimatedDepth(std::string_view s, size_t limit) { return Nesting(s, limit).depth; }
+
+Outcome CheckNesting(std::string_view markup) {
+  NestingShape shape = Nesting(markup, kMaxDepth + 1);
+  if (shape.depth > kMaxDepth) return Outcome::Failed("its elements nest more than " + std::to_string(kMaxDepth) + " levels deep");
+  if (shape.attributes > kMaxAttributes)
+    return Outcome::Failed("an element of it has more than " + std::to_string(kMaxAttributes) + " attributes");
+  if (shape.reopenedTooOften) return Outcome::Failed("its markup has the parser open the same elements again too often");
+  return Outcome::Done();
+}
+
+NestingShape Nesting(std::string_view s, size_t limit) {
   static const std::initializer_list<const char*> kVoid = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
                                                            "meta", "param", "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame"};
   static const std::initializer_list<const char*> kRaw = {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"};
-  // Elements whose start ends an open one of the same name (a new list item ends the last).
-  static const std::initializer_list<const char*> kSelfEnding = {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th",
-                                                                 "rb", "rt", "rp", "tbody", "thead", "tfoot", "a", "button", "form"};
-  std::vector<std::string> stack;
-  size_t deepest = 0;
-  size_t i = 0;
-  while ((i = s.find('<', i)) != std::string_view::npos) {
+  NestingShape shape;
+  OpenElements open;
+  size_t i = 0, after = 0; // after: the end of the last tag, where text may follow
+  size_t tags = 0;
+  while ((i = s.find('<', i)) != std::string_view::npos && open.deepest < limit) {
+    // The parser makes a new element for each one it opens again: a page that has it open
+    // hundreds at each paragraph would have it make millions.
+    if (open.reopened > kMaxReopened + 8 * tags) {
+      shape.reopenedTooOften = true;
+      break;
+    }
+    if (HasText(s, after, i)) open.Reopen();
     if (s.substr(i, 4) == "<!--") {
-      size_t end = s.find("-->", i + 4);
-      if (end == std::string_view::npos) break;
-      i = end + 3;
+      i = after = CommentEnd(s, i);
+      if (i == std::string_view::npos) break;
       continue;
     }
     bool closing = i + 1 < s.size() && s[i + 1] == '/';
     size_t start = i + 1 + closing;
     if (start >= s.size() || Lower(s[start]) < 'a' || Lower(s[start]) > 'z') {
-      ++i;
+      ++i; // a "<" that is text
       continue;
     }
-    std::string name;
-    i = ReadTag(s, start, name);
+    const size_t tagStart = i;
+    Tag tag;
+    ++tags;
+    i = after = ReadTag(s, start, tag);
+    std::string& name = tag.name;
+    shape.attributes = std::max(shape.attributes, tag.attributes);
+    // Outside a table the parser drops the tags of its parts.
+    if (In(name, {"td", "th", "tr", "tbody", "thead", "tfoot", "caption", "col", "colgroup"}) &&
+        std::find(open.names.begin(), open.names.end(), "table") == open.names.end())
+      continue;
     if (closing) {
-      CloseLast(stack, name);
+      CloseEnd(open, name);
       continue;
     }
+    if (name == "plaintext") break; // the rest of the page is its text
+    if (!IsBoundary(name, false)) open.Reopen(); // an inline element opens the formatting again
     if (In(name, kVoid)) continue;
     if (In(name, kRaw)) {
       // Raw text runs to the element's own end tag.
-      i = RawTextEnd(s, i, name);
+      i = after = RawTextEnd(s, i, name);
       if (i == std::string_view::npos) break;
       continue;
     }
-    if (In(name, kSelfEnding)) CloseLast(stack, name);
-    stack.push_back(std::move(name));
-    if (stack.size() > deepest) deepest = stack.size();
-    if (deepest >= limit) return deepest;
+    CloseBefore(open, name);
+    std::string key = IsFormatting(name) ? std::string(s.substr(tagStart, i - tagStart)) : std::string();
+    open.Push(std::move(name), std::move(key));
   }
-  return deepest;
+  shape.depth = std::min(open.deepest, limit);
+  return shape;
 }
 
 } // namespace modPageReader

@@ -45,7 +45,47 @@ std::string EscapeText(std::string_view plain);
 // Runs of HTML white space as one space, none at either end.
 std::string CollapseSpaces(std::string_view text);
 
-// An upper estimate of how deep the elements of the markup nest, counting no further than limit.
+// Elements with more attributes than this are refused: the parser compares each attribute
+// with those before it, and no real element comes near it.
+inline constexpr size_t kMaxAttributes = 256;
+
+// Markup read as the parser's tokenizer reads it, for the guard below and for finding a page's
+// own comments. Where a comment that starts at i ("<!--") ends, past its end, as the parser ends
+// it ("<!-->" and "<!--->" are whole, any other runs to the first "-->" or "--!>"); npos when it
+// runs to the markup's end.
+size_t CommentEnd(std::string_view markup, size_t i);
+// The tag whose name starts at j: its name, lower-cased and cut at 16 characters, whether it ends
+// with "/>" and how many attributes it has. Attribute values are skipped whole, a quote opening
+// one only after "=", so a stray quote in a name is a character of it. Returns where the tag
+// ends, past its ">", or the markup's size.
+struct Tag {
+  std::string name;
+  bool selfClosing = false;
+  size_t attributes = 0;
+};
+size_t ReadTag(std::string_view markup, size_t j, Tag& tag);
+// Where the text of a raw-text element (a script, a style) that starts at i ends: at its own end
+// tag, "</" and the name followed by a space, "/" or ">"; npos when it has none.
+size_t RawTextEnd(std::string_view markup, size_t i, std::string_view name);
+
+// An upper estimate of how deep the elements of the markup nest, counting no further than limit,
+// read the way the parser reads the markup (comments, quoted values, raw text, what ends an
+// open element), and the most attributes of one element.
+struct NestingShape {
+  size_t depth = 0;
+  size_t attributes = 0;
+  bool reopenedTooOften = false; // see kMaxReopened
+};
+// The parser opens a formatting element (b, font) again after another element's end closed it:
+// a page may have it do so this many times, and eight times for each of its tags, no more.
+inline constexpr size_t kMaxReopened = 100000;
+NestingShape Nesting(std::string_view markup, size_t limit);
 size_t EstimatedDepth(std::string_view markup, size_t limit);
+
+// The guard before the parser: fails, saying why, for markup nested deeper than kMaxDepth, with
+// an element of more than kMaxAttributes attributes or with formatting opened again more than
+// kMaxReopened allows, which the parser would take too long or too much memory over, or run
+// out of stack on. Its time grows with the markup's length alone.
+Outcome CheckNesting(std::string_view markup);
 
 } // namespace modPageReader

@@ -48,8 +48,11 @@ struct Entry {
 
 // The walk's visitor: the site's pages and folders as a tree of entries.
 struct Walker : modSiteWalk::Visitor {
-  Walker(std::string r, const ImportProgress& p) : root(std::move(r)), progress(p) { open.emplace_back().folder = true; }
+  Walker(std::string r, const ImportProgress& p) : root(std::move(r)), realRoot(RealPath(root)), progress(p) {
+    open.emplace_back().folder = true;
+  }
   std::string root;
+  std::string realRoot; // the site's folder with its links resolved
   std::string exportFolder; // canonical, or empty
   const ImportProgress& progress;
   std::vector<OutcomeDetail> problems;
@@ -72,11 +75,31 @@ struct Walker : modSiteWalk::Visitor {
     return has("tree.html") && (has("body.js") || has("custom.js"));
   }
 
+  static std::string RealPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    std::string out = real ? real : "";
+    std::free(real);
+    return out;
+  }
+
+  // Whether a link found in the site leads to a place inside it; told when it does not.
+  bool LeadsInside(const modSiteWalk::Entry& found, const char* what) {
+    if (!found.link) return true;
+    std::string real = RealPath(found.path);
+    // The site's folder itself counts: the walk tells a link that loops back on its own.
+    if (!realRoot.empty() && real.compare(0, realRoot.size(), realRoot) == 0 &&
+        (real.size() == realRoot.size() || real[realRoot.size()] == '/'))
+      return true;
+    Problem(found.relative, std::string(what) + " that leads outside the site's folder: not followed", false);
+    return false;
+  }
+
   void Page(const modSiteWalk::Entry& found) override {
     if (found.error) {
       Problem(found.relative, modSiteWalk::SystemReason(found.error), true);
       return;
     }
+    if (!LeadsInside(found, "a link")) return;
     Entry page;
     page.name = found.name;
     page.relative = found.relative;
@@ -84,6 +107,7 @@ struct Walker : modSiteWalk::Visitor {
   }
 
   bool Skip(const modSiteWalk::Entry& folder) override {
+    if (!LeadsInside(folder, "a folder link")) return true;
     if (IsExport(folder.path)) return true;
     if (exportFolder.empty()) return false;
     char* canonical = ::realpath(folder.path.c_str(), nullptr);

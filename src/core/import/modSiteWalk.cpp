@@ -93,6 +93,10 @@ struct Walker {
       if (!looked) {
         entry.error = errno;
         if (page) visitor.Page(entry);
+        // A folder that cannot be looked at (its path longer than the system takes, say) is told:
+        // its pages are left out.
+        else if (type == DT_DIR || entry.error == ENAMETOOLONG)
+          visitor.Problem(entry.relative, SystemReason(entry.error), true);
         continue;
       }
       if (S_ISDIR(st.st_mode)) SubFolder(entry, st, depth);

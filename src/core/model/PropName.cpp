@@ -1,8 +1,8 @@
 #include "core/model/PropName.h"
 
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 
-#include <array>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -26,13 +26,8 @@ Pool& ThePool() {
   return *pool;
 }
 
-// Properties that hold plain text by their name. A label or text such as "Yes" must stay text
-// when it is read back, instead of turning into a switch.
 bool IsTextProperty(std::string_view name) {
-  static const std::array<std::string_view, 15> names = {
-      "type", "label", "text", "fontfamily", "fontcolor", "fontsize", "linkurl", "linktooltip",
-      "linktarget", "left", "top", "height", "treelinecolor", "plusminuscolor", "backcolor"};
-  for (auto n : names)
+  for (auto n : PropNames::TextProps)
     if (modCommon::EqualsNoCase(n, name)) return true;
   return false;
 }
@@ -51,6 +46,11 @@ const PropName* PropName::Of(std::string_view name) {
   const PropName* result = entry.get();
   pool.names.emplace(entry->name, std::move(entry));
   return result;
+}
+
+PropName::Element PropName::OfElement(std::string_view element) {
+  const bool image = element.starts_with(PropNames::ImagePrefix);
+  return {Of(image ? element.substr(PropNames::ImagePrefix.size()) : element), image};
 }
 
 const std::string* PropName::FindKey(std::string_view key) {

@@ -12,6 +12,12 @@ struct PropName {
 
   // The entry for a name, made at its first use.
   static const PropName* Of(std::string_view name);
+  // The entry of a file's element name, and whether the name carries the image prefix.
+  struct Element {
+    const PropName* name;
+    bool image;
+  };
+  static Element OfElement(std::string_view element);
   // The entry of the empty name.
   static const PropName* Empty();
   // The shared key object for a normalised text key, or null when no name has that key.

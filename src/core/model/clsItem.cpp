@@ -1,6 +1,7 @@
 #include "core/model/clsItem.h"
 
 #include "core/model/ModelError.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "core/model/modGUID.h"
 #include "core/model/modMedia.h"
@@ -91,11 +92,11 @@ std::string clsItem::Key(std::string_view propertyName, bool asMediaKey) const {
 }
 
 std::optional<std::string> clsItem::DisplayIf() const {
-  const clsProp* label = props_.Find("Label");
+  const clsProp* label = props_.Find(PropNames::Label);
   if (!label) return std::nullopt;
   if (IsBase()) return "(" + ValueText(label->Value()) + ")";
-  const clsProp* text = props_.Find("Text");
-  const clsProp* useText = props_.Find("UseText");
+  const clsProp* text = props_.Find(PropNames::Text);
+  const clsProp* useText = props_.Find(PropNames::UseText);
   if (!text || !useText) return std::nullopt;
   std::string shown = ValueText(text->Value());
   if (ValueBool(useText->Value()) && !shown.empty()) {
@@ -108,16 +109,16 @@ std::optional<std::string> clsItem::DisplayIf() const {
 std::string clsItem::Display() const {
   if (std::optional<std::string> shown = DisplayIf()) return *shown;
   // Names the first property missing, as a lookup of it does.
-  for (const char* name : {"Label", "Text", "UseText"}) (void)Value(name);
+  for (std::string_view name : {PropNames::Label, PropNames::Text, PropNames::UseText}) (void)Value(name);
   return {};
 }
 
 bool clsItem::BulletUse(bool expanded) const {
-  return Bool(expanded ? "UseExpanded" : "UseCollapsed");
+  return Bool(expanded ? PropNames::UseExpanded : PropNames::UseCollapsed);
 }
 
 std::string clsItem::Bullet(bool expanded) const {
-  std::string value = Text(expanded ? "Expanded" : "Collapsed");
+  std::string value = Text(expanded ? PropNames::Expanded : PropNames::Collapsed);
   if (value.empty()) return "blank";
   std::optional<std::string> file = modMedia::MediaFile(value);
   struct stat st {};
@@ -126,7 +127,7 @@ std::string clsItem::Bullet(bool expanded) const {
 }
 
 std::string clsItem::BulletKey(bool expanded) const {
-  return KeyText(SafeKey(Bullet(expanded && Bool("UseExpanded"))));
+  return KeyText(SafeKey(Bullet(expanded && Bool(PropNames::UseExpanded))));
 }
 
 bool clsItem::TypeHas(std::string_view key, std::string_view word) const {
@@ -136,7 +137,7 @@ bool clsItem::TypeHas(std::string_view key, std::string_view word) const {
     sub = SubItem(key);
     item = sub.get();
   }
-  return LCase(item->TextOr("Type")).find(word) != std::string::npos;
+  return LCase(item->TextOr(PropNames::Type)).find(word) != std::string::npos;
 }
 
 bool clsItem::IsBase(std::string_view key) const { return TypeHas(key, "base"); }
@@ -385,8 +386,8 @@ void ItemReader::AddProperty(clsItem& item, const pugi::xml_node& child, std::st
   if (position >= seen.size()) seen.resize(position + 1);
   Seen& hint = seen[position];
   if (!known) {
-    bool image = name.substr(0, 3) == "img";
-    hint = {name, PropName::Of(image ? name.substr(3) : name), image};
+    const PropName::Element element = PropName::OfElement(name);
+    hint = {name, element.name, element.image};
   }
   item.Props().Add(hint.name, hint.image, value_);
 }

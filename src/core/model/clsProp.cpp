@@ -1,5 +1,6 @@
 #include "core/model/clsProp.h"
 
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 
 #include <array>
@@ -22,8 +23,8 @@ bool ValueBool(const PropValue& value) {
 }
 
 void clsProp::Setup(std::string_view name, std::string_view value) {
-  bool image = name.substr(0, 3) == "img";
-  Setup(PropName::Of(image ? name.substr(3) : name), image, value);
+  const PropName::Element element = PropName::OfElement(name);
+  Setup(element.name, element.image, value);
 }
 
 void clsProp::Setup(const PropName* name, bool image, std::string_view value) {
@@ -98,7 +99,7 @@ size_t clsProp::XMLSize() const {
 
 void clsProp::AppendXMLText(std::string& out) const {
   auto element = [&] {
-    if (type_ == 'i') out += "img";
+    if (type_ == 'i') out += PropNames::ImagePrefix;
     const std::string& name = name_->name;
     for (size_t i = 0; i < name.size(); ++i) {
       char c = name[i];

@@ -53,8 +53,8 @@ clsProp& clsPropSet::Item(int position) {
 }
 
 void clsPropSet::Add(std::string_view name, std::string_view value) {
-  bool image = name.substr(0, 3) == "img";
-  Add(PropName::Of(image ? name.substr(3) : name), image, value);
+  const PropName::Element element = PropName::OfElement(name);
+  Add(element.name, element.image, value);
 }
 
 void clsPropSet::Add(const PropName* name, bool image, std::string_view value) {

@@ -1,6 +1,7 @@
 #include "core/publish/clsSiteMenu.h"
 
 #include "core/import/modSiteFolder.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
 #include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
@@ -59,6 +60,32 @@ bool IsIndexName(std::string_view name) {
   for (std::string_view index : {"index.html", "index.htm", "default.htm", "default.html", "index.shtml", "index.php"})
     if (name == index) return true;
   return false;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A site path as one spelling, whichever way it was escaped: New from Site escapes "&", "[" or
+// "\" in a file's name where a browser keeps them, so escapes are undone (but for "/", which
+// would split a name) and the name escaped again by one rule.
+std::string MatchKey(std::string_view path) {
+  std::string plain;
+  plain.reserve(path.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    int high = i + 2 < path.size() && path[i] == '%' ? HexValue(path[i + 1]) : -1;
+    int low = high >= 0 ? HexValue(path[i + 2]) : -1;
+    if (low >= 0 && !(high == 2 && low == 15)) {
+      plain += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      plain += path[i];
+    }
+  }
+  return clsSiteMenu::PagePath(plain);
 }
 
 std::string Utf8Of(const std::u32string& text) {
@@ -145,18 +172,18 @@ ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder) 
     clsItem* item = pending.back();
     pending.pop_back();
     for (const ItemPtr& sub : item->SubItems()) pending.push_back(sub.get());
-    if (item == tree.get() || !item->Props().Exists("LinkURL")) continue;
-    std::string link = item->Text("LinkURL");
-    if (IsRelative(link)) item->setValue("LinkURL", std::string_view(up + link));
+    if (item == tree.get() || !item->Props().Exists(PropNames::LinkURL)) continue;
+    std::string link = item->Text(PropNames::LinkURL);
+    if (IsRelative(link)) item->setValue(PropNames::LinkURL, std::string_view(up + link));
   }
-  if (tree->Props().Exists("OpenAtPage")) tree->setValue("OpenAtPage", true);
-  else tree->Props().Add("OpenAtPage", "True");
+  if (tree->Props().Exists(PropNames::OpenAtPage)) tree->setValue(PropNames::OpenAtPage, true);
+  else tree->Props().Add(PropNames::OpenAtPage, "True");
   return tree;
 }
 
 clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
     : menuFolder_(modSiteFolder::EscapePath(menuFolder)) {
-  staticView_ = base.Props().Exists("StaticView") && base.Bool("StaticView");
+  staticView_ = base.Props().Exists(PropNames::StaticView) && base.Bool(PropNames::StaticView);
   siteLook_ = modScript::SiteLook(base);
   // Pre-order with an explicit stack, as the list is written; top-level templates are left out,
   // as the script data leaves them out.
@@ -178,18 +205,18 @@ clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
     Node node;
     node.parent = f.parent;
     node.hasSubs = !item.SubItems().empty();
-    node.opened = node.hasSubs && item.Bool("Opened");
+    node.opened = node.hasSubs && item.Bool(PropNames::Opened);
     node.display = Utf8Of(modMenuList::Naming(item, f.pos).name);
     if (e.link.empty()) {
       node.plain = e.attrs.empty() ? e.name : "<span" + e.attrs + ">" + e.name + "</span>";
     } else {
-      std::string link = item.Text("LinkURL");
+      std::string link = item.Text(PropNames::LinkURL);
       node.relative = IsRelative(link);
       node.link = std::move(e.link);
       node.rest = e.attrs + ">" + e.name + "</a>";
       node.nameAt = e.attrs.size() + 1;
       std::string path = SitePath(link);
-      if (!path.empty()) byPath_.emplace(std::move(path), nodes_.size()); // the first one stays
+      if (!path.empty()) byPath_.emplace(MatchKey(path), nodes_.size()); // the first one stays
     }
     size_t index = nodes_.size();
     nodes_.push_back(std::move(node));
@@ -204,11 +231,11 @@ size_t clsSiteMenu::Current(std::string_view page) const {
     auto it = byPath_.find(path);
     if (it != byPath_.end() && it->second < found) found = it->second;
   };
-  look(PagePath(page));
+  look(MatchKey(PagePath(page)));
   // An index page is also what a link to its folder leads to.
   size_t slash = page.rfind('/');
   if (IsIndexName(page.substr(slash == std::string_view::npos ? 0 : slash + 1)))
-    look(PagePath(FolderOfPage(page)) + "/");
+    look(MatchKey(PagePath(FolderOfPage(page)) + "/"));
   return found;
 }
 

@@ -5,22 +5,82 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace modMarkers {
 
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsRawText(const std::string& name) {
+  for (const char* raw : {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "noscript"})
+    if (name == raw) return true;
+  return false;
+}
+
+// The comments of the page that are markers, where the markup has them: not the marker text
+// that a script, a style, a text area, the title, an attribute or CDATA merely holds.
+struct MarkerComments {
+  std::vector<size_t> starts, ends;
+};
+MarkerComments FindComments(std::string_view s) {
+  MarkerComments found;
+  size_t foreign = 0; // open svg and math elements, where CDATA sections are text
+  size_t i = 0;
+  while ((i = s.find('<', i)) != std::string_view::npos) {
+    if (s.substr(i, 4) == "<!--") {
+      size_t end = std::min(modPageReader::CommentEnd(s, i), s.size());
+      std::string_view comment = s.substr(i, end - i);
+      if (comment == kStart) found.starts.push_back(i);
+      else if (comment == kEnd) found.ends.push_back(i);
+      i = end;
+    } else if (foreign && s.substr(i, 9) == "<![CDATA[") {
+      size_t end = s.find("]]>", i + 9);
+      i = end == std::string_view::npos ? s.size() : end + 3;
+    } else if (s.substr(i, 2) == "<!" || s.substr(i, 2) == "<?" || (s.substr(i, 2) == "</" && !(i + 2 < s.size() && IsLetter(s[i + 2])))) {
+      // A doctype or another comment of the markup's own kind, to its ">".
+      size_t end = s.find('>', i + 2);
+      i = end == std::string_view::npos ? s.size() : end + 1;
+    } else if (i + 1 < s.size() && (IsLetter(s[i + 1]) || s[i + 1] == '/')) {
+      const bool closing = s[i + 1] == '/';
+      modPageReader::Tag tag;
+      i = modPageReader::ReadTag(s, i + 1 + closing, tag);
+      const bool drawing = tag.name == "svg" || tag.name == "math";
+      if (closing) {
+        if (drawing && foreign) --foreign;
+      } else if (drawing) {
+        foreign += !tag.selfClosing;
+      } else if (!foreign && tag.name == "plaintext") {
+        break;
+      } else if (!foreign && IsRawText(tag.name)) {
+        i = std::min(modPageReader::RawTextEnd(s, i, tag.name), s.size());
+      }
+    } else {
+      ++i;
+    }
+  }
+  return found;
+}
+
+} // namespace
+
 Found FindMarkers(std::string_view page) {
   Found f;
-  size_t start = page.find(kStart), end = page.find(kEnd);
-  if (start == std::string_view::npos && end == std::string_view::npos) return f;
+  if (page.find(kStart) == std::string_view::npos && page.find(kEnd) == std::string_view::npos) return f;
+  MarkerComments markers = FindComments(page);
   f.kind = Found::Kind::Broken;
-  if (start == std::string_view::npos) f.reason = "its end marker has no start marker";
-  else if (end == std::string_view::npos) f.reason = "its start marker has no end marker";
-  else if (end < start) f.reason = "its end marker stands before its start marker";
-  else if (page.find(kStart, start + kStart.size()) != std::string_view::npos) f.reason = "it holds more than one start marker";
-  else if (page.find(kEnd, end + kEnd.size()) != std::string_view::npos) f.reason = "it holds more than one end marker";
-  else f = {Found::Kind::Pair, start + kStart.size(), end, {}};
+  if (markers.starts.empty() && markers.ends.empty())
+    f.reason = "its marker text stands only where the page quotes it (in a script, a style, a text area, the title, an "
+               "attribute or CDATA), not as comments of its markup";
+  else if (markers.starts.empty()) f.reason = "its end marker has no start marker";
+  else if (markers.ends.empty()) f.reason = "its start marker has no end marker";
+  else if (markers.starts.size() > 1) f.reason = "it holds more than one start marker";
+  else if (markers.ends.size() > 1) f.reason = "it holds more than one end marker";
+  else if (markers.ends[0] < markers.starts[0]) f.reason = "its end marker stands before its start marker";
+  else f = {Found::Kind::Pair, markers.starts[0] + kStart.size(), markers.ends[0], {}};
   return f;
 }
 
@@ -72,9 +132,7 @@ Made<size_t> InsertionPoint(std::string_view page, std::string_view id) {
   size_t at = 0;
   // The markup is parsed as it stands: every character set a page may be in keeps ASCII as
   // ASCII, so tags, ids and the places found are the page's own bytes.
-  if (modPageReader::EstimatedDepth(page, modPageReader::kMaxDepth + 1) > modPageReader::kMaxDepth) {
-    return {Outcome::Failed("its elements nest more than " + std::to_string(modPageReader::kMaxDepth) + " levels deep")};
-  }
+  if (Outcome guard = modPageReader::CheckNesting(page); !guard) return {guard};
   Parsed parsed(page);
   if (!parsed.output) {
     return {Outcome::Failed("it cannot be read as markup")};

@@ -1,6 +1,9 @@
 #include "core/publish/modPublish.h"
 
 #include "core/files/modAtomicFile.h"
+#include "core/publish/clsPublishJournal.h"
+#include "core/publish/clsPublishLock.h"
+#include "core/publish/modMenuFolder.h"
 #include "core/base/Prompts.h"
 #include "core/import/modSiteFolder.h"
 #include "core/import/modSiteWalk.h"
@@ -14,8 +17,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <unordered_set>
+
+namespace fs = std::filesystem;
 
 namespace modPublish {
 namespace {
@@ -86,27 +93,29 @@ std::string CurrentText(const clsSiteMenu& menu, const std::string& page) {
                                       : "its entry \"" + menu.Name(current) + "\" marked current";
 }
 
-// Whether a page path from an undo file names a page below the site's folder.
-bool SafePage(std::string_view page) {
-  if (page.empty() || page[0] == '/' || page.find('\0') != std::string_view::npos) return false;
+// Whether a path from an undo file names a file or folder below the site's or the menu folder:
+// relative, without empty, "." or ".." parts; a page's, with no hidden part and a page's name.
+bool SafePath(std::string_view path, bool page = false) {
+  if (path.empty() || path[0] == '/' || path.find('\0') != std::string_view::npos) return false;
   size_t start = 0;
   while (true) {
-    size_t slash = page.find('/', start);
-    std::string_view part = page.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    if (part.empty() || part[0] == '.') return false;
-    if (slash == std::string_view::npos) return modSiteFolder::IsPageName(part);
+    size_t slash = path.find('/', start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == ".." || (page && part[0] == '.')) return false;
+    if (slash == std::string_view::npos) return !page || modSiteFolder::IsPageName(part);
     start = slash + 1;
   }
 }
 
-// The file a page of the site is written to: itself, or the file of the site a link of it
-// names. Failed, saying why, for anything else.
+bool SafePage(std::string_view page) { return SafePath(page, true); }
+
+// The file a page of the site is written to, from the site's real folder: itself, or the file
+// of the site a link of it names. Failed, saying why, for anything else.
 Made<std::string> PageTarget(const std::string& realRoot, const std::string& root, const std::string& page) {
-  std::string full = root + "/" + page;
-  std::string real = RealPath(full);
+  std::string real = RealPath(root + "/" + page);
   if (real.empty()) return {Outcome::Failed(modSiteWalk::SystemReason(errno))};
   if (!Inside(real, realRoot)) return {Outcome::Failed("it leads outside the site's folder")};
-  return {Outcome::Done(), full};
+  return {Outcome::Done(), real.substr(realRoot.size() + 1)};
 }
 
 void WriteUndo(const std::string& file, const std::vector<UndoEntry>& entries) {
@@ -115,7 +124,18 @@ void WriteUndo(const std::string& file, const std::vector<UndoEntry>& entries) {
       throw std::runtime_error(modSiteWalk::SystemReason(errno) + " [" + file + "]");
     return;
   }
-  modAtomicFile::WriteFileText(file, UndoText(entries), false);
+  modAtomicFile::WriteFileText(file, UndoText(entries), true, modAtomicFile::Access::Shared);
+}
+
+// The folders of the site that a publish or an undo writes into: the temporary files a killed
+// one left there go.
+void RemoveLeftTemps(const std::string& realRoot, const std::vector<std::string>& pages) {
+  std::set<std::string> folders;
+  for (const std::string& page : pages) {
+    size_t slash = page.rfind('/');
+    folders.insert(slash == std::string::npos ? realRoot : realRoot + "/" + page.substr(0, slash));
+  }
+  for (const std::string& folder : folders) modAtomicFile::RemoveLeftTemps(folder);
 }
 
 // The site's folder and the menu folder, checked: both real, the menu folder inside the site.
@@ -140,22 +160,55 @@ Made<Folders> CheckFolders(const std::string& siteFolder, std::string_view menuF
 // of the site's own, never reached through a link that leads elsewhere; with make, each level
 // missing is made on the way.
 Made<std::string> MenuFolderLevels(const std::string& root, const std::string& realRoot, const std::string& menuFolder,
-                                   bool make) {
+                                   bool make, std::vector<std::string>* made = nullptr) {
   std::string menuReal;
   for (size_t at = menuFolder.find('/');; at = menuFolder.find('/', at + 1)) {
     std::string level = root + "/" + menuFolder.substr(0, at);
-    if (make) {
+    struct stat st {};
+    const bool there = ::lstat(level.c_str(), &st) == 0;
+    // A link that leads nowhere cannot be made a folder: the dry run says so as the publish would.
+    if (there && S_ISLNK(st.st_mode) && RealPath(level).empty())
+      return {Outcome::Failed("The menu folder [" + menuFolder + "] is a link that leads nowhere.")};
+    if (make && !there) {
       try {
         modExport::MakeFolder(level);
       } catch (const std::exception& e) {
         return {Outcome::Failed(FailureText("publish the menu.", e.what()))};
       }
+      if (made) made->push_back(menuFolder.substr(0, at));
     }
     menuReal = RealPath(level);
     if (!menuReal.empty() && !Inside(menuReal, realRoot))
       return {Outcome::Failed("The menu folder [" + menuFolder + "] leads outside the site's folder.")};
     if (at == std::string::npos) return {Outcome::Done(), menuReal};
   }
+}
+
+// Refuses a menu folder that holds files this program did not write, naming them.
+Outcome OwnMenuFolder(const std::string& menuPath, const std::string& menuFolder) {
+  Made<std::vector<std::string>> foreign = modMenuFolder::ForeignFiles(menuPath);
+  if (!foreign) return foreign.outcome;
+  if (foreign.value.empty()) return Outcome::Done();
+  std::string names;
+  for (size_t i = 0; i < foreign.value.size() && i < 10; ++i) names += (i ? ", " : "") + foreign.value[i];
+  if (foreign.value.size() > 10) names += " and " + std::to_string(foreign.value.size() - 10) + " more";
+  Outcome refused = Outcome::Failed("The menu folder [" + menuFolder + "] holds files this program did not write (" + names +
+                                    "); choose another menu folder for the menu.");
+  for (const std::string& f : foreign.value) refused.addDetail(menuFolder + "/" + f, "not written by this program");
+  return refused;
+}
+
+// The menu folder as the journal keeps it, before the publish changes it.
+Made<std::vector<UndoEntry>> MenuFolderEntries(const std::string& menuPath, const std::vector<std::string>& made) {
+  Made<modMenuFolder::Snapshot> snapshot = modMenuFolder::Take(menuPath);
+  if (!snapshot) return {snapshot.outcome};
+  std::vector<UndoEntry> entries;
+  using Kind = UndoEntry::Kind;
+  for (const std::string& level : made) entries.push_back({false, level, {}, 0, 0, Kind::MadeFolder});
+  if (made.empty()) entries.push_back({false, ".", {}, 0, 0, Kind::MenuFolder});
+  for (const std::string& folder : snapshot.value.folders) entries.push_back({false, folder, {}, 0, 0, Kind::MenuFolder});
+  for (auto& [file, bytes] : snapshot.value.files) entries.push_back({false, file, std::move(bytes), 0, 0, Kind::MenuFile});
+  return {Outcome::Done(), std::move(entries)};
 }
 
 // What a page that has no markers becomes, markers with the menu inserted where options say.
@@ -200,24 +253,35 @@ void PlanReplace(const Plan& plan, const std::string& bytes, const modMarkers::F
 }
 
 // Publishes every page of the plan that changes, as Save writes the user's files: beside the page
-// and renamed, its mode and owner kept, a link written through to the page of the site it names.
-// Returns what the undo file keeps of the pages written.
-std::vector<UndoEntry> WritePages(const Plan& plan, Report& report) {
-  std::vector<UndoEntry> undo;
-  for (const PageFile& file : plan.pages) {
+// and renamed, its mode and owner kept, a link written to the page of the site it names, and
+// nothing written through a link that appeared since. Before a page changes, what it held is in
+// the journal; a journal that cannot be written stops the publish there. Returns how many pages
+// were written.
+size_t WritePages(const Plan& plan, const Options& options, clsPublishJournal& journal, Report& report) {
+  size_t written = 0;
+  for (size_t i = 0; i < plan.pages.size(); ++i) {
+    const PageFile& file = plan.pages[i];
     PagePlan page = plan.PlanPage(file);
     if (page.Changes()) {
+      if (Outcome kept = journal.Append({page.undo}); !kept) {
+        report.pages.push_back({file.relative, PageOutcome::Failed, "not written: " + kept.reason()});
+        report.outcome = Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", kept.reason()) +
+                                         "\r\nThe publish stopped before [" + file.relative + "]; " +
+                                         std::to_string(plan.pages.size() - i - 1) + " pages after it were not read.");
+        return written;
+      }
       try {
-        modAtomicFile::WriteFileText(page.file, page.written, true);
+        modAtomicFile::WriteFileInside(plan.realRoot, page.inside, page.written);
       } catch (const std::exception& e) {
         report.pages.push_back({file.relative, PageOutcome::Failed, e.what()});
         continue;
       }
-      undo.push_back(std::move(page.undo));
+      ++written;
+      if (options.afterPage) options.afterPage(written);
     }
     report.pages.push_back(std::move(page.report));
   }
-  return undo;
+  return written;
 }
 
 // What undoing the last publish makes of one page, from the page's bytes now: put back where
@@ -285,10 +349,15 @@ Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Optio
   plan.root = folders.value.root;
   plan.realRoot = folders.value.realRoot;
   plan.menuFolder = folders.value.menuFolder;
+  plan.mediaPath = options.mediaPath;
   plan.insert = options.insert;
   Made<std::string> menuReal = MenuFolderLevels(plan.root, plan.realRoot, plan.menuFolder, false);
   if (!menuReal) {
     plan.outcome = menuReal.outcome;
+    return plan;
+  }
+  if (Outcome own = OwnMenuFolder(plan.root + "/" + plan.menuFolder, plan.menuFolder); !own) {
+    plan.outcome = own;
     return plan;
   }
   plan.menu = std::make_shared<const clsSiteMenu>(base, plan.menuFolder);
@@ -307,8 +376,9 @@ PagePlan Plan::PlanPage(const PageFile& file) const {
   PagePlan out;
   out.report = {file.relative, PageOutcome::LeftAlone, {}};
   out.file = root + "/" + file.relative;
+  out.inside = file.link ? file.real.substr(realRoot.size() + 1) : file.relative;
   if (file.link && own.count(file.real)) {
-    out.report.how = "a link to " + file.real.substr(realRoot.size() + 1) + ", which is published itself";
+    out.report.how = "a link to " + out.inside + ", which is published itself";
     return out;
   }
   Made<std::string> read = modSiteFolder::ReadPage(out.file);
@@ -337,37 +407,68 @@ Report Check(const Plan& plan) {
   return report;
 }
 
-Report Apply(const Plan& plan) {
+Report Apply(const Plan& plan, const Options& options) {
   Report report;
   report.outcome = plan.outcome;
   if (!plan.outcome) return report;
   const std::string menuPath = plan.root + "/" + plan.menuFolder;
-  Made<std::string> made = MenuFolderLevels(plan.root, plan.realRoot, plan.menuFolder, true);
-  if (!made) {
-    report.outcome = made.outcome;
+  auto failed = [&](Outcome outcome) {
+    report.outcome = std::move(outcome);
     return report;
+  };
+  if (Outcome own = OwnMenuFolder(menuPath, plan.menuFolder); !own) return failed(own);
+  std::vector<std::string> made;
+  Made<std::string> levels = MenuFolderLevels(plan.root, plan.realRoot, plan.menuFolder, true, &made);
+  if (!levels) return failed(levels.outcome);
+  Made<std::unique_ptr<clsPublishLock>> lock = clsPublishLock::Take(menuPath);
+  if (!lock) return failed(lock.outcome);
+  // The journal holds the menu folder as it was before anything in it changes.
+  Made<std::vector<UndoEntry>> menuBefore = MenuFolderEntries(menuPath, made);
+  if (!menuBefore) return failed(Outcome::Failed(FailureText("publish the menu.", menuBefore.outcome.reason())));
+  // A publish that did not finish is carried on: its journal keeps what the site was before it,
+  // and one undo puts back both.
+  const std::string journalPath = menuPath + "/" + modMenuFolder::kJournalFile;
+  Made<std::vector<UndoEntry>> carried;
+  const bool carrying = modCommon::FileExists(journalPath, true);
+  if (carrying) {
+    Made<std::string> text = modSiteFolder::ReadPage(journalPath, size_t(1) << 30);
+    carried = text ? ReadUndoText(text.value, true) : Made<std::vector<UndoEntry>>{text.outcome};
+    if (!carried)
+      return failed(Outcome::Failed(FailureText("publish the menu. [" + journalPath + "]",
+                                                "the journal of a publish that did not finish " + carried.outcome.reason() +
+                                                    "; undo it or remove it first")));
   }
-  Outcome exported = modExport::ExportTree(*plan.menuTree, menuPath, false, false);
-  if (!exported) {
-    report.outcome = exported;
-    return report;
+  Made<std::unique_ptr<clsPublishJournal>> journal = clsPublishJournal::Begin(journalPath, carried.value);
+  Outcome kept = !journal ? journal.outcome : carrying ? Outcome::Done() : journal.value->Append(menuBefore.value);
+  if (!kept) {
+    if (journal) journal.value->Drop();
+    return failed(Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", kept.reason())));
   }
+  std::vector<std::string> pages;
+  for (const PageFile& p : plan.pages) pages.push_back(p.link ? p.real.substr(plan.realRoot.size() + 1) : p.relative);
+  RemoveLeftTemps(plan.realRoot, pages);
+  modAtomicFile::RemoveLeftTemps(menuPath);
+  Outcome exported = modExport::ExportTree(*plan.menuTree, menuPath, plan.mediaPath, false, false);
+  if (exported) exported = modMenuFolder::KeepFileList(menuPath);
+  if (!exported) return failed(exported); // the journal stays: Undo puts the menu folder back
   report.pages = plan.walked;
-  std::vector<UndoEntry> undo = WritePages(plan, report);
+  size_t written = WritePages(plan, options, *journal.value, report);
+  if (!report.outcome) return report; // stopped: the journal undoes what was written
   // A publish that changed nothing leaves the last one to undo.
-  if (!undo.empty()) {
-    try {
-      WriteUndo(menuPath + "/" + kUndoFile, undo);
-    } catch (const std::exception& e) {
-      report.outcome = Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", e.what()));
-    }
+  Made<std::vector<UndoEntry>> menuAfter = MenuFolderEntries(menuPath, made);
+  bool menuChanged = !made.empty() || !menuAfter || UndoText(menuAfter.value) != UndoText(menuBefore.value);
+  if (!carrying && written == 0 && !menuChanged) {
+    journal.value->Drop();
+    return report;
   }
+  if (Outcome undo = journal.value->Keep(menuPath + "/" + kUndoFile); !undo)
+    report.outcome = Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", undo.reason()));
   return report;
 }
 
 Report Publish(const clsItem& base, const std::string& siteFolder, const Options& options) {
   Plan plan = PlanPublish(base, siteFolder, options);
-  return options.dryRun ? Check(plan) : Apply(plan);
+  return options.dryRun ? Check(plan) : Apply(plan, options);
 }
 
 namespace {
@@ -411,6 +512,7 @@ std::string UndoSummary(const Report& report) {
   part(PageOutcome::Failed, "could not be written", "could not be written");
   if (s.empty()) s = "The last publish changed no page";
   s += ".";
+  if (report.interrupted) s = "The last publish did not finish; what it changed is undone: " + s;
   if (!report.outcome) s += "\r\n" + report.outcome.reason();
   return s;
 }
@@ -459,20 +561,45 @@ uint64_t Digest(std::string_view text) {
 }
 
 namespace {
-constexpr std::string_view kUndoHead = "branchwork publish undo 2\n";
+constexpr std::string_view kUndoHead = "branchwork publish undo 3\n";
+// The form before the menu folder was kept: its pages still undo.
+constexpr std::string_view kUndoHeadPages = "branchwork publish undo 2\n";
 constexpr std::string_view kUndoHeadFirst = "branchwork publish undo 1\n";
 constexpr char kHexDigits[] = "0123456789abcdef";
+
+// The word that starts an entry's line, each nine characters long.
+const char* EntryWord(const UndoEntry& e) {
+  switch (e.kind) {
+  case UndoEntry::Kind::Page: return e.inserted ? "inserted " : "replaced ";
+  case UndoEntry::Kind::MenuFile: return "menu-had ";
+  case UndoEntry::Kind::MenuFolder: return "menu-dir ";
+  case UndoEntry::Kind::MadeFolder: return "menu-new ";
+  }
+  return "";
+}
+
+
+bool SafeEntry(const UndoEntry& e) {
+  switch (e.kind) {
+  case UndoEntry::Kind::Page: return SafePage(e.page) && !(e.inserted && !e.before.empty());
+  case UndoEntry::Kind::MenuFile: return SafePath(e.page);
+  case UndoEntry::Kind::MenuFolder: return (e.page == "." || SafePath(e.page)) && e.before.empty();
+  case UndoEntry::Kind::MadeFolder: return SafePath(e.page) && e.before.empty();
+  }
+  return false;
+}
+
 } // namespace
 
-std::string UndoText(const std::vector<UndoEntry>& entries) {
-  // One line of sizes and the digest for each page, then its path and the text put back.
+std::string UndoText(const std::vector<UndoEntry>& entries, bool head) {
+  // One line of sizes and the digest for each entry, then its path and the text put back.
   size_t size = kUndoHead.size();
   for (const UndoEntry& e : entries) size += 64 + e.page.size() + e.before.size();
   std::string s;
   s.reserve(size);
-  s += kUndoHead;
+  if (head) s += kUndoHead;
   for (const UndoEntry& e : entries) {
-    s += e.inserted ? "inserted " : "replaced ";
+    s += EntryWord(e);
     s += std::to_string(e.page.size()) + " " + std::to_string(e.before.size()) + " " + std::to_string(e.afterSize) + " ";
     for (int shift = 60; shift >= 0; shift -= 4) s += kHexDigits[(e.afterDigest >> shift) & 15];
     s += '\n';
@@ -483,8 +610,9 @@ std::string UndoText(const std::vector<UndoEntry>& entries) {
   return s;
 }
 
-Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text) {
-  if (text.substr(0, kUndoHead.size()) != kUndoHead)
+Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text, bool journal) {
+  const bool pagesOnly = text.substr(0, kUndoHeadPages.size()) == kUndoHeadPages;
+  if (!pagesOnly && text.substr(0, kUndoHead.size()) != kUndoHead)
     return {Outcome::Failed(text.substr(0, kUndoHeadFirst.size()) == kUndoHeadFirst
                                 ? "it was written by an earlier version of this program; publish again to undo later"
                                 : "it is not an undo file of this program")};
@@ -510,36 +638,91 @@ Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text) {
     at += 16;
     return text[at++] == '\n';
   };
-  // Any entry that is not as UndoText writes it damages the whole file.
-  bool damaged = false;
+  static const UndoEntry kWords[] = {{true, {}, {}, 0, 0, UndoEntry::Kind::Page}, {false, {}, {}, 0, 0, UndoEntry::Kind::Page},
+                                     {false, {}, {}, 0, 0, UndoEntry::Kind::MenuFile},
+                                     {false, {}, {}, 0, 0, UndoEntry::Kind::MenuFolder},
+                                     {false, {}, {}, 0, 0, UndoEntry::Kind::MadeFolder}};
+  // Any entry that is not as UndoText writes it damages the whole file; in a journal, an entry
+  // that the end of the file cuts short was being written when the publish stopped.
+  bool damaged = false, cut = false;
   while (at < text.size() && !damaged) {
     UndoEntry e;
     std::string_view rest = text.substr(at);
-    if (rest.substr(0, 9) == "inserted ") e.inserted = true;
-    else if (rest.substr(0, 9) != "replaced ") damaged = true;
+    bool known = false;
+    for (const UndoEntry& word : kWords)
+      if (rest.substr(0, 9) == EntryWord(word)) e.inserted = word.inserted, e.kind = word.kind, known = true;
+    if (!known || (pagesOnly && e.kind != UndoEntry::Kind::Page)) {
+      damaged = true;
+      cut = rest.size() < 9;
+      break;
+    }
     at += 9;
     size_t page = 0, before = 0;
-    if (damaged || !number(page, ' ') || !number(before, ' ') || !number(e.afterSize, ' ') || !digest(e.afterDigest) ||
+    if (!number(page, ' ') || !number(before, ' ') || !number(e.afterSize, ' ') || !digest(e.afterDigest) ||
         text.size() - at < page || text.size() - at - page < before || text.size() - at - page - before < 1) {
       damaged = true;
+      cut = at >= text.size() || (text.size() - at <= page + before);
       break;
     }
     e.page = text.substr(at, page);
     e.before = text.substr(at + page, before);
     at += page + before;
-    if (text[at++] != '\n' || !SafePage(e.page) || (e.inserted && !e.before.empty())) damaged = true;
+    if (text[at++] != '\n' || !SafeEntry(e)) damaged = true;
     else entries.push_back(std::move(e));
   }
-  if (damaged) return {Outcome::Failed("it is damaged")};
+  if (damaged && !(journal && cut)) return {Outcome::Failed("it is damaged")};
   return {Outcome::Done(), std::move(entries)};
 }
+
+namespace {
+
+// The undo file of the site's menu folder to undo now: the journal of a publish that did not
+// finish, else the last publish's; empty when there is none.
+std::string FileToUndo(const std::string& menuPath, bool& interrupted) {
+  interrupted = modCommon::FileExists(menuPath + "/" + modMenuFolder::kJournalFile, true);
+  if (interrupted) return menuPath + "/" + modMenuFolder::kJournalFile;
+  if (modCommon::FileExists(menuPath + "/" + kUndoFile, true)) return menuPath + "/" + kUndoFile;
+  return {};
+}
+
+// Puts the menu folder back as the entries keep it; the levels the publish made go when empty.
+Outcome RestoreMenuFolder(const std::string& root, const std::string& menuPath, const std::string& menuFolder,
+                          const std::vector<UndoEntry>& entries, clsPublishLock& lock) {
+  modMenuFolder::Snapshot snapshot;
+  std::vector<std::string> made;
+  bool kept = false;
+  for (const UndoEntry& e : entries) {
+    if (e.kind == UndoEntry::Kind::Page) continue;
+    kept = true;
+    if (e.kind == UndoEntry::Kind::MenuFile) snapshot.files.emplace_back(e.page, e.before);
+    else if (e.kind == UndoEntry::Kind::MenuFolder && e.page != ".") snapshot.folders.push_back(e.page);
+    // Only the menu folder's own levels are ever removed.
+    else if (e.kind == UndoEntry::Kind::MadeFolder && (menuFolder == e.page || menuFolder.starts_with(e.page + "/")))
+      made.push_back(e.page);
+  }
+  if (!kept) return Outcome::Done(); // an undo file of the form that kept pages only
+  if (Outcome restored = modMenuFolder::Restore(menuPath, snapshot); !restored)
+    return Outcome::Failed(FailureText("put the menu folder back.", restored.reason()));
+  if (made.empty()) return Outcome::Done();
+  std::error_code ec;
+  if (!fs::exists(menuPath + "/" + kUndoFile, ec) && !fs::exists(menuPath + "/" + modMenuFolder::kJournalFile, ec)) {
+    fs::remove(menuPath + "/" + modMenuFolder::kFilesFile, ec);
+    lock.Remove();
+  }
+  std::sort(made.begin(), made.end());
+  for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(root + "/" + *it, ec); // only when empty
+  return Outcome::Done();
+}
+
+} // namespace
 
 bool CanUndo(const std::string& siteFolder, std::string_view menuFolder) {
   Made<std::string> folder = ValidMenuFolder(menuFolder);
   if (!folder) return false;
   std::string root = siteFolder;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return modCommon::FileExists(root + "/" + folder.value + "/" + kUndoFile, true);
+  bool interrupted = false;
+  return !FileToUndo(root + "/" + folder.value, interrupted).empty();
 }
 
 Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolderName) {
@@ -550,28 +733,40 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
     return report;
   }
   const auto& [root, realRoot, menuFolder] = folders.value;
-  const std::string file = root + "/" + menuFolder + "/" + kUndoFile;
-  std::string menuReal = RealPath(root + "/" + menuFolder);
-  if (menuReal.empty() || !Inside(menuReal, realRoot) || !modCommon::FileExists(file, true)) {
+  const std::string menuPath = root + "/" + menuFolder;
+  std::string menuReal = RealPath(menuPath);
+  const std::string file = menuReal.empty() || !Inside(menuReal, realRoot) ? std::string() : FileToUndo(menuPath, report.interrupted);
+  if (file.empty()) {
     report.outcome = Outcome::Failed("There is no publish to undo in [" + root + "/" + menuFolder + "].");
     return report;
   }
+  Made<std::unique_ptr<clsPublishLock>> lock = clsPublishLock::Take(menuPath);
+  if (!lock) {
+    report.outcome = lock.outcome;
+    return report;
+  }
   Made<std::string> text = modSiteFolder::ReadPage(file, size_t(1) << 30);
-  Made<std::vector<UndoEntry>> entries = text ? ReadUndoText(text.value) : Made<std::vector<UndoEntry>>{text.outcome};
+  Made<std::vector<UndoEntry>> entries =
+      text ? ReadUndoText(text.value, report.interrupted) : Made<std::vector<UndoEntry>>{text.outcome};
   if (!entries) {
     report.outcome = Outcome::Failed(FailureText("undo the last publish. [" + file + "]", entries.outcome.reason()));
     return report;
   }
   std::vector<UndoEntry> failed;
-  for (UndoEntry& e : entries.value) {
+  std::vector<std::string> written;
+  // Last change first: a page that a publish carried on changed twice goes back step by step.
+  for (auto it = entries.value.rbegin(); it != entries.value.rend(); ++it) {
+    UndoEntry& e = *it;
+    if (e.kind != UndoEntry::Kind::Page) continue;
     Made<std::string> target = PageTarget(realRoot, root, e.page);
-    Made<std::string> bytes = target ? modSiteFolder::ReadPage(target.value) : Made<std::string>{target.outcome};
+    Made<std::string> bytes = target ? modSiteFolder::ReadPage(realRoot + "/" + target.value) : Made<std::string>{target.outcome};
     PagePlan page;
     if (bytes) page = PlanUndo(e, bytes.value);
     else page.report = {e.page, PageOutcome::Failed, bytes.outcome.reason()};
     if (page.Changes()) {
+      written.push_back(target.value);
       try {
-        modAtomicFile::WriteFileText(target.value, page.written, true);
+        modAtomicFile::WriteFileInside(realRoot, target.value, page.written);
       } catch (const std::exception& ex) {
         page.report = {e.page, PageOutcome::Failed, ex.what()};
       }
@@ -579,11 +774,19 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
     if (page.report.outcome == PageOutcome::Failed) failed.push_back(std::move(e));
     report.pages.push_back(std::move(page.report));
   }
+  std::reverse(report.pages.begin(), report.pages.end());
+  std::reverse(failed.begin(), failed.end());
+  RemoveLeftTemps(realRoot, written);
   try {
     WriteUndo(file, failed);
+    // The journal undone, a kept one of its failures is the undo file now.
+    if (report.interrupted && !failed.empty() && std::rename(file.c_str(), (menuPath + "/" + kUndoFile).c_str()) != 0)
+      throw std::runtime_error(modSiteWalk::SystemReason(errno));
   } catch (const std::exception& ex) {
     report.outcome = Outcome::Failed(FailureText("update the undo file.", ex.what()));
   }
+  if (Outcome menu = RestoreMenuFolder(root, menuPath, menuFolder, entries.value, *lock.value); !menu && report.outcome)
+    report.outcome = menu;
   return report;
 }
 

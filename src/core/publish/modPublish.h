@@ -2,8 +2,10 @@
 #include "core/base/Outcome.h"
 #include "core/model/clsItem.h"
 #include "core/publish/clsSiteMenu.h"
+#include "core/publish/modMenuFolder.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,10 @@ struct Options {
   std::string menuFolder = "menu"; // relative to the site's folder, "/" separated
   Insert insert;
   bool dryRun = false; // find out what would change, and change nothing
+  std::string mediaPath; // the media library the menu's images are copied from
+  // Called after each page written, with the number written so far: where a test puts a fault
+  // between two pages.
+  std::function<void(size_t)> afterPage;
 };
 
 enum class PageOutcome {
@@ -52,6 +58,7 @@ struct Report {
   // the menu's files not written), or when what was replaced could not be kept for Undo.
   Outcome outcome;
   std::vector<PageReport> pages; // every page of the site, in the order of its folders
+  bool interrupted = false;      // an undo: of a publish that did not finish
   size_t Count(PageOutcome outcome) const;
 };
 
@@ -60,12 +67,17 @@ struct Report {
 // themselves; and of what the publish wrote there (between the markers, or the markers with the
 // menu) only its length and digest, enough to tell whether the page still carries it. The
 // written text itself is not kept: it is the larger part, and Undo never needs it back.
+// It also keeps the menu folder as the publish found it: each of its files with its bytes
+// (MenuFile), each of its folders (MenuFolder, "." for the menu folder itself), or each level of
+// the menu folder that the publish made (MadeFolder, from the site's folder), in page.
 struct UndoEntry {
   bool inserted = false;
   std::string page;
   std::string before;
   size_t afterSize = 0;
   uint64_t afterDigest = 0;
+  enum class Kind { Page, MenuFile, MenuFolder, MadeFolder };
+  Kind kind = Kind::Page;
 };
 
 // A page found in the site, to be read when it is planned.
@@ -78,7 +90,8 @@ struct PageFile {
 // What a publish makes of one page, decided from its bytes.
 struct PagePlan {
   PageReport report;
-  std::string file;    // what is written: the page, through a link to the page of the site it names
+  std::string file;    // what is read: the page, through a link to the page of the site it names
+  std::string inside;  // what is written: that page, from the site's real folder
   std::string written; // the page's new bytes, when it changes
   UndoEntry undo;      // what Undo needs of it then
   bool Changes() const { return report.outcome == PageOutcome::Changed || report.outcome == PageOutcome::Inserted; }
@@ -89,7 +102,7 @@ struct PagePlan {
 // it is read, so that a site of thousands of pages is never held whole.
 struct Plan {
   Outcome outcome; // failed: nothing can be published, for the reason given
-  std::string root, realRoot, menuFolder;
+  std::string root, realRoot, menuFolder, mediaPath;
   Insert insert;
   std::shared_ptr<const clsSiteMenu> menu; // each page's menu
   ItemPtr menuTree;                        // the script data of the menu folder
@@ -105,8 +118,8 @@ Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Optio
 // What the plan would change, every page read and nothing written: the dry run.
 Report Check(const Plan& plan);
 // Writes what the plan says: the menu folder with the menu's files, every page that changes and
-// the undo file.
-Report Apply(const Plan& plan);
+// the undo file, the journal first. Of options only afterPage counts.
+Report Apply(const Plan& plan, const Options& options = {});
 
 // Plans and applies, or with dryRun only checks.
 Report Publish(const clsItem& base, const std::string& siteFolder, const Options& options);
@@ -118,13 +131,15 @@ std::string Summary(const Report& report, bool dryRun);
 std::string UndoSummary(const Report& report);
 
 // The file in the menu folder that keeps what the last publish replaced, for Undo.
-inline constexpr const char* kUndoFile = "last-publish.undo";
+inline constexpr const char* kUndoFile = modMenuFolder::kUndoFile;
 
 // Puts back what the last publish into the site replaced, in every page whose menu is still the
 // one it wrote (Changed: put back; Unchanged: already so; LeftAlone: changed since, kept).
-// Afterwards the undo file is gone, unless pages failed: it then keeps those, to try again.
+// The menu folder is put back as the publish found it. A publish that did not finish (killed,
+// or stopped by a full disk) is undone first, from its journal. Afterwards the undo file is
+// gone, unless pages failed: it then keeps those, to try again.
 Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolder = "menu");
-// Whether the site holds a publish to undo.
+// Whether the site holds a publish to undo, finished or not.
 bool CanUndo(const std::string& siteFolder, std::string_view menuFolder = "menu");
 
 // name as the menu folder, a trailing "/" taken off; failed, saying why, unless it is relative,
@@ -133,8 +148,11 @@ Made<std::string> ValidMenuFolder(std::string_view name);
 
 // The digest an undo file keeps of a written text.
 uint64_t Digest(std::string_view text);
-std::string UndoText(const std::vector<UndoEntry>& entries);
-// Reads an undo file's bytes; fails, saying why, for anything but what UndoText writes.
-Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text);
+// With head false, the entries alone, to follow those written before.
+std::string UndoText(const std::vector<UndoEntry>& entries, bool head = true);
+// Reads an undo file's bytes; fails, saying why, for anything but what UndoText writes (or an
+// earlier version wrote that still undoes). The journal of a publish that was killed may end in
+// an entry cut short: its page had not been written, and the entry is left out.
+Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text, bool journal = false);
 
 } // namespace modPublish

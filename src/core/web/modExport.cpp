@@ -3,6 +3,7 @@
 
 #include "core/base/Prompts.h" // FailureText
 #include "core/files/modAtomicFile.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
@@ -24,8 +25,8 @@ std::string WithSeparator(std::string folder) {
 }
 
 // The library file of a media value; a value that would leave the library fails.
-std::string LibraryFile(std::string_view value) {
-  std::optional<std::string> file = modMedia::MediaFile(value);
+std::string LibraryFile(const std::string& mediaPath, std::string_view value) {
+  std::optional<std::string> file = modMedia::FileBelow(mediaPath, value);
   if (!file) throw std::runtime_error("Invalid image path [" + std::string(value) + "]");
   return *file;
 }
@@ -74,20 +75,20 @@ bool SameBytes(const std::string& source, const std::string& copy) {
 // Copies a media value into the export. A copy already there is kept only when it holds the
 // library's bytes: one cut short by a full disk or an interrupted export is replaced. Each copy
 // goes to a temporary name first, so no partial image ever has the final name.
-void ExportImage(const std::string& folder, std::string_view value) {
+void ExportImage(const std::string& folder, const std::string& mediaPath, std::string_view value) {
   std::string target = ExportFile(folder, value);
-  std::string source = LibraryFile(value);
+  std::string source = LibraryFile(mediaPath, value);
   MakeMediaFolders(folder, value);
   if (!modCommon::FileExists(source, true)) throw std::runtime_error("File not found [" + source + "]");
   if (SameBytes(source, target)) return;
   modAtomicFile::CopyFileReplacing(source, target);
 }
 
-void ExportIcons(const clsItem& base, const std::string& folder, const char* flag, const char* colourName,
-                 const char* kind, const std::vector<const char*>& names) {
+void ExportIcons(const clsItem& base, const std::string& folder, const std::string& mediaPath, std::string_view flag,
+                 std::string_view colourName, const char* kind, const std::vector<const char*>& names) {
   if (!base.Bool(flag)) return;
   std::string colour = base.Text(colourName);
-  for (const char* name : names) ExportImage(folder, std::string(kind) + "\\" + colour + "\\" + name);
+  for (const char* name : names) ExportImage(folder, mediaPath, std::string(kind) + "\\" + colour + "\\" + name);
 }
 
 } // namespace
@@ -106,46 +107,47 @@ void MakeFolder(const std::string& path) {
     throw std::runtime_error(std::string(std::strerror(errno)) + " [" + folder + "]");
 }
 
-void ExportItemImage(const clsItem& item, const std::string& folder, std::string_view property,
-                     std::unordered_set<std::string>& exported) {
-  if (!item.Bool("Use" + std::string(property))) return;
-  std::string value = item.Text(property);
+void ExportItemImage(const clsItem& item, const std::string& folder, const std::string& mediaPath,
+                     const PropNames::ShownImage& image, std::unordered_set<std::string>& exported) {
+  if (!item.Bool(image.use)) return;
+  std::string value = item.Text(image.image);
   if (!exported.insert(value).second) return;
-  ExportImage(WithSeparator(folder), value);
+  ExportImage(WithSeparator(folder), mediaPath, value);
 }
 
-void ExportItemImages(const clsItem& item, const std::string& folder, std::unordered_set<std::string>& exported) {
+void ExportItemImages(const clsItem& item, const std::string& folder, const std::string& mediaPath,
+                      std::unordered_set<std::string>& exported) {
   // Pre-order with an explicit stack, so that a deep tree costs no call stack.
   std::vector<const clsItem*> pending{&item};
   while (!pending.empty()) {
     const clsItem* next = pending.back();
     pending.pop_back();
-    for (const char* property : {"Collapsed", "Expanded", "MouseOver", "MouseOut"})
-      ExportItemImage(*next, folder, property, exported);
+    for (const PropNames::ShownImage& image : PropNames::ItemImages) ExportItemImage(*next, folder, mediaPath, image, exported);
     const auto& subs = next->SubItems();
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back(it->get());
   }
 }
 
-Outcome ExportTree(const clsItem& base, const std::string& folder, bool includeCustom, bool includeCode,
-                   modPage::PageKind kind) {
+Outcome ExportTree(const clsItem& base, const std::string& folder, const std::string& mediaPath, bool includeCustom,
+                   bool includeCode, modPage::PageKind kind) {
   try {
     std::string target = WithSeparator(folder);
     MakeFolder(target);
     modPage::WriteTreePage(base, target, includeCustom, includeCode, kind);
     modAtomicFile::WriteFileTextIfChanged(target + modPage::kSnippetFile, modPage::SnippetText(base, includeCustom, includeCode), false);
     MakeRealFolder(target + "Media");
-    ExportImage(target, "202.gif");
-    ExportIcons(base, target, "UsePlusMinus", "PlusMinusColor", "PlusMinus", {"plus.gif", "minus.gif"});
-    ExportIcons(base, target, "UseTreelines", "TreelineColor", "Treelines",
+    ExportImage(target, mediaPath, "202.gif");
+    ExportIcons(base, target, mediaPath, PropNames::UsePlusMinus, PropNames::PlusMinusColor, "PlusMinus",
+                {"plus.gif", "minus.gif"});
+    ExportIcons(base, target, mediaPath, PropNames::UseTreelines, PropNames::TreelineColor, "Treelines",
                 {"vline.gif", "hline.gif", "btm.gif", "mid.gif", "top.gif"});
     // The page refers to its background image like to every other image, so it travels too.
-    std::string background = base.Text("BackImage");
-    if (!background.empty()) ExportImage(target, background);
+    std::string background = base.Text(PropNames::BackImage);
+    if (!background.empty()) ExportImage(target, mediaPath, background);
     std::unordered_set<std::string> exported;
-    for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, exported);
+    for (const ItemPtr& item : base.SubItems()) ExportItemImages(*item, target, mediaPath, exported);
     if (modScript::SiteLook(base)) {
-      for (const std::string& value : modScript::DenseImages(base)) ExportImage(target, modScript::DenseValue(value));
+      for (const std::string& value : modScript::DenseImages(base)) ExportImage(target, mediaPath, modScript::DenseValue(value));
       modAtomicFile::WriteFileTextIfChanged(target + modMenuList::kSiteListFile, modMenuList::SiteListCss(), false);
     }
     return Outcome::Done();

@@ -1,5 +1,6 @@
 #include "core/web/modMenuList.h"
 
+#include "core/model/PropNames.h"
 #include "core/web/modHtml.h"
 
 #include <vector>
@@ -8,22 +9,22 @@ namespace modMenuList {
 namespace {
 
 // The media value of an image the item shows, or empty: as the script data gives it.
-std::string UsedImage(const clsItem& item, const char* property) {
-  if (!item.Bool("Use" + std::string(property))) return {};
-  std::string value = item.Text(property);
+std::string UsedImage(const clsItem& item, const PropNames::ShownImage& image) {
+  if (!item.Bool(image.use)) return {};
+  std::string value = item.Text(image.image);
   for (char& c : value)
     if (c == '\\') c = '/';
   return value == "202.gif" ? std::string() : value; // the blank image shows nothing
 }
 
 std::string Target(const clsItem& item, const clsItem& base) {
-  if (item.Cast("UseLinkTarget") == 'd') return base.Text("LinkTarget");
-  return item.Bool("UseLinkTarget") ? item.Text("LinkTarget") : std::string();
+  if (item.Cast(PropNames::UseLinkTarget) == 'd') return base.Text(PropNames::LinkTarget);
+  return item.Bool(PropNames::UseLinkTarget) ? item.Text(PropNames::LinkTarget) : std::string();
 }
 
 // The title of an item: its tool tip, unless that only repeats the item's name.
 std::string TitleAttr(const clsItem& item, const ItemName& name) {
-  std::string tip = item.Text("LinkToolTip");
+  std::string tip = item.Text(PropNames::LinkToolTip);
   if (tip.empty()) return {};
   std::u32string decoded = modHtml::Decode(tip, true);
   if (name.from != NameFrom::Tip && modHtml::SameNoCase(modHtml::Trimmed(decoded), name.name)) return {};
@@ -46,7 +47,7 @@ ListEntry Entry(const clsItem& item, const clsItem& base, size_t pos) {
   ListEntry e;
   e.name = modHtml::Escaped(name.name);
   std::string title = TitleAttr(item, name);
-  std::string link = item.Text("LinkURL");
+  std::string link = item.Text(PropNames::LinkURL);
   if (link.empty()) {
     e.attrs = std::move(title);
     return e;
@@ -80,16 +81,16 @@ std::u32string Readable(std::string_view address) {
 
 ItemName Naming(const clsItem& item, size_t pos) {
   ItemName n{{}, NameFrom::Text};
-  if (item.Bool("UseText")) n.name = modHtml::Squeezed(modHtml::TextOf(item.Text("Text")));
+  if (item.Bool(PropNames::UseText)) n.name = modHtml::Squeezed(modHtml::TextOf(item.Text(PropNames::Text)));
   if (n.name.empty()) {
-    std::u32string tip = modHtml::Trimmed(modHtml::Decode(item.Text("LinkToolTip"), true));
-    if (std::string picture = UsedImage(item, "MouseOut"); !picture.empty()) {
+    std::u32string tip = modHtml::Trimmed(modHtml::Decode(item.Text(PropNames::LinkToolTip), true));
+    if (std::string picture = UsedImage(item, PropNames::MouseOutPicture); !picture.empty()) {
       n = {Readable(picture), NameFrom::Picture};
     } else if (!tip.empty()) {
       n = {tip, NameFrom::Tip};
     } else {
-      std::string bullet = UsedImage(item, "Collapsed");
-      n = {Readable(bullet.empty() ? item.Text("LinkURL") : bullet), NameFrom::Label};
+      std::string bullet = UsedImage(item, PropNames::CollapsedBullet);
+      n = {Readable(bullet.empty() ? item.Text(PropNames::LinkURL) : bullet), NameFrom::Label};
     }
   }
   if (n.name.empty()) {

@@ -1,6 +1,7 @@
 #include "core/web/modPage.h"
 
 #include "core/files/modAtomicFile.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "core/web/RuntimeScripts.h"
 #include "core/web/modHtml.h"
@@ -74,11 +75,11 @@ std::string HeadEnd() { return "</HEAD>\r\n"; }
 // hold spaces.
 std::string BodyTag(const clsItem& base) {
   std::string tag = "<BODY";
-  std::string backColor = base.Text("BackColor");
+  std::string backColor = base.Text(PropNames::BackColor);
   if (!backColor.empty()) tag += " BGCOLOR=" + backColor;
   std::string background = BackgroundRef(base);
   if (!background.empty()) tag += " BACKGROUND=" + AttributeValue(background);
-  std::string textColor = base.Text("FontColor");
+  std::string textColor = base.Text(PropNames::FontColor);
   if (!textColor.empty()) tag += " TEXT=" + textColor;
   return tag + ">\r\n";
 }
@@ -101,7 +102,7 @@ std::string Start(const clsItem& base) {
   std::string s = "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n";
   s += std::string("<meta charset=\"") + kCharset + "\">\r\n";
   s += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n";
-  s += "<title>" + modHtml::Escaped(base.Text("Label")) + "</title>\r\n";
+  s += "<title>" + modHtml::Escaped(base.Text(PropNames::Label)) + "</title>\r\n";
   return s;
 }
 
@@ -125,10 +126,10 @@ std::string BodyTag(const clsItem& base) {
   auto attribute = [&](const char* name, const std::string& value) {
     if (!value.empty()) tag += std::string(" ") + name + "=\"" + modHtml::Escaped(value) + "\"";
   };
-  attribute("bgcolor", base.Text("BackColor"));
+  attribute("bgcolor", base.Text(PropNames::BackColor));
   std::string background = BackgroundRef(base);
   if (!background.empty()) tag += " background=\"" + modHtml::EscapedAddress(background) + "\"";
-  attribute("text", base.Text("FontColor"));
+  attribute("text", base.Text(PropNames::FontColor));
   return tag + ">\r\n";
 }
 
@@ -184,7 +185,7 @@ std::string Build(const clsItem& base, const std::string* folder, bool includeCu
 } // namespace
 
 std::string BackgroundRef(const clsItem& base) {
-  std::string value = base.Text("BackImage");
+  std::string value = base.Text(PropNames::BackImage);
   if (value.empty()) return {};
   for (char& c : value)
     if (c == '\\') c = '/';

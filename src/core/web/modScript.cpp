@@ -1,5 +1,6 @@
 #include "core/web/modScript.h"
 
+#include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
@@ -74,54 +75,51 @@ std::string BareNumber(std::string_view value) {
 std::string ScriptBool(const PropValue& value) { return ValueBool(value) ? "true" : "false"; }
 
 std::string TreeIconSrc(const clsItem& base, std::string_view name) {
-  if (!base.Bool("UsePlusMinus") && !base.Bool("UseTreelines")) return "''";
+  if (!base.Bool(PropNames::UsePlusMinus) && !base.Bool(PropNames::UseTreelines)) return "''";
   bool plusMinus = name == "plus" || name == "minus";
-  const char* flag = plusMinus ? "UsePlusMinus" : "UseTreelines";
+  std::string_view flag = plusMinus ? PropNames::UsePlusMinus : PropNames::UseTreelines;
   if (!base.Bool(flag)) return "\"\"";
-  std::string colour = base.Text(plusMinus ? "PlusMinusColor" : "TreelineColor");
+  std::string colour = base.Text(plusMinus ? PropNames::PlusMinusColor : PropNames::TreelineColor);
   return Quoted((plusMinus ? "Media/PlusMinus/" : "Media/Treelines/") + colour + "/" + std::string(name) + ".gif");
 }
 
-std::string ItemImageSrc(const clsItem& item, std::string_view property) {
-  if (!item.Bool("Use" + std::string(property))) return "\"\"";
-  return Quoted("Media/" + Slashes(item.Text(property)));
+std::string ItemImageSrc(const clsItem& item, const PropNames::ShownImage& image) {
+  if (!item.Bool(image.use)) return "\"\"";
+  return Quoted("Media/" + Slashes(item.Text(image.image)));
 }
 
 std::string ItemFontArgs(const clsItem& item, const clsItem& defaults) {
   std::string family, size, colour;
-  if (item.Cast("UseFont") == 'd') {
-    family = defaults.Text("FontFamily");
-    size = defaults.Text("FontSize");
-    colour = defaults.Text("FontColor");
-  } else if (item.Bool("UseFont")) {
-    family = modCommon::LCase(item.Text("FontFamily"));
-    size = modCommon::LCase(item.Text("FontSize"));
-    colour = item.Text("FontColor");
+  if (item.Cast(PropNames::UseFont) == 'd') {
+    family = defaults.Text(PropNames::FontFamily);
+    size = defaults.Text(PropNames::FontSize);
+    colour = defaults.Text(PropNames::FontColor);
+  } else if (item.Bool(PropNames::UseFont)) {
+    family = modCommon::LCase(item.Text(PropNames::FontFamily));
+    size = modCommon::LCase(item.Text(PropNames::FontSize));
+    colour = item.Text(PropNames::FontColor);
   }
   return "," + Quoted(family) + "," + Quoted(size) + "," + Quoted(colour);
 }
 
 std::string ItemTargetArg(const clsItem& item, const clsItem& defaults) {
   std::string target;
-  if (item.Cast("UseLinkTarget") == 'd') target = defaults.Text("LinkTarget");
-  else if (item.Bool("UseLinkTarget")) target = item.Text("LinkTarget");
+  if (item.Cast(PropNames::UseLinkTarget) == 'd') target = defaults.Text(PropNames::LinkTarget);
+  else if (item.Bool(PropNames::UseLinkTarget)) target = item.Text(PropNames::LinkTarget);
   return "," + Quoted(target);
 }
 
 namespace {
 std::string ItemLine(const clsItem& item, const std::string& address, const clsItem& defaults) {
   std::string line = address + " = new menuItemObject(";
-  line += ItemImageSrc(item, "Collapsed") + ",";
-  line += ItemImageSrc(item, "Expanded") + ",";
-  line += ItemImageSrc(item, "MouseOut") + ",";
-  line += ItemImageSrc(item, "MouseOver") + ",";
-  line += item.Bool("UseText") ? Quoted(item.Text("Text")) : "\"\"";
+  for (const PropNames::ShownImage& image : PropNames::ItemImages) line += ItemImageSrc(item, image) + ",";
+  line += item.Bool(PropNames::UseText) ? Quoted(item.Text(PropNames::Text)) : "\"\"";
   line += ItemFontArgs(item, defaults);
-  line += "," + Quoted(item.Text("LinkURL"));
+  line += "," + Quoted(item.Text(PropNames::LinkURL));
   line += ItemTargetArg(item, defaults);
-  line += "," + Quoted(item.Text("LinkToolTip"));
+  line += "," + Quoted(item.Text(PropNames::LinkToolTip));
   line += ",";
-  line += item.SubItems().empty() ? "false" : ScriptBool(item.Value("Opened"));
+  line += item.SubItems().empty() ? "false" : ScriptBool(item.Value(PropNames::Opened));
   line += ");\r\n";
   return line;
 }
@@ -152,10 +150,6 @@ std::string ItemScript(const clsItem& item, const std::string& address, const cl
   return text;
 }
 
-bool OptionSet(const clsItem& base, std::string_view name) {
-  return base.Props().Exists(name) && base.Bool(name);
-}
-
 std::string DenseValue(std::string_view value) {
   const size_t name = value.find_last_of("\\/") + 1, dot = value.rfind('.');
   if (dot == std::string_view::npos || dot <= name) return std::string(value) + "@2x";
@@ -171,9 +165,9 @@ std::vector<std::string> DenseImages(const clsItem& base) {
     const clsItem* item = pending.back();
     pending.pop_back();
     for (const ItemPtr& sub : item->SubItems()) pending.push_back(sub.get());
-    for (const char* property : {"Collapsed", "Expanded", "MouseOut", "MouseOver"}) {
-      if (!item->Bool("Use" + std::string(property))) continue;
-      std::string value = item->Text(property);
+    for (const PropNames::ShownImage& shown : PropNames::ItemImages) {
+      if (!item->BoolOr(shown.use)) continue;
+      std::string value = item->TextOr(shown.image);
       if (value.empty() || !seen.insert(value).second) continue;
       bool exists = false;
       if (modMedia::MediaFile(DenseValue(value), &exists) && exists) dense.insert(value);
@@ -183,27 +177,27 @@ std::vector<std::string> DenseImages(const clsItem& base) {
 }
 
 bool SiteLook(const clsItem& base) {
-  return base.Props().Exists("Look") && modCommon::EqualsNoCase(modCommon::Trim(base.Text("Look")), "Site");
+  return modCommon::EqualsNoCase(modCommon::Trim(base.TextOr(PropNames::Look)), "Site");
 }
 
 bool TreeKeys(const clsItem& base) {
-  if (!base.Props().Exists("Keyboard")) return !SiteLook(base);
-  return modCommon::EqualsNoCase(modCommon::Trim(base.Text("Keyboard")), "Tree");
+  if (!base.Props().Exists(PropNames::Keyboard)) return !SiteLook(base);
+  return modCommon::EqualsNoCase(modCommon::Trim(base.Text(PropNames::Keyboard)), "Tree");
 }
 
 bool PlacedInFlow(const clsItem& base) {
-  return base.Props().Exists("Placement") && modCommon::EqualsNoCase(modCommon::Trim(base.Text("Placement")), "Flow");
+  return modCommon::EqualsNoCase(modCommon::Trim(base.TextOr(PropNames::Placement)), "Flow");
 }
 
 std::string TreeOptions(const clsItem& base) {
   std::string text;
   if (PlacedInFlow(base)) text += "menuBase.placement = \"flow\";\r\n";
-  if (OptionSet(base, "OpenAtPage")) text += "menuBase.openAtPage = true;\r\n";
-  if (OptionSet(base, "RememberOpen")) text += "menuBase.rememberOpen = true;\r\n";
+  if (base.BoolOr(PropNames::OpenAtPage)) text += "menuBase.openAtPage = true;\r\n";
+  if (base.BoolOr(PropNames::RememberOpen)) text += "menuBase.rememberOpen = true;\r\n";
   // Only the Site look reads the keyboard's mode: the Classic menu is always a tree.
   if (SiteLook(base) && TreeKeys(base)) text += "menuBase.keys = \"tree\";\r\n";
   // The Site look names the menu after the tree, on every page alike.
-  if (SiteLook(base)) text += "menuBase.label = " + Quoted(base.Text("Label")) + ";\r\n";
+  if (SiteLook(base)) text += "menuBase.label = " + Quoted(base.TextOr(PropNames::Label)) + ";\r\n";
   // ...and gives a picture with a twice-as-large file beside it that file on dense screens.
   if (SiteLook(base)) {
     std::string list;
@@ -215,16 +209,16 @@ std::string TreeOptions(const clsItem& base) {
 
 std::string TreeScript(const clsItem& base) {
   std::string text = "var menuBase = new menuObject(";
-  text += BareNumber(base.Text("Top")) + ",";
-  text += BareNumber(base.Text("Left")) + ",";
-  text += BareNumber(base.Text("Height")) + ",";
-  text += ScriptBool(base.Value("StaticView")) + ",";
+  text += BareNumber(base.Text(PropNames::Top)) + ",";
+  text += BareNumber(base.Text(PropNames::Left)) + ",";
+  text += BareNumber(base.Text(PropNames::Height)) + ",";
+  text += ScriptBool(base.Value(PropNames::StaticView)) + ",";
   text += "'Media/202.gif',";
-  text += ScriptBool(base.Value("StretchBullets")) + ",";
-  text += ScriptBool(base.Value("UsePlusMinus")) + ",";
+  text += ScriptBool(base.Value(PropNames::StretchBullets)) + ",";
+  text += ScriptBool(base.Value(PropNames::UsePlusMinus)) + ",";
   text += TreeIconSrc(base, "plus") + ",";
   text += TreeIconSrc(base, "minus") + ",";
-  text += ScriptBool(base.Value("UseTreelines")) + ",";
+  text += ScriptBool(base.Value(PropNames::UseTreelines)) + ",";
   text += TreeIconSrc(base, "top") + ",";
   text += TreeIconSrc(base, "mid") + ",";
   text += TreeIconSrc(base, "btm") + ",";

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/model/PropNames.h"
 #include "core/model/clsItem.h"
 
 #include <string>
@@ -20,8 +21,8 @@ std::string ItemScript(const clsItem& item, const std::string& address, const cl
 std::string ScriptBool(const PropValue& value);
 // One plus/minus or tree-line image argument; name is plus, minus, top, mid, btm, hline or vline.
 std::string TreeIconSrc(const clsItem& base, std::string_view name);
-// One bullet or picture argument; property is Collapsed, Expanded, MouseOut or MouseOver.
-std::string ItemImageSrc(const clsItem& item, std::string_view property);
+// One bullet or picture argument: the image's media address when its switch is on.
+std::string ItemImageSrc(const clsItem& item, const PropNames::ShownImage& image);
 // Arguments 6 to 8 of an item line (family, size, colour), beginning with their comma.
 std::string ItemFontArgs(const clsItem& item, const clsItem& defaults);
 // Argument 10 of an item line (the link target), beginning with its comma.
@@ -50,8 +51,6 @@ std::string DenseValue(std::string_view value);
 // The media values of the pictures the tree's items show that have a twice-as-large file in the
 // library, in order of their values; the Site look shows those files on dense screens.
 std::vector<std::string> DenseImages(const clsItem& base);
-// Whether an optional Boolean setting of the tree is there and true.
-bool OptionSet(const clsItem& base, std::string_view name);
 
 // A text value as a double-quoted string literal. Backslash, double quote, CR, LF, "</", and the
 // "<" of "<!" are escaped so that no value can end the string or an inline script

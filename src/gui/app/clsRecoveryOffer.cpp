@@ -42,7 +42,7 @@ void clsRecoveryOffer::Schedule(bool stopped) {
 void clsRecoveryOffer::Keep() {
   if (!document_.IsOpen() || !document_.Changed()) return;
   // Copying the items is all the window does; the copy is written on the keeper's thread.
-  keeper_->Keep(modRecovery::Take(*document_.Base(), document_.FileName()));
+  keeper_->Keep(modRecovery::Take(*document_.Base(), document_.FileName(), form_.MediaPath()));
 }
 
 void clsRecoveryOffer::Written(const std::string& failure) {
@@ -76,7 +76,7 @@ void clsRecoveryOffer::Offer() {
 void clsRecoveryOffer::Recover(const modRecovery::Copy& copy) {
   if (!ShowOutcome(prompts_, form_.Recover(copy.path, copy.fileName))) return;
   // This window's own copy stands on the disk before the old one goes.
-  keeper_->Keep(modRecovery::Take(*document_.Base(), copy.fileName));
+  keeper_->Keep(modRecovery::Take(*document_.Base(), copy.fileName, form_.MediaPath()));
   keeper_->Wait();
   if (keeper_->LastWrite()) modRecovery::Discard(copy.path);
 }

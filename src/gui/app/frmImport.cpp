@@ -29,11 +29,11 @@ namespace {
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The list of what a read left out, with its reasons; hidden while there is nothing to list.
-QTreeWidget* ProblemList(QWidget* parent) {
+QTreeWidget* ProblemList(QWidget* parent, const char* name, const QString& what, const QString& why) {
   auto* list = new QTreeWidget(parent);
-  list->setObjectName("problemList");
+  list->setObjectName(name);
   list->setColumnCount(2);
-  list->setHeaderLabels({"Left out", "Reason"});
+  list->setHeaderLabels({what, why});
   list->setRootIsDecorated(false);
   list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   list->setMaximumHeight(120);
@@ -70,7 +70,9 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
   countLabel = new QLabel(this);
   countLabel->setObjectName("countLabel");
 
-  problemList = ProblemList(this);
+  problemList = ProblemList(this, "problemList", "Left out", "Reason");
+  // What the import brings in that could run a script in a visitor's browser: the user decides.
+  warningList = ProblemList(this, "warningList", "Imported as it came", "Warning");
 
   auto* buttons = new QDialogButtonBox(this);
   okButton = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
@@ -89,6 +91,7 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
   layout->addWidget(previewNav, 1);
   layout->addWidget(countLabel);
   layout->addWidget(problemList);
+  layout->addWidget(warningList);
   layout->addWidget(buttons);
 
   connect(folderButton, &QPushButton::clicked, this, &frmImport::ChooseFolder);
@@ -191,6 +194,10 @@ bool frmImport::setSource(const std::string& path) {
   for (const OutcomeDetail& p : result.outcome.details())
     problemList->addTopLevelItem(new QTreeWidgetItem(QStringList{Utf8(p.entry), Utf8(p.reason)}));
   problemList->setVisible(!result.outcome.details().empty());
+  warningList->clear();
+  for (const OutcomeDetail& w : modImport::Warnings(outline_))
+    warningList->addTopLevelItem(new QTreeWidgetItem(QStringList{Utf8(w.entry), Utf8(w.reason)}));
+  warningList->setVisible(warningList->topLevelItemCount() > 0);
   Rebuild();
   return true;
 }

@@ -52,6 +52,7 @@ public:
   ctlNav* previewNav;
   QLabel* countLabel;
   QTreeWidget* problemList;
+  QTreeWidget* warningList;
   QPushButton* okButton;
   QPushButton* cancelButton;
 

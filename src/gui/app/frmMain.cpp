@@ -10,6 +10,7 @@
 #include "core/app/modItems.h"
 #include "core/app/modMain.h"
 #include "core/model/ModelError.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "gui/ui/ctlNav.h"
 #include "core/files/modRecovery.h"
@@ -65,7 +66,7 @@ std::function<Outcome(const QUrl&)> frmMain::UrlOpener = DefaultUrlOpener;
 
 frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string& iniFile, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), folders_(folders),
-      iniFile_(iniFile.empty() ? folders.SettingsFile : iniFile), form_(prompts, doc_) {
+      iniFile_(iniFile.empty() ? folders.SettingsFile : iniFile), form_(prompts, doc_, folders.MediaPath) {
   setWindowTitle("Branchwork");
   split_ = new QSplitter(Qt::Horizontal, this);
   split_->setChildrenCollapsible(false);
@@ -430,7 +431,7 @@ void frmMain::ItemProperties() {
   // The base item is known by identity: an item without a Type (a file can hold one) is no base.
   if (item == doc_.Base()) return TreeProperties();
   const ItemPtr& base = doc_.Base();
-  const std::string height = base->Props().Exists("Height") ? base->Text("Height") : "";
+  const std::string height = base->Props().Exists(PropNames::Height) ? base->Text(PropNames::Height) : "";
   frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
   dialog.setImportFolder(folders_.ImportPath);
   // The dialog edits a copy of the item's own properties; the document takes the changed copy.
@@ -457,7 +458,7 @@ void frmMain::EditText(const std::string& key, const std::string& text) {
   if (!item || item == doc_.Base() || modCommon::Trim(text).empty()) return;
   clsPropSet props = item->Props();
   // The label follows the text, as in the Item Properties dialog.
-  for (const char* name : {"Text", "Label"}) {
+  for (std::string_view name : {PropNames::Text, PropNames::Label}) {
     if (props.Exists(name))
       props.Item(name).setValue(std::string_view(text));
     else
@@ -541,14 +542,14 @@ void frmMain::Guarded(const QString& what, const std::function<void()>& action) 
 
 void frmMain::ExportTree() {
   if (!doc_.IsOpen()) return;
-  frmExport dialog(prompts_, settings_, folders_.ExportPath, this);
+  frmExport dialog(prompts_, settings_, folders_.ExportPath, folders_.MediaPath, this);
   dialog.ShowForm(doc_.Base());
   dialog.exec();
 }
 void frmMain::PublishToSite() {
   if (!doc_.IsOpen()) return;
   const ItemPtr base = doc_.Base();
-  frmPublish dialog(prompts_, this);
+  frmPublish dialog(prompts_, folders_.MediaPath, this);
   dialog.ShowForm(base, frmPublish::RememberedSite(*base), frmPublish::RememberedMenu(*base));
   dialog.exec();
   // The tree remembers where it was published, as one step that Undo takes back.

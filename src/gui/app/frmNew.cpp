@@ -9,6 +9,7 @@
 #include "core/model/ModelError.h"
 #include "gui/ui/ctlNav.h"
 #include "core/base/Prompts.h"
+#include "core/model/PropNames.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -129,7 +130,7 @@ int frmNew::SetupItem(const ItemPtr& base) {
   base_ = base;
   if (base_) {
     for (const ItemPtr& t : modItems::ItemTemplates(*base_)) {
-      const std::string label = t->TextOr("Label");
+      const std::string label = t->TextOr(PropNames::Label);
       auto* entry = new QTreeWidgetItem(templateList, {Codec::TextToQString(label)});
       entry->setData(0, ValueRole, Data(t->Key()));
     }
@@ -181,7 +182,7 @@ void frmNew::Preview() {
   try {
     if (windowTitle() == kNewTree) {
       // The reader reports a template it cannot read; the preview then stays empty.
-      if (!ShowOutcome(prompts_, modTree::ReadTreeFile(Bytes(entry->data(0, FileRole)), shown))) shown.reset();
+      if (!ShowOutcome(prompts_, modTree::ReadTreeFile(Bytes(entry->data(0, FileRole)), shown, {.mediaPath = folders_.MediaPath}))) shown.reset();
     } else if (base_) {
       shown->setXMLText(base_->SubItem(Bytes(entry->data(0, ValueRole)))->XMLText());
     }

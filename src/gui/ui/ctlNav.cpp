@@ -3,6 +3,7 @@
 #include "gui/base/Codec.h"
 #include "gui/base/modPicture.h"
 #include "core/model/ModelError.h"
+#include "core/model/PropNames.h"
 #include "core/model/modMedia.h"
 
 #include <QDrag>
@@ -51,7 +52,8 @@ bool IsBaseItem(const clsItem& item) { return item.IsBase(); }
 
 // Whether the item has what its bullets are drawn from; one that lacks any shows none.
 bool HasBullets(const clsItem& item) {
-  for (const char* name : {"UseExpanded", "UseCollapsed", "Expanded", "Collapsed"})
+  for (std::string_view name :
+       {PropNames::UseExpanded, PropNames::UseCollapsed, PropNames::Expanded, PropNames::Collapsed})
     if (!item.Props().Exists(name)) return false;
   return true;
 }
@@ -231,8 +233,8 @@ void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) 
     images_.insert("blank", blank);
     images_.insert("error", LoadPicture(pictureFolder_ + "404.gif", blank));
     if (base && base->IsBase()) {
-      bool plusMinus = BoolOf(*base, "UsePlusMinus");
-      bool lines = BoolOf(*base, "UseTreelines");
+      bool plusMinus = BoolOf(*base, PropNames::UsePlusMinus);
+      bool lines = BoolOf(*base, PropNames::UseTreelines);
       style_ = 1 + (plusMinus ? 2 : 0) + (lines ? 4 : 0);
     }
   } else {
@@ -280,12 +282,12 @@ QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNod
     node->setFlags(node->flags() & ~Qt::ItemIsDragEnabled);
   } else {
     node->setFlags(node->flags() | Qt::ItemIsEditable);
-    node->setData(0, TextRole, Codec::TextToQString(item->Props().Exists("Text") ? item->Text("Text") : std::string()));
+    node->setData(0, TextRole, Codec::TextToQString(item->TextOr(PropNames::Text)));
   }
   if (graphical_ && HasBullets(*item)) {
     AddBulletImage(*item, false);
     AddBulletImage(*item, true);
-    QString key = QString::fromLatin1(item->BulletKey(BoolOf(*item, "Opened")).c_str());
+    QString key = QString::fromLatin1(item->BulletKey(BoolOf(*item, PropNames::Opened)).c_str());
     node->setIcon(0, images_.value(key));
     node->setData(0, ImageKeyRole, key);
   }
@@ -297,7 +299,7 @@ QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNod
 void ctlNav::AddBulletImage(const clsItem& item, bool expanded) {
   QString key = QString::fromLatin1(item.BulletKey(expanded).c_str());
   if (images_.contains(key)) return;
-  std::string value = item.Bullet(expanded && item.Bool("UseExpanded"));
+  std::string value = item.Bullet(expanded && item.Bool(PropNames::UseExpanded));
   std::optional<std::string> file = modMedia::MediaFile(value);
   images_.insert(key, file ? LoadPicture(*file, images_.value("error")) : images_.value("error"));
 }
@@ -319,11 +321,11 @@ void ctlNav::ItemChanged(const clsItem& item) {
   if (!node) return;
   node->setText(0, Codec::TextToQString(DisplayOf(item)));
   if (!IsBaseItem(item))
-    node->setData(0, TextRole, Codec::TextToQString(item.Props().Exists("Text") ? item.Text("Text") : std::string()));
+    node->setData(0, TextRole, Codec::TextToQString(item.TextOr(PropNames::Text)));
   if (!graphical_ || !HasBullets(item)) return;
   AddBulletImage(item, false);
   AddBulletImage(item, true);
-  QString key = QString::fromLatin1(item.BulletKey(BoolOf(item, "Opened")).c_str());
+  QString key = QString::fromLatin1(item.BulletKey(BoolOf(item, PropNames::Opened)).c_str());
   node->setIcon(0, images_.value(key));
   node->setData(0, ImageKeyRole, key);
 }
@@ -344,7 +346,7 @@ void ctlNav::ItemInserted(const clsItem& parent, const ItemPtr& item) {
   parentNode->insertChild(at, node);
   ApplyOpened(node);
   // A parent that had no children could not be shown open before.
-  if (BoolOf(parent, "Opened")) parentNode->setExpanded(true);
+  if (BoolOf(parent, PropNames::Opened)) parentNode->setExpanded(true);
   building_ = false;
 }
 
@@ -375,7 +377,7 @@ void ctlNav::ApplyOpened(QTreeWidgetItem* node) {
     QTreeWidgetItem* current = pending.back();
     pending.pop_back();
     ItemPtr item = ItemOf(current);
-    if (current->childCount() > 0 && item && BoolOf(*item, "Opened")) current->setExpanded(true);
+    if (current->childCount() > 0 && item && BoolOf(*item, PropNames::Opened)) current->setExpanded(true);
     for (int i = 0; i < current->childCount(); ++i) pending.push_back(current->child(i));
   }
 }
@@ -393,7 +395,7 @@ void ctlNav::OnDoubleClick() {
   if (!node || node->childCount() > 0) return;
   emit DblClick();
   node = SelectedNode();
-  if (ItemPtr item = ItemOf(node)) SetOpened(node, !BoolOf(*item, "Opened"));
+  if (ItemPtr item = ItemOf(node)) SetOpened(node, !BoolOf(*item, PropNames::Opened));
 }
 
 QTreeWidgetItem* ctlNav::SelectedNode(bool getParent) const {

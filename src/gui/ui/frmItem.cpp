@@ -1,6 +1,7 @@
 #include "gui/ui/frmItem.h"
 
 #include "core/base/Prompts.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "gui/base/modLayout.h"
 #include "gui/ui/cltMedia.h"
@@ -162,55 +163,57 @@ void frmItem::Initialize(const std::string& height) {
 }
 
 std::array<frmItem::ImageField, 4> frmItem::ImageFields() const {
-  return {{{collapsedBulletCheck, collapsedBullet, "UseCollapsed", "Collapsed"},
-           {expandedBulletCheck, expandedBullet, "UseExpanded", "Expanded"},
-           {mouseOutCheck, mouseOutPicture, "UseMouseOut", "MouseOut"},
-           {mouseOverCheck, mouseOverPicture, "UseMouseOver", "MouseOver"}}};
+  return {{{collapsedBulletCheck, collapsedBullet, PropNames::CollapsedBullet},
+           {expandedBulletCheck, expandedBullet, PropNames::ExpandedBullet},
+           {mouseOutCheck, mouseOutPicture, PropNames::MouseOutPicture},
+           {mouseOverCheck, mouseOverPicture, PropNames::MouseOverPicture}}};
 }
 
 std::array<frmItem::FontField, 3> frmItem::FontFields() const {
-  return {{{fontFamilyCombo, "FontFamily"}, {fontColorCombo, "FontColor"}, {fontSizeCombo, "FontSize"}}};
+  return {{{fontFamilyCombo, PropNames::FontFamily},
+           {fontColorCombo, PropNames::FontColor},
+           {fontSizeCombo, PropNames::FontSize}}};
 }
 
 void frmItem::setProps(const clsPropSet& props) {
   loaded_ = false;
   props_ = props;
-  if (Has(props_, "Label")) labelEdit->setText(Text(props_, "Label"));
+  if (Has(props_, PropNames::Label)) labelEdit->setText(Text(props_, PropNames::Label));
   for (const ImageField& image : ImageFields()) {
-    image.check->setChecked(Bool(props_, image.useProp));
-    image.field->setValue(Bytes(props_, image.mediaProp));
+    image.check->setChecked(Bool(props_, image.prop.use));
+    image.field->setValue(Bytes(props_, image.prop.image));
   }
-  textCheck->setChecked(Bool(props_, "UseText"));
-  textEdit->setText(Text(props_, "Text"));
-  const bool fontDefault = Cast(props_, "UseFont") == 'd';
+  textCheck->setChecked(Bool(props_, PropNames::UseText));
+  textEdit->setText(Text(props_, PropNames::Text));
+  const bool fontDefault = Cast(props_, PropNames::UseFont) == 'd';
   fontDefaultCheck->setChecked(fontDefault);
-  fontCheck->setChecked(!fontDefault && Bool(props_, "UseFont"));
+  fontCheck->setChecked(!fontDefault && Bool(props_, PropNames::UseFont));
   for (const FontField& font : FontFields())
     if (Has(props_, font.prop)) font.combo->setEditText(Text(props_, font.prop));
-  linkUrlEdit->setText(Link(props_, "LinkURL"));
-  linkToolTipEdit->setText(Text(props_, "LinkToolTip"));
-  linkTargetDefaultCheck->setChecked(Cast(props_, "UseLinkTarget") == 'd');
-  linkTargetEdit->setText(Text(props_, "LinkTarget"));
+  linkUrlEdit->setText(Link(props_, PropNames::LinkURL));
+  linkToolTipEdit->setText(Text(props_, PropNames::LinkToolTip));
+  linkTargetDefaultCheck->setChecked(Cast(props_, PropNames::UseLinkTarget) == 'd');
+  linkTargetEdit->setText(Text(props_, PropNames::LinkTarget));
   EnableForm();
   loaded_ = true;
 }
 
 clsPropSet frmItem::Props() {
-  SetText(props_, "Label", labelEdit->text());
+  SetText(props_, PropNames::Label, labelEdit->text());
   for (const ImageField& image : ImageFields()) {
-    SetBool(props_, image.useProp, image.check->isChecked());
-    SetImage(props_, image.mediaProp, image.field->Value());
+    SetBool(props_, image.prop.use, image.check->isChecked());
+    SetImage(props_, image.prop.image, image.field->Value());
   }
-  SetBool(props_, "UseText", textCheck->isChecked());
-  SetText(props_, "Text", textEdit->text());
-  if (fontDefaultCheck->isChecked()) SetDefault(props_, "UseFont");
-  else SetBool(props_, "UseFont", fontCheck->isChecked());
+  SetBool(props_, PropNames::UseText, textCheck->isChecked());
+  SetText(props_, PropNames::Text, textEdit->text());
+  if (fontDefaultCheck->isChecked()) SetDefault(props_, PropNames::UseFont);
+  else SetBool(props_, PropNames::UseFont, fontCheck->isChecked());
   for (const FontField& font : FontFields()) SetText(props_, font.prop, font.combo->currentText());
-  SetLink(props_, "LinkURL", linkUrlEdit->text());
-  SetText(props_, "LinkToolTip", linkToolTipEdit->text());
-  if (linkTargetDefaultCheck->isChecked()) SetDefault(props_, "UseLinkTarget");
-  else SetBool(props_, "UseLinkTarget", !linkTargetEdit->text().trimmed().isEmpty());
-  SetText(props_, "LinkTarget", linkTargetEdit->text());
+  SetLink(props_, PropNames::LinkURL, linkUrlEdit->text());
+  SetText(props_, PropNames::LinkToolTip, linkToolTipEdit->text());
+  if (linkTargetDefaultCheck->isChecked()) SetDefault(props_, PropNames::UseLinkTarget);
+  else SetBool(props_, PropNames::UseLinkTarget, !linkTargetEdit->text().trimmed().isEmpty());
+  SetText(props_, PropNames::LinkTarget, linkTargetEdit->text());
   return props_;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
+#include "core/model/PropNames.h"
 #include "core/model/clsPropSet.h"
 
 #include <QDialog>
 
 #include <array>
 #include <string>
+#include <string_view>
 
 class Prompts;
 class QCheckBox;
@@ -72,13 +74,12 @@ private:
   struct ImageField {
     QCheckBox* check;
     cltMedia* field;
-    const char* useProp;
-    const char* mediaProp;
+    PropNames::ShownImage prop;
   };
   // One font property and its box.
   struct FontField {
     QComboBox* combo;
-    const char* prop;
+    std::string_view prop;
   };
   QGroupBox* MediaFrame(const QString& title, const QString& first, const QString& second,
                         const QString& note, bool forceDimensions, QCheckBox*& firstCheck,

@@ -5,6 +5,7 @@
 #include "gui/base/modLayout.h"
 #include "gui/ui/modProps.h"
 #include "gui/ui/modValues.h"
+#include "core/model/PropNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,58 +176,61 @@ void frmTree::Initialize() {
 
 void frmTree::setProps(const clsPropSet& props) {
   props_ = props;
-  leftEdit->setText(Text(props_, "Left"));
-  topEdit->setText(Text(props_, "Top"));
+  leftEdit->setText(Text(props_, PropNames::Left));
+  topEdit->setText(Text(props_, PropNames::Top));
   // The height and the colours select their list entry; a value not in the list selects none.
-  const int height = modList::FindListIndex(heightCombo, Text(props_, "Height"));
+  const int height = modList::FindListIndex(heightCombo, Text(props_, PropNames::Height));
   heightCombo->setCurrentIndex(height);
   if (height < 0) heightCombo->setEditText({});
-  saveImagesCheck->setChecked(Bool(props_, "SaveImages"));
-  autoSizeBulletsCheck->setChecked(Bool(props_, "StretchBullets"));
-  treelinesCheck->setChecked(Bool(props_, "UseTreelines"));
-  plusMinusCheck->setChecked(Bool(props_, "UsePlusMinus"));
-  treelineColorCombo->setCurrentIndex(modList::FindListIndex(treelineColorCombo, Text(props_, "TreelineColor")));
-  plusMinusColorCombo->setCurrentIndex(modList::FindListIndex(plusMinusColorCombo, Text(props_, "PlusMinusColor")));
-  flowCheck->setChecked(Text(props_, "Placement").trimmed().compare("Flow", Qt::CaseInsensitive) == 0);
-  openAtPageCheck->setChecked(Bool(props_, "OpenAtPage"));
-  rememberOpenCheck->setChecked(Bool(props_, "RememberOpen"));
-  lookCombo->setCurrentIndex(Text(props_, "Look").trimmed().compare("Site", Qt::CaseInsensitive) == 0 ? 1 : 0);
-  keyboardCombo->setCurrentIndex(Text(props_, "Keyboard").trimmed().compare("Tree", Qt::CaseInsensitive) == 0 ? 1 : 0);
-  backColorEdit->setText(Text(props_, "BackColor"));
-  backImage->setValue(Bytes(props_, "BackImage"));
-  linkTargetEdit->setText(Text(props_, "LinkTarget"));
-  if (Has(props_, "FontFamily")) fontFamilyCombo->setEditText(Text(props_, "FontFamily"));
-  if (Has(props_, "FontColor")) fontColorCombo->setEditText(Text(props_, "FontColor"));
-  if (Has(props_, "FontSize")) fontSizeCombo->setEditText(Text(props_, "FontSize"));
+  saveImagesCheck->setChecked(Bool(props_, PropNames::SaveImages));
+  autoSizeBulletsCheck->setChecked(Bool(props_, PropNames::StretchBullets));
+  treelinesCheck->setChecked(Bool(props_, PropNames::UseTreelines));
+  plusMinusCheck->setChecked(Bool(props_, PropNames::UsePlusMinus));
+  treelineColorCombo->setCurrentIndex(
+      modList::FindListIndex(treelineColorCombo, Text(props_, PropNames::TreelineColor)));
+  plusMinusColorCombo->setCurrentIndex(
+      modList::FindListIndex(plusMinusColorCombo, Text(props_, PropNames::PlusMinusColor)));
+  flowCheck->setChecked(Text(props_, PropNames::Placement).trimmed().compare("Flow", Qt::CaseInsensitive) == 0);
+  openAtPageCheck->setChecked(Bool(props_, PropNames::OpenAtPage));
+  rememberOpenCheck->setChecked(Bool(props_, PropNames::RememberOpen));
+  lookCombo->setCurrentIndex(Text(props_, PropNames::Look).trimmed().compare("Site", Qt::CaseInsensitive) == 0 ? 1 : 0);
+  keyboardCombo->setCurrentIndex(Text(props_, PropNames::Keyboard).trimmed().compare("Tree", Qt::CaseInsensitive) == 0 ? 1 : 0);
+  backColorEdit->setText(Text(props_, PropNames::BackColor));
+  backImage->setValue(Bytes(props_, PropNames::BackImage));
+  linkTargetEdit->setText(Text(props_, PropNames::LinkTarget));
+  if (Has(props_, PropNames::FontFamily)) fontFamilyCombo->setEditText(Text(props_, PropNames::FontFamily));
+  if (Has(props_, PropNames::FontColor)) fontColorCombo->setEditText(Text(props_, PropNames::FontColor));
+  if (Has(props_, PropNames::FontSize)) fontSizeCombo->setEditText(Text(props_, PropNames::FontSize));
   EnableForm();
 }
 
 clsPropSet frmTree::Props() {
-  SetText(props_, "Left", leftEdit->text());
-  SetText(props_, "Top", topEdit->text());
-  SetText(props_, "Height", heightCombo->currentText());
-  SetBool(props_, "UseTreelines", treelinesCheck->isChecked());
-  SetBool(props_, "UsePlusMinus", plusMinusCheck->isChecked());
-  SetBool(props_, "SaveImages", saveImagesCheck->isChecked());
-  SetBool(props_, "StretchBullets", autoSizeBulletsCheck->isChecked());
-  SetText(props_, "TreelineColor", treelineColorCombo->currentText());
-  SetText(props_, "PlusMinusColor", plusMinusColorCombo->currentText());
+  SetText(props_, PropNames::Left, leftEdit->text());
+  SetText(props_, PropNames::Top, topEdit->text());
+  SetText(props_, PropNames::Height, heightCombo->currentText());
+  SetBool(props_, PropNames::UseTreelines, treelinesCheck->isChecked());
+  SetBool(props_, PropNames::UsePlusMinus, plusMinusCheck->isChecked());
+  SetBool(props_, PropNames::SaveImages, saveImagesCheck->isChecked());
+  SetBool(props_, PropNames::StretchBullets, autoSizeBulletsCheck->isChecked());
+  SetText(props_, PropNames::TreelineColor, treelineColorCombo->currentText());
+  SetText(props_, PropNames::PlusMinusColor, plusMinusColorCombo->currentText());
   // The placement and the two settings for the visitor are optional: a tree that never had them
   // gets them only when they are set, so that its file stays as it was.
   const bool inFlow = flowCheck->isChecked();
-  if (Has(props_, "Placement") || inFlow) SetText(props_, "Placement", inFlow ? "Flow" : "Page");
-  if (Has(props_, "OpenAtPage") || openAtPageCheck->isChecked()) SetBool(props_, "OpenAtPage", openAtPageCheck->isChecked());
-  if (Has(props_, "RememberOpen") || rememberOpenCheck->isChecked())
-    SetBool(props_, "RememberOpen", rememberOpenCheck->isChecked());
+  if (Has(props_, PropNames::Placement) || inFlow) SetText(props_, PropNames::Placement, inFlow ? "Flow" : "Page");
+  if (Has(props_, PropNames::OpenAtPage) || openAtPageCheck->isChecked())
+    SetBool(props_, PropNames::OpenAtPage, openAtPageCheck->isChecked());
+  if (Has(props_, PropNames::RememberOpen) || rememberOpenCheck->isChecked())
+    SetBool(props_, PropNames::RememberOpen, rememberOpenCheck->isChecked());
   const bool site = lookCombo->currentIndex() == 1, treeKeys = keyboardCombo->currentIndex() == 1;
-  if (Has(props_, "Look") || site) SetText(props_, "Look", site ? "Site" : "Classic");
-  if (Has(props_, "Keyboard") || treeKeys) SetText(props_, "Keyboard", treeKeys ? "Tree" : "Disclosure");
-  SetText(props_, "BackColor", backColorEdit->text());
-  SetImage(props_, "BackImage", backImage->Value());
-  SetText(props_, "LinkTarget", linkTargetEdit->text());
-  SetText(props_, "FontFamily", fontFamilyCombo->currentText());
-  SetText(props_, "FontColor", fontColorCombo->currentText());
-  SetText(props_, "FontSize", fontSizeCombo->currentText());
+  if (Has(props_, PropNames::Look) || site) SetText(props_, PropNames::Look, site ? "Site" : "Classic");
+  if (Has(props_, PropNames::Keyboard) || treeKeys) SetText(props_, PropNames::Keyboard, treeKeys ? "Tree" : "Disclosure");
+  SetText(props_, PropNames::BackColor, backColorEdit->text());
+  SetImage(props_, PropNames::BackImage, backImage->Value());
+  SetText(props_, PropNames::LinkTarget, linkTargetEdit->text());
+  SetText(props_, PropNames::FontFamily, fontFamilyCombo->currentText());
+  SetText(props_, PropNames::FontColor, fontColorCombo->currentText());
+  SetText(props_, PropNames::FontSize, fontSizeCombo->currentText());
   return props_;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/ui/modProps.h"
 
 #include "gui/base/Codec.h"
+#include "core/model/PropNames.h"
 
 namespace modProps {
 
@@ -45,7 +46,7 @@ void SetDefault(clsPropSet& props, std::string_view name) {
 
 void SetImage(clsPropSet& props, std::string_view name, const std::string& value) {
   // Image properties carry the "img" prefix in their element name, which gives them their type.
-  if (!Has(props, name)) props.Add("img" + std::string(name), "");
+  if (!Has(props, name)) props.Add(std::string(PropNames::ImagePrefix) + std::string(name), "");
   props.Item(name).setValue(std::string_view(value));
 }
 

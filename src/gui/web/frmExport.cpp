@@ -5,6 +5,7 @@
 #include "gui/base/Codec.h"
 #include "core/app/clsIniFile.h"
 #include "gui/web/BrowseButton.h"
+#include "core/model/PropNames.h"
 #include "core/web/modExport.h"
 #include "core/web/modPage.h"
 #include "core/base/Prompts.h"
@@ -26,8 +27,10 @@ constexpr char kSeparator = '/';
 
 using modLayout::TwipsToPixels;
 
-frmExport::frmExport(Prompts& prompts, clsIniFile& settings, std::string& exportFolder, QWidget* parent)
-    : QDialog(parent), prompts_(prompts), settings_(settings), exportFolder_(exportFolder) {
+frmExport::frmExport(Prompts& prompts, clsIniFile& settings, std::string& exportFolder, std::string mediaPath,
+                     QWidget* parent)
+    : QDialog(parent), prompts_(prompts), settings_(settings), exportFolder_(exportFolder),
+      mediaPath_(std::move(mediaPath)) {
   setObjectName("frmExport");
   setWindowTitle("Export Tree");
   modLayout::FixedDialog(this);
@@ -96,8 +99,8 @@ void frmExport::ShowForm(ItemPtr tBase) {
   folderEdit->setCursorPosition(0);
   folderEdit->setToolTip(folderEdit->text());
   // The note names the new folder as this system writes paths.
-  folderNote->setText(QStringLiteral("Folder '") + QDir::separator() + Codec::TextToQString(base_->Text("Label")) +
-                  "' will be created under the above folder.");
+  folderNote->setText(QStringLiteral("Folder '") + QDir::separator() +
+                      Codec::TextToQString(base_->Text(PropNames::Label)) + "' will be created under the above folder.");
   includeCustomCheck->setChecked(settings_.SettingBool("IncludeCustom", false));
   includeCodeCheck->setChecked(settings_.SettingBool("IncludeCode", true));
   classicPageCheck->setChecked(settings_.SettingBool("ClassicPage", false));
@@ -130,7 +133,7 @@ int frmExport::exec() {
     if (!exportAsked_ || !base_) return Rejected;
     // The tree's folder is named after its label, which is its file name; a label that is no
     // single folder name would put the export beside the export folder or into it.
-    const std::string label = base_->Text("Label");
+    const std::string label = base_->Text(PropNames::Label);
     if (!modExport::IsFolderName(label)) {
       prompts_.Message(FailureText("export tree.", "The tree's name [" + label +
                                                        "] cannot name a folder in the export folder. "
@@ -140,7 +143,8 @@ int frmExport::exec() {
     }
     const std::string folder = exportFolder_ + Codec::PathFromText(label) + kSeparator;
     const modPage::PageKind kind = classicPageCheck->isChecked() ? modPage::PageKind::Classic : modPage::PageKind::Modern;
-    if (ShowOutcome(prompts_, modExport::ExportTree(*base_, folder, includeCustomCheck->isChecked(), includeCodeCheck->isChecked(), kind))) {
+    if (ShowOutcome(prompts_, modExport::ExportTree(*base_, folder, mediaPath_, includeCustomCheck->isChecked(),
+                                                   includeCodeCheck->isChecked(), kind))) {
       exported_ = true;
       return Accepted;
     }

@@ -23,8 +23,10 @@ class frmExport : public QDialog {
 public:
   // settings: the program's options, where Export stores "IncludeCustom", "IncludeCode" and
   // "ClassicPage".
-  // exportFolder is the folder the export goes below; a folder chosen here replaces it.
-  frmExport(Prompts& prompts, clsIniFile& settings, std::string& exportFolder, QWidget* parent = nullptr);
+  // exportFolder is the folder the export goes below; a folder chosen here replaces it. The images
+  // are copied from the media library at mediaPath.
+  frmExport(Prompts& prompts, clsIniFile& settings, std::string& exportFolder, std::string mediaPath,
+            QWidget* parent = nullptr);
 
   void ShowForm(ItemPtr tBase);
   int exec() override;
@@ -57,6 +59,7 @@ private:
   Prompts& prompts_;
   clsIniFile& settings_;
   std::string& exportFolder_;
+  std::string mediaPath_;
   ItemPtr base_;
   bool exportAsked_ = false;
   bool exported_ = false;

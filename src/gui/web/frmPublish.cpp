@@ -29,7 +29,8 @@ QString OutcomeCaption(modPublish::PageOutcome outcome, bool dryRun) {
 
 } // namespace
 
-frmPublish::frmPublish(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
+    : QDialog(parent), prompts_(prompts), mediaPath_(std::move(mediaPath)) {
   setObjectName("frmPublish");
   setWindowTitle("Publish to Site");
   modLayout::FixedDialog(this);
@@ -134,6 +135,7 @@ std::string frmPublish::MenuFolder() const { return Codec::PathFromQString(menuE
 modPublish::Options frmPublish::Options() const {
   modPublish::Options o;
   o.menuFolder = MenuFolder();
+  o.mediaPath = mediaPath_;
   if (afterRadio->isChecked()) o.insert = {modPublish::Insert::Where::AfterId, idEdit->text().trimmed().toStdString()};
   else if (bodyRadio->isChecked()) o.insert = {modPublish::Insert::Where::BodyStart, {}};
   return o;

@@ -21,7 +21,8 @@ class QRadioButton;
 class frmPublish : public QDialog {
   Q_OBJECT
 public:
-  frmPublish(Prompts& prompts, QWidget* parent = nullptr);
+  // The menu's images are copied from the media library at mediaPath.
+  frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent = nullptr);
 
   // siteFolder and menuFolder are paths in the system's encoding; an empty menuFolder is "menu".
   void ShowForm(ItemPtr base, const std::string& siteFolder, const std::string& menuFolder);
@@ -67,6 +68,7 @@ private:
   void ShowReport(const modPublish::Report& report, bool dryRun);
 
   Prompts& prompts_;
+  std::string mediaPath_;
   ItemPtr base_;
   bool published_ = false;
 };
