@@ -2,7 +2,8 @@
 """Draws the images of the installed media library into engine/Engine/Media.
 
 Run with the system Python and python3-pil:  /usr/bin/python3 tools/make_media.py
-The generated GIFs are committed; the build never runs this script.
+The generated GIFs and SVGs are committed; the build never runs this script.
+`make_media.py --svg` writes only the SVG bullets, and needs no python3-pil.
 
 Every picture is a real GIF with one transparent palette entry. Smooth shapes are drawn at
 eight times their size and reduced; pixels that end up more than half covered are kept and laid
@@ -13,7 +14,8 @@ import os
 import random
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+if "--svg" not in sys.argv[1:]:
+    from PIL import Image, ImageDraw, ImageFont
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "engine", "Engine", "Media")
 SS = 8  # supersampling factor for smooth shapes
@@ -279,6 +281,40 @@ def make_bullets():
             save_gif(c.result(), os.path.join(ROOT, "Bullet Icons", f"{name}_{s}.gif"))
 
 
+# --- SVG bullets ------------------------------------------------------------------------------
+#
+# Sharp at any size and screen density. An SVG shown as an <img> takes no colour from its page
+# (currentColor is black there), so every bullet is drawn in one mid-tone that reads on light and
+# dark pages alike: #737B8C has a contrast of 4.2:1 on white and 3.9:1 on #1E1E1E (3:1 is what
+# a picture's parts need), with the shapes filled by the same colour at a fifth of its strength.
+# They go into Bullet Icons, beside the GIFs, so that every bullet field can choose them.
+
+SVG_COLOUR = "#737B8C"
+SVG_FILL = f'fill="{SVG_COLOUR}" fill-opacity=".2"'
+SVG_BULLETS = {
+    "page": f'<path d="M3.5 1.5h6l3 3v10h-9z" {SVG_FILL}/><path d="M9.5 1.5v3h3"/>',
+    "document": f'<path d="M3.5 1.5h9v13h-9z" {SVG_FILL}/><path d="M5.5 5h5M5.5 8h5M5.5 11h3"/>',
+    "folder_closed": f'<path d="M1.5 3.5h5l1.5 1.5h6.5v8.5h-13z" {SVG_FILL}/>',
+    "folder_open": f'<path d="M1.5 13.5v-10h5l1.5 1.5h5.5v2"/><path d="M1.5 13.5l2.5-6h11l-2.5 6z" {SVG_FILL}/>',
+    "home": f'<path d="M3.5 7v7.5h3.5v-4h2v4h3.5V7" {SVG_FILL}/><path d="M1.5 8.5L8 2l6.5 6.5"/>',
+    "mail": f'<rect x="1.5" y="3.5" width="13" height="9" rx="1" {SVG_FILL}/><path d="M1.5 4.5L8 9l6.5-4.5"/>',
+    "link": '<path d="M6.5 9.5a2.5 2.5 0 0 0 3.5 0l3-3a2.5 2.5 0 0 0-3.5-3.5l-1 1"/>'
+            '<path d="M9.5 6.5a2.5 2.5 0 0 0-3.5 0l-3 3a2.5 2.5 0 0 0 3.5 3.5l1-1"/>',
+    "download": '<path d="M8 1.5v8.5M4.5 6.5L8 10l3.5-3.5"/><path d="M2.5 11v3h11v-3"/>',
+}
+
+
+def make_svg_bullets():
+    folder_ = os.path.join(ROOT, "Bullet Icons")
+    os.makedirs(folder_, exist_ok=True)
+    for name, shapes in SVG_BULLETS.items():
+        text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16" fill="none" '
+                f'stroke="{SVG_COLOUR}" stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round">'
+                f'{shapes}</svg>\n')
+        with open(os.path.join(folder_, f"{name}.svg"), "w", encoding="ascii", newline="\n") as f:
+            f.write(text)
+
+
 # --- menu pictures ----------------------------------------------------------------------------
 
 MENU_WIDTH, MENU_HEIGHT = 120, 20
@@ -481,6 +517,10 @@ def make_fixed():
 
 
 def main():
+    make_svg_bullets()
+    if "--svg" in sys.argv[1:]:
+        print(f"{len(SVG_BULLETS)} SVG bullets in {os.path.normpath(os.path.join(ROOT, 'Bullet Icons'))}")
+        return 0
     make_fixed()
     make_bullets()
     make_menu_pictures()

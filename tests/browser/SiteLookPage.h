@@ -72,9 +72,11 @@ class SiteLookPage {
 public:
   ExportedMenu menu;
   std::string folder = menu.out.Path() + "site/";
+  // The media library the export copies the images from: the scratch one unless a test names another.
+  std::string mediaPath = menu.media.Path();
 
   bool Export(clsItem& base) {
-    if (!ShowOutcome(menu.prompts, modExport::ExportTree(base, folder, menu.media.Path(), false, false))) {
+    if (!ShowOutcome(menu.prompts, modExport::ExportTree(base, folder, mediaPath, false, false))) {
       ADD_FAILURE() << "export failed";
       return false;
     }

@@ -4,8 +4,7 @@
 // engine's switches set and only the test below it.
 #include "SiteLookPage.h"
 
-#include <QCoreApplication>
-#include <QProcess>
+#include "support/RunAgain.h"
 
 using namespace sitelook;
 
@@ -31,17 +30,8 @@ TEST(SiteLookEngine, DarkForcedColoursDensityAndTouch) {
       {"coarse", "QTWEBENGINE_CHROMIUM_FLAGS", "--blink-settings=primaryPointerType=2,availablePointerTypes=2"},
   };
   for (const Case& c : cases) {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("BW_ENGINE_CASE", c.name);
-    env.insert(c.variable, c.value);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SiteLookInEngine.*"});
-    ASSERT_TRUE(child.waitForFinished(120000)) << c.name;
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << c.name << "\n" << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << c.name << "\n" << out.toStdString();
+    SCOPED_TRACE(c.name);
+    RunAgain({{"BW_ENGINE_CASE", c.name}, {c.variable, c.value}}, "SiteLookInEngine.*");
   }
 }
 

@@ -3,6 +3,7 @@
 // build copies); the trees are read the way the editor reads them, from the application folder.
 #include "core/app/modMain.h"
 #include "core/files/modTree.h"
+#include "core/media/modImage.h"
 #include "core/model/clsItem.h"
 #include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
@@ -115,6 +116,7 @@ TEST(ContentImages, EveryImageIsAGifOfTheSizeItsPlacePromises) {
 
   const std::set<int> heights = {16, 20, 24};
   for (const fs::path& p : FilesIn(kMedia / "Bullet Icons")) {
+    if (p.extension() == ".svg") continue; // drawn at any size; see SvgBulletsAreTakenByTheLibrary
     auto gif = ReadGif(p);
     ASSERT_TRUE(gif) << p;
     auto size = SizeSuffix(p.stem().string());
@@ -151,6 +153,7 @@ TEST(ContentImages, EveryImageIsAGifOfTheSizeItsPlacePromises) {
 TEST(ContentImages, BulletsComeInEverySizeAndPairsComplete) {
   std::map<std::string, std::set<int>> sizes; // bullet name -> sizes
   for (const fs::path& p : FilesIn(kMedia / "Bullet Icons")) {
+    if (p.extension() == ".svg") continue;
     std::string stem = p.stem().string();
     auto size = SizeSuffix(stem);
     ASSERT_TRUE(size) << p;
@@ -177,6 +180,21 @@ TEST(ContentImages, BulletsComeInEverySizeAndPairsComplete) {
     ASSERT_TRUE(normal && hovered) << p << " has no mouse-over picture";
     EXPECT_EQ(normal->width, hovered->width) << p;
   }
+}
+
+// The shipped SVG bullets: the set the templates draw on, each one the library takes (no script,
+// nothing from outside) at the 16 pixels of the smallest item height.
+TEST(ContentImages, SvgBulletsAreTakenByTheLibrary) {
+  std::set<std::string> names;
+  for (const fs::path& p : FilesIn(kMedia / "Bullet Icons")) {
+    if (p.extension() != ".svg") continue;
+    names.insert(p.stem().string());
+    modImage::ImageInfo info = modImage::GetImageInfo(p.string());
+    EXPECT_EQ(info.Description, "(SVG, 16x16)") << p << ": " << info.Problem;
+  }
+  for (const char* name :
+       {"page", "folder_closed", "folder_open", "home", "mail", "link", "document", "download"})
+    EXPECT_TRUE(names.count(name)) << name;
 }
 
 // The Tree Properties dialog stores a colour folder's name with only its first letter upper
@@ -328,6 +346,22 @@ TEST_F(ContentTrees, TemplatesAndExamplesOpenCompleteAndSelfContained) {
     }
   }
   EXPECT_EQ(LibraryFiles(), before);
+}
+
+// The templates made for the Site look set it, and draw only with the SVG bullets, which stay
+// sharp on every screen.
+TEST_F(ContentTrees, SiteTemplatesUseTheSiteLookAndSvgBullets) {
+  for (const char* name : {"Site Sidebar.tree", "Documentation Menu.tree"}) {
+    SCOPED_TRACE(name);
+    ItemPtr base = NewItem();
+    FakePrompts prompts;
+    ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(folders.TemplatePath + name, base)));
+    EXPECT_EQ(base->Text("Look"), "Site");
+    std::vector<std::string> images = modTree::ImageValues(*base);
+    EXPECT_GE(images.size(), 3u);
+    for (const std::string& value : images)
+      EXPECT_TRUE(value.size() > 4 && EqualsNoCase(value.substr(value.size() - 4), ".svg")) << value;
+  }
 }
 
 // Add without a template takes the blank item whole: it must hold every item property, show a

@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kGif = std::string("GIF89a\x10\x00\x14\x00", 10); // 16 wide, 20 high
+const std::string kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 20\"/>";
 
 // A media folder of its own in a temporary folder, with the three categories.
 class Library : public ::testing::Test {
@@ -46,6 +47,7 @@ TEST_F(Library, ListsByExtensionOrderThenName) {
   for (const char* name : {"b.png", "a.png", "z.gif", "m.jpg", "c.bmp", "x.jpeg", "readme.txt", "UP.GIF"})
     Write(Icons() + name, kGif);
   Write(Icons() + "bad.gif", "not an image");
+  Write(Icons() + "page.svg", kSvg);
   fs::create_directory(Icons() + "folder.gif");
   EXPECT_EQ(Listed("Bullet Icons"), (std::vector<std::string>{
                                         "UP.GIF (GIF, 20x16) up",
@@ -55,6 +57,7 @@ TEST_F(Library, ListsByExtensionOrderThenName) {
                                         "c.bmp (GIF, 20x16) c",
                                         "a.png (GIF, 20x16) a",
                                         "b.png (GIF, 20x16) b",
+                                        "page.svg (SVG, 20x16) page",
                                     }));
 }
 
@@ -86,6 +89,8 @@ TEST_F(Library, ImportChecksContentAndNeverOverwrites) {
   Write(src + "old.gif", kGif);
   Write(Icons() + "old.gif", "the library's own copy");
   Write(src + "a\\..\\..\\evil.gif", kGif); // a name that would lead out of the library
+  Write(src + "page.svg", kSvg);
+  Write(src + "run.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\" onload=\"x()\"/>");
 
   struct {
     std::string source, problem;
@@ -95,6 +100,9 @@ TEST_F(Library, ImportChecksContentAndNeverOverwrites) {
       {src + "notes.gif", "notes.gif - Unrecognized or invalid image file.\r\n"},
       {src + "gone.gif", "gone.gif - Unrecognized or invalid image file.\r\n"},
       {src + "old.gif", "old.gif - Image already exists in media library.\r\n"},
+      {src + "page.svg", ""},
+      {src + "run.svg", "run.svg - The SVG image has an event attribute (on...), which would run script when it is "
+                        "opened as a page.\r\n"},
       {src + "a\\..\\..\\evil.gif",
        "a\\..\\..\\evil.gif - Error copying image: the file name cannot be used in the media library\r\n"},
   };
@@ -104,6 +112,8 @@ TEST_F(Library, ImportChecksContentAndNeverOverwrites) {
   EXPECT_EQ(modCommon::ReadFileText(Icons() + "old.gif"), "the library's own copy");
   EXPECT_FALSE(fs::exists(root + "evil.gif"));
   EXPECT_FALSE(fs::exists(Icons() + "notes.gif"));
+  EXPECT_EQ(modCommon::ReadFileText(Icons() + "page.svg"), kSvg);
+  EXPECT_FALSE(fs::exists(Icons() + "run.svg"));
 
   // A missing category folder is not created: the copy fails with the system's reason.
   fs::remove_all(media + "Backgrounds");

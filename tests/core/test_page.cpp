@@ -1,3 +1,4 @@
+#include "core/files/modTree.h"
 #include "core/web/modExport.h"
 #include "core/web/modPage.h"
 #include "core/web/modScript.h"
@@ -178,6 +179,23 @@ TEST_F(ExportTreeTest, CopiesEveryUsedImageOnce) {
                                       "Media/Treelines/Black/top.gif", "Media/Treelines/Black/vline.gif",
                                       "Media/bullet icons/OPEN.gif", "body.js", "custom.js", "head.js", "snippet.html", "tree.html"}));
   EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/ball.gif"), MakeGif(10, 10, 0x0000FF));
+}
+
+// An SVG bullet travels like the others: embedded in the tree file, restored from it into a
+// library that lost it, and exported to Media/ byte for byte (its blanks and line ends too).
+TEST_F(ExportTreeTest, SvgBulletSavedReopenedAndExported) {
+  const std::string svg = "<?xml version=\"1.0\"?>\r\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\">\r\n"
+                          "  <path d=\"M3 2h7l3 3v9H3z\" fill=\"#808080\"/>\n</svg>\n";
+  media.Write("Bullet Icons/page.svg", svg);
+  ItemPtr base = Base({{"Look", "Site"}});
+  Add(base, Item({{"UseCollapsed", "True"}, {"Collapsed", "Bullet Icons\\page.svg"}}));
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::SaveTreeFile(parent.Path() + "svg.tree", *base, media.Path())));
+  std::filesystem::remove(media.Path() + "Bullet Icons/page.svg");
+  ItemPtr read;
+  ASSERT_TRUE(ShowOutcome(prompts, modTree::ReadTreeFile(parent.Path() + "svg.tree", read, {.mediaPath = media.Path()})));
+  EXPECT_EQ(ReadFileText(media.Path() + "Bullet Icons/page.svg"), svg);
+  ASSERT_TRUE(Export(*read));
+  EXPECT_EQ(ReadFileText(folder + "Media/Bullet Icons/page.svg"), svg);
 }
 
 // In the Site look, a picture with a twice-as-large file beside it in the library takes that file

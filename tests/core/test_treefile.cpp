@@ -43,6 +43,9 @@ ItemPtr Document(const char* xml = kDocument) {
   return base;
 }
 
+const std::string kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\"><path d=\"M0 0h9\"/></svg>\n";
+const std::string kScriptedSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\"><script/></svg>";
+
 class TreeFile : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -194,6 +197,9 @@ TEST_F(TreeFile, RestoresMissingImagesAndKeepsTheLibrarysOwn) {
                            entry("  Bullet Icons\\arrow.gif  ", "OTHER BYTES") +   // present: kept
                            entry("Bullet Icons\\OPEN.GIF", "OTHER BYTES") +        // present in another case
                            entry("Bullet Icons\\was-missing.gif", "") +            // nothing to restore
+                           entry("Bullet Icons\\page.svg", kSvg) +
+                           entry("Bullet Icons\\run.svg", kScriptedSvg) +           // refused by the library
+                           entry("Bullet Icons\\run.gif", kScriptedSvg) +           // under another name too
                            "<Image><Data>" + Scramble("ORPHAN") + "</Data><Name>orphan.gif</Name></Image>" +
                            // names and data split by comments and CDATA sections read whole
                            "<Image><Name>Split<!-- c -->%20Name\\<![CDATA[split.gif]]></Name><Data><![CDATA[" +
@@ -213,6 +219,9 @@ TEST_F(TreeFile, RestoresMissingImagesAndKeepsTheLibrarysOwn) {
   EXPECT_FALSE(std::filesystem::exists(media.Media() + "Bullet Icons/was-missing.gif"));
   EXPECT_FALSE(std::filesystem::exists(media.Media() + "orphan.gif"));
   EXPECT_EQ(media.Get("Media/Split Name/split.gif"), "SPLIT");
+  EXPECT_EQ(media.Get("Media/Bullet Icons/page.svg"), kSvg);
+  EXPECT_FALSE(std::filesystem::exists(media.Media() + "Bullet Icons/run.svg"));
+  EXPECT_FALSE(std::filesystem::exists(media.Media() + "Bullet Icons/run.gif"));
   EXPECT_EQ(base->Text("Label"), "x");
 }
 

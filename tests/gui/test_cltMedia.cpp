@@ -20,6 +20,9 @@ protected:
     GifHeader(Category("Bullet Icons") + "arrow.gif", 16, 16);
     GifHeader(Category("Bullet Icons") + "wide.gif", 16, 20); // 20 high, 16 wide
     GifHeader(Category("Menu Pictures") + "logo.gif", 30, 40);
+    Text(Category("Bullet Icons") + "page.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1em\" height=\"1em\"/>");
+    Text(Category("Bullet Icons") + "run.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><script/></svg>");
   }
   void Click(QWidget* image) { QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(5, 5)); }
 };
@@ -35,6 +38,8 @@ TEST_F(MediaField, ValueRules) {
       // The category part always comes from the field's own category.
       {"Menu Pictures\\logo.gif", "logo (GIF, 40x30)", "Bullet Icons\\logo.gif"},
       {"Bullet Icons\\gone.gif", "gone (Image Not Found)", "Bullet Icons\\gone.gif"},
+      {"Bullet Icons\\page.svg", "page (SVG, 16x16)", "Bullet Icons\\page.svg"},
+      {"Bullet Icons\\run.svg", "run (Invalid Image File)", "Bullet Icons\\run.svg"},
       {"..\\..\\outside.gif", "outside (Image Not Found)", "Bullet Icons\\outside.gif"},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "gui/media/frmMedia.h"
 #include "gui/media/frmView.h"
 #include "gui/base/modList.h"
+#include "gui/base/modPicture.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -366,9 +367,64 @@ TEST_F(MediaDialog, ImportReportsEachProblemOnce) {
   const FileDialogRequest& r = prompts.fileRequests[0];
   EXPECT_EQ(r.title, "Import Images");
   EXPECT_EQ(r.filter, "GIF Image Format (*.GIF)|*.gif|JPG Image Format (*.JPG)|*.jpg|PNG Image Format "
-                      "(*.PNG)|*.png|All Files (*.*)|*.*");
+                      "(*.PNG)|*.png|SVG Image Format (*.SVG)|*.svg|All Files (*.*)|*.*");
   EXPECT_TRUE(r.multiSelect);
   EXPECT_EQ(r.initialDir, "/imports/");
+}
+
+// An SVG is imported, listed with the size its svg element gives, drawn in the preview and the
+// image view; one with script is refused with the reason, and the preview never draws it.
+TEST_F(MediaDialog, ImportsAndDrawsSvgAndRefusesScriptedOnes) {
+  const std::string src = root + "incoming/";
+  fs::create_directory(src);
+  const std::string ns = "xmlns=\"http://www.w3.org/2000/svg\"";
+  Text(src + "page.svg", "<svg " + ns + " viewBox=\"0 0 16 20\"><rect width=\"16\" height=\"20\" fill=\"#808080\"/></svg>");
+  Text(src + "run.svg", "<svg " + ns + " viewBox=\"0 0 16 16\"><script>alert(1)</script></svg>");
+  Text(Category("Bullet Icons") + "sneaked.svg", "<svg " + ns + " width=\"16\" height=\"16\" onload=\"x()\"/>");
+
+  frmMedia dialog(prompts, false);
+  dialog.setMediaFolder(media);
+  dialog.show();
+  prompts.fileResults = {FileDialogResult{true, {src + "page.svg", src + "run.svg"}, 1}};
+  dialog.importButton->click();
+  EXPECT_EQ(prompts.Messages(),
+            std::vector<std::string>{"There was problems importing the images.\r\nrun.svg - The SVG image holds a "
+                                     "script, which would run when it is opened as a page.\r\n"});
+  EXPECT_FALSE(fs::exists(Category("Bullet Icons") + "run.svg"));
+  EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"2024 (GIF, 12x12)", "arrow (GIF, 16x16)", "arrow (PNG, 9x9)",
+                                                    "beta (BMP, 20x16)", "notes (Invalid Image File)",
+                                                    "page (SVG, 20x16)", "sneaked (Invalid Image File)",
+                                                    "Zeta (JPG, 20x20)"}));
+
+  Highlight(dialog, "page");
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.previewPicture->pixmap().deviceIndependentSize().toSize(), QSize(16, 20));
+  EXPECT_EQ(dialog.previewPicture->pixmap().toImage().pixelColor(8, 10), QColor(0x80, 0x80, 0x80));
+  bool viewed = false;
+  WhenModal([&](QWidget* modal) {
+    viewed = true;
+    EXPECT_EQ(static_cast<frmView*>(modal)->image->pixmap().deviceIndependentSize().toSize(), QSize(16, 20));
+  });
+  dialog.mnuView->trigger();
+  EXPECT_TRUE(viewed);
+
+  // One put into the folder by hand is listed as invalid and not drawn.
+  Highlight(dialog, "sneaked");
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.previewPicture->pixmap().isNull());
+}
+
+// The outline's pictures: an SVG is drawn at the size asked, sharp on a dense screen.
+TEST_F(MediaDialog, SvgPicturesAreDrawnAtTheSizeAskedForTheScreen) {
+  const std::string file = Category("Bullet Icons") + "dot.svg";
+  Text(file, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 4 4\"><circle cx=\"2\" cy=\"2\" r=\"2\"/></svg>");
+  QPixmap dense = modPicture::Load(file, QSize(16, 16), 2);
+  EXPECT_EQ(dense.size(), QSize(32, 32));
+  EXPECT_EQ(dense.devicePixelRatio(), 2);
+  EXPECT_EQ(dense.toImage().pixelColor(16, 16), QColor(Qt::black));
+  EXPECT_EQ(dense.toImage().pixelColor(0, 0).alpha(), 0);
+  EXPECT_EQ(modPicture::Load(file).size(), QSize(4, 4));
+  EXPECT_EQ(modPicture::Load(Category("Bullet Icons") + "Zeta.jpg", QSize(16, 16)).size(), QSize(16, 16));
 }
 
 TEST(FindListIndex, TrimmedAndCaseBlind) {

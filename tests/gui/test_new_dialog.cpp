@@ -3,6 +3,9 @@
 
 #include "gui/app/frmNew.h"
 #include "gui/ui/ctlNav.h"
+#include "gui/base/modPicture.h"
+
+#include <algorithm>
 
 #include <QFrame>
 #include <QPushButton>
@@ -61,6 +64,34 @@ TEST_F(NewDialog, TreeTemplatesAreListedByNameWithTheirFilesAndPreviewed) {
   ASSERT_EQ(root->childCount(), 1);
   EXPECT_NE(root->child(0)->text(0).toStdString().find("simple item"), std::string::npos);
   EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The shipped templates of the Site look are offered, and their preview draws their SVG bullets
+// (not the picture of a missing or unreadable one).
+TEST_F(NewDialog, ShippedSiteTemplatesAreListedAndPreviewedWithTheirSvgBullets) {
+  const std::string installed = std::string(BW_APP_DIR) + "/";
+  folders.MediaPath = installed + "Engine/Media/";
+  folders.TemplatePath = installed + "Engine/Templates/";
+  frmNew dialog(prompts, folders);
+  dialog.SetupTree();
+  std::vector<std::string> entries = Entries(dialog);
+  dialog.show();
+  for (const char* name : {"Documentation Menu", "Site Sidebar"}) {
+    SCOPED_TRACE(name);
+    auto at = std::find(entries.begin(), entries.end(), name);
+    ASSERT_NE(at, entries.end());
+    dialog.templateList->setCurrentItem(dialog.templateList->topLevelItem(int(at - entries.begin())));
+    EXPECT_EQ(dialog.Template(), name);
+    QTreeWidgetItem* root = dialog.previewNav->nView()->topLevelItem(0);
+    ASSERT_GT(root->childCount(), 0);
+    // The first row is the template of a branch, closed: its bullet is the closed folder.
+    QImage shown = root->child(0)->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage folder = modPicture::Load(folders.MediaPath + "Bullet Icons/folder_closed.svg", QSize(16, 16))
+                        .toImage()
+                        .convertToFormat(QImage::Format_ARGB32);
+    EXPECT_FALSE(folder.isNull());
+    EXPECT_EQ(shown, folder);
+  }
 }
 
 TEST_F(NewDialog, ItemTemplatesAreTheBasesOwnInOrderWithTheirKeys) {

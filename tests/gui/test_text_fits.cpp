@@ -10,10 +10,10 @@
 #include "gui/ui/frmItem.h"
 #include "gui/ui/frmTree.h"
 #include "gui/web/frmExport.h"
+#include "support/RunAgain.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTest>
 
 #include <functional>
@@ -161,16 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, TextFits, ::testing::Values(FontCase{"default", 
 // when Qt starts.
 TEST(TextFitsScaled, EveryDialogShowsItsTextsWholeAtDoubleScale) {
   if (!qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) GTEST_SKIP() << "this is the scaled run";
-  QProcess run;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_SCALE_FACTOR", "2");
-  run.setProcessEnvironment(env);
-  run.setProcessChannelMode(QProcess::MergedChannels);
-  run.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Fonts/TextFits.*"});
-  ASSERT_TRUE(run.waitForFinished(180000));
-  const QString output = QString::fromLocal8Bit(run.readAll());
-  EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests")) << output.toStdString();
+  RunAgain({{"QT_SCALE_FACTOR", "2"}}, "Fonts/TextFits.*", 2, 180000);
 }
 
 } // namespace

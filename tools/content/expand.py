@@ -11,6 +11,9 @@ list only what differs from where they start, exactly as the editor's Add comman
 - any other item starts from the template whose Label its "template" attribute names, or from
   "Blank.item.xml" without one; its Type becomes "Item".
 
+The base item may also set the tree-wide properties that a tree holds only when they are set
+(OPTIONAL_BASE, such as Look): they follow the blank tree's properties.
+
 The output lists every property in the order the blank files give them, so each item of the
 written tree holds the full set. Values are escaped only as the tree reader needs it (XML
 entities, and %25 and %2B for "%" and "+" that it would otherwise decode); the program's own
@@ -33,12 +36,21 @@ def key(name):
     return (name[3:] if name.startswith("img") else name).lower()
 
 
-def merge(start, overrides, where):
-    """start's properties in their order, with overrides applied; unknown names are an error."""
+# Tree-wide properties that the blank tree leaves out: a tree without them keeps their default.
+OPTIONAL_BASE = ("Look", "Keyboard")
+
+
+def merge(start, overrides, where, optional=()):
+    """start's properties in their order, with overrides applied; unknown names other than the
+    optional ones (added at the end) are an error."""
     out = list(start)
     index = {key(n): i for i, (n, _) in enumerate(out)}
+    allowed = {key(n): n for n in optional}
     for name, value in overrides:
         k = key(name)
+        if k not in index and k in allowed:
+            index[k] = len(out)
+            out.append((allowed[k], value))
         if k not in index:
             raise SystemExit(f"{where}: unknown property {name}")
         out[index[k]] = (out[index[k]][0], value)
@@ -80,7 +92,7 @@ def expand(source):
     if tree.tag != "Tree" or tree.find("Item") is None:
         raise SystemExit(f"{source}: expected a Tree element holding the base Item")
     base = tree.find("Item")
-    base_props = merge(BLANK_BASE, props_of(base), source)
+    base_props = merge(BLANK_BASE, props_of(base), source, OPTIONAL_BASE)
     templates = {}
     subs = []
     for item in base.findall("Item"):

@@ -3,6 +3,7 @@
 #include "core/base/Prompts.h" // FailureText
 #include "core/files/modAtomicFile.h"
 #include "core/files/modScramble.h"
+#include "core/media/modSvg.h"
 #include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
 #include "core/model/modCommon.h"
@@ -140,6 +141,10 @@ void ReadImage(const pugi::xml_node& image, const std::string& mediaPath) {
       std::string data = modScramble::Unscramble(ElementText(child));
       // The image was missing when the file was written: there is nothing to restore.
       if (data.empty()) continue;
+      // An SVG in the library is exported to sites as it is, so one the library would refuse
+      // (with script, say) is not restored from a file either.
+      bool svgName = name.size() > 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".svg");
+      if ((svgName || modSvg::LooksLikeSvg(data)) && !modSvg::ReadSvg(data).IsValid) continue;
       std::error_code ec;
       std::filesystem::create_directories(std::filesystem::path(*file).parent_path(), ec);
       WriteFileText(*file, data);

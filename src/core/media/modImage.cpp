@@ -1,5 +1,7 @@
 #include "core/media/modImage.h"
 
+#include "core/media/modSvg.h"
+
 #include "core/model/modCommon.h"
 
 #include <cerrno>
@@ -32,6 +34,23 @@ public:
       out[i] = at < len_ ? buf_[at] : 0;
     }
     return true;
+  }
+
+  // The whole file when it holds at most limit bytes; otherwise limit + 1 of its bytes.
+  bool All(size_t limit, std::string& out) {
+    out.clear();
+    uint8_t chunk[kWindow];
+    for (;;) {
+      ssize_t got = ::pread(fd_, chunk, sizeof chunk, static_cast<off_t>(out.size()));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        error_ = errno;
+        return false;
+      }
+      if (got == 0) return true;
+      out.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(got));
+      if (out.size() > limit) return true;
+    }
   }
 
   int Error() const { return error_; }
@@ -128,6 +147,19 @@ bool Identify(Reader& reader, ImageInfo& info) {
     // The low halves of the big-endian 32-bit width and height.
     info.Width = static_cast<int32_t>(BE16(b, 18));
     info.Height = static_cast<int32_t>(BE16(b, 22));
+  } else if (info.Format == "SVG" ||
+             modSvg::LooksLikeSvg(std::string_view(reinterpret_cast<const char*>(b), kHeaderSize))) {
+    // Text that may be SVG is read whole: its size is in its svg element, wherever that starts.
+    std::string text;
+    if (!reader.All(modSvg::kMaxBytes, text)) return false;
+    modSvg::SvgInfo svg = modSvg::ReadSvg(text);
+    // Other text (a page, a list) that is not named .svg stays an unrecognized file.
+    if (info.Format != "SVG" && !svg.IsSvg) return true;
+    info.Format = "SVG";
+    info.IsValid = svg.IsValid;
+    info.Width = svg.Width;
+    info.Height = svg.Height;
+    info.Problem = svg.Problem;
   }
   return true;
 }

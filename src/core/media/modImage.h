@@ -12,11 +12,12 @@ struct ImageInfo {
   bool IsValid = false;
   std::string FileName;   // after the last separator, extension included
   std::string Name;       // FileName up to its first "."
-  std::string Format;     // "JPG", "GIF", "BMP", "PNG", or the path's extension upper-cased
+  std::string Format;     // "JPG", "GIF", "BMP", "PNG", "SVG", or the path's extension upper-cased
   int32_t Height = 0;
   int32_t Width = 0;
   std::string Dimensions = "0x0"; // height "x" width
   std::string Description;        // "(GIF, 16x20)", "(Image Not Found)", "(Invalid Image File)"
+  std::string Problem;            // why an SVG file was refused, in the program's words
 };
 
 // Never fails: every problem is reported inside the record.

@@ -87,7 +87,7 @@ std::vector<LibraryImage> ListImages(const std::string& mediaPath, const std::st
     }
     std::sort(names.begin(), names.end());
     std::vector<LibraryImage> images;
-    for (const char* ext : {".gif", ".jpg", ".bmp", ".png"}) {
+    for (const char* ext : {".gif", ".jpg", ".bmp", ".png", ".svg"}) {
       for (const std::string& name : names) {
         if (!EndsWithNoCase(name, ext)) continue;
         modImage::ImageInfo info = modImage::GetImageInfo(dir + name);
@@ -108,6 +108,7 @@ modImage::ImageInfo ValueInfo(const std::string& mediaPath, const std::string& v
 std::string ImportFile(const std::string& mediaPath, const std::string& source, const std::string& category) {
   modImage::ImageInfo info = modImage::GetImageInfo(source);
   const std::string& name = info.FileName;
+  if (!info.IsValid && !info.Problem.empty()) return name + " - " + info.Problem + "\r\n";
   if (!info.IsValid) return name + " - Unrecognized or invalid image file.\r\n";
   std::optional<std::string> target = CategoryFile(mediaPath, category, name);
   if (!target) return name + " - Error copying image: the file name cannot be used in the media library\r\n";

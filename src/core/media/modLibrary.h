@@ -25,7 +25,7 @@ struct LibraryImage {
 std::string RowKey(const std::string& name);
 
 // The image files of a category folder (the empty category: the files directly in the media
-// folder), ".gif", ".jpg", ".bmp" and ".png" in this order of extensions and by name within each,
+// folder), ".gif", ".jpg", ".bmp", ".png" and ".svg" in this order of extensions and by name within each,
 // extensions compared without regard to case. A missing folder gives an empty list.
 std::vector<LibraryImage> ListImages(const std::string& mediaPath, const std::string& category);
 
@@ -38,7 +38,8 @@ std::string MediaValue(const std::string& category, const std::string& fileName)
 modImage::ImageInfo ValueInfo(const std::string& mediaPath, const std::string& value);
 
 // Copies one file into a category; the empty text on success, else one problem line ending in
-// CR LF. Only valid images are taken, and an existing file is never overwritten.
+// CR LF. Only valid images are taken (a refused SVG's line says why), and an existing file is
+// never overwritten.
 std::string ImportFile(const std::string& mediaPath, const std::string& source, const std::string& category);
 
 // The message after an import of `chosen` files, or the empty text when there were no problems.

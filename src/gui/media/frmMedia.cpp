@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+
+#include "gui/base/modPicture.h"
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -259,7 +261,7 @@ void frmMedia::ShowPreview() {
   QPixmap picture;
   if (Highlighted())
     if (std::optional<std::string> file = modMedia::MediaFile(mediaFolder_, Value()))
-      picture.load(QFile::decodeName(file->c_str())); // a file the loader cannot read shows nothing
+      picture = modPicture::Load(*file, {}, devicePixelRatioF()); // a file the loader cannot read shows nothing
   previewPicture->setPixmap(picture);
 }
 
@@ -275,7 +277,7 @@ void frmMedia::Import() {
   FileDialogRequest request;
   request.title = "Import Images";
   request.filter = "GIF Image Format (*.GIF)|*.gif|JPG Image Format (*.JPG)|*.jpg|"
-                   "PNG Image Format (*.PNG)|*.png|All Files (*.*)|*.*";
+                   "PNG Image Format (*.PNG)|*.png|SVG Image Format (*.SVG)|*.svg|All Files (*.*)|*.*";
   request.initialDir = importFolder_;
   request.multiSelect = true;
   FileDialogResult result = prompts_.OpenFileDialog(request);

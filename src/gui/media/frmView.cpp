@@ -1,11 +1,12 @@
 #include "gui/media/frmView.h"
 
+#include "gui/base/modPicture.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 
-#include <QFile>
 
 frmView::frmView(QWidget* parent) : QDialog(parent) {
   setObjectName("frmView");
@@ -19,10 +20,7 @@ frmView::frmView(QWidget* parent) : QDialog(parent) {
 }
 
 void frmView::LoadImage(const std::string& path) {
-  QPixmap picture;
-  // The path holds the file system's own bytes; QFile::decodeName reads them as the system does.
-  picture.load(QFile::decodeName(path.c_str()));
-  image->setPixmap(picture);
+  image->setPixmap(modPicture::Load(path, {}, devicePixelRatioF()));
   image->setGeometry(rect());
 }
 

@@ -1,6 +1,7 @@
 #include "gui/ui/ctlNav.h"
 
 #include "gui/base/Codec.h"
+#include "gui/base/modPicture.h"
 #include "core/model/ModelError.h"
 #include "core/model/PropNames.h"
 #include "core/model/modMedia.h"
@@ -8,7 +9,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
-#include <QImageReader>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -212,11 +213,10 @@ ctlNav::ctlNav(QWidget* parent) : QWidget(parent), view_(new NavView(this, this)
 }
 
 QIcon ctlNav::LoadPicture(const std::string& path, const QIcon& fallback) {
-  QImageReader reader(Codec::PathToQString(path));
-  QImage image = reader.read();
+  QPixmap picture = modPicture::Load(path, QSize(kPictureSize, kPictureSize), qGuiApp->devicePixelRatio());
   // A file that exists but is no picture the loader reads shows as the error picture.
-  if (image.isNull()) return fallback;
-  return QIcon(QPixmap::fromImage(image.scaled(kPictureSize, kPictureSize)));
+  if (picture.isNull()) return fallback;
+  return QIcon(picture);
 }
 
 void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) {
