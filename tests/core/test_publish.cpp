@@ -8,6 +8,7 @@
 
 #include "core/model/modCommon.h"
 #include "support/MediaLibrary.h"
+#include "support/PublishOptions.h"
 #include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,6 @@ namespace fs = std::filesystem;
 using modPublish::PageOutcome;
 
 namespace {
-
-// Publish options whose menu images are copied from the media library a MediaLibrary set up.
-modPublish::Options LibraryOptions(const MediaLibrary& media) {
-  modPublish::Options options;
-  options.mediaPath = media.Path();
-  return options;
-}
 
 const std::string kStart(modMarkers::kStart), kEnd(modMarkers::kEnd);
 

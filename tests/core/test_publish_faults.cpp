@@ -8,6 +8,7 @@
 
 #include "core/model/modCommon.h"
 #include "support/MediaLibrary.h"
+#include "support/PublishOptions.h"
 #include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,6 @@ namespace fs = std::filesystem;
 using modPublish::PageOutcome;
 
 namespace {
-
-// Options that copy the menu's images from the test's library.
-modPublish::Options LibraryOptions(const MediaLibrary& media) {
-  modPublish::Options options;
-  options.mediaPath = media.Path();
-  return options;
-}
 
 const std::string kStart(modMarkers::kStart), kEnd(modMarkers::kEnd);
 
