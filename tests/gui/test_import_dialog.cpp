@@ -7,9 +7,11 @@
 #include "gui/ui/ctlNav.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -118,6 +120,28 @@ TEST_F(ImportDialog, CancelOfALongReadKeepsWhatWasThere) {
   EXPECT_TRUE(cancelled);
   EXPECT_EQ(dialog.Count(), 3u) << "the cancelled read replaced nothing";
   EXPECT_TRUE(prompts.Messages().empty());
+}
+
+// Alt+S reaches the Source field, and Enter there reads the source without closing the dialog:
+// the preview and the template come before OK.
+TEST_F(ImportDialog, AltSReachesTheSourceAndEnterThereReadsItAndStays) {
+  frmMain& w = Window();
+  bool stayed = false;
+  ASSERT_TRUE(WithDialog<frmImport>([&] { w.mnuNewFromSite->trigger(); }, [&](frmImport& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.cancelButton->setFocus();
+    QTest::keyClick(d.cancelButton, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(d.sourceText->hasFocus());
+    QTest::keyClicks(d.sourceText, QString::fromStdString(site));
+    QTest::keyClick(d.sourceText, Qt::Key_Return);
+    stayed = d.isVisible();
+    EXPECT_EQ(d.countLabel->text(), "3 items, 1 left out");
+    EXPECT_TRUE(d.okButton->isEnabled());
+    ASSERT_TRUE(d.setTemplate("Dotted"));
+    d.okButton->click();
+  }));
+  EXPECT_TRUE(stayed) << "Enter in Source closed the dialog";
+  EXPECT_TRUE(w.Document().IsOpen());
 }
 
 TEST_F(ImportDialog, NewFromSiteIsOneUndoStepOfANewDocument) {

@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -83,8 +84,13 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
   cancelButton = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
   cancelButton->setObjectName("cancelButton");
 
+  // A row that holds a layout gets no buddy of its own: the label is given its field, so that
+  // Alt+S reaches it.
+  auto* sourceLabel = new QLabel("&Source:", this);
+  sourceLabel->setObjectName("sourceLabel");
+  sourceLabel->setBuddy(sourceText);
   auto* form = new QFormLayout;
-  form->addRow("&Source:", sourceRow);
+  form->addRow(sourceLabel, sourceRow);
   if (mode == Mode::NewTree) form->addRow("&Template:", templateCombo);
   else templateCombo->hide();
   auto* layout = new QVBoxLayout(this);
@@ -97,7 +103,9 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
 
   connect(folderButton, &QPushButton::clicked, this, &frmImport::ChooseFolder);
   connect(fileButton, &QPushButton::clicked, this, &frmImport::ChooseFile);
-  connect(sourceText, &QLineEdit::returnPressed, this, [this] { setSource(Codec::PathFromQString(sourceText->text())); });
+  // Enter in the field reads the source and stays: the user sees the preview and picks the
+  // template before OK, which is the default button everywhere else.
+  sourceText->installEventFilter(this);
   connect(buttons, &QDialogButtonBox::accepted, this, &frmImport::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &frmImport::reject);
 
@@ -117,6 +125,17 @@ void frmImport::FillTemplates() {
 }
 
 frmImport::~frmImport() = default;
+
+bool frmImport::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sourceText && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      setSource(Codec::PathFromQString(sourceText->text()));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
 
 bool frmImport::LoadStyles() {
   std::string reason;

@@ -59,6 +59,9 @@ public:
   void accept() override;
   void reject() override;
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   // The shipped tree templates, the blank tree chosen.
   void FillTemplates();
