@@ -70,10 +70,7 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
   ItemPtr base = NewItem();
   if (!ShowOutcome(prompts, modTree::ReadTreeFile(plain[0], base, {.mediaPath = folders.MediaPath}))) return 1;
   // The editor names the tree after its file, as the menu folder's page shows it.
-  std::string label = modCommon::FileNameOf(plain[0]);
-  const std::string& ext = AppFolders::TreeExt;
-  if (label.size() >= ext.size() && modCommon::EqualsNoCase(label.substr(label.size() - ext.size()), ext))
-    label.resize(label.size() - ext.size());
+  const std::string label = modTree::TreeLabel(plain[0]);
   base->setValue(PropNames::Label, std::string_view(label));
   looks.Apply(*base);
   return Print(modPublish::Publish(*base, plain[1], options), options.dryRun);

@@ -74,6 +74,16 @@ TEST_F(CliPublish, CheckPublishInsertAndUndo) {
   EXPECT_NE(r.err.find("There is no publish to undo"), std::string::npos) << r.err;
 }
 
+// The menu folder's page is named after the tree's file as export names it: the file name is
+// UTF-8, the page's title the character it stands for.
+TEST_F(CliPublish, TheMenuPageIsNamedAfterAUtf8FileName) {
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("Men\xc3\xbc.tree")).code, 0);
+  Result r = Run("publish " + Q("Men\xc3\xbc.tree") + " " + Q("site"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::string page = scratch.Get("site/menu/tree.html");
+  EXPECT_NE(page.find("<title>Men&#252;</title>"), std::string::npos) << page.substr(0, 400);
+}
+
 // One line per page, whatever the page's name holds: a line break or a terminal's escape is
 // written out, never obeyed.
 TEST_F(CliPublish, EachPageIsOneLineWithControlCharactersWrittenOut) {
