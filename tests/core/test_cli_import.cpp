@@ -29,8 +29,9 @@ protected:
     scratch.Put("site/shop/caf\xC3\xA9.html", "<title>Caf\xC3\xA9 \xE6\x97\xA5</title>");
     scratch.Put("site/bad.html", std::string("\0\0", 2));
   }
-  CliResult Run(const std::string& args) {
-    std::string command = "'" + app + "branchwork-cli' " + args + " >'" + scratch.Root() + "out.txt' 2>'" +
+  // env: assignments the command runs with.
+  CliResult Run(const std::string& args, const std::string& env = "") {
+    std::string command = (env.empty() ? "" : env + " ") + "'" + app + "branchwork-cli' " + args + " >'" + scratch.Root() + "out.txt' 2>'" +
                           scratch.Root() + "err.txt'";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, scratch.Get("out.txt"), scratch.Get("err.txt")};
@@ -48,7 +49,8 @@ TEST_F(CliImport, ImportSiteMakesATreeDressedAsTheTemplate) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "3 items\n");
   EXPECT_EQ(r.err, "Left out: bad.html: not a text file\n");
-  EXPECT_EQ(Run("outline " + Q("site.tree")).out, "(File Explorer)\n  Home\n  Shop\n    Caf\xE9 &#26085;\n");
+  // The tree's own bytes, as a terminal that is not UTF-8 is given them.
+  EXPECT_EQ(Run("outline " + Q("site.tree"), "LC_ALL=C").out, "(File Explorer)\n  Home\n  Shop\n    Caf\xE9 &#26085;\n");
   std::string tree = scratch.Get("site.tree");
   EXPECT_NE(tree.find("<Linkurl>shop%2Fcaf%25C3%25A9%2Ehtml</Linkurl>"), std::string::npos);
   EXPECT_NE(tree.find("<imgCollapsed>Bullet+Icons%5Cfolder%5Fclosed%5F20%2Egif</imgCollapsed>"), std::string::npos);

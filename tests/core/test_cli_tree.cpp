@@ -27,8 +27,9 @@ protected:
     std::filesystem::create_directories(app + "Engine/Media/Bullet Icons");
     std::filesystem::copy_file(BW_APP_DIR "/branchwork-cli", app + "branchwork-cli");
   }
-  CliResult RunCli(const std::string& args) {
-    std::string command = "'" + app + "branchwork-cli' " + args + " >'" + scratch.Root() + "out.txt' 2>'" +
+  // env: assignments the command runs with, after the locale's variables are cleared.
+  CliResult RunCli(const std::string& args, const std::string& env = "") {
+    std::string command = (env.empty() ? "" : "env -u LC_ALL -u LC_CTYPE -u LANG " + env + " ") + "'" + app + "branchwork-cli' " + args + " >'" + scratch.Root() + "out.txt' 2>'" +
                           scratch.Root() + "err.txt'";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, scratch.Get("out.txt"), scratch.Get("err.txt")};
@@ -67,6 +68,32 @@ TEST_F(Cli, OutlineWritesNothingIntoTheMediaLibrary) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "(Menu)\n  First - [One]\n    [Inner]\n  Two\n");
   EXPECT_FALSE(std::filesystem::exists(app + "Engine/Media/Bullet Icons/Arrow.GIF"));
+}
+
+// The document's bytes are Windows-1252: a UTF-8 terminal is given the characters (an em dash,
+// a character the document holds as a reference), any other the bytes as they are.
+TEST_F(Cli, OutlinePrintsUtf8WhereTheLocaleIsUtf8) {
+  scratch.Put("doc.tree", "<Tree><Item><Type>Base</Type><Label>Menu</Label>"
+                          "<Item><Type>Item</Type><Label>A \x97 &amp;#937;</Label><Text></Text><UseText>False</UseText></Item>"
+                          "</Item></Tree>");
+  const struct {
+    const char* env;
+    const char* line;
+  } cases[] = {
+      {"LC_ALL=C.UTF-8", "  [A \xe2\x80\x94 \xce\xa9]\n"},
+      {"LANG=C.utf8", "  [A \xe2\x80\x94 \xce\xa9]\n"},
+      {"LC_CTYPE=C.UTF-8 LANG=C", "  [A \xe2\x80\x94 \xce\xa9]\n"},
+      // A locale the system lacks is judged by its name.
+      {"LANG=xx_XX.UTF-8", "  [A \xe2\x80\x94 \xce\xa9]\n"},
+      {"LC_ALL=C", "  [A \x97 &#937;]\n"},
+      {"LC_ALL=C LANG=C.UTF-8", "  [A \x97 &#937;]\n"},
+      {"LANG=xx_XX.ISO-8859-1", "  [A \x97 &#937;]\n"},
+  };
+  for (const auto& c : cases) {
+    CliResult r = RunCli("outline " + Quoted("doc.tree"), c.env);
+    EXPECT_EQ(r.code, 0) << c.env << ": " << r.err;
+    EXPECT_EQ(r.out, std::string("(Menu)\n") + c.line) << c.env;
+  }
 }
 
 TEST_F(Cli, ReadFailureGoesToStandardError) {
