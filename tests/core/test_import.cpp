@@ -283,10 +283,37 @@ TEST_F(ImportSite, FoldersBecomeBranchesInNaturalOrder) {
   EXPECT_EQ(CountNodes(r.value), 10u);
 }
 
+// A page of any size is named from its start; only a source parsed whole (a page's navigation
+// list) keeps the size limit.
+TEST_F(ImportSite, AHugePageIsNamedFromItsStart) {
+  const std::string body(20u << 20, ' ');
+  Page("huge.html", "<html><head><title>Huge</title></head><body>" + body + "</body></html>");
+  // No title, no declared character set: the first 1 MB ends inside a UTF-8 character, which the
+  // read must not keep broken, or the page would read as Windows-1252.
+  std::string chunk = "<p>";
+  for (int i = 0; i < 40; ++i) chunk += "\xC3\xA9";
+  chunk += "</p>";
+  std::string text = "<html><body><h1>Gro\xC3\x9F</h1>";
+  // Padded so that the byte before the cut is the first of a character's two.
+  while ((modSiteFolder::kNamingBytes - 1 - text.size()) % chunk.size() % 2 == 0 ||
+         (modSiteFolder::kNamingBytes - 1 - text.size()) % chunk.size() < 3)
+    text += ' ';
+  while (text.size() < modSiteFolder::kNamingBytes + chunk.size()) text += chunk;
+  ASSERT_EQ(text[modSiteFolder::kNamingBytes - 1], '\xC3');
+  Page("untitled.html", text + body);
+  ImportResult r = modSiteFolder::ReadSiteFolder(Site());
+  ASSERT_TRUE(r) << r.outcome.reason();
+  EXPECT_EQ(Show(r.value), "Huge -> huge.html\nGro\xC3\x9F -> untitled.html\n");
+  EXPECT_EQ(Problems(r), "");
+
+  ImportResult list = modImport::ReadSource(Site() + "/huge.html");
+  EXPECT_FALSE(list);
+  EXPECT_EQ(list.outcome.reason(), "larger than 16 MB");
+}
+
 TEST_F(ImportSite, UnreadablePagesAreListedWithTheirReasonAndLeftOut) {
   Page("good.html", "<title>Good</title>");
   Page("binary.html", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
-  Page("big.html", std::string(modSiteFolder::kMaxPageBytes + 1, 'x'));
   ASSERT_EQ(::mkfifo((Site() + "/pipe.html").c_str(), 0600), 0);
   Page("sub/page.html", "<title>Sub</title>");
   fs::create_directory_symlink("..", Site() + "/sub/loop");
@@ -299,8 +326,7 @@ TEST_F(ImportSite, UnreadablePagesAreListedWithTheirReasonAndLeftOut) {
   ImportResult r = modSiteFolder::ReadSiteFolder(Site());
   ASSERT_TRUE(r) << r.outcome.reason();
   EXPECT_EQ(Show(r.value), "Good -> good.html\nSub\n  Sub -> sub/page.html\n");
-  EXPECT_EQ(Problems(r), "big.html: larger than 16 MB\n"
-                         "binary.html: not a text file\n"
+  EXPECT_EQ(Problems(r), "binary.html: not a text file\n"
                          "dangling.html: no such file or directory\n"
                          "pipe.html: not a regular file\n"
                          "sub/loop: a folder link that loops back to a folder above it\n"

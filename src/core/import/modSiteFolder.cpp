@@ -150,7 +150,8 @@ struct Walker : modSiteWalk::Visitor {
   }
 
   void Read(Entry& page) {
-    Made<std::string> bytes = ReadPage(root + "/" + page.relative);
+    // Naming needs the page's head, not the rest of it.
+    Made<std::string> bytes = ReadPageStart(root + "/" + page.relative);
     Made<modPageReader::PageHead> head = bytes ? modPageReader::ReadPageHead(bytes.value) : Made<modPageReader::PageHead>{bytes.outcome};
     if (!head) {
       Problem(page.relative, head.outcome.reason(), true);
@@ -312,7 +313,10 @@ std::string EscapePath(std::string_view path) {
   return out;
 }
 
-Made<std::string> ReadPage(const std::string& path, size_t maxBytes) {
+namespace {
+
+// The page's bytes, all of them or (whole false) its first maxBytes.
+Made<std::string> ReadBytes(const std::string& path, size_t maxBytes, bool whole) {
   // Without waiting: opening a named pipe would block until something writes to it.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {Outcome::Failed(modSiteWalk::SystemReason(errno))};
@@ -323,9 +327,10 @@ Made<std::string> ReadPage(const std::string& path, size_t maxBytes) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return {Outcome::Failed(modSiteWalk::SystemReason(errno))};
   if (!S_ISREG(st.st_mode)) return {Outcome::Failed("not a regular file")};
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+  if (whole && static_cast<unsigned long long>(st.st_size) > maxBytes)
     return {Outcome::Failed("larger than " + std::to_string(maxBytes >> 20) + " MB")};
-  Made<std::string> read{Outcome::Done(), std::string(static_cast<size_t>(st.st_size), '\0')};
+  const size_t size = static_cast<unsigned long long>(st.st_size) > maxBytes ? maxBytes : static_cast<size_t>(st.st_size);
+  Made<std::string> read{Outcome::Done(), std::string(size, '\0')};
   std::string& bytes = read.value;
   size_t got = 0;
   while (got < bytes.size()) {
@@ -336,6 +341,22 @@ Made<std::string> ReadPage(const std::string& path, size_t maxBytes) {
     got += static_cast<size_t>(n);
   }
   bytes.resize(got);
+  return read;
+}
+
+} // namespace
+
+Made<std::string> ReadPage(const std::string& path, size_t maxBytes) { return ReadBytes(path, maxBytes, true); }
+
+Made<std::string> ReadPageStart(const std::string& path, size_t maxBytes) {
+  Made<std::string> read = ReadBytes(path, maxBytes, false);
+  std::string& bytes = read.value;
+  if (!read || bytes.size() < maxBytes) return read;
+  // Cut short: before the last tag, which may be broken, and so after whole characters in any
+  // encoding that writes "<" as its one byte.
+  const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+  if (size_t open = bytes.rfind('<'); open != std::string::npos && open > 0) bytes.resize(open);
+  if (utf16) bytes.resize(bytes.size() & ~size_t(1));
   return read;
 }
 

@@ -9,8 +9,12 @@
 // is its index page. Only reads: nothing is written into the site.
 namespace modSiteFolder {
 
-// Pages larger than this are left out: no real page is, and reading one would stall the import.
+// Pages larger than this are left out where the whole page is parsed: no real page is, and
+// reading one would stall the import.
 inline constexpr size_t kMaxPageBytes = 16u << 20;
+// How much of a page is read to name it: its head and first heading come well before this, so
+// a page of any size is named without reading the rest.
+inline constexpr size_t kNamingBytes = 1u << 20;
 
 // Reads the folder root. Hidden files and folders (names starting with ".") and folders that
 // hold an exported menu are left out, as is the folder exportFolder when given. Folder links are
@@ -35,5 +39,9 @@ std::string EscapePath(std::string_view path);
 // Reads one page's bytes; fails, saying why, when it is not a regular file, cannot be opened or
 // read, or is larger than maxBytes.
 Made<std::string> ReadPage(const std::string& path, size_t maxBytes = kMaxPageBytes);
+// Reads the start of a page, at most maxBytes, whatever its size, with the same failures but the
+// last. A page cut short ends before the tag the cut fell in (and, in UTF-16, on a whole unit),
+// so that no character or tag is read broken.
+Made<std::string> ReadPageStart(const std::string& path, size_t maxBytes = kNamingBytes);
 
 } // namespace modSiteFolder
