@@ -305,6 +305,13 @@ TEST_F(ImportSite, AHugePageIsNamedFromItsStart) {
   ASSERT_TRUE(r) << r.outcome.reason();
   EXPECT_EQ(Show(r.value), "Huge -> huge.html\nGro\xC3\x9F -> untitled.html\n");
   EXPECT_EQ(Problems(r), "");
+  // A sitemap's pages are named the same way.
+  Page("sitemap.xml", "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">"
+                      "<url><loc>https://example.com/huge.html</loc></url></urlset>");
+  r = modSitemap::ReadSitemap(Site() + "/sitemap.xml");
+  ASSERT_TRUE(r) << r.outcome.reason();
+  EXPECT_EQ(Show(r.value), "Huge -> https://example.com/huge.html\n");
+  EXPECT_EQ(Problems(r), "");
 
   ImportResult list = modImport::ReadSource(Site() + "/huge.html");
   EXPECT_FALSE(list);

@@ -238,7 +238,8 @@ struct Reader {
     ImportNode out;
     if (!node.link.empty()) out.link = node.link;
     if (!node.file.empty()) {
-      Made<std::string> bytes = modSiteFolder::ReadPage(node.file);
+      // Naming needs the page's head, not the rest of it.
+      Made<std::string> bytes = modSiteFolder::ReadPageStart(node.file);
       Made<modPageReader::PageHead> head =
           bytes ? modPageReader::ReadPageHead(bytes.value) : Made<modPageReader::PageHead>{bytes.outcome};
       if (head) out.label = !head.value.title.empty() ? head.value.title : head.value.heading;
