@@ -81,7 +81,8 @@ TEST_F(CliImport, ImportSiteRefusals) {
       {"import-site " + Q("site") + " " + Q("x.tree") + " --template Missing", 2,
        "Unable to use the template 'Missing': "},
       {"import-site " + Q("nowhere") + " " + Q("x.tree"), 1, "Unable to import ["},
-      {"import-site " + Q("site"), 2, "Usage: branchwork-cli import-site SOURCE OUT.tree [--template NAME]\n"},
+      {"import-site " + Q("site"), 2, "Usage: branchwork-cli import-site SOURCE OUT.tree [--template NAME] [--list ID|.CLASS]"},
+      {"import-site " + Q("site") + " " + Q("x.tree") + " --exclude", 2, "Usage: branchwork-cli import-site"},
   };
   for (const Case& c : cases) {
     CliResult r = Run(c.args);
