@@ -16,7 +16,7 @@ namespace {
 
 int ImportSite(const std::vector<std::string>& args, const AppFolders& folders) {
   std::vector<std::string> plain;
-  std::string templateName = "Blank Tree";
+  std::string templateName = modImport::DefaultTemplateName(folders.TemplatePath, AppFolders::TreeExt);
   modImport::ReadOptions options;
   options.exportFolder = folders.ExportPath;
   bool keepTitles = false;

@@ -93,7 +93,7 @@ TEST_F(CliImport, ImportSiteRefusals) {
 }
 
 TEST_F(CliImport, ConvertGoesToOutlinesAndBack) {
-  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree")).code, 0);
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree") + " --template 'Blank Tree'").code, 0);
   for (const char* ext : {".opml", ".json"}) {
     std::string outline = std::string("site") + ext, back = std::string("back") + ext + ".tree";
     CliResult r = Run("convert " + Q("site.tree") + " " + Q(outline));
@@ -114,7 +114,8 @@ TEST_F(CliImport, ConvertGoesToOutlinesAndBack) {
 }
 
 // The options of a real site's import: the shared part of the titles taken off unless kept, the
-// user's patterns and the fragments left out and named, the page's list chosen.
+// user's patterns and the fragments left out and named, the page's list chosen; dressed, unless
+// told otherwise, as the Site look's sidebar, whose text takes the site's colours.
 TEST_F(CliImport, ImportSiteOptionsForARealSite) {
   scratch.Put("admin/index.html", "<title>SB Admin 2 - Dashboard</title>");
   scratch.Put("admin/cards.html", "<title>SB Admin 2 - Cards</title>");
@@ -128,15 +129,15 @@ TEST_F(CliImport, ImportSiteOptionsForARealSite) {
     std::string outline;
     std::string err;
   } cases[] = {
-      {Q("admin") + " " + Q("a.tree") + " --exclude drafts --exclude page.html", "(New Tree)\n  Dashboard\n  Cards\n",
+      {Q("admin") + " " + Q("a.tree") + " --exclude drafts --exclude page.html", "(Site Sidebar)\n  Dashboard\n  Cards\n",
        "Left out: drafts: excluded by the pattern drafts\n"
        "Left out: page.html: excluded by the pattern page.html\n"
        "Left out: parts/nav.html: a fragment of a page (no <head> and no <title>)\n"
        "Titles: 'SB Admin 2 - ', which they all share, taken off (--keep-titles keeps it)\n"},
       {Q("admin") + " " + Q("a.tree") + " --keep-titles --exclude '*.html' --exclude drafts/old.html",
        "", "Left out: cards.html: excluded by the pattern *.html\n"},
-      {Q("admin/page.html") + " " + Q("a.tree"), "(New Tree)\n  A\n  B\n  C\n", ""},
-      {Q("admin/page.html") + " " + Q("a.tree") + " --list .other", "(New Tree)\n  D\n  E\n  F\n  G\n", ""},
+      {Q("admin/page.html") + " " + Q("a.tree"), "(Site Sidebar)\n  A\n  B\n  C\n", ""},
+      {Q("admin/page.html") + " " + Q("a.tree") + " --list .other", "(Site Sidebar)\n  D\n  E\n  F\n  G\n", ""},
       {Q("admin/page.html") + " " + Q("a.tree") + " --list nowhere", "",
        "Unable to import [" + scratch.Root() + "admin/page.html]: the page has no list of links with the id or class "
        "'nowhere'; its lists: side, .other\n"},
@@ -154,5 +155,5 @@ TEST_F(CliImport, ImportSiteOptionsForARealSite) {
   CliResult kept = Run("import-site " + Q("admin") + " " + Q("k.tree") + " --keep-titles --exclude drafts --exclude parts --exclude page.html");
   ASSERT_EQ(kept.code, 0) << kept.err;
   EXPECT_NE(kept.err.find("Titles kept whole: they all share 'SB Admin 2 - '\n"), std::string::npos) << kept.err;
-  EXPECT_EQ(Run("outline " + Q("k.tree")).out, "(New Tree)\n  SB Admin 2 - Dashboard\n  SB Admin 2 - Cards\n");
+  EXPECT_EQ(Run("outline " + Q("k.tree")).out, "(Site Sidebar)\n  SB Admin 2 - Dashboard\n  SB Admin 2 - Cards\n");
 }

@@ -44,7 +44,7 @@ protected:
 } // namespace
 
 TEST_F(CliPublish, CheckPublishInsertAndUndo) {
-  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree")).code, 0);
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree") + " --template 'Blank Tree'").code, 0);
 
   Result r = Run("publish " + Q("site.tree") + " " + Q("site") + " --dry-run");
   ASSERT_EQ(r.code, 0) << r.err;

@@ -296,3 +296,17 @@ TEST(ImportItems, ImportedBranchesAreClosed) {
   EXPECT_FALSE(items[0]->Bool(PropNames::Opened));
   EXPECT_FALSE(items[0]->SubItems()[0]->Bool(PropNames::Opened));
 }
+
+// A new tree from a site is dressed as the Site look's sidebar unless the user chooses: its items
+// set no colour of their own, so they read in the site's colours on a dark sidebar too (the blank
+// tree's items take its black text).
+TEST(ImportItems, TheDefaultTemplateTakesTheSitesColours) {
+  const std::string templates = BW_APP_DIR "/Engine/Templates/";
+  ASSERT_EQ(modImport::DefaultTemplateName(templates, ".tree"), "Site Sidebar");
+  EXPECT_EQ(modImport::DefaultTemplateName(templates + "Missing/", ".tree"), "Blank Tree");
+  Made<modImport::Template> loaded = modImport::LoadTemplate(templates + "Site Sidebar.tree", templates + "Blank.item");
+  ASSERT_TRUE(loaded) << loaded.outcome.reason();
+  EXPECT_EQ(loaded.value.base->Text(PropNames::Look), "Site");
+  for (const ItemPtr& style : {loaded.value.styles.leaf, loaded.value.styles.branch})
+    EXPECT_EQ(style->Text(PropNames::UseFont), "False") << style->Text(PropNames::Label);
+}

@@ -255,6 +255,12 @@ ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem) {
   return styles;
 }
 
+std::string DefaultTemplateName(const std::string& templatePath, const std::string& treeExt) {
+  struct stat st {};
+  const std::string site = "Site Sidebar";
+  return ::stat((templatePath + site + treeExt).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? site : "Blank Tree";
+}
+
 Made<Template> LoadTemplate(const std::string& templateFile, const std::string& blankItemFile) {
   Made<Template> made;
   Template& t = made.value;

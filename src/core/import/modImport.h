@@ -54,6 +54,12 @@ struct ItemStyles {
 // templates its first ordinary items with and without sub-items; else blankItem for both.
 ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem);
 
+// The template a new tree from a site is dressed as unless the user chooses another: the Site
+// look's sidebar, whose items take the site's own type and colours, so that the menu reads on a
+// dark sidebar as on a light page (the blank tree's black text would not). The blank tree where
+// the template folder (templatePath, ending with its separator) lacks it.
+std::string DefaultTemplateName(const std::string& templatePath, const std::string& treeExt);
+
 // What a tree template gives a new document: the base it starts from (the template's base item
 // with its item templates, its ordinary items taken out) and the styles.
 struct Template {
