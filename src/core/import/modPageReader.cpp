@@ -358,11 +358,11 @@ size_t CountLinks(const GumboNode* node) {
 
 // The entries of a nav, a ul or an ol: a list's items, a nav's lists, or a nav's bare links.
 void ReadCandidate(const GumboNode* node, std::vector<ImportNode>& out) {
-  if (IsList(node)) return ReadList(node, out);
-  std::vector<const GumboNode*> lists = OuterLists(node);
-  for (const GumboNode* list : lists) ReadList(list, out);
-  if (!lists.empty()) return;
-  // A nav of bare links: each is one entry.
+  if (IsList(node)) ReadList(node, out);
+  else
+    for (const GumboNode* list : OuterLists(node)) ReadList(list, out);
+  if (!out.empty()) return;
+  // A nav of bare links, or a list whose links stand outside its items: each is one entry.
   Walk(node, [&](const GumboNode* n) {
     if (!IsLink(n)) return true;
     if (ImportNode entry = LinkEntry(n); !entry.text.empty() || !entry.link.empty()) out.push_back(std::move(entry));
@@ -417,9 +417,18 @@ std::vector<Found> Candidates(const GumboNode* root) {
     c.links = links;
     c.navigation = InNavigation(n);
     std::vector<std::string> classes = ClassesOf(n);
-    const char* id = Attribute(n, "id");
-    c.key = id && *id ? CollapseSpaces(id) : !classes.empty() ? "." + classes.front() : std::string();
-    c.name = std::string(gumbo_normalized_tagname(n->v.element.tag)) + (c.key.empty() || c.key[0] == '.' ? "" : "#") + c.key;
+    const std::string id = CollapseSpaces(Attribute(n, "id") ? Attribute(n, "id") : "");
+    const std::string tag = gumbo_normalized_tagname(n->v.element.tag);
+    if (!id.empty()) {
+      // An id that starts as a class or an id would read as one: "#" keeps it an id.
+      c.key = id[0] == '.' || id[0] == '#' ? "#" + id : id;
+      c.name = tag + "#" + id;
+    } else if (!classes.empty()) {
+      c.key = "." + classes.front();
+      c.name = tag + c.key;
+    } else {
+      c.name = tag;
+    }
     Walk(n, [&](const GumboNode* m) {
       if (c.firstLinks.size() >= 3) return false;
       if (!IsLink(m)) return true;
