@@ -131,6 +131,19 @@ TEST(ImportLists, TheUserChoosesAListByIdClassOrPlace) {
   }
 }
 
+// Lists written loosely: links outside the list's items, an id that reads as a class.
+TEST(ImportLists, LooseListsAreReadByTheirLinksAndNamedByTheirIds) {
+  const char* page = "<ul id='.odd'><a href=a>A</a> <a href=b>B</a> <a href=c>C</a></ul>";
+  Made<std::vector<modPageReader::CandidateList>> lists = modPageReader::CandidateLists(page);
+  ASSERT_TRUE(lists) << lists.outcome.reason();
+  ASSERT_EQ(lists.value.size(), 1u);
+  EXPECT_EQ(lists.value[0].key, "#.odd");
+  EXPECT_EQ(lists.value[0].name, "ul#.odd");
+  ImportResult r = modPageReader::ReadNavList(page, {lists.value[0].key, -1});
+  ASSERT_TRUE(r) << r.outcome.reason();
+  EXPECT_EQ(Show(r.value), "A -> a\nB -> b\nC -> c\n");
+}
+
 // ---- Titles that share the site's name.
 
 TEST(ImportTitles, ASharedPrefixOrSuffixAtASeparatorIsFound) {
