@@ -7,6 +7,7 @@
 #include "core/import/modSiteFolder.h"
 #include "core/import/modSitemap.h"
 #include "core/publish/modMarkers.h"
+#include "support/OutlineText.h"
 #include "support/ScratchLibrary.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// An outline as lines of "text -> link", two spaces a level, so a whole tree compares at once.
-std::string Show(const ImportNode& node, size_t depth = 0) {
-  std::string out;
-  for (const ImportNode& c : node.children) {
-    out += std::string(depth * 2, ' ') + c.text;
-    if (!c.link.empty()) out += " -> " + c.link;
-    out += "\n" + Show(c, depth + 1);
-  }
-  return out;
-}
-
-std::string Problems(const ImportResult& r) {
-  std::string out;
-  for (const OutcomeDetail& p : r.outcome.details()) out += p.entry + ": " + p.reason + "\n";
-  return out;
-}
 
 std::string Title(const std::string& bytes) {
   Made<modPageReader::PageHead> head = modPageReader::ReadPageHead(bytes);

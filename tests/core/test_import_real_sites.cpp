@@ -6,6 +6,7 @@
 #include "core/import/modPageReader.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/PropNames.h"
+#include "support/OutlineText.h"
 #include "support/ScratchLibrary.h"
 
 #include <gtest/gtest.h>
@@ -14,23 +15,6 @@
 #include <vector>
 
 namespace {
-
-// An outline as lines of "text -> link", two spaces a level.
-std::string Show(const ImportNode& node, size_t depth = 0) {
-  std::string out;
-  for (const ImportNode& c : node.children) {
-    out += std::string(depth * 2, ' ') + c.text;
-    if (!c.link.empty()) out += " -> " + c.link;
-    out += "\n" + Show(c, depth + 1);
-  }
-  return out;
-}
-
-std::string Problems(const ImportResult& r) {
-  std::string out;
-  for (const OutcomeDetail& p : r.outcome.details()) out += p.entry + ": " + p.reason + "\n";
-  return out;
-}
 
 // An admin template's page: a top bar nav of alerts and a user's menu, all links to "#", and a
 // sidebar list whose sections open below their entries, their links in blocks, not lists.
@@ -282,6 +266,8 @@ TEST(ImportLeaveOut, FragmentsAndRedirectStubsByTheirStart) {
       {"a head tag in a comment only", "<!-- <head> --><div>x</div>", modLeaveOut::kFragment},
       {"a header is no head", "<header><h1>x</h1></header>", modLeaveOut::kFragment},
       {"plain text", "just text", modLeaveOut::kFragment},
+      {"a page in UTF-16", std::string("\xFF\xFE<\0t\0i\0t\0l\0e\0>\0T\0", 16), {}},
+      {"a fragment in UTF-16", std::string("\xFF\xFE<\0p\0>\0T\0", 10), modLeaveOut::kFragment},
       {"a stub", "<html><head><meta http-equiv=refresh content='0;url=new.html'></head><body></body>", modLeaveOut::kRedirect},
       {"a stub with a notice", "<meta http-equiv=\"REFRESH\" content=0><title>Moved</title><p>This page has moved to <a href=n>here</a>.",
        modLeaveOut::kRedirect},

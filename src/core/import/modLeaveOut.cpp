@@ -36,27 +36,32 @@ bool Glob(std::string_view p, std::string_view t) {
   return pi == p.size();
 }
 
-bool StartsTag(std::string_view lower, size_t at, std::string_view name) {
-  if (lower.compare(at + 1, name.size(), name) != 0) return false;
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Whether the tag at "<" at names name (lower case), in any case.
+bool StartsTag(std::string_view text, size_t at, std::string_view name) {
+  if (text.size() - at - 1 < name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (Lower(text[at + 1 + i]) != name[i]) return false;
   size_t after = at + 1 + name.size();
-  if (after >= lower.size()) return true;
-  char c = lower[after];
+  if (after >= text.size()) return true;
+  char c = text[after];
   return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 // Whether the markup is a page's own, not a piece of one: it has a document type, or an html,
 // head, title or body tag (not one inside a comment).
 bool IsWholePage(std::string_view start) {
-  std::string text;
-  if (std::string_view bom = modCharset::BomCharset(start); bom == "utf-16le" || bom == "utf-16be")
-    modCharset::ToUtf8(start.substr(2), bom, text);
-  else
-    text.assign(start);
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+  std::string decoded;
+  std::string_view text = start;
+  if (std::string_view bom = modCharset::BomCharset(start); bom == "utf-16le" || bom == "utf-16be") {
+    modCharset::ToUtf8(start.substr(2), bom, decoded);
+    text = decoded;
+  }
+  for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
     if (text.compare(at, 4, "<!--") == 0) {
       at = modPageReader::CommentEnd(text, at);
-      if (at == std::string::npos) return false;
+      if (at == std::string_view::npos) return false;
       --at;
       continue;
     }

@@ -529,9 +529,11 @@ ImportResult ReadNavList(std::string_view bytes, const ListChoice& choice) {
 
 bool IsRedirectStub(std::string_view bytes) {
   // Most pages say nothing of a refresh: they are not parsed for it.
-  std::string lower(bytes.substr(0, std::min<size_t>(bytes.size(), 1u << 20)));
-  for (char& c : lower) c = Lower(c);
-  if (lower.find("refresh") == std::string::npos || lower.find("http-equiv") == std::string::npos) return false;
+  auto has = [&](std::string_view word) {
+    return std::search(bytes.begin(), bytes.end(), word.begin(), word.end(), [](char a, char b) { return Lower(a) == b; }) !=
+           bytes.end();
+  };
+  if (!has("http-equiv") || !has("refresh")) return false;
   PageText page;
   ParsedPage parsed = ParsePage(bytes, page);
   if (!parsed) return false;
