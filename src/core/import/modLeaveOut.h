@@ -21,15 +21,15 @@ bool MatchesExclude(std::string_view path, const std::vector<std::string>& patte
 // it reads, or all of it.
 std::string LeftOutReason(std::string_view path, std::string_view start, const std::vector<std::string>& patterns);
 
-// The reasons LeftOutReason gives, for callers that sort them.
-// A fragment has no document type and no html, head, title or body tag: markup a page that has
-// any of them is one a browser opens as a page of its own.
+// The reasons LeftOutReason gives, for callers that tell them apart. A fragment has no document
+// type and no html, head, title or body tag: markup with any of them is a page a browser opens
+// on its own.
 inline constexpr std::string_view kFragment = "a fragment of a page (no <head> and no <title>)";
 inline constexpr std::string_view kRedirect = "a redirect stub (it only sends the visitor on)";
 // "excluded by the pattern P"
 std::string ExcludedReason(std::string_view pattern);
 
-// The pattern of patterns that matches path, or empty.
+// The first of patterns that matches path, as the user wrote it, or empty.
 std::string MatchingPattern(std::string_view path, const std::vector<std::string>& patterns);
 
 // A line of patterns as the user types them, separated by spaces, commas or semicolons.
