@@ -227,7 +227,7 @@ bool frmImport::Read() {
   const std::string& path = source_;
   modImport::ReadOptions options;
   options.exportFolder = folders_.ExportPath;
-  options.exclude = modLeaveOut::SplitPatterns(excludeText->text().toStdString());
+  options.exclude = modLeaveOut::SplitPatterns(Codec::PathFromQString(excludeText->text()));
   if (listCombo->count() > 0) options.list.index = listCombo->currentIndex();
   // Long reads show their progress and may be cancelled; a cancelled read changes nothing.
   QProgressDialog progress("Reading the pages...", "Cancel", 0, 0, this);
