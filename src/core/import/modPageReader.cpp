@@ -529,11 +529,14 @@ ImportResult ReadNavList(std::string_view bytes, const ListChoice& choice) {
 
 bool IsRedirectStub(std::string_view bytes) {
   // Most pages say nothing of a refresh: they are not parsed for it.
-  auto has = [&](std::string_view word) {
-    return std::search(bytes.begin(), bytes.end(), word.begin(), word.end(), [](char a, char b) { return Lower(a) == b; }) !=
-           bytes.end();
-  };
-  if (!has("http-equiv") || !has("refresh")) return false;
+  // Looked for by the dash, which few bytes of a page are: "http-equiv" in any case.
+  bool equiv = false;
+  for (size_t dash = bytes.find('-', 4); dash != std::string_view::npos && !equiv; dash = bytes.find('-', dash + 1)) {
+    std::string word(bytes.substr(dash - 4, 10));
+    for (char& c : word) c = Lower(c);
+    equiv = word == "http-equiv";
+  }
+  if (!equiv) return false;
   PageText page;
   ParsedPage parsed = ParsePage(bytes, page);
   if (!parsed) return false;
