@@ -75,6 +75,16 @@ int ImportSite(const std::vector<std::string>& args, const AppFolders& folders) 
 
 const Command command("import-site",
                       "import-site SOURCE OUT.tree [--template NAME] [--list ID|.CLASS] [--keep-titles] [--exclude PATTERN]...",
-                      "make a tree from a site's folder, sitemap, page's navigation list, OPML or JSON", ImportSite);
+                      "make a tree from a site's folder, sitemap, page's navigation list, OPML or JSON",
+                      "  --template NAME    dress the items as this template's (default: Site Sidebar)\n"
+                      "  --list ID|.CLASS   on a page, read the list of this id or class (default: the\n"
+                      "                     likeliest navigation: the most links in a nav, an aside or a\n"
+                      "                     sidebar or menu)\n"
+                      "  --keep-titles      keep the text every page's title shares (\"Site - \")\n"
+                      "  --exclude PATTERN  leave out the files and folders that match, a glob on the\n"
+                      "                     path from the site's folder (drafts, *.php, shared/templates);\n"
+                      "                     may be given many times. Fragments and redirect stubs are\n"
+                      "                     left out too; what is left out is told on standard error.\n",
+                      ImportSite);
 
 } // namespace

@@ -156,4 +156,8 @@ TEST_F(CliImport, ImportSiteOptionsForARealSite) {
   ASSERT_EQ(kept.code, 0) << kept.err;
   EXPECT_NE(kept.err.find("Titles kept whole: they all share 'SB Admin 2 - '\n"), std::string::npos) << kept.err;
   EXPECT_EQ(Run("outline " + Q("k.tree")).out, "(Site Sidebar)\n  SB Admin 2 - Dashboard\n  SB Admin 2 - Cards\n");
+  // The command's help says what each option does.
+  std::string help = Run("import-site --help").out;
+  for (const char* option : {"--template NAME ", "--list ID|.CLASS ", "--keep-titles ", "--exclude PATTERN "})
+    EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option << "\n" << help;
 }
