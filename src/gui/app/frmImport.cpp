@@ -103,11 +103,11 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
   form->addRow("E&xclude:", excludeText);
   form->addRow("&List:", listCombo);
   form->setRowVisible(listCombo, false);
-  listForm_ = form;
+  form_ = form;
   if (mode == Mode::NewTree) form->addRow("&Template:", templateCombo);
   else templateCombo->hide();
   form->addRow(keepTitlesCheck);
-  keepTitlesCheck->hide();
+  form->setRowVisible(keepTitlesCheck, false);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(previewNav, 1);
@@ -220,7 +220,7 @@ void frmImport::FillLists(const std::string& path) {
       listCombo->addItem(Utf8(list.name) + QString(" (%1 links): ").arg(list.links) + Utf8(links));
     }
   }
-  listForm_->setRowVisible(listCombo, listCombo->count() > 0);
+  form_->setRowVisible(listCombo, listCombo->count() > 0);
 }
 
 bool frmImport::Read() {
@@ -268,7 +268,7 @@ bool frmImport::Read() {
   for (const std::string* part : {&affix_.prefix, &affix_.suffix})
     if (!part->empty()) shared << "\u201C" + Utf8(*part).replace("&", "&&") + "\u201D";
   keepTitlesCheck->setText("&Keep " + shared.join(" and ") + ", which every title has");
-  keepTitlesCheck->setVisible(!affix_.empty());
+  form_->setRowVisible(keepTitlesCheck, !affix_.empty());
   Rebuild();
   return true;
 }

@@ -86,7 +86,7 @@ private:
   Mode mode_;
   ItemPtr document_;
   bool isOk_ = false;
-  QFormLayout* listForm_ = nullptr;
+  QFormLayout* form_ = nullptr;
   std::string source_;
   ImportNode read_;    // as read
   ImportNode outline_; // as imported: read_, its titles trimmed unless kept
