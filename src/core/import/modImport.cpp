@@ -75,12 +75,6 @@ SourceKind KindOf(const std::string& path) {
   return SourceKind::Unknown;
 }
 
-ImportResult ReadSource(const std::string& path, const ImportProgress& progress, const std::string& exportFolder) {
-  ReadOptions options;
-  options.exportFolder = exportFolder;
-  return ReadSource(path, options, progress);
-}
-
 Made<std::vector<modPageReader::CandidateList>> ListsOf(const std::string& pagePath) {
   Made<std::string> bytes = modSiteFolder::ReadPage(pagePath);
   if (!bytes) return {bytes.outcome};

@@ -21,10 +21,8 @@ struct ReadOptions {
   modPageReader::ListChoice list;       // which of a page's lists is read
 };
 
-// Reads any source into an outline. exportFolder, when given, is left out of a site's folder.
-ImportResult ReadSource(const std::string& path, const ImportProgress& progress = {},
-                        const std::string& exportFolder = {});
-ImportResult ReadSource(const std::string& path, const ReadOptions& options, const ImportProgress& progress = {});
+// Reads any source into an outline.
+ImportResult ReadSource(const std::string& path, const ReadOptions& options = {}, const ImportProgress& progress = {});
 
 // A page's lists that may be its navigation, for the user to choose from; fails, saying why,
 // when the page cannot be read.
