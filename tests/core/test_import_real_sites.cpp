@@ -19,7 +19,7 @@ namespace {
 // An admin template's page: a top bar nav of alerts and a user's menu, all links to "#", and a
 // sidebar list whose sections open below their entries, their links in blocks, not lists.
 const char* const kAdminPage = R"page(<!DOCTYPE html><html><head><title>SB Admin 2 - Dashboard</title></head>
-<body id="page-top"><div id="wrapper">
+<body id="page-top" class="has-sidebar"><div id="wrapper">
 <ul class="navbar-nav bg-gradient-primary sidebar sidebar-dark accordion" id="accordionSidebar">
   <a class="sidebar-brand" href="index.html"><div class="sidebar-brand-text">SB Admin <sup>2</sup></div></a>
   <li class="nav-item active"><a class="nav-link" href="index.html"><i class="fas fa-tachometer-alt"></i> <span>Dashboard</span></a></li>

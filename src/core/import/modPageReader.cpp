@@ -377,9 +377,10 @@ std::string Lowered(const char* text) {
 }
 
 // Whether an element is, or lies in, what a page's navigation stands in: a nav, an aside, or an
-// element whose id or class names a sidebar or a menu.
+// element whose id or class names a sidebar or a menu. The body's own names ("has-sidebar") say
+// how the page is laid out, not where its navigation is.
 bool InNavigation(const GumboNode* node) {
-  for (; node && node->type == GUMBO_NODE_ELEMENT; node = node->parent) {
+  for (; node && node->type == GUMBO_NODE_ELEMENT && !IsElement(node, GUMBO_TAG_BODY); node = node->parent) {
     if (IsElement(node, GUMBO_TAG_NAV) || IsElement(node, GUMBO_TAG_ASIDE)) return true;
     for (const char* attribute : {"id", "class"}) {
       std::string value = Lowered(Attribute(node, attribute));
