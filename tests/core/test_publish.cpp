@@ -5,6 +5,7 @@
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
 #include "core/publish/modPublish.h"
+#include "core/web/modScript.h"
 
 #include "core/model/modCommon.h"
 #include "support/MediaLibrary.h"
@@ -175,6 +176,31 @@ TEST(PublishMarkers, InsertionPointAfterAnElementOrAtTheBodysStart) {
   }
 }
 
+TEST(PublishMarkers, ContentsRangeOfAnElementOrWhyNot) {
+  struct Case {
+    const char* page;
+    const char* id;
+    const char* contents; // the bytes found; null when there is no such place
+  } cases[] = {
+      {"<body><ul id=side class=sidebar>\n<li><a href=a.html>A</a></li>\n</ul><p>", "side", "\n<li><a href=a.html>A</a></li>\n"},
+      {"<body><div id=empty></div>", "empty", ""},
+      {"<body><DIV ID=x><div id=y>in</div></DIV>", "x", "<div id=y>in</div>"},
+      {"<body><hr id=rule>", "rule", nullptr},       // holds no content
+      {"<body><p id=p>text", "p", nullptr},          // no end tag written out
+      {"<body><div id=a></div>", "b", nullptr},      // no such element
+  };
+  for (const Case& c : cases) {
+    Made<std::pair<size_t, size_t>> range = modMarkers::ContentsRange(c.page, c.id);
+    EXPECT_EQ(range.outcome.ok(), c.contents != nullptr) << c.page << " " << range.outcome.reason();
+    if (range && c.contents) {
+      EXPECT_EQ(std::string(c.page).substr(range.value.first, range.value.second - range.value.first), c.contents);
+    }
+    if (!range) {
+      EXPECT_FALSE(range.outcome.reason().empty());
+    }
+  }
+}
+
 TEST(PublishMenu, SitePathsAsTheBrowserResolvesThem) {
   struct Case {
     const char* link;
@@ -239,7 +265,8 @@ TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
     std::string up = c.up;
     SCOPED_TRACE(c.page);
     EXPECT_TRUE(text.starts_with("\n<script src=\"" + up + "assets/menu/head.js\" charset=\"windows-1252\"></script>\n"
-                                 "<script src=\"" + up + "assets/menu/custom.js\" charset=\"windows-1252\"></script>\n<noscript>\n"));
+                                 "<script src=\"" + up + "assets/menu/custom.js\" charset=\"windows-1252\"></script>\n"
+                                 "<link rel=\"stylesheet\" href=\"" + up + "assets/menu/place.css\">\n<noscript>\n"));
     EXPECT_TRUE(text.ends_with("</noscript>\n<script src=\"" + up + "assets/menu/body.js\" charset=\"windows-1252\"></script>\n"));
     EXPECT_NE(text.find("<a href=\"" + up + "docs/guide.html#top\""), std::string::npos) << text;
     EXPECT_NE(text.find("<a href=\"https://example.com/about.html\">Elsewhere</a>"), std::string::npos);
@@ -267,7 +294,8 @@ TEST(SiteMenu, SiteLookListStandsInThePage) {
   const std::string plain = clsSiteMenu(*classic, "menu").Text(page, "\n"), text = clsSiteMenu(*site, "menu").Text(page, "\n");
   EXPECT_NE(plain.find("<noscript>"), std::string::npos);
   EXPECT_EQ(text.find("noscript"), std::string::npos) << text;
-  EXPECT_NE(text.find("charset=\"windows-1252\"></script>\n<link rel=\"stylesheet\" href=\"../../menu/site.css\">\n"
+  EXPECT_NE(text.find("charset=\"windows-1252\"></script>\n<link rel=\"stylesheet\" href=\"../../menu/place.css\">\n"
+                      "<link rel=\"stylesheet\" href=\"../../menu/site.css\">\n"
                       "<div id=\"tree\" class=\"bw-static\">\n<ul>\n"),
             std::string::npos) << text;
   EXPECT_NE(text.find("</ul>\n</div>\n<script src=\"../../menu/body.js\""), std::string::npos) << text;
@@ -286,6 +314,32 @@ TEST(PublishMenu, MenuFolderScriptDataReadsTheSiteLinksFromItsFolder) {
   EXPECT_EQ(tree->SubItem(1)->Text("LinkURL"), "../../index.html");
   EXPECT_EQ(tree->SubItem(2)->SubItem(2)->SubItem(1)->Text("LinkURL"), "../../docs/deep/caf\xE9.html");
   EXPECT_EQ(tree->SubItem(4)->Text("LinkURL"), "https://example.com/about.html");
+}
+
+// A published menu stands in the flow of the element holding its markers whatever the tree's
+// placement, without the Left and Top that place it on a page of its own; asked for, at them.
+TEST(PublishMenu, MenuFolderScriptDataPlacesTheMenuInTheFlowUnlessAskedOtherwise) {
+  struct Case {
+    const char* placement; // the tree's own, or null for none
+    bool inFlow;
+    const char *placed, *left, *top;
+  } cases[] = {{nullptr, true, "Flow", "0", "0"},
+               {"Page", true, "Flow", "0", "0"},
+               {"Flow", true, "Flow", "0", "0"},
+               {"Flow", false, "Page", "30", "40"},
+               {nullptr, false, "Page", "30", "40"}};
+  for (const Case& c : cases) {
+    ItemPtr base = SiteTree();
+    base->setValue("Left", std::string_view("30"));
+    base->setValue("Top", std::string_view("40"));
+    if (c.placement) base->Props().Add("Placement", c.placement);
+    ItemPtr tree = clsSiteMenu::MenuTree(*base, "menu", c.inFlow);
+    SCOPED_TRACE(std::string(c.placement ? c.placement : "none") + (c.inFlow ? " in flow" : " at the page"));
+    EXPECT_EQ(tree->Text("Placement"), c.placed);
+    EXPECT_EQ(tree->Text("Left"), c.left);
+    EXPECT_EQ(tree->Text("Top"), c.top);
+    EXPECT_EQ(modScript::TreeScript(*tree, "").find("menuBase.placement = \"flow\";") != std::string::npos, c.inFlow);
+  }
 }
 
 TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
@@ -517,6 +571,45 @@ TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
   for (const FixturePage& p : FixturePages()) EXPECT_EQ(site.Read(p.path), p.bytes) << p.path;
   EXPECT_FALSE(modPublish::CanUndo(site.Root()));
   EXPECT_FALSE(modPublish::UndoLastPublish(site.Root()).outcome.ok());
+}
+
+// Markers go into a page without them after an element, as the whole content of an element (a
+// sidebar's old links), or at the start of the body; undo brings the site back byte for byte,
+// the element's old content and the menu folder included.
+TEST(Publish, EachWayOfPlacingMarkersUndoesToTheSameBytes) {
+  const std::string page = "<!DOCTYPE html>\r\n<html><body id=page-top>\r\n<div id=wrapper class=d-flex>\r\n"
+                           "<ul id=side class=sidebar>\r\n<li><a href=\"index.html\">Old \xE9</a></li>\r\n</ul>\r\n"
+                           "<div id=content>text</div>\r\n</div>\r\n</body></html>\r\n";
+  struct Case {
+    modPublish::Insert insert;
+    const char* before; // the page's bytes before the start marker
+    bool oldLinksKept;
+  } cases[] = {
+      {{modPublish::Insert::Where::AfterId, "side"}, "</li>\r\n</ul>\r\n", true},
+      {{modPublish::Insert::Where::ContentsOf, "side"}, "<ul id=side class=sidebar>\r\n", false},
+      {{modPublish::Insert::Where::BodyStart, ""}, "<body id=page-top>\r\n", true},
+  };
+  MediaLibrary media;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Site site;
+    site.Write("about.html", page);
+    const std::map<std::string, std::string> before = Files(site.Path());
+    modPublish::Options options = LibraryOptions(media);
+    options.insert = c.insert;
+    modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
+    ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
+    EXPECT_EQ(ByPage(r).at("about.html").outcome, PageOutcome::Inserted);
+    const std::string published = site.Read("about.html");
+    EXPECT_NE(published.find(c.before + kStart + "\r\n<script src=\"menu/head.js\""), std::string::npos) << published;
+    EXPECT_EQ(published.find("Old \xE9") != std::string::npos, c.oldLinksKept) << published;
+    EXPECT_NE(published.find("<a href=\"about.html\" aria-current=\"page\">About</a>"), std::string::npos);
+    // Published again, nothing changes; undone, the site is as it was.
+    EXPECT_EQ(modPublish::Publish(*SiteTree(), site.Root(), options).Count(PageOutcome::Unchanged), FixturePages().size() + 1);
+    modPublish::Report undo = modPublish::UndoLastPublish(site.Root());
+    ASSERT_TRUE(undo.outcome.ok()) << undo.outcome.reason();
+    EXPECT_EQ(Files(site.Path()), before);
+  }
 }
 
 TEST(Publish, UndoKeepsWhatWasEditedSinceThePublish) {

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace guitest;
 
@@ -106,4 +107,35 @@ TEST_F(PublishDialog, CheckFirstThenPublishRememberTheSiteAndUndo) {
   EXPECT_EQ(Read("docs/about.html"), kAbout);
   w.EnableTreeMenu();
   EXPECT_FALSE(w.mnuUndoPublish->isEnabled());
+}
+
+// The element's whole content as the place of the markers, chosen by mouse and keyboard: the
+// id field serves it as it serves "after the element", and undo brings the old links back.
+TEST_F(PublishDialog, MarkersAsTheWholeContentOfAnElementChosenByHand) {
+  const std::string side = "<body>\n<ul id=\"side\"><li><a href=\"x.html\">Old</a></li></ul>\n</body>\n";
+  Page("docs/about.html", side);
+  frmMain& w = TwoPageDocument();
+  bool shown = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    d.siteEdit->setText(QString::fromStdString(site));
+    EXPECT_FALSE(d.idEdit->isEnabled());
+    QTest::mouseClick(d.contentsRadio, Qt::LeftButton, {}, QPoint(8, d.contentsRadio->height() / 2));
+    ASSERT_TRUE(d.contentsRadio->isChecked());
+    EXPECT_TRUE(d.idEdit->isEnabled());
+    EXPECT_FALSE(d.checkButton->isEnabled()); // no id yet
+    QTest::keyClicks(d.idEdit, "side");
+    QTest::mouseClick(d.checkButton, Qt::LeftButton);
+    EXPECT_TRUE(d.pageList->toPlainText().contains("Would insert\tdocs/about.html: markers inserted as the content of its element \"side\""))
+        << d.pageList->toPlainText().toStdString();
+    EXPECT_EQ(Read("docs/about.html"), side);
+    QTest::mouseClick(d.publishButton, Qt::LeftButton);
+    QTest::mouseClick(d.closeButton, Qt::LeftButton);
+  });
+  ASSERT_TRUE(shown);
+  const std::string published = Read("docs/about.html");
+  EXPECT_TRUE(published.starts_with("<body>\n<ul id=\"side\">\n<!-- branchwork menu -->\n")) << published;
+  EXPECT_EQ(published.find("Old"), std::string::npos);
+  w.EnableTreeMenu();
+  prompts.answers.push_back(PromptAnswer::Yes);
+  w.mnuUndoPublish->trigger();
+  EXPECT_EQ(Read("docs/about.html"), side);
 }

@@ -163,7 +163,19 @@ std::string clsSiteMenu::PagePath(std::string_view relative) {
   return path;
 }
 
-ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder) {
+namespace {
+void SetOrAdd(clsItem& item, std::string_view name, std::string_view value) {
+  if (item.Props().Exists(name)) item.setValue(name, value);
+  else item.Props().Add(name, std::string(value));
+}
+} // namespace
+
+std::string clsSiteMenu::PlaceCss(bool siteLook) {
+  return siteLook ? "#tree{flex:0 1 auto;min-width:min(14em,100%);box-sizing:border-box}\n"
+                  : "#tree{flex:none}\n";
+}
+
+ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder, bool inFlow) {
   ItemPtr tree = NewItem();
   tree->setXMLText(base.XMLText());
   std::string up = UpFrom(menuFolder);
@@ -178,6 +190,11 @@ ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder) 
   }
   if (tree->Props().Exists(PropNames::OpenAtPage)) tree->setValue(PropNames::OpenAtPage, true);
   else tree->Props().Add(PropNames::OpenAtPage, "True");
+  SetOrAdd(*tree, PropNames::Placement, inFlow ? "Flow" : "Page");
+  if (inFlow) {
+    SetOrAdd(*tree, PropNames::Left, "0");
+    SetOrAdd(*tree, PropNames::Top, "0");
+  }
   return tree;
 }
 
@@ -257,6 +274,13 @@ std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak)
   s += lineBreak;
   script("head.js");
   script("custom.js");
+  s += "<link rel=\"stylesheet\" href=\"";
+  s += up;
+  s += menuFolder_;
+  s += "/";
+  s += kPlaceFile;
+  s += "\">";
+  s += lineBreak;
   if (!nodes_.empty()) {
     // In the Site look the list stands in the page, styled as the menu draws it over it.
     if (siteLook_) {

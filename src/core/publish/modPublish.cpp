@@ -11,6 +11,7 @@
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
 #include "core/web/modExport.h"
+#include "core/web/modScript.h"
 
 #include <algorithm>
 #include <bit>
@@ -218,22 +219,31 @@ void PlanInsert(const Plan& plan, const std::string& bytes, PagePlan& out) {
     out.report = {page, PageOutcome::NoMarkers, "it has no markers"};
     return;
   }
-  std::string id = plan.insert.where == Insert::Where::AfterId ? plan.insert.id : std::string();
-  Made<size_t> at = modMarkers::InsertionPoint(bytes, id);
+  const Insert& insert = plan.insert;
+  const bool contents = insert.where == Insert::Where::ContentsOf;
+  std::string id = insert.where == Insert::Where::BodyStart ? std::string() : insert.id;
+  Made<std::pair<size_t, size_t>> at;
+  if (contents) {
+    at = modMarkers::ContentsRange(bytes, id);
+  } else {
+    Made<size_t> point = modMarkers::InsertionPoint(bytes, id);
+    at = {point.outcome, {point.value, point.value}};
+  }
   if (!at) {
     out.report = {page, PageOutcome::LeftAlone, "no markers inserted: " + at.outcome.reason()};
     return;
   }
+  const auto [from, to] = at.value;
   std::string_view lineBreak = modMarkers::LineBreak(bytes);
   std::string inserted = std::string(lineBreak) + std::string(modMarkers::kStart) + plan.menu->Text(page, lineBreak) +
                          std::string(modMarkers::kEnd);
-  out.undo = {true, page, {}, inserted.size(), Digest(inserted)};
-  out.written.reserve(bytes.size() + inserted.size());
-  out.written.append(bytes, 0, at.value).append(inserted).append(bytes, at.value);
-  out.report = {page, PageOutcome::Inserted,
-                (id.empty() ? std::string("markers inserted at the start of its body")
-                            : "markers inserted after its element \"" + id + "\"") +
-                    ", " + CurrentText(*plan.menu, page)};
+  out.undo = {true, page, bytes.substr(from, to - from), inserted.size(), Digest(inserted)};
+  out.written.reserve(bytes.size() - (to - from) + inserted.size());
+  out.written.append(bytes, 0, from).append(inserted).append(bytes, to);
+  std::string where = id.empty() ? std::string("markers inserted at the start of its body")
+                      : contents ? "markers inserted as the content of its element \"" + id + "\""
+                                 : "markers inserted after its element \"" + id + "\"";
+  out.report = {page, PageOutcome::Inserted, where + ", " + CurrentText(*plan.menu, page)};
 }
 
 // What a page with its markers becomes: its menu replaced, unless it carries this one already.
@@ -301,8 +311,9 @@ PagePlan PlanUndo(const UndoEntry& e, const std::string& bytes) {
     size_t end = found.to + modMarkers::kEnd.size();
     if (!pair || end < e.afterSize || Digest(std::string_view(bytes).substr(end - e.afterSize, e.afterSize)) != e.afterDigest)
       return out;
-    out.written.append(bytes, 0, end - e.afterSize).append(bytes, end);
-    out.report = {e.page, PageOutcome::Changed, "its markers and menu taken out"};
+    out.written.append(bytes, 0, end - e.afterSize).append(e.before).append(bytes, end);
+    out.report = {e.page, PageOutcome::Changed,
+                  e.before.empty() ? "its markers and menu taken out" : "its markers and menu taken out, its content put back"};
     return out;
   }
   std::string_view now = pair ? std::string_view(bytes).substr(found.from, found.to - found.from) : std::string_view();
@@ -361,7 +372,7 @@ Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Optio
     return plan;
   }
   plan.menu = std::make_shared<const clsSiteMenu>(base, plan.menuFolder);
-  plan.menuTree = clsSiteMenu::MenuTree(base, plan.menuFolder);
+  plan.menuTree = clsSiteMenu::MenuTree(base, plan.menuFolder, options.inFlow);
 
   PageFinder finder(plan.realRoot, menuReal.value, plan.walked);
   modSiteWalk::Walk(plan.root, finder);
@@ -449,6 +460,14 @@ Report Apply(const Plan& plan, const Options& options) {
   RemoveLeftTemps(plan.realRoot, pages);
   modAtomicFile::RemoveLeftTemps(menuPath);
   Outcome exported = modExport::ExportTree(*plan.menuTree, menuPath, plan.mediaPath, false, false);
+  if (exported) {
+    try {
+      modAtomicFile::WriteFileTextIfChanged(menuPath + "/" + clsSiteMenu::kPlaceFile,
+                                            clsSiteMenu::PlaceCss(modScript::SiteLook(*plan.menuTree)), false);
+    } catch (const std::exception& e) {
+      exported = Outcome::Failed(FailureText("publish the menu.", e.what()));
+    }
+  }
   if (exported) exported = modMenuFolder::KeepFileList(menuPath);
   if (!exported) return failed(exported); // the journal stays: Undo puts the menu folder back
   report.pages = plan.walked;
@@ -581,7 +600,7 @@ const char* EntryWord(const UndoEntry& e) {
 
 bool SafeEntry(const UndoEntry& e) {
   switch (e.kind) {
-  case UndoEntry::Kind::Page: return SafePage(e.page) && !(e.inserted && !e.before.empty());
+  case UndoEntry::Kind::Page: return SafePage(e.page);
   case UndoEntry::Kind::MenuFile: return SafePath(e.page);
   case UndoEntry::Kind::MenuFolder: return (e.page == "." || SafePath(e.page)) && e.before.empty();
   case UndoEntry::Kind::MadeFolder: return SafePath(e.page) && e.before.empty();
@@ -667,7 +686,8 @@ Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text, bool journal) {
     e.page = text.substr(at, page);
     e.before = text.substr(at + page, before);
     at += page + before;
-    if (text[at++] != '\n' || !SafeEntry(e)) damaged = true;
+    // Markers that took the place of an element's content came with the menu folder's entries.
+    if (text[at++] != '\n' || !SafeEntry(e) || (pagesOnly && e.inserted && !e.before.empty())) damaged = true;
     else entries.push_back(std::move(e));
   }
   if (damaged && !(journal && cut)) return {Outcome::Failed("it is damaged")};

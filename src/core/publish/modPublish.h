@@ -20,14 +20,18 @@ namespace modPublish {
 
 // Where markers go into the pages that have none.
 struct Insert {
-  enum class Where { Nowhere, AfterId, BodyStart };
+  // ContentsOf: as the whole content of the element, which Undo puts back.
+  enum class Where { Nowhere, AfterId, BodyStart, ContentsOf };
   Where where = Where::Nowhere;
-  std::string id; // with AfterId
+  std::string id; // with AfterId and ContentsOf
 };
 
 struct Options {
   std::string menuFolder = "menu"; // relative to the site's folder, "/" separated
   Insert insert;
+  // The menu in the flow of the element that holds the page's markers, whatever the tree's
+  // placement; false: at the tree's Left and Top of the page.
+  bool inFlow = true;
   bool dryRun = false; // find out what would change, and change nothing
   std::string mediaPath; // the media library the menu's images are copied from
   // Called after each page written, with the number written so far: where a test puts a fault
@@ -63,8 +67,8 @@ struct Report {
 };
 
 // What the undo file keeps of one page: the text between its markers before the publish
-// (before), or with inserted nothing before, since the publish inserted the markers and the menu
-// themselves; and of what the publish wrote there (between the markers, or the markers with the
+// (before), or with inserted what the markers with the menu took the place of (nothing, unless
+// they replaced an element's content); and of what the publish wrote there (between the markers, or the markers with the
 // menu) only its length and digest, enough to tell whether the page still carries it. The
 // written text itself is not kept: it is the larger part, and Undo never needs it back.
 // It also keeps the menu folder as the publish found it: each of its files with its bytes

@@ -78,23 +78,27 @@ frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
   connect(closeButton, &QPushButton::clicked, this, &frmPublish::reject);
   connect(browseButton, &QPushButton::clicked, this, &frmPublish::BrowseClicked);
   for (QLineEdit* e : {siteEdit, menuEdit, idEdit}) connect(e, &QLineEdit::textChanged, this, &frmPublish::SettingsChanged);
-  for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) connect(r, &QRadioButton::toggled, this, &frmPublish::SettingsChanged);
+  for (QRadioButton* r : {leaveRadio, afterRadio, contentsRadio, bodyRadio})
+    connect(r, &QRadioButton::toggled, this, &frmPublish::SettingsChanged);
 }
 
 QWidget* frmPublish::MarkersFrame() {
   auto* markers = modLayout::Frame(this, "Pages without markers", TwipsToPixels(7500));
   leaveRadio = new QRadioButton("Leave them as they are", markers);
   afterRadio = new QRadioButton("Insert markers after the element with the id:", markers);
+  // One id for both: the element the markers follow, or the one whose content they replace.
+  contentsRadio = new QRadioButton("Insert markers as the whole content of the element with the id:", markers);
   idEdit = modLayout::Box(markers, TwipsToPixels(2400));
   bodyRadio = new QRadioButton("Insert markers at the start of the body", markers);
   auto* group = new QButtonGroup(this);
-  for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) group->addButton(r);
+  for (QRadioButton* r : {leaveRadio, afterRadio, contentsRadio, bodyRadio}) group->addButton(r);
   leaveRadio->setChecked(true);
   auto* markerGrid = modLayout::Tight(new QGridLayout(markers), 8, 4);
   markerGrid->addWidget(leaveRadio, 0, 0, 1, 2);
   markerGrid->addWidget(afterRadio, 1, 0);
-  markerGrid->addWidget(idEdit, 1, 1);
-  markerGrid->addWidget(bodyRadio, 2, 0, 1, 2);
+  markerGrid->addWidget(contentsRadio, 2, 0);
+  markerGrid->addWidget(idEdit, 1, 1, 2, 1, Qt::AlignVCenter);
+  markerGrid->addWidget(bodyRadio, 3, 0, 1, 2);
   return markers;
 }
 
@@ -137,15 +141,16 @@ modPublish::Options frmPublish::Options() const {
   o.menuFolder = MenuFolder();
   o.mediaPath = mediaPath_;
   if (afterRadio->isChecked()) o.insert = {modPublish::Insert::Where::AfterId, idEdit->text().trimmed().toStdString()};
+  else if (contentsRadio->isChecked()) o.insert = {modPublish::Insert::Where::ContentsOf, idEdit->text().trimmed().toStdString()};
   else if (bodyRadio->isChecked()) o.insert = {modPublish::Insert::Where::BodyStart, {}};
   return o;
 }
 
 void frmPublish::SettingsChanged() {
   publishButton->setEnabled(false);
-  idEdit->setEnabled(afterRadio->isChecked());
-  checkButton->setEnabled(!siteEdit->text().trimmed().isEmpty() &&
-                          !(afterRadio->isChecked() && idEdit->text().trimmed().isEmpty()));
+  const bool byId = afterRadio->isChecked() || contentsRadio->isChecked();
+  idEdit->setEnabled(byId);
+  checkButton->setEnabled(!siteEdit->text().trimmed().isEmpty() && !(byId && idEdit->text().trimmed().isEmpty()));
 }
 
 void frmPublish::BrowseClicked() {

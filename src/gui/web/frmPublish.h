@@ -52,6 +52,7 @@ public:
   QLineEdit* menuEdit;
   QRadioButton* leaveRadio;  // pages without markers are left alone
   QRadioButton* afterRadio;  // markers after the element of an id
+  QRadioButton* contentsRadio; // markers as the whole content of the element of an id
   QLineEdit* idEdit;
   QRadioButton* bodyRadio;   // markers at the start of the body
   QPlainTextEdit* pageList;
