@@ -172,7 +172,7 @@ void SetOrAdd(clsItem& item, std::string_view name, std::string_view value) {
 
 std::string clsSiteMenu::PlaceCss(bool siteLook) {
   return siteLook ? "#tree{flex:0 1 auto;min-width:min(14em,100%);box-sizing:border-box}\n"
-                  : "#tree{flex:none}\n";
+                  : "#tree{flex:none;max-width:100%;overflow-x:auto}\n";
 }
 
 ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder, bool inFlow) {

@@ -39,8 +39,9 @@ public:
 
   // The style sheet beside the menu's scripts that every published page links: the menu's
   // container keeps its room in a flex or grid row of the site's, instead of being squeezed
-  // until its text runs into the next column. The Classic menu is as wide as its widest row;
-  // the Site look's rows wrap, so its menu keeps a sensible least width.
+  // until its text runs into the next column. The Classic menu is as wide as its widest row, and
+  // its rows never wrap: in an element narrower than that it scrolls inside its own box. The
+  // Site look's rows wrap, so its menu keeps a sensible least width.
   static constexpr const char* kPlaceFile = "place.css";
   static std::string PlaceCss(bool siteLook);
 
