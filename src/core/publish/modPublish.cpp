@@ -264,32 +264,69 @@ void PlanReplace(const Plan& plan, const std::string& bytes, const modMarkers::F
 
 // Publishes every page of the plan that changes, as Save writes the user's files: beside the page
 // and renamed, its mode and owner kept, a link written to the page of the site it names, and
-// nothing written through a link that appeared since. Before a page changes, what it held is in
-// the journal; a journal that cannot be written stops the publish there. Returns how many pages
-// were written.
+// nothing written through a link that appeared since. Pages go in batches that share their
+// flushes: the batch's journal entries reach the disk, then its new pages, and only then is each
+// renamed over its page, so that what a page held is in the journal before it changes. A journal
+// that cannot be written stops the publish there. Returns how many pages were written.
 size_t WritePages(const Plan& plan, const Options& options, clsPublishJournal& journal, Report& report) {
   size_t written = 0;
-  for (size_t i = 0; i < plan.pages.size(); ++i) {
-    const PageFile& file = plan.pages[i];
-    PagePlan page = plan.PlanPage(file);
-    if (page.Changes()) {
-      if (Outcome kept = journal.Append({page.undo}); !kept) {
-        report.pages.push_back({file.relative, PageOutcome::Failed, "not written: " + kept.reason()});
-        report.outcome = Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", kept.reason()) +
-                                         "\r\nThe publish stopped before [" + file.relative + "]; " +
-                                         std::to_string(plan.pages.size() - i - 1) + " pages after it were not read.");
-        return written;
+  const size_t batchPages = std::max<size_t>(options.batchPages, 1);
+  constexpr size_t kBatchBytes = size_t(32) << 20; // what a batch holds in memory at most
+  for (size_t first = 0; first < plan.pages.size();) {
+    // The batch's pages read and planned, in the site's order.
+    std::vector<PagePlan> batch;
+    std::vector<UndoEntry> entries;
+    size_t bytes = 0, next = first;
+    while (next < plan.pages.size() && entries.size() < batchPages && bytes < kBatchBytes) {
+      PagePlan page = plan.PlanPage(plan.pages[next++]);
+      if (page.Changes()) {
+        entries.push_back(page.undo);
+        bytes += page.written.size() + page.undo.before.size();
       }
+      batch.push_back(std::move(page));
+    }
+    if (Outcome kept = entries.empty() ? Outcome::Done() : journal.Append(entries); !kept) {
+      size_t stopped = first;
+      while (!batch[stopped - first].Changes()) ++stopped;
+      report.pages.push_back({plan.pages[stopped].relative, PageOutcome::Failed, "not written: " + kept.reason()});
+      report.outcome = Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", kept.reason()) +
+                                       "\r\nThe publish stopped before [" + plan.pages[stopped].relative + "]; " +
+                                       std::to_string(plan.pages.size() - stopped - 1) + " pages after it were not written.");
+      return written;
+    }
+    // The new pages beside their pages, flushed together, then each renamed.
+    std::vector<std::unique_ptr<modAtomicFile::Staged>> staged;
+    std::vector<size_t> stagedOf; // each staged file's page in the batch
+    for (size_t i = 0; i < batch.size(); ++i) {
+      if (!batch[i].Changes()) continue;
       try {
-        modAtomicFile::WriteFileInside(plan.realRoot, page.inside, page.written);
+        staged.push_back(modAtomicFile::StageInside(plan.realRoot, batch[i].inside, batch[i].written));
+        stagedOf.push_back(i);
       } catch (const std::exception& e) {
-        report.pages.push_back({file.relative, PageOutcome::Failed, e.what()});
+        batch[i].report = {batch[i].report.page, PageOutcome::Failed, e.what()};
+      }
+      std::string().swap(batch[i].written);
+    }
+    try {
+      modAtomicFile::FlushStaged(staged);
+    } catch (const std::exception& e) {
+      for (size_t i : stagedOf) batch[i].report = {batch[i].report.page, PageOutcome::Failed, e.what()};
+      staged.clear();
+    }
+    for (size_t k = 0; k < staged.size(); ++k) {
+      PagePlan& page = batch[stagedOf[k]];
+      try {
+        modAtomicFile::PlaceStaged(*staged[k]);
+      } catch (const std::exception& e) {
+        page.report = {page.report.page, PageOutcome::Failed, e.what()};
         continue;
       }
       ++written;
       if (options.afterPage) options.afterPage(written);
     }
-    report.pages.push_back(std::move(page.report));
+    modAtomicFile::SyncFolders(staged);
+    for (PagePlan& page : batch) report.pages.push_back(std::move(page.report));
+    first = next;
   }
   return written;
 }
@@ -773,18 +810,18 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
     return report;
   }
   std::vector<UndoEntry> failed;
-  std::vector<std::string> written;
+  std::vector<std::string> journaled;
   // Last change first: a page that a publish carried on changed twice goes back step by step.
   for (auto it = entries.value.rbegin(); it != entries.value.rend(); ++it) {
     UndoEntry& e = *it;
     if (e.kind != UndoEntry::Kind::Page) continue;
     Made<std::string> target = PageTarget(realRoot, root, e.page);
+    if (target) journaled.push_back(target.value);
     Made<std::string> bytes = target ? modSiteFolder::ReadPage(realRoot + "/" + target.value) : Made<std::string>{target.outcome};
     PagePlan page;
     if (bytes) page = PlanUndo(e, bytes.value);
     else page.report = {e.page, PageOutcome::Failed, bytes.outcome.reason()};
     if (page.Changes()) {
-      written.push_back(target.value);
       try {
         modAtomicFile::WriteFileInside(realRoot, target.value, page.written);
       } catch (const std::exception& ex) {
@@ -796,7 +833,9 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
   }
   std::reverse(report.pages.begin(), report.pages.end());
   std::reverse(failed.begin(), failed.end());
-  RemoveLeftTemps(realRoot, written);
+  // A publish killed inside a batch left the new pages of it that were not yet renamed beside
+  // their pages, each of them in the journal.
+  RemoveLeftTemps(realRoot, journaled);
   try {
     WriteUndo(file, failed);
     // The journal undone, a kept one of its failures is the undo file now.
