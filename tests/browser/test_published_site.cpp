@@ -55,11 +55,12 @@ TEST(PublishedSite, EachPageDrawsItsOwnEntryCurrentWithAndWithoutJavaScript) {
     const char* shown;   // the drawn rows, "+" after an open branch
     const char* current; // the entry marked as this page
     const char* open;    // the branches the list without scripts shows open
+    bool guideListed;    // Guide's items, which its own page lists, and the pages below it
   } cases[] = {
-      {"index.html", "Docs,Tools,Home", "Home", ""},
-      {"tools/hammer.html", "Docs,Tools+,Hammer,Home", "Hammer", "Tools"},
-      {"docs/guide/index.html", "Docs+,Guide,Tools,Home", "Guide", "Docs"},
-      {"docs/guide/vegetables.html", "Docs+,Guide+,Start,Vegetables,Tools,Home", "Vegetables", "Docs,Guide"},
+      {"index.html", "Docs,Tools,Home", "Home", "", false},
+      {"tools/hammer.html", "Docs,Tools+,Hammer,Home", "Hammer", "Tools", false},
+      {"docs/guide/index.html", "Docs+,Guide,Tools,Home", "Guide", "Docs", true},
+      {"docs/guide/vegetables.html", "Docs+,Guide+,Start,Vegetables,Tools,Home", "Vegetables", "Docs,Guide", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -88,11 +89,12 @@ TEST(PublishedSite, EachPageDrawsItsOwnEntryCurrentWithAndWithoutJavaScript) {
     EXPECT_EQ(J::Inspect("Array.from(document.querySelectorAll('nav details[open] > summary')).map(function (s) {"
                       "  return s.textContent; }).join()"),
               c.open);
-    // Every link leads to its page from this page's folder.
+    // Every link leads to its page from this page's folder; a branch's items are listed on its
+    // page and below it.
     EXPECT_EQ(J::Inspect("Array.from(document.querySelectorAll('nav a')).map(function (a) {"
                       "  return a.textContent + ' ' + a.href.substring(a.href.lastIndexOf('/', a.href.lastIndexOf('/') - 1) + 1); }).join()"),
-              "Guide guide/index.html,Start guide/start.html,Vegetables guide/vegetables.html,Hammer tools/hammer.html,Home " +
-                  site.Path().substr(site.Path().rfind('/', site.Path().size() - 2) + 1) + "index.html");
+              std::string("Guide guide/index.html,") + (c.guideListed ? "Start guide/start.html,Vegetables guide/vegetables.html," : "") +
+                  "Hammer tools/hammer.html,Home " + site.Path().substr(site.Path().rfind('/', site.Path().size() - 2) + 1) + "index.html");
   }
 }
 

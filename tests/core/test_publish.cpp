@@ -5,6 +5,7 @@
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
 #include "core/publish/modPublish.h"
+#include "core/web/modPage.h"
 #include "core/web/modScript.h"
 
 #include "core/model/modCommon.h"
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -253,12 +255,13 @@ TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
     const char* up;      // from the page to the site's root
     const char* current; // the entry marked, or null
     bool docsOpen, deepOpen;
+    bool docsListed; // Docs's items: on its own page and below it; elsewhere Docs's page lists them
   } cases[] = {
-      {"index.html", "", "Home", false, false},
-      {"docs/index.html", "../", "Docs", false, false},
-      {"docs/guide.html", "../", "Guide", true, false},
-      {"docs/deep/caf\xC3\xA9.html", "../../", "Caf&#233;", true, true},
-      {"other.html", "", nullptr, false, false},
+      {"index.html", "", "Home", false, false, false},
+      {"docs/index.html", "../", "Docs", false, false, true},
+      {"docs/guide.html", "../", "Guide", true, false, true},
+      {"docs/deep/caf\xC3\xA9.html", "../../", "Caf&#233;", true, true, true},
+      {"other.html", "", nullptr, false, false, false},
   };
   for (const Case& c : cases) {
     std::string text = menu.Text(c.page, "\n");
@@ -268,7 +271,7 @@ TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
                                  "<script src=\"" + up + "assets/menu/custom.js\" charset=\"windows-1252\"></script>\n"
                                  "<link rel=\"stylesheet\" href=\"" + up + "assets/menu/place.css\">\n<noscript>\n"));
     EXPECT_TRUE(text.ends_with("</noscript>\n<script src=\"" + up + "assets/menu/body.js\" charset=\"windows-1252\"></script>\n"));
-    EXPECT_NE(text.find("<a href=\"" + up + "docs/guide.html#top\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("<a href=\"" + up + "docs/guide.html#top\"") != std::string::npos, c.docsListed) << text;
     EXPECT_NE(text.find("<a href=\"https://example.com/about.html\">Elsewhere</a>"), std::string::npos);
     size_t marks = 0;
     for (size_t at = text.find("aria-current"); at != std::string::npos; at = text.find("aria-current", at + 1)) ++marks;
@@ -276,9 +279,11 @@ TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
     if (c.current) {
       EXPECT_NE(text.find("aria-current=\"page\">" + std::string(c.current) + "</a>"), std::string::npos) << text;
     }
-    EXPECT_NE(text.find(std::string(c.docsOpen ? "<details open>" : "<details>") + "<summary><a href=\"" + up + "docs/\""),
-              std::string::npos) << text;
-    EXPECT_NE(text.find(std::string(c.deepOpen ? "<details open>" : "<details>") + "<summary>Deep</summary>"), std::string::npos);
+    const std::string docs = c.docsListed ? std::string(c.docsOpen ? "<details open>" : "<details>") + "<summary><a href=\"" + up + "docs/\""
+                                          : "<li><a href=\"" + up + "docs/\">Docs</a></li>";
+    EXPECT_NE(text.find(docs), std::string::npos) << text;
+    EXPECT_EQ(text.find(std::string(c.deepOpen ? "<details open>" : "<details>") + "<summary>Deep</summary>") != std::string::npos,
+              c.docsListed);
     EXPECT_EQ(text.find('\r'), std::string::npos);
   }
 }
@@ -725,5 +730,106 @@ TEST(Publish, DigestChangesWithAnyByteAndTheLength) {
       changed[i] = 'b';
       EXPECT_NE(modPublish::Digest(changed), digest) << n << " " << i;
     }
+  }
+}
+
+namespace {
+
+// A tree shaped like a real project's site: 30 top-level branches, each a folder with its index
+// page, folders of up to 40 pages, one of them holding a folder of 40 more, and a few small
+// branches without a link of their own, whose items every page lists; 331 items.
+ItemPtr ProjectTree() {
+  ItemPtr base = Base({{"Label", "Project"}});
+  const int pages[30] = {39, 40, 40, 40, 40, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+  for (int b = 0; b < 30; ++b) {
+    const std::string folder = "topic-" + std::to_string(b);
+    // A few small branches have no page of its own: only their items link.
+    ItemPtr branch = b % 7 == 6 ? Add(base, Item({{"Text", "Topic number " + std::to_string(b)}}))
+                                : Add(base, Item({{"Text", "Topic number " + std::to_string(b)}, {"LinkURL", folder + "/index.html"}}));
+    for (int p = 0; p < pages[b]; ++p)
+      Add(branch, Item({{"Text", "Chapter " + std::to_string(p) + " of topic " + std::to_string(b)},
+                        {"LinkURL", folder + "/chapter-" + std::to_string(p) + ".html"}}));
+    if (b == 0) {
+      ItemPtr archive = Add(branch, Item({{"Text", "The archive"}, {"LinkURL", folder + "/archive/index.html"}}));
+      for (int p = 0; p < 40; ++p)
+        Add(archive, Item({{"Text", "Old release notes " + std::to_string(p)}, {"LinkURL", folder + "/archive/notes-" + std::to_string(p) + ".html"}}));
+    }
+  }
+  return base;
+}
+
+// Every item's page, in the tree's order, as its site path.
+void LinkedPages(const clsItem& item, std::vector<std::string>& pages) {
+  for (const ItemPtr& sub : item.SubItems()) {
+    if (sub->Props().Exists("LinkURL") && !sub->Text("LinkURL").empty()) pages.push_back(clsSiteMenu::SitePath(sub->Text("LinkURL")));
+    LinkedPages(*sub, pages);
+  }
+}
+
+// The site paths of the links in a page's menu text, resolved from the page's folder.
+std::set<std::string> ListedPages(const std::string& page, const std::string& text) {
+  const std::string folder = page.find('/') == std::string::npos ? "" : page.substr(0, page.rfind('/') + 1);
+  std::set<std::string> listed;
+  for (size_t at = text.find("<a href=\""); at != std::string::npos; at = text.find("<a href=\"", at + 1)) {
+    size_t start = at + 9, end = text.find('"', start);
+    listed.insert(clsSiteMenu::SitePath(folder + text.substr(start, end - start)));
+  }
+  return listed;
+}
+
+} // namespace
+
+// Each published page lists only a part of a large tree, small enough not to weigh on every page,
+// yet every page still reaches every other through these lists, in both looks; the export's
+// snippet keeps the whole tree.
+TEST(SiteMenu, EachPageListsAPartOfALargeTreeAndEveryPageStillReachesEveryOther) {
+  for (const char* look : {"Classic", "Site"}) {
+    SCOPED_TRACE(look);
+    ItemPtr base = ProjectTree();
+    base->Props().Add("Look", look);
+    size_t items = 0;
+    std::vector<const clsItem*> pending{base.get()};
+    while (!pending.empty()) {
+      const clsItem* item = pending.back();
+      pending.pop_back();
+      for (const ItemPtr& sub : item->SubItems()) pending.push_back(sub.get()), ++items;
+    }
+    ASSERT_EQ(items, 331u);
+    std::vector<std::string> pages;
+    LinkedPages(*base, pages);
+    ASSERT_EQ(pages.size(), 327u); // four branches have no page
+    clsSiteMenu menu(*base, "menu");
+    std::map<std::string, std::set<std::string>> links;
+    size_t largest = 0;
+    for (const std::string& page : pages) {
+      const std::string text = menu.Text(page, "\r\n");
+      largest = std::max(largest, text.size());
+      EXPECT_LE(text.size(), 10u * 1024) << page;
+      links[page] = ListedPages(page, text);
+      EXPECT_TRUE(links[page].count(page)) << page << " does not list itself";
+    }
+    EXPECT_GT(largest, 3u * 1024); // a list, not nothing
+    // From any page, following the lists' links reaches every page: one page reaches all, and all
+    // reach it (the walk over the links turned round).
+    std::map<std::string, std::set<std::string>> back;
+    for (const auto& [from, tos] : links)
+      for (const std::string& to : tos) back[to].insert(from);
+    for (const auto* graph : {&links, &back}) {
+      std::set<std::string> seen{pages.front()};
+      std::vector<std::string> next{pages.front()};
+      while (!next.empty()) {
+        std::string page = next.back();
+        next.pop_back();
+        if (graph->count(page))
+          for (const std::string& to : graph->at(page))
+            if (seen.insert(to).second) next.push_back(to);
+      }
+      EXPECT_EQ(seen.size(), pages.size()) << (graph == &links ? "reached from " : "reaching ") << pages.front();
+    }
+    // The export's snippet keeps every item.
+    const std::string snippet = modPage::SnippetText(*base, "", false, false);
+    size_t listed = 0;
+    for (size_t at = snippet.find("<li>"); at != std::string::npos; at = snippet.find("<li>", at + 1)) ++listed;
+    EXPECT_EQ(listed, items);
   }
 }

@@ -311,19 +311,29 @@ void clsSiteMenu::AppendList(std::string& s, std::string_view up, size_t current
     s += lineBreak;
   };
   line("<ul>");
-  // Each branch is a details element, open as the drawn menu shows it on this page; the
-  // closed ones still hold their links, for crawlers and for visitors who open them.
+  // Each branch listed with its items is a details element, open as the drawn menu shows it on
+  // this page; the closed ones still hold their links, for crawlers and for visitors who open them.
   std::vector<size_t> open; // the branches whose lists are not yet closed
   auto close = [&] {
     open.pop_back();
     line("</ul>");
     line("</details></li>");
   };
+  // Each page lists a part of the tree, so that a tree of hundreds of pages does not weigh on
+  // every one of them: the top level, the branches on the way to the page open with the page's
+  // own items, and the items of every branch without a link among these (no page of its own
+  // lists them). Every page is still reached from every other: a branch's items from its page.
+  // In the Site look the list also holds every row the menu draws open over it, so that the
+  // menu appearing moves nothing.
+  std::vector<char> expanded(nodes_.size(), 0);
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const Node& n = nodes_[i];
+    if (n.parent != npos && !expanded[n.parent]) continue;
+    const bool drawnOpen = siteLook_ && (staticView_ || n.opened);
+    expanded[i] = n.hasSubs && (onPath[i] || i == current || n.link.empty() || drawnOpen);
     while (!open.empty() && open.back() != n.parent) close();
     s += siteLook_ && onPath[i] ? "<li class=\"bw-ancestor\">" : "<li>";
-    if (n.hasSubs) s += staticView_ || n.opened || onPath[i] ? "<details open><summary>" : "<details><summary>";
+    if (expanded[i]) s += staticView_ || n.opened || onPath[i] ? "<details open><summary>" : "<details><summary>";
     if (n.link.empty()) {
       // The Site look's rows are elements of their own, as the menu draws them.
       const bool bare = siteLook_ && n.plain.rfind("<span", 0) != 0;
@@ -345,7 +355,7 @@ void clsSiteMenu::AppendList(std::string& s, std::string_view up, size_t current
         s += n.rest;
       }
     }
-    if (!n.hasSubs) {
+    if (!expanded[i]) {
       line("</li>");
       continue;
     }
