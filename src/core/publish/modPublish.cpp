@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <unordered_set>
@@ -520,6 +521,63 @@ Report Apply(const Plan& plan, const Options& options) {
   if (Outcome undo = journal.value->Keep(menuPath + "/" + kUndoFile); !undo)
     report.outcome = Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", undo.reason()));
   return report;
+}
+
+namespace {
+
+// Mirrors the site's folder at from into to: the folders named by ways (each a "/" separated path
+// below from, its first part here) are made and mirrored in turn, everything else is a link to
+// the site's own.
+void MirrorLevel(const fs::path& from, const fs::path& to, const std::vector<std::string>& ways) {
+  fs::create_directories(to);
+  std::map<std::string, std::vector<std::string>> deeper; // the folders on a way, with the rest of it
+  for (const std::string& way : ways) {
+    size_t slash = way.find('/');
+    std::vector<std::string>& rest = deeper[way.substr(0, slash)];
+    if (slash != std::string::npos) rest.push_back(way.substr(slash + 1));
+  }
+  for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+    const std::string name = e.path().filename().string();
+    if (!deeper.count(name)) fs::create_symlink(e.path(), to / name);
+  }
+  for (const auto& [name, rest] : deeper) {
+    std::error_code ec;
+    if (fs::is_directory(from / name, ec)) MirrorLevel(from / name, to / name, rest);
+    else fs::create_directories(to / name);
+  }
+}
+
+} // namespace
+
+Made<std::string> WritePreview(const Plan& plan, const PageFile& page, const std::string& folder) {
+  if (!plan.outcome) return {plan.outcome};
+  try {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    const size_t slash = page.relative.rfind('/');
+    std::vector<std::string> ways{plan.menuFolder};
+    if (slash != std::string::npos) ways.push_back(page.relative.substr(0, slash));
+    MirrorLevel(plan.realRoot, folder, ways);
+    const std::string menuPath = folder + "/" + plan.menuFolder;
+    fs::remove_all(menuPath, ec); // the site's own menu folder, of the last publish, gives way
+    if (Outcome exported = modExport::ExportTree(*plan.menuTree, menuPath, plan.mediaPath, false, false); !exported)
+      return {exported};
+    modAtomicFile::WriteFileText(menuPath + "/" + clsSiteMenu::kPlaceFile, clsSiteMenu::PlaceCss(modScript::SiteLook(*plan.menuTree)), false);
+    PagePlan planned = plan.PlanPage(page);
+    if (planned.report.outcome == PageOutcome::Failed) return {Outcome::Failed(planned.report.how)};
+    const std::string target = folder + "/" + page.relative;
+    fs::remove(target, ec); // a link to the site's page
+    if (planned.Changes()) {
+      modAtomicFile::WriteFileText(target, planned.written, false);
+    } else {
+      Made<std::string> bytes = modSiteFolder::ReadPage(planned.file);
+      if (!bytes) return {bytes.outcome};
+      modAtomicFile::WriteFileText(target, bytes.value, false);
+    }
+    return {Outcome::Done(), target};
+  } catch (const std::exception& e) {
+    return {Outcome::Failed(FailureText("show the page.", e.what()))};
+  }
 }
 
 Report Publish(const clsItem& base, const std::string& siteFolder, const Options& options) {

@@ -128,6 +128,13 @@ Report Check(const Plan& plan);
 // the undo file, the journal first. Of options only afterPage counts.
 Report Apply(const Plan& plan, const Options& options = {});
 
+// A page of the site as the plan would publish it, shown without writing into the site: into
+// folder (made anew), a copy of the site's folders on the way to the page and to the menu folder
+// with links to everything else of the site, the page's planned bytes at its place and the menu
+// folder's files in theirs, so that the page finds its style sheets, pictures and menu as it
+// will. Returns the path of the page there; failed, saying why.
+Made<std::string> WritePreview(const Plan& plan, const PageFile& page, const std::string& folder);
+
 // Plans and applies, or with dryRun only checks.
 Report Publish(const clsItem& base, const std::string& siteFolder, const Options& options);
 
