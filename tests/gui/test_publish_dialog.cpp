@@ -10,7 +10,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QComboBox>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineView>
 
 using namespace guitest;
 
@@ -138,4 +141,62 @@ TEST_F(PublishDialog, MarkersAsTheWholeContentOfAnElementChosenByHand) {
   prompts.answers.push_back(PromptAnswer::Yes);
   w.mnuUndoPublish->trigger();
   EXPECT_EQ(Read("docs/about.html"), side);
+}
+
+namespace {
+
+// What the script gives in the view's page, once it has run.
+QVariant RunIn(QWebEngineView& view, const QString& script) {
+  QVariant result;
+  bool done = false;
+  view.page()->runJavaScript(script, [&](const QVariant& v) {
+    result = v;
+    done = true;
+  });
+  for (int i = 0; i < 500 && !done; ++i) QTest::qWait(10);
+  return result;
+}
+
+} // namespace
+
+// Check shows the site's first page in the embedded browser with the menu as it would be
+// published, and the page the user picks; nothing of the site is written until Publish.
+TEST_F(PublishDialog, CheckShowsAPageWithTheMenuAsItWouldBePublished) {
+  frmMain& w = TwoPageDocument();
+  bool shown = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    EXPECT_FALSE(d.previewBox->isEnabled()); // nothing checked yet
+    d.siteEdit->setText(QString::fromStdString(site));
+    QTest::mouseClick(d.bodyRadio, Qt::LeftButton, {}, QPoint(8, d.bodyRadio->height() / 2));
+    QSignalSpy loaded(d.previewView, &QWebEngineView::loadFinished);
+    QTest::mouseClick(d.checkButton, Qt::LeftButton);
+    ASSERT_TRUE(d.previewBox->isEnabled());
+    ASSERT_EQ(d.previewBox->count(), 2);
+    EXPECT_EQ(d.previewBox->currentIndex(), 0);
+    const std::string first = d.previewBox->currentText().toStdString();
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(20000));
+    EXPECT_TRUE(loaded.last().at(0).toBool());
+    EXPECT_FALSE(d.previewView->url().toLocalFile().startsWith(QString::fromStdString(site)));
+    EXPECT_TRUE(d.previewView->url().toLocalFile().endsWith(QString::fromStdString("/" + first)));
+    const QString current = "(function () { var a = document.querySelector('#tree [aria-current=page]');"
+                            " return document.querySelectorAll('#tree a').length + ' ' + (a ? a.textContent : ''); })()";
+    EXPECT_EQ(RunIn(*d.previewView, current).toString().toStdString(), first == "index.html" ? "2 Home" : "2 About");
+
+    // Another page, picked by keyboard.
+    loaded.clear();
+    d.previewBox->setFocus();
+    QTest::keyClick(d.previewBox, Qt::Key_Down);
+    ASSERT_EQ(d.previewBox->currentIndex(), 1);
+    ASSERT_TRUE(loaded.wait(20000));
+    const std::string second = d.previewBox->currentText().toStdString();
+    EXPECT_TRUE(d.previewView->url().toLocalFile().endsWith(QString::fromStdString("/" + second)));
+    EXPECT_EQ(RunIn(*d.previewView, current).toString().toStdString(), second == "index.html" ? "2 Home" : "2 About");
+    EXPECT_EQ(Read("index.html"), kIndex);
+    EXPECT_EQ(Read("docs/about.html"), kAbout);
+    EXPECT_FALSE(fs::exists(site + "/menu"));
+    d.closeButton->click();
+  });
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Read("index.html"), kIndex);
+  EXPECT_EQ(Read("docs/about.html"), kAbout);
+  EXPECT_FALSE(fs::exists(site + "/menu"));
 }
