@@ -260,38 +260,26 @@ std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak)
   const std::string up = UpFrom(FolderOfPage(page));
   std::string s;
   s.reserve(nodes_.size() * 96 + 512);
-  auto script = [&](const char* file) {
-    s += "<script src=\"";
+  // A tag that names a file of the menu folder, addressed from the page.
+  auto menuFile = [&](const char* before, const char* file, std::string_view after) {
+    s += before;
     s += up;
     s += menuFolder_;
     s += '/';
     s += file;
-    s += "\" charset=\"";
-    s += modPage::kCharset;
-    s += "\"></script>";
+    s += after;
     s += lineBreak;
   };
+  const std::string scriptEnd = std::string("\" charset=\"") + modPage::kCharset + "\"></script>";
+  auto script = [&](const char* file) { menuFile("<script src=\"", file, scriptEnd); };
+  auto sheet = [&](const char* file) { menuFile("<link rel=\"stylesheet\" href=\"", file, "\">"); };
   s += lineBreak;
   script("head.js");
   script("custom.js");
-  s += "<link rel=\"stylesheet\" href=\"";
-  s += up;
-  s += menuFolder_;
-  s += "/";
-  s += kPlaceFile;
-  s += "\">";
-  s += lineBreak;
+  sheet(kPlaceFile);
   if (!nodes_.empty()) {
     // In the Site look the list stands in the page, styled as the menu draws it over it.
-    if (siteLook_) {
-      s += "<link rel=\"stylesheet\" href=\"";
-      s += up;
-      s += menuFolder_;
-      s += "/";
-      s += modMenuList::kSiteListFile;
-      s += "\">";
-      s += lineBreak;
-    }
+    if (siteLook_) sheet(modMenuList::kSiteListFile);
     s += siteLook_ ? "<div id=\"tree\" class=\"bw-static\">" : "<noscript>";
     s += lineBreak;
     AppendList(s, up, Current(page), lineBreak);
