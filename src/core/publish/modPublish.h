@@ -35,8 +35,9 @@ struct Options {
   bool dryRun = false; // find out what would change, and change nothing
   std::string mediaPath; // the media library the menu's images are copied from
   // How many pages are written together: their entries in the journal, then their new bytes
-  // reach the disk at once, then each replaces its page.
-  size_t batchPages = 256;
+  // reach the disk at once, then each replaces its page. Each page of a batch holds two files
+  // open until it is flushed.
+  size_t batchPages = 128;
   // Called after each page written, with the number written so far: where a test puts a fault
   // between two pages.
   std::function<void(size_t)> afterPage;
