@@ -1,13 +1,15 @@
 // branchwork-cli publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run]
 // [--insert-after ID | --replace-contents ID | --at-body-start] [--placement flow|page]
-// [--look classic|site] [--keys disclosure|tree]: writes the tree's menu into the site's menu
+// [--look classic|site] [--keys disclosure|tree] [--sitemap ADDRESS]: writes the tree's menu into the site's menu
 // folder and, into every page of the site that holds the menu's markers, the menu for that page.
 // Into the pages that have none, --insert-after puts markers after the element of that id,
 // --replace-contents as the whole content of that element (its old content kept for undo),
 // --at-body-start at the start of the body. --dry-run lists what would change and changes
 // nothing. The menu stands in the flow of the element holding its markers; --placement page puts
 // it at the tree's Left and Top of the page instead. --look and --keys draw the menu in that
-// look and keyboard mode.
+// look and keyboard mode. Pages with trail or pager markers get the page's trail and its links
+// to the pages before and after it. --sitemap writes sitemap.xml at the site's root, its pages
+// addressed from ADDRESS (the tree's own site address otherwise).
 // branchwork-cli publish --undo SITEFOLDER [--menu-folder NAME] puts back what the last publish
 // replaced.
 #include "cli/CliPrompts.h"
@@ -29,6 +31,8 @@ namespace {
 int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
   for (const modPublish::PageReport& p : report.pages)
     std::printf("%-12s %s: %s\n", modPublish::OutcomeWord(p.outcome, dryRun), Printable(p.page).c_str(), Printable(p.how).c_str());
+  for (const modPublish::PageReport& f : report.siteFiles)
+    std::printf("%-12s %s: %s\n", modPublish::OutcomeWord(f.outcome, dryRun), Printable(f.page).c_str(), Printable(f.how).c_str());
   CliPrompts prompts;
   if (!report.outcome.ok() && report.pages.empty()) {
     for (const OutcomeDetail& d : report.outcome.details())
@@ -63,9 +67,10 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
       if (++i == args.size() || (args[i] != "flow" && args[i] != "page")) return UsageError("publish");
       options.inFlow = args[i] == "flow";
       placed = true;
-    } else if (a == "--menu-folder" || a == "--insert-after" || a == "--replace-contents") {
+    } else if (a == "--menu-folder" || a == "--insert-after" || a == "--replace-contents" || a == "--sitemap") {
       if (++i == args.size() || args[i].empty()) return UsageError("publish");
       if (a == "--menu-folder") options.menuFolder = args[i];
+      else if (a == "--sitemap") options.siteAddress = args[i];
       else if (options.insert.where != Where::Nowhere) return UsageError("publish");
       else options.insert = {a == "--insert-after" ? Where::AfterId : Where::ContentsOf, args[i]};
     } else if (a.rfind("--", 0) == 0) {
@@ -75,7 +80,7 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
     }
   }
   if (undo) {
-    if (plain.size() != 1 || options.dryRun || options.insert.where != Where::Nowhere || placed)
+    if (plain.size() != 1 || options.dryRun || options.insert.where != Where::Nowhere || placed || !options.siteAddress.empty())
       return UsageError("publish");
     return Print(modPublish::UndoLastPublish(plain[0], options.menuFolder), false, true);
   }
@@ -93,9 +98,9 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
 const Command command("publish",
                       "publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] "
                       "[--insert-after ID | --replace-contents ID | --at-body-start] [--placement flow|page] "
-                      "[--look classic|site] [--keys disclosure|tree] | "
+                      "[--look classic|site] [--keys disclosure|tree] [--sitemap ADDRESS] | "
                       "publish --undo SITEFOLDER [--menu-folder NAME]",
-                      "write the menu into every page of a site that holds its markers, or undo the last publish",
+                      "write the menu, each page's trail and pager, and a sitemap into a site, or undo the last publish",
                       Publish);
 
 } // namespace
