@@ -80,7 +80,7 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
     }
   }
   if (undo) {
-    if (plain.size() != 1 || options.dryRun || options.insert.where != Where::Nowhere || placed || !options.siteAddress.empty())
+    if (plain.size() != 1 || options.dryRun || options.insert.where != Where::Nowhere || placed || options.siteAddress)
       return UsageError("publish");
     return Print(modPublish::UndoLastPublish(plain[0], options.menuFolder), false, true);
   }

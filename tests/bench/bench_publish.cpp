@@ -4,6 +4,9 @@
 // writing it as the program writes a user's file (beside it, synced, renamed); "vs_plain" divides
 // by reading and overwriting each page in place. CPU time of the thread, and wall time ("_wall").
 // "again_ms" is a second publish of the same tree, which writes nothing.
+// PublishNavigation publishes into the same site with trail and pager markers beside the menu's
+// in every page: "vs_menu" is its time divided by publishing the menu alone into the site
+// without them, in the same run.
 #include "core/files/modAtomicFile.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
@@ -40,7 +43,7 @@ struct Site {
   std::vector<std::string> original;
   ItemPtr tree;
 
-  Site() {
+  explicit Site(bool navigation = false) {
     std::string pattern = (std::filesystem::temp_directory_path() / "bw-bench-publish-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     root = pattern;
@@ -62,7 +65,9 @@ struct Site {
           TreeBuilder::Add(branch, TreeBuilder::Item({{"Text", "Page " + std::to_string(page)}, {"LinkURL", dir + "/" + name}}));
         std::string bytes = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Page " +
                             std::to_string(page) + " \xE2\x80\x93 Caf\xC3\xA9</title>\n</head>\n<body>\n<header><h1>Heading</h1></header>\n"
-                            "<nav id=\"side\"><!-- branchwork menu --><!-- /branchwork menu --></nav>\n<main>\n" + text +
+                            "<nav id=\"side\"><!-- branchwork menu --><!-- /branchwork menu --></nav>\n<main>\n" +
+                            (navigation ? "<!-- branchwork trail --><!-- /branchwork trail -->\n" : "") + text +
+                            (navigation ? "<!-- branchwork pager --><!-- /branchwork pager -->\n" : "") +
                             "</main>\n<footer>Footer</footer>\n</body>\n</html>\n";
         std::string path = root + "/" + dir + "/" + name;
         modAtomicFile::WriteFileText(path, bytes, false);
@@ -132,6 +137,30 @@ void PublishSite(benchmark::State& state) {
   state.counters["vs_plain_wall"] = publish.wall / plain.wall;
 }
 
+void PublishNavigation(benchmark::State& state) {
+  static Site menuOnly, navigation(true);
+  modPublish::Options options;
+  options.mediaPath = menuOnly.root + "-media/";
+  Times menu, all;
+  for (auto _ : state) {
+    for (Site* site : {&menuOnly, &navigation}) {
+      site->Restore();
+      auto c0 = Clock::now();
+      auto w0 = Wall::now();
+      modPublish::Report r = modPublish::Publish(*site->tree, site->root, options);
+      (site == &menuOnly ? menu : all).Add(c0, w0);
+      if (!r.outcome.ok() || r.Count(modPublish::PageOutcome::Changed) != site->files.size()) state.SkipWithError("publish failed");
+    }
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["pages"] = static_cast<double>(navigation.files.size());
+  state.counters["menu_ms"] = menu.cpu / n * 1e3;
+  state.counters["all_ms"] = all.cpu / n * 1e3;
+  state.counters["vs_menu"] = all.cpu / menu.cpu;
+  state.counters["vs_menu_wall"] = all.wall / menu.wall;
+}
+
 } // namespace
 
 BENCHMARK(PublishSite)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PublishNavigation)->Unit(benchmark::kMillisecond)->Iterations(3);

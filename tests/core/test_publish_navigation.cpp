@@ -116,7 +116,7 @@ std::vector<std::string> Lines(const std::string& text, const std::string& start
 
 modPublish::Options NavOptions(const MediaLibrary& media, const std::string& address = {}) {
   modPublish::Options options = LibraryOptions(media);
-  options.siteAddress = address;
+  if (!address.empty()) options.siteAddress = address;
   return options;
 }
 

@@ -200,3 +200,36 @@ TEST_F(PublishDialog, CheckShowsAPageWithTheMenuAsItWouldBePublished) {
   EXPECT_EQ(Read("docs/about.html"), kAbout);
   EXPECT_FALSE(fs::exists(site + "/menu"));
 }
+
+// The site's address typed in the dialog writes the sitemap; a bad one is refused by the check
+// with its reason; the tree remembers the address with the site, and the next dialog shows it.
+TEST_F(PublishDialog, TheSitesAddressWritesTheSitemapAndIsRemembered) {
+  frmMain& w = TwoPageDocument();
+  bool shown = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    EXPECT_TRUE(d.addressEdit->text().isEmpty());
+    d.siteEdit->setText(QString::fromStdString(site));
+    d.addressEdit->setText("example.org");
+    d.checkButton->click();
+    EXPECT_FALSE(d.publishButton->isEnabled());
+    d.addressEdit->setText(" https://example.org/docs ");
+    d.checkButton->click();
+    EXPECT_TRUE(d.pageList->toPlainText().contains("Would change\tsitemap.xml: 2 addresses")) << d.pageList->toPlainText().toStdString();
+    d.publishButton->click();
+    d.closeButton->click();
+  });
+  ASSERT_TRUE(shown);
+  ASSERT_GE(prompts.Messages().size(), 2u);
+  EXPECT_EQ(prompts.Messages()[prompts.Messages().size() - 2],
+            "The site's address [example.org] must be an absolute address starting with http:// or https://.");
+  EXPECT_NE(Read("sitemap.xml").find("<loc>https://example.org/docs/docs/about.html</loc>"), std::string::npos) << Read("sitemap.xml");
+  EXPECT_EQ(w.nBase()->Text("SiteAddress"), "https://example.org/docs");
+  bool again = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    EXPECT_EQ(d.addressEdit->text(), "https://example.org/docs");
+    d.closeButton->click();
+  });
+  EXPECT_TRUE(again);
+  // Cleared, the tree keeps no address.
+  const std::string none;
+  clsPropSet props = frmPublish::Remembering(w.nBase()->Props(), site, "menu", &none);
+  EXPECT_FALSE(props.Exists("SiteAddress"));
+}

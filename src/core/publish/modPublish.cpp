@@ -628,8 +628,9 @@ Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Optio
     plan.outcome = own;
     return plan;
   }
-  std::string address = options.siteAddress.empty() && base.Props().Exists(PropNames::SiteAddress) ? base.Text(PropNames::SiteAddress)
-                                                                                                  : options.siteAddress;
+  const std::string address = options.siteAddress           ? *options.siteAddress
+                              : base.Props().Exists(PropNames::SiteAddress) ? base.Text(PropNames::SiteAddress)
+                                                                            : std::string();
   if (!address.empty()) {
     Made<std::string> valid = modSitemapWriter::ValidSiteAddress(address);
     if (!valid) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -40,9 +41,9 @@ struct Options {
   // reach the disk at once, then each replaces its page. Each page of a batch holds two files
   // open until it is flushed.
   size_t batchPages = 128;
-  // The site's address: with one, publish writes sitemap.xml at the site's root. Empty: the
-  // tree's SiteAddress, if it has one.
-  std::string siteAddress;
+  // The site's address: with one, publish writes sitemap.xml at the site's root; empty: no
+  // sitemap. Not given: the tree's SiteAddress, if it has one.
+  std::optional<std::string> siteAddress;
   // How many addresses one sitemap file lists before the sitemap becomes an index of files.
   size_t sitemapLimit = 50000;
   // Called after each page written, with the number written so far: where a test puts a fault

@@ -559,7 +559,8 @@ void frmMain::PublishToSite() {
   // The tree remembers where it was published, as one step that Undo takes back.
   if (dialog.Published())
     Edit([&] {
-      doc_.SetProps(base, frmPublish::Remembering(base->Props(), dialog.SiteFolder(), dialog.MenuFolder()), "Site Folder");
+      const std::string address = dialog.SiteAddress();
+      doc_.SetProps(base, frmPublish::Remembering(base->Props(), dialog.SiteFolder(), dialog.MenuFolder(), &address), "Site Folder");
     });
 }
 

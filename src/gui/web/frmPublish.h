@@ -45,15 +45,20 @@ public:
   static std::string RememberedMenu(const clsItem& base);
   // Whether the site the tree remembers holds a publish to undo.
   static bool CanUndo(const clsItem& base);
-  // The tree's properties with the two folders set, for the document's property step.
-  static clsPropSet Remembering(clsPropSet props, const std::string& siteFolder, const std::string& menuFolder);
+  // The tree's properties with the two folders set, for the document's property step; with
+  // siteAddress, also the site's address (none when it is empty).
+  static clsPropSet Remembering(clsPropSet props, const std::string& siteFolder, const std::string& menuFolder,
+                                const std::string* siteAddress = nullptr);
   std::string SiteFolder() const;
   std::string MenuFolder() const;
+  // The site's address the sitemap lists the pages from; empty: no sitemap.
+  std::string SiteAddress() const;
   modPublish::Options Options() const;
 
   QLineEdit* siteEdit;
   QPushButton* browseButton;
   QLineEdit* menuEdit;
+  QLineEdit* addressEdit;
   QRadioButton* leaveRadio;  // pages without markers are left alone
   QRadioButton* afterRadio;  // markers after the element of an id
   QRadioButton* contentsRadio; // markers as the whole content of the element of an id
