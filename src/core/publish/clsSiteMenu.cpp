@@ -172,8 +172,16 @@ void SetOrAdd(clsItem& item, std::string_view name, std::string_view value) {
 } // namespace
 
 std::string clsSiteMenu::PlaceCss(bool siteLook) {
-  return siteLook ? "#tree{flex:0 1 auto;min-width:min(14em,100%);box-sizing:border-box}\n"
-                  : "#tree{flex:none;max-width:100%;overflow-x:auto}\n";
+  // The trail on one line, its steps parted by a slash, and the pager's two links at either
+  // end: in :where(), which weighs nothing against the site's own rules.
+  return std::string(siteLook ? "#tree{flex:0 1 auto;min-width:min(14em,100%);box-sizing:border-box}\n"
+                              : "#tree{flex:none;max-width:100%;overflow-x:auto}\n") +
+         ":where(.bw-trail) ol{display:flex;flex-wrap:wrap;list-style:none;margin:0;padding:0}\n"
+         ":where(.bw-trail) li+li::before{content:\"/\" / \"\";padding:0 .5em;opacity:.6}\n"
+         ":where(.bw-pager){display:flex;justify-content:space-between;gap:1em}\n"
+         ":where(.bw-pager) .bw-next{margin-left:auto}\n"
+         ":where(.bw-pager) .bw-prev::before{content:\"\\2190\\a0\" / \"\"}\n"
+         ":where(.bw-pager) .bw-next::after{content:\"\\a0\\2192\" / \"\"}\n";
 }
 
 ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder, bool inFlow) {

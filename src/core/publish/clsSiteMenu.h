@@ -61,7 +61,8 @@ public:
   // container keeps its room in a flex or grid row of the site's, instead of being squeezed
   // until its text runs into the next column. The Classic menu is as wide as its widest row, and
   // its rows never wrap: in an element narrower than that it scrolls inside its own box. The
-  // Site look's rows wrap, so its menu keeps a sensible least width.
+  // Site look's rows wrap, so its menu keeps a sensible least width. It also lays out the trail
+  // and the pager plainly, for a site that does not style them itself.
   static constexpr const char* kPlaceFile = "place.css";
   static std::string PlaceCss(bool siteLook);
 
