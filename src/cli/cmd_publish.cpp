@@ -23,6 +23,7 @@
 #include "core/publish/modPublish.h"
 #include "core/base/AppFolders.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -41,7 +42,9 @@ int Print(const modPublish::Report& report, bool dryRun, bool undo = false) {
     return 1;
   }
   std::printf("%s\n", (undo ? modPublish::UndoSummary(report) : modPublish::Summary(report, dryRun)).c_str());
-  return report.outcome.ok() && report.Count(modPublish::PageOutcome::Failed) == 0 ? 0 : 1;
+  const bool fileFailed = std::any_of(report.siteFiles.begin(), report.siteFiles.end(),
+                                      [](const modPublish::PageReport& f) { return f.outcome == modPublish::PageOutcome::Failed; });
+  return report.outcome.ok() && report.Count(modPublish::PageOutcome::Failed) == 0 && !fileFailed ? 0 : 1;
 }
 
 int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
@@ -101,6 +104,19 @@ const Command command("publish",
                       "[--look classic|site] [--keys disclosure|tree] [--sitemap ADDRESS] | "
                       "publish --undo SITEFOLDER [--menu-folder NAME]",
                       "write the menu, each page's trail and pager, and a sitemap into a site, or undo the last publish",
+                      "  Pages carry the menu between <!-- branchwork menu --><!-- /branchwork menu -->, their\n"
+                      "  trail between <!-- branchwork trail --><!-- /branchwork trail --> and links to the\n"
+                      "  pages before and after them between <!-- branchwork pager --><!-- /branchwork pager -->.\n"
+                      "  --menu-folder NAME     the folder of the menu's files inside the site (default: menu)\n"
+                      "  --dry-run              list what would change, and change nothing\n"
+                      "  --insert-after ID      markers into pages without them, after the element of that id\n"
+                      "  --replace-contents ID  markers as the whole content of the element of that id\n"
+                      "  --at-body-start        markers at the start of the body\n"
+                      "  --placement flow|page  the menu in the flow of its element, or at the tree's Left and Top\n"
+                      "  --look, --keys         draw the menu in that look and keyboard mode\n"
+                      "  --sitemap ADDRESS      write sitemap.xml at the site's root, the pages addressed from\n"
+                      "                         ADDRESS (http or https; default: the tree's own address, if any)\n"
+                      "  --undo                 put back what the last publish changed\n",
                       Publish);
 
 } // namespace

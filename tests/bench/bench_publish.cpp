@@ -142,8 +142,10 @@ void PublishNavigation(benchmark::State& state) {
   modPublish::Options options;
   options.mediaPath = menuOnly.root + "-media/";
   Times menu, all;
+  bool navigationFirst = false; // the two take turns at going first, so that neither gains from the other's cache
   for (auto _ : state) {
-    for (Site* site : {&menuOnly, &navigation}) {
+    navigationFirst = !navigationFirst;
+    for (Site* site : navigationFirst ? std::vector<Site*>{&navigation, &menuOnly} : std::vector<Site*>{&menuOnly, &navigation}) {
       site->Restore();
       auto c0 = Clock::now();
       auto w0 = Wall::now();
@@ -163,4 +165,4 @@ void PublishNavigation(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(PublishSite)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(PublishNavigation)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PublishNavigation)->Unit(benchmark::kMillisecond)->Iterations(4);

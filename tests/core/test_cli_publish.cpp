@@ -146,3 +146,25 @@ TEST_F(CliPublish, Refusals) {
   EXPECT_EQ(scratch.Get("site/index.html"), kIndex);
   EXPECT_FALSE(fs::exists(scratch.Root() + "out"));
 }
+
+// --sitemap writes the sitemap from the address given, refuses one that is not absolute http or
+// https with its reason, and has no place beside --undo.
+TEST_F(CliPublish, SitemapFromTheAddressGiven) {
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree") + " --template 'Blank Tree'").code, 0);
+  Result r = Run("publish " + Q("site.tree") + " " + Q("site") + " --sitemap example.org");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("The site's address [example.org] must be an absolute address starting with http:// or https://."),
+            std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(scratch.Root() + "site/sitemap.xml"));
+
+  r = Run("publish " + Q("site.tree") + " " + Q("site") + " --sitemap https://example.org/docs");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("changed      sitemap.xml: 2 addresses\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("The sitemap: 1 file written."), std::string::npos) << r.out;
+  EXPECT_NE(scratch.Get("site/sitemap.xml").find("<loc>https://example.org/docs/docs/guide.html</loc>"), std::string::npos);
+
+  EXPECT_EQ(Run("publish --undo " + Q("site") + " --sitemap https://example.org/").code, 2);
+  r = Run("publish --undo " + Q("site"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_FALSE(fs::exists(scratch.Root() + "site/sitemap.xml"));
+}
