@@ -326,6 +326,16 @@ TEST(PublishSitemap, ListsTheLinkedPagesByEscapedAbsoluteAddresses) {
   };
   EXPECT_EQ(locs, expected);
   EXPECT_NE(site.Read("sitemap.xml").find("<loc>https://example.org/site/guide/deep/deeper/a&amp;b.html</loc>"), std::string::npos);
+
+  // A tree that links to no page of the site has no sitemap to write: the protocol has no empty one.
+  NavSite other;
+  ItemPtr outside = Base();
+  Add(outside, Item({{"Text", "Elsewhere"}, {"LinkURL", "https://example.com/"}}));
+  modPublish::Report r = modPublish::Publish(*outside, other.Root(), NavOptions(media, "https://example.org/"));
+  ASSERT_EQ(r.siteFiles.size(), 1u);
+  EXPECT_EQ(r.siteFiles[0].outcome, PageOutcome::LeftAlone);
+  EXPECT_EQ(r.siteFiles[0].how, "the tree links to no page of the site");
+  EXPECT_FALSE(fs::exists(other.Path() + "sitemap.xml"));
 }
 
 // Past the limit of addresses, sitemap.xml is the index of files that each hold at most that many.

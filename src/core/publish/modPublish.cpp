@@ -524,7 +524,10 @@ Made<std::optional<std::string>> SiteFileNow(const std::string& realRoot, const 
 // Returns how many were written.
 size_t WriteSitemap(const Plan& plan, const modPageDigests::Digests& dated, clsPublishJournal* journal, Report& report) {
   size_t written = 0;
-  for (auto& [name, bytes] : PlannedSitemap(plan, dated)) {
+  std::vector<std::pair<std::string, std::string>> files = PlannedSitemap(plan, dated);
+  if (files.empty())
+    report.siteFiles.push_back({modSitemapWriter::kSitemapFile, PageOutcome::LeftAlone, "the tree links to no page of the site"});
+  for (auto& [name, bytes] : files) {
     Made<std::optional<std::string>> now = SiteFileNow(plan.realRoot, name);
     if (!now) {
       report.siteFiles.push_back({name, PageOutcome::Failed, now.outcome.reason()});
@@ -881,7 +884,7 @@ std::string SitemapSentence(const Report& report, bool dryRun, bool undo) {
   } else {
     part(PageOutcome::Changed, dryRun ? "would be written" : "written");
     part(PageOutcome::Unchanged, "up to date");
-    part(PageOutcome::LeftAlone, "not written by this program, left alone");
+    part(PageOutcome::LeftAlone, "left alone");
   }
   part(PageOutcome::Failed, "could not be written");
   return "\r\nThe sitemap: " + s + ".";

@@ -59,6 +59,7 @@ Made<std::string> ValidSiteAddress(std::string_view address) {
 
 std::vector<std::pair<std::string, std::string>> SitemapFiles(std::string_view siteAddress, const std::vector<Entry>& entries,
                                                               size_t limit) {
+  if (entries.empty()) return {}; // a urlset lists one address at least
   const std::string open = std::string(kHead) + "<urlset xmlns=\"" + std::string(kNamespace) + "\">\n";
   const std::string_view close = "</urlset>\n";
   std::vector<std::string> parts{open};

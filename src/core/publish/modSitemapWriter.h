@@ -27,7 +27,7 @@ struct Entry {
 
 // The files to write at the site's root, each name with its bytes: sitemap.xml alone, or with
 // more than limit addresses (or more bytes than the protocol allows) sitemap.xml as the index of
-// sitemap-1.xml, sitemap-2.xml and so on.
+// sitemap-1.xml, sitemap-2.xml and so on. None without entries: the protocol has no empty sitemap.
 std::vector<std::pair<std::string, std::string>> SitemapFiles(std::string_view siteAddress, const std::vector<Entry>& entries,
                                                               size_t limit = kMaxAddresses);
 
