@@ -1,7 +1,8 @@
 // branchwork-cli publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run]
 // [--insert-after ID | --replace-contents ID | --at-body-start] [--placement flow|page]
-// [--look classic|site] [--keys disclosure|tree] [--sitemap ADDRESS]: writes the tree's menu into the site's menu
-// folder and, into every page of the site that holds the menu's markers, the menu for that page.
+// [--look classic|site] [--keys disclosure|tree] [--sitemap ADDRESS] [--trail-data]: writes the
+// tree's menu into the site's menu folder and, into every page of the site that holds the menu's
+// markers, the menu for that page.
 // Into the pages that have none, --insert-after puts markers after the element of that id,
 // --replace-contents as the whole content of that element (its old content kept for undo),
 // --at-body-start at the start of the body. --dry-run lists what would change and changes
@@ -9,7 +10,8 @@
 // it at the tree's Left and Top of the page instead. --look and --keys draw the menu in that
 // look and keyboard mode. Pages with trail or pager markers get the page's trail and its links
 // to the pages before and after it. --sitemap writes sitemap.xml at the site's root, its pages
-// addressed from ADDRESS (the tree's own site address otherwise).
+// addressed from ADDRESS (the tree's own site address otherwise); --trail-data gives each trail
+// its BreadcrumbList data.
 // branchwork-cli publish --undo SITEFOLDER [--menu-folder NAME] puts back what the last publish
 // replaced.
 #include "cli/CliPrompts.h"
@@ -61,6 +63,8 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
       if (looks.bad) return UsageError("publish");
     } else if (a == "--dry-run") {
       options.dryRun = true;
+    } else if (a == "--trail-data") {
+      options.trailData = true;
     } else if (a == "--undo") {
       undo = true;
     } else if (a == "--at-body-start") {
@@ -83,7 +87,7 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
     }
   }
   if (undo) {
-    if (plain.size() != 1 || options.dryRun || options.insert.where != Where::Nowhere || placed || options.siteAddress)
+    if (plain.size() != 1 || options.dryRun || options.insert.where != Where::Nowhere || placed || options.siteAddress || options.trailData)
       return UsageError("publish");
     return Print(modPublish::UndoLastPublish(plain[0], options.menuFolder), false, true);
   }
@@ -101,7 +105,7 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
 const Command command("publish",
                       "publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] "
                       "[--insert-after ID | --replace-contents ID | --at-body-start] [--placement flow|page] "
-                      "[--look classic|site] [--keys disclosure|tree] [--sitemap ADDRESS] | "
+                      "[--look classic|site] [--keys disclosure|tree] [--sitemap ADDRESS] [--trail-data] | "
                       "publish --undo SITEFOLDER [--menu-folder NAME]",
                       "write the menu, each page's trail and pager, and a sitemap into a site, or undo the last publish",
                       "  Pages carry the menu between <!-- branchwork menu --><!-- /branchwork menu -->, their\n"
@@ -116,6 +120,7 @@ const Command command("publish",
                       "  --look, --keys         draw the menu in that look and keyboard mode\n"
                       "  --sitemap ADDRESS      write sitemap.xml at the site's root, the pages addressed from\n"
                       "                         ADDRESS (http or https; default: the tree's own address, if any)\n"
+                      "  --trail-data           each trail also with its schema.org BreadcrumbList data\n"
                       "  --undo                 put back what the last publish changed\n",
                       Publish);
 

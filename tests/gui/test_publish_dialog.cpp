@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -202,7 +203,8 @@ TEST_F(PublishDialog, CheckShowsAPageWithTheMenuAsItWouldBePublished) {
 }
 
 // The site's address typed in the dialog writes the sitemap; a bad one is refused by the check
-// with its reason; the tree remembers the address with the site, and the next dialog shows it.
+// with its reason; the tree remembers the address and the trail's data with the site, and the
+// next dialog shows them.
 TEST_F(PublishDialog, TheSitesAddressWritesTheSitemapAndIsRemembered) {
   frmMain& w = TwoPageDocument();
   bool shown = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
@@ -212,6 +214,8 @@ TEST_F(PublishDialog, TheSitesAddressWritesTheSitemapAndIsRemembered) {
     d.checkButton->click();
     EXPECT_FALSE(d.publishButton->isEnabled());
     d.addressEdit->setText(" https://example.org/docs ");
+    EXPECT_FALSE(d.trailDataCheck->isChecked());
+    d.trailDataCheck->click();
     d.checkButton->click();
     EXPECT_TRUE(d.pageList->toPlainText().contains("Would change\tsitemap.xml: 2 addresses")) << d.pageList->toPlainText().toStdString();
     d.publishButton->click();
@@ -223,8 +227,10 @@ TEST_F(PublishDialog, TheSitesAddressWritesTheSitemapAndIsRemembered) {
             "The site's address [example.org] must be an absolute address starting with http:// or https://.");
   EXPECT_NE(Read("sitemap.xml").find("<loc>https://example.org/docs/docs/about.html</loc>"), std::string::npos) << Read("sitemap.xml");
   EXPECT_EQ(w.nBase()->Text("SiteAddress"), "https://example.org/docs");
+  EXPECT_TRUE(w.nBase()->Bool("TrailData"));
   bool again = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
     EXPECT_EQ(d.addressEdit->text(), "https://example.org/docs");
+    EXPECT_TRUE(d.trailDataCheck->isChecked());
     d.closeButton->click();
   });
   EXPECT_TRUE(again);

@@ -647,7 +647,7 @@ Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Optio
     if (Made<std::string> text = modSiteFolder::ReadPage(file, size_t(1) << 30); text)
       if (Made<modPageDigests::Digests> kept = modPageDigests::ReadDigestText(text.value); kept) plan.digests = std::move(kept.value);
   }
-  plan.trailData = base.BoolOr(PropNames::TrailData);
+  plan.trailData = options.trailData.value_or(base.BoolOr(PropNames::TrailData));
   auto menu = std::make_shared<clsSiteMenu>(base, plan.menuFolder);
   plan.menuTree = clsSiteMenu::MenuTree(base, plan.menuFolder, options.inFlow);
 

@@ -44,6 +44,9 @@ struct Options {
   // The site's address: with one, publish writes sitemap.xml at the site's root; empty: no
   // sitemap. Not given: the tree's SiteAddress, if it has one.
   std::optional<std::string> siteAddress;
+  // Whether each page's trail also carries its schema.org BreadcrumbList data. Not given: the
+  // tree's TrailData.
+  std::optional<bool> trailData;
   // How many addresses one sitemap file lists before the sitemap becomes an index of files.
   size_t sitemapLimit = 50000;
   // Called after each page written, with the number written so far: where a test puts a fault

@@ -560,7 +560,9 @@ void frmMain::PublishToSite() {
   if (dialog.Published())
     Edit([&] {
       const std::string address = dialog.SiteAddress();
-      doc_.SetProps(base, frmPublish::Remembering(base->Props(), dialog.SiteFolder(), dialog.MenuFolder(), &address), "Site Folder");
+      const bool trailData = dialog.TrailData();
+      doc_.SetProps(base, frmPublish::Remembering(base->Props(), dialog.SiteFolder(), dialog.MenuFolder(), &address, &trailData),
+                    "Site Folder");
     });
 }
 

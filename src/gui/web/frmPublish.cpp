@@ -7,6 +7,7 @@
 #include "gui/base/modLayout.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -56,6 +57,8 @@ frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
   addressLabel->setBuddy(addressEdit);
   folderGrid->addWidget(addressLabel, 2, 0);
   folderGrid->addWidget(addressEdit, 2, 1);
+  trailDataCheck = new QCheckBox("Trail with &BreadcrumbList data", folders);
+  folderGrid->addWidget(trailDataCheck, 3, 1);
 
   QWidget* markers = MarkersFrame();
 
@@ -103,6 +106,7 @@ frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
   for (QLineEdit* e : {siteEdit, menuEdit, idEdit, addressEdit}) connect(e, &QLineEdit::textChanged, this, &frmPublish::SettingsChanged);
   for (QRadioButton* r : {leaveRadio, afterRadio, contentsRadio, bodyRadio})
     connect(r, &QRadioButton::toggled, this, &frmPublish::SettingsChanged);
+  connect(trailDataCheck, &QCheckBox::toggled, this, &frmPublish::SettingsChanged);
 }
 
 QWidget* frmPublish::MarkersFrame() {
@@ -132,6 +136,7 @@ void frmPublish::ShowForm(ItemPtr base, const std::string& siteFolder, const std
   addressEdit->setText(base_->Props().Exists(PropNames::SiteAddress)
                            ? Codec::MessageToQString(base_->Text(PropNames::SiteAddress))
                            : QString());
+  trailDataCheck->setChecked(base_->BoolOr(PropNames::TrailData));
   published_ = false;
   SettingsChanged();
 }
@@ -151,7 +156,7 @@ bool frmPublish::CanUndo(const clsItem& base) {
 }
 
 clsPropSet frmPublish::Remembering(clsPropSet props, const std::string& siteFolder, const std::string& menuFolder,
-                                   const std::string* siteAddress) {
+                                   const std::string* siteAddress, const bool* trailData) {
   auto set = [&](std::string_view name, const std::string& text) {
     if (props.Exists(name)) props.Item(name).setValue(std::string_view(text));
     else props.Add(std::string(name), text);
@@ -161,6 +166,7 @@ clsPropSet frmPublish::Remembering(clsPropSet props, const std::string& siteFold
   // A tree that never had an address gets none; an old one cleared is taken out.
   if (siteAddress && !siteAddress->empty()) set(PropNames::SiteAddress, *siteAddress);
   else if (siteAddress && props.Exists(PropNames::SiteAddress)) props.Remove(PropNames::SiteAddress);
+  if (trailData && (*trailData || props.Exists(PropNames::TrailData))) set(PropNames::TrailData, *trailData ? "True" : "False");
   return props;
 }
 
@@ -168,12 +174,14 @@ std::string frmPublish::SiteFolder() const { return Codec::PathFromQString(siteE
 std::string frmPublish::MenuFolder() const { return Codec::PathFromQString(menuEdit->text().trimmed()); }
 // An address is ASCII; anything else in it is refused by the check, as typed.
 std::string frmPublish::SiteAddress() const { return addressEdit->text().trimmed().toStdString(); }
+bool frmPublish::TrailData() const { return trailDataCheck->isChecked(); }
 
 modPublish::Options frmPublish::Options() const {
   modPublish::Options o;
   o.menuFolder = MenuFolder();
   o.mediaPath = mediaPath_;
   o.siteAddress = SiteAddress();
+  o.trailData = TrailData();
   if (afterRadio->isChecked()) o.insert = {modPublish::Insert::Where::AfterId, idEdit->text().trimmed().toStdString()};
   else if (contentsRadio->isChecked()) o.insert = {modPublish::Insert::Where::ContentsOf, idEdit->text().trimmed().toStdString()};
   else if (bodyRadio->isChecked()) o.insert = {modPublish::Insert::Where::BodyStart, {}};

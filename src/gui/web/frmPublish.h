@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 class Prompts;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QWebEngineView;
@@ -47,18 +48,21 @@ public:
   static bool CanUndo(const clsItem& base);
   // The tree's properties with the two folders set, for the document's property step; with
   // siteAddress, also the site's address (none when it is empty).
+  // With trailData, also whether trails carry their BreadcrumbList data.
   static clsPropSet Remembering(clsPropSet props, const std::string& siteFolder, const std::string& menuFolder,
-                                const std::string* siteAddress = nullptr);
+                                const std::string* siteAddress = nullptr, const bool* trailData = nullptr);
   std::string SiteFolder() const;
   std::string MenuFolder() const;
   // The site's address the sitemap lists the pages from; empty: no sitemap.
   std::string SiteAddress() const;
+  bool TrailData() const;
   modPublish::Options Options() const;
 
   QLineEdit* siteEdit;
   QPushButton* browseButton;
   QLineEdit* menuEdit;
   QLineEdit* addressEdit;
+  QCheckBox* trailDataCheck; // each trail with its schema.org BreadcrumbList data
   QRadioButton* leaveRadio;  // pages without markers are left alone
   QRadioButton* afterRadio;  // markers after the element of an id
   QRadioButton* contentsRadio; // markers as the whole content of the element of an id
