@@ -11,6 +11,7 @@
 #include "core/model/modCommon.h"
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
+#include "core/publish/modPublishSitemap.h"
 #include "core/publish/modSitemapWriter.h"
 #include "core/web/modExport.h"
 #include "core/web/modScript.h"
@@ -22,7 +23,6 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unordered_set>
@@ -227,8 +227,7 @@ struct Edit {
 
 // Markers with the menu inserted into a page that has none, where options say, with how they
 // go there; failed, saying why, when the page has no such place.
-Made<Edit> InsertEdit(const Plan& plan, const std::string& bytes, std::string& where) {
-  const std::string& page = where;
+Made<Edit> InsertEdit(const Plan& plan, const std::string& page, const std::string& bytes, std::string& where) {
   const Insert& insert = plan.insert;
   const bool contents = insert.where == Insert::Where::ContentsOf;
   std::string id = insert.where == Insert::Where::BodyStart ? std::string() : insert.id;
@@ -280,9 +279,9 @@ void PlanPairs(const Plan& plan, const std::string& bytes, const std::array<modM
                PagePlan& out, std::vector<Edit>& edits) {
   using modMarkers::Pair;
   const std::string page = out.report.page;
-  std::string where = page;
+  std::string where; // how the menu's markers go in, when they do
   if (found[0].kind == modMarkers::Found::Kind::None && plan.insert.where != Insert::Where::Nowhere) {
-    Made<Edit> inserted = InsertEdit(plan, bytes, where);
+    Made<Edit> inserted = InsertEdit(plan, page, bytes, where);
     if (!inserted) {
       out.report = {page, PageOutcome::LeftAlone, "no markers inserted: " + inserted.outcome.reason()};
       return;
@@ -490,103 +489,6 @@ PagePlan PlanPageUndo(const std::vector<const UndoEntry*>& entries, std::string 
   return out;
 }
 
-// The sitemap's files as a publish writes them, each page dated as the publish found it.
-std::vector<std::pair<std::string, std::string>> PlannedSitemap(const Plan& plan, const modPageDigests::Digests& dated) {
-  std::vector<modSitemapWriter::Entry> entries;
-  for (const clsSiteMenu::LinkedPage& linked : plan.menu->LinkedPages()) {
-    auto d = dated.find(linked.page);
-    entries.push_back({linked.address, d == dated.end() ? std::string() : d->second.lastmod});
-  }
-  return modSitemapWriter::SitemapFiles(plan.siteAddress, entries, plan.sitemapLimit);
-}
-
-// What a sitemap file holds, in words.
-std::string SitemapHolds(const std::string& bytes) {
-  size_t n = 0;
-  const bool index = bytes.find("<sitemapindex") != std::string::npos;
-  for (size_t at = 0; (at = bytes.find(index ? "<sitemap>" : "<url>", at)) != std::string::npos; ++at) ++n;
-  return (index ? "the index of " : "") + std::to_string(n) + (index ? (n == 1 ? " file" : " files") : n == 1 ? " address" : " addresses");
-}
-
-// A sitemap file at the site's root as it is now: missing (nullopt), or its bytes.
-Made<std::optional<std::string>> SiteFileNow(const std::string& realRoot, const std::string& name) {
-  const std::string path = realRoot + "/" + name;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return {Outcome::Done(), std::nullopt};
-  if (!S_ISREG(st.st_mode)) return {Outcome::Failed("it is not a file of its own")};
-  Made<std::string> bytes = modSiteFolder::ReadPage(path, size_t(1) << 30);
-  if (!bytes) return {bytes.outcome};
-  return {Outcome::Done(), std::move(bytes.value)};
-}
-
-// Writes (or, with journal null, only plans) the sitemap's files: each one that changes in the
-// journal first. A file of that name that this program did not write is not replaced.
-// Returns how many were written.
-size_t WriteSitemap(const Plan& plan, const modPageDigests::Digests& dated, clsPublishJournal* journal, Report& report) {
-  size_t written = 0;
-  std::vector<std::pair<std::string, std::string>> files = PlannedSitemap(plan, dated);
-  if (files.empty())
-    report.siteFiles.push_back({modSitemapWriter::kSitemapFile, PageOutcome::LeftAlone, "the tree links to no page of the site"});
-  for (auto& [name, bytes] : files) {
-    Made<std::optional<std::string>> now = SiteFileNow(plan.realRoot, name);
-    if (!now) {
-      report.siteFiles.push_back({name, PageOutcome::Failed, now.outcome.reason()});
-      continue;
-    }
-    if (now.value && *now.value == bytes) {
-      report.siteFiles.push_back({name, PageOutcome::Unchanged, SitemapHolds(bytes) + ", as it is"});
-      continue;
-    }
-    if (now.value && !modSitemapWriter::IsOurs(*now.value)) {
-      report.siteFiles.push_back({name, PageOutcome::LeftAlone, "not written by this program, so not replaced"});
-      continue;
-    }
-    if (journal) {
-      UndoEntry e{false, name, now.value.value_or(std::string()), bytes.size(), Digest(bytes),
-                  now.value ? UndoEntry::Kind::SiteFile : UndoEntry::Kind::SiteNew};
-      try {
-        if (Outcome kept = journal->Append({e}); !kept) throw std::runtime_error(kept.reason());
-        modAtomicFile::WriteFileInside(plan.realRoot, name, bytes);
-      } catch (const std::exception& ex) {
-        report.siteFiles.push_back({name, PageOutcome::Failed, ex.what()});
-        continue;
-      }
-      ++written;
-    }
-    report.siteFiles.push_back({name, PageOutcome::Changed, SitemapHolds(bytes)});
-  }
-  return written;
-}
-
-// Puts a sitemap file back as the publish found it, while it holds what the publish wrote.
-PageReport UndoSiteFile(const std::string& realRoot, const UndoEntry& e) {
-  Made<std::optional<std::string>> now = SiteFileNow(realRoot, e.page);
-  if (!now) return {e.page, PageOutcome::Failed, now.outcome.reason()};
-  const bool isNew = e.kind == UndoEntry::Kind::SiteNew;
-  if (now.value && now.value->size() == e.afterSize && Digest(*now.value) == e.afterDigest) {
-    try {
-      if (!isNew) modAtomicFile::WriteFileInside(realRoot, e.page, e.before);
-      else if (std::remove((realRoot + "/" + e.page).c_str()) != 0) throw std::runtime_error(modSiteWalk::SystemReason(errno));
-    } catch (const std::exception& ex) {
-      return {e.page, PageOutcome::Failed, ex.what()};
-    }
-    return {e.page, PageOutcome::Changed, isNew ? "removed" : "put back as before the publish"};
-  }
-  if (isNew ? !now.value : now.value && *now.value == e.before) return {e.page, PageOutcome::Unchanged, "as before the publish already"};
-  return {e.page, PageOutcome::LeftAlone, "changed since the publish, and kept"};
-}
-
-// The sitemap files a publish would write that this program did not: named, so that the
-// publish is refused before anything is written.
-std::vector<std::string> ForeignSitemapFiles(const Plan& plan) {
-  std::vector<std::string> foreign;
-  for (const auto& [name, bytes] : PlannedSitemap(plan, {})) {
-    Made<std::optional<std::string>> now = SiteFileNow(plan.realRoot, name);
-    if (!now || (now.value && !modSitemapWriter::IsOurs(*now.value))) foreign.push_back(name);
-  }
-  return foreign;
-}
-
 } // namespace
 
 size_t Report::Count(PageOutcome outcome) const {
@@ -663,7 +565,7 @@ Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Optio
   menu->LinkSitePages(relatives);
   plan.menu = std::move(menu);
   if (!plan.siteAddress.empty()) {
-    std::vector<std::string> foreign = ForeignSitemapFiles(plan);
+    std::vector<std::string> foreign = modPublishSitemap::ForeignSitemapFiles(plan);
     if (!foreign.empty()) {
       std::string names;
       for (const std::string& f : foreign) names += (names.empty() ? "" : ", ") + f;
@@ -714,7 +616,7 @@ Report Check(const Plan& plan) {
     if (page.read) dated[file.relative] = {page.content, page.lastmod};
     report.pages.push_back(std::move(page.report));
   }
-  if (!plan.siteAddress.empty()) WriteSitemap(plan, dated, nullptr, report);
+  if (!plan.siteAddress.empty()) modPublishSitemap::WriteSitemap(plan, dated, nullptr, report);
   return report;
 }
 
@@ -775,7 +677,7 @@ Report Apply(const Plan& plan, const Options& options) {
   size_t written = WritePages(plan, options, *journal.value, report, dated);
   if (!report.outcome) return report; // stopped: the journal undoes what was written
   if (!plan.siteAddress.empty()) {
-    written += WriteSitemap(plan, dated, journal.value.get(), report);
+    written += modPublishSitemap::WriteSitemap(plan, dated, journal.value.get(), report);
     try {
       // In the menu folder, whose state before the publish the journal holds: undo puts it back.
       modAtomicFile::WriteFileTextIfChanged(menuPath + "/" + modPageDigests::kDigestFile, modPageDigests::DigestText(dated), false);
@@ -1187,7 +1089,7 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
   for (auto it = entries.value.rbegin(); it != entries.value.rend();) {
     UndoEntry& e = *it;
     if (e.kind == UndoEntry::Kind::SiteFile || e.kind == UndoEntry::Kind::SiteNew) {
-      report.siteFiles.push_back(UndoSiteFile(realRoot, e));
+      report.siteFiles.push_back(modPublishSitemap::UndoSiteFile(realRoot, e));
       if (report.siteFiles.back().outcome == PageOutcome::Failed) failed.push_back(std::move(e));
       ++it;
       continue;
