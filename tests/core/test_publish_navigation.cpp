@@ -522,3 +522,34 @@ TEST(PublishSitemap, DigestFileReadsBackWhatItKeeps) {
 }
 
 } // namespace
+
+namespace {
+
+// The undo file keeps the trail's, the pager's and the sitemap's entries and reads them back; a
+// file of the form before them (a menu's entries only) still reads, but holds none of them.
+TEST(PublishNavigation, UndoFileKeepsTheNewEntriesAndTheFormBeforeStillReads) {
+  using Kind = modPublish::UndoEntry::Kind;
+  using modMarkers::Pair;
+  const std::vector<modPublish::UndoEntry> entries = {
+      {false, "a.html", "old menu", 3, 7, Kind::Page, Pair::Menu},   {false, "a.html", "old trail", 4, 8, Kind::Page, Pair::Trail},
+      {false, "a.html", "", 5, 9, Kind::Page, Pair::Pager},          {false, "sitemap.xml", "<urlset/>", 6, 10, Kind::SiteFile},
+      {false, "sitemap-2.xml", "", 7, 11, Kind::SiteNew},
+  };
+  const std::string text = modPublish::UndoText(entries);
+  Made<std::vector<modPublish::UndoEntry>> read = modPublish::ReadUndoText(text);
+  ASSERT_TRUE(read.outcome.ok()) << read.outcome.reason();
+  EXPECT_EQ(modPublish::UndoText(read.value), text);
+  ASSERT_EQ(read.value.size(), entries.size());
+  EXPECT_EQ(read.value[1].pair, Pair::Trail);
+  EXPECT_EQ(read.value[4].kind, Kind::SiteNew);
+
+  const std::string head = "branchwork publish undo 4\n", before = "branchwork publish undo 3\n";
+  const std::string menuOnly = before + modPublish::UndoText({entries[0]}, false);
+  EXPECT_TRUE(modPublish::ReadUndoText(menuOnly).outcome.ok());
+  for (const std::string& bad : {before + text.substr(head.size()),
+                                 head + "site-new 8 0 1 0000000000000000\nmenu.css\n", // not a sitemap's name
+                                 head + "site-new 11 1 1 0000000000000000\nsitemap.xmlx\n"})
+    EXPECT_EQ(modPublish::ReadUndoText(bad).outcome.reason(), "it is damaged") << bad;
+}
+
+} // namespace
