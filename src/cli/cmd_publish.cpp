@@ -2,14 +2,15 @@
 // [--look classic|site] [--keys disclosure|tree]: writes the tree's menu into the site's menu
 // folder and, into every page of the site that holds the menu's markers, the menu for that page;
 // --insert-after puts markers after the element of that id into the pages that have none.
-// --dry-run lists what would change and changes nothing. --look and --keys draw the menu in that
-// look and keyboard mode.
+// --dry-run lists what would change and changes nothing, and what check finds. --look and --keys
+// draw the menu in that look and keyboard mode.
 // branchwork-cli publish --undo SITEFOLDER [--menu-folder NAME] puts back what the last publish
 // replaced.
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
 #include "cli/LookOptions.h"
 #include "cli/Printable.h"
+#include "cli/SiteReport.h"
 
 #include "core/files/modTree.h"
 #include "core/model/PropNames.h"
@@ -73,7 +74,14 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
   const std::string label = modTree::TreeLabel(plain[0]);
   base->setValue(PropNames::Label, std::string_view(label));
   looks.Apply(*base);
-  return Print(modPublish::Publish(*base, plain[1], options), options.dryRun);
+  int code = Print(modPublish::Publish(*base, plain[1], options), options.dryRun);
+  // The dry run also tells what the site's check finds, the exit code unchanged.
+  if (options.dryRun) {
+    modSiteCheck::Options check;
+    check.menuFolder = options.menuFolder;
+    PrintSiteReport(modSiteCheck::CheckSite(*base, plain[1], check), false);
+  }
+  return code;
 }
 
 const Command command("publish",
