@@ -120,19 +120,20 @@ bool CheckPage(const modSiteWalk::Entry& page, std::vector<Finding>& findings) {
 }
 
 // The file of the site a link's path leads to (a folder's index page), or why there is none.
+// The pages the walk found need no look at the disk.
 struct Reached {
   std::string file;
   std::string missing; // why nothing is reached
 };
-Reached Reach(const std::string& root, const std::string& path) {
+Reached Reach(const std::string& root, const std::string& path, const std::unordered_set<std::string_view>& pages) {
   const bool folderLink = path.back() == '/';
   std::string folder = folderLink ? path.substr(0, path.size() - 1) : path;
-  FileKind kind = KindOfFile(folder.empty() ? root : root + "/" + folder);
-  if (kind == FileKind::File && !folderLink) return {path, {}};
-  if (kind != FileKind::Folder) return {{}, "it leads to no file of the site: " + path};
+  auto isFile = [&](const std::string& file) { return pages.count(file) || KindOfFile(root + "/" + file) == FileKind::File; };
+  if (!folderLink && isFile(path)) return {path, {}};
+  if (KindOfFile(folder.empty() ? root : root + "/" + folder) != FileKind::Folder) return {{}, "it leads to no file of the site: " + path};
   for (std::string_view index : modSiteFolder::kIndexNames) {
     std::string page = folder.empty() ? std::string(index) : folder + "/" + std::string(index);
-    if (KindOfFile(root + "/" + page) == FileKind::File) return {page, {}};
+    if (isFile(page)) return {page, {}};
   }
   return {{}, "it leads to the folder " + (folder.empty() ? std::string("/") : folder + "/") + ", which has no index page"};
 }
@@ -205,6 +206,8 @@ Report CheckSite(const clsItem& base, const std::string& siteFolder, const Optio
     if (CheckPage(page, findings)) pages.push_back(&page.relative);
   report.pages = pages.size();
 
+  std::unordered_set<std::string_view> walked;
+  for (const modSiteWalk::Entry& page : finder.pages) walked.insert(page.relative);
   std::unordered_set<std::string> reached;
   std::unordered_map<std::string, std::string> linkedWhole; // a page, and the first item that links to all of it
   for (const auto& [item, path] : MenuItems(base)) {
@@ -225,7 +228,7 @@ Report CheckSite(const clsItem& base, const std::string& siteFolder, const Optio
       found(FindingKind::External, {}, shown + " leads out of the site: not checked");
       continue;
     }
-    Reached to = Reach(root, target.path);
+    Reached to = Reach(root, target.path, walked);
     if (to.file.empty()) {
       found(FindingKind::Broken, target.path, std::move(to.missing));
       continue;
