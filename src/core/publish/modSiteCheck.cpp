@@ -183,6 +183,9 @@ Target ResolveLink(std::string_view link) {
   size_t end = text.find_first_of("?#");
   if (size_t hash = text.find('#'); hash != std::string::npos) target.place = hash + 1 < text.size();
   std::string path = clsSiteMenu::SitePath(std::string_view(text).substr(0, end));
+  // "docs//guide.html" is the file a server gives for "docs/guide.html".
+  for (size_t twice; (twice = path.find("//")) != std::string::npos;) path.erase(twice, 1);
+  if (path.starts_with('/')) path.erase(0, 1);
   target.path = path.empty() ? "/" : Decoded(path);
   return target;
 }
@@ -210,7 +213,9 @@ Report CheckSite(const clsItem& base, const std::string& siteFolder, const Optio
   for (const modSiteWalk::Entry& page : finder.pages) walked.insert(page.relative);
   std::unordered_set<std::string> reached;
   std::unordered_map<std::string, std::string> linkedWhole; // a page, and the first item that links to all of it
-  for (const auto& [item, path] : MenuItems(base)) {
+  for (const PathItem& entry : MenuItems(base)) {
+    const clsItem* item = entry.item;
+    const std::string& path = entry.path;
     if (!item->Props().Exists(PropNames::LinkURL)) continue;
     const std::string link = item->Text(PropNames::LinkURL);
     Target target = ResolveLink(link);
