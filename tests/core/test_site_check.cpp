@@ -194,3 +194,27 @@ TEST(SiteCheck, ACleanSiteSaysSoAndAMissingFolderFails) {
   EXPECT_FALSE(report.outcome.ok());
   EXPECT_EQ(report.outcome.reason(), "The site's folder [" + site.Path() + "missing] is not a folder.");
 }
+
+// Pages added to the menu from the check are titled as New from Site titles them: the text all
+// the site's titles share taken off, a folder's page without its folder's pages.
+TEST(SiteCheck, PageEntriesAreTitledAsNewFromSiteTitlesThem) {
+  TempFolder site;
+  site.Write("index.html", Whole("Garden - Home"));
+  site.Write("tools/index.html", Whole("Garden - Tools"));
+  site.Write("tools/spade.html", Whole("Garden - Spade"));
+  site.Write("old/notes.html", "<!DOCTYPE html><body><h1>Old notes</h1></body>");
+  ImportResult entries = modSiteCheck::PageEntries(site.Path(), {"tools/index.html", "old/notes.html", "gone.html"});
+  ASSERT_TRUE(entries.outcome.ok()) << entries.outcome.reason();
+  struct Expected {
+    const char* label;
+    const char* link;
+  } expected[] = {{"Tools", "tools/index.html"}, {"Old notes", "old/notes.html"}, {"Gone", "gone.html"}};
+  ASSERT_EQ(entries.value.children.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const ImportNode& entry = entries.value.children[i];
+    EXPECT_EQ(entry.label, expected[i].label);
+    EXPECT_EQ(entry.link, expected[i].link);
+    EXPECT_TRUE(entry.children.empty());
+  }
+  EXPECT_FALSE(modSiteCheck::PageEntries(site.Path() + "missing", {"index.html"}).outcome.ok());
+}

@@ -1,5 +1,6 @@
 #include "core/publish/modSiteCheck.h"
 
+#include "core/import/modImport.h"
 #include "core/import/modLeaveOut.h"
 #include "core/import/modSiteFolder.h"
 #include "core/import/modSiteWalk.h"
@@ -248,6 +249,40 @@ Report CheckSite(const clsItem& base, const std::string& siteFolder, const Optio
     if (!reached.count(*page)) findings.push_back({FindingKind::Orphan, {}, {}, {}, *page, "no item links to it"});
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.kind < b.kind; });
   return report;
+}
+
+ImportResult PageEntries(const std::string& siteFolder, const std::vector<std::string>& pages, const Options& options) {
+  ImportResult site = modSiteFolder::ReadSiteFolder(siteFolder, {}, {}, options.exclude);
+  ImportResult out;
+  if (!site) {
+    out.outcome = Outcome::Failed(site.outcome.reason());
+    return out;
+  }
+  modImport::TrimTitles(site.value, modImport::SharedTitleAffix(site.value));
+  std::unordered_map<std::string, const ImportNode*> byLink;
+  std::vector<const ImportNode*> pending{&site.value};
+  while (!pending.empty()) {
+    const ImportNode* node = pending.back();
+    pending.pop_back();
+    if (!node->link.empty()) byLink.emplace(node->link, node);
+    for (const ImportNode& child : node->children) pending.push_back(&child);
+  }
+  for (const std::string& page : pages) {
+    const std::string link = modSiteFolder::EscapePath(page);
+    auto it = byLink.find(link);
+    ImportNode entry;
+    if (it != byLink.end()) {
+      entry = *it->second;
+      entry.children.clear(); // a folder's page comes alone: its folder's pages are in the menu already
+    } else {
+      // A page the import does not name (one it could not read): by its file's name.
+      entry.label = modSiteFolder::ReadableName(page.substr(page.rfind('/') + 1));
+      entry.text = modPageReader::EscapeText(entry.label);
+      entry.link = link;
+    }
+    out.value.children.push_back(std::move(entry));
+  }
+  return out;
 }
 
 size_t Report::Count(FindingKind kind) const {

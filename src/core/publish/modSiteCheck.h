@@ -1,5 +1,6 @@
 #pragma once
 #include "core/base/Outcome.h"
+#include "core/import/ImportNode.h"
 #include "core/model/clsItem.h"
 
 #include <string>
@@ -62,6 +63,12 @@ Target ResolveLink(std::string_view link);
 // Pages the import leaves out (hidden, excluded, fragments, redirect stubs, exported menus) and
 // the menu folder's are no orphans; folder links are not followed.
 Report CheckSite(const clsItem& base, const std::string& siteFolder, const Options& options = {});
+
+// The pages (from the site's root, as a check names them) as entries for the menu, in their
+// order, each titled as New from Site titles it: by its title (else its first heading, else its
+// file name), less the text every page's title in the site shares. Fails, saying why, when the
+// site's folder cannot be read.
+ImportResult PageEntries(const std::string& siteFolder, const std::vector<std::string>& pages, const Options& options = {});
 
 // The finding's word, as the first column of its line: "broken", "orphan", "no markers".
 const char* KindWord(FindingKind kind);
