@@ -10,6 +10,7 @@
 #include "core/publish/modPublish.h"
 #include "support/TreeBuilder.h"
 
+#include "bench/GeneratedPage.h"
 #include "bench/ThreadClock.h"
 
 #include <benchmark/benchmark.h>
@@ -26,13 +27,7 @@ namespace {
 using Clock = ThreadClock;
 using Wall = std::chrono::steady_clock;
 
-struct Times {
-  double cpu = 0, wall = 0;
-  void Add(Clock::time_point c0, Wall::time_point w0) {
-    cpu += (Clock::now() - c0).count();
-    wall += std::chrono::duration<double>(Wall::now() - w0).count();
-  }
-};
+using Times = BenchTimes;
 
 struct Site {
   std::string root;
@@ -47,9 +42,6 @@ struct Site {
     // The media library the menu's files come from: the blank picture is all this tree shows.
     std::filesystem::create_directories(root + "-media");
     modAtomicFile::WriteFileText(root + "-media/202.gif", std::string("GIF89a\x02\x00\x02\x00\x00\x00\x00;", 14), false);
-    std::string text;
-    for (int i = 0; i < 16; ++i)
-      text += "<p>Gardening &amp; tools: a paragraph of ordinary text about page content, with a <a href=\"x.html\">link</a>.</p>\n";
     tree = TreeBuilder::Base();
     for (int folder = 0; folder < 50; ++folder) {
       std::string dir = "section-" + std::to_string(folder);
@@ -60,10 +52,7 @@ struct Site {
         std::string name = page == 0 ? "index.html" : "page-" + std::to_string(page) + ".html";
         if (page > 0 && page <= 20)
           TreeBuilder::Add(branch, TreeBuilder::Item({{"Text", "Page " + std::to_string(page)}, {"LinkURL", dir + "/" + name}}));
-        std::string bytes = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Page " +
-                            std::to_string(page) + " \xE2\x80\x93 Caf\xC3\xA9</title>\n</head>\n<body>\n<header><h1>Heading</h1></header>\n"
-                            "<nav id=\"side\"><!-- branchwork menu --><!-- /branchwork menu --></nav>\n<main>\n" + text +
-                            "</main>\n<footer>Footer</footer>\n</body>\n</html>\n";
+        std::string bytes = GeneratedPage(page);
         std::string path = root + "/" + dir + "/" + name;
         modAtomicFile::WriteFileText(path, bytes, false);
         files.push_back(path);

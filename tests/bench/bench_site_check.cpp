@@ -10,6 +10,7 @@
 #include "core/publish/modSiteCheck.h"
 #include "support/TreeBuilder.h"
 
+#include "bench/GeneratedPage.h"
 #include "bench/ThreadClock.h"
 
 #include <benchmark/benchmark.h>
@@ -25,13 +26,7 @@ namespace {
 using Clock = ThreadClock;
 using Wall = std::chrono::steady_clock;
 
-struct Times {
-  double cpu = 0, wall = 0;
-  void Add(Clock::time_point c0, Wall::time_point w0) {
-    cpu += (Clock::now() - c0).count();
-    wall += std::chrono::duration<double>(Wall::now() - w0).count();
-  }
-};
+using Times = BenchTimes;
 
 constexpr int kFolders = 10, kPages = 100;
 
@@ -44,9 +39,6 @@ struct Site {
     std::string pattern = (std::filesystem::temp_directory_path() / "bw-bench-check-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     root = pattern;
-    std::string text;
-    for (int i = 0; i < 16; ++i)
-      text += "<p>Gardening &amp; tools: a paragraph of ordinary text about page content, with a <a href=\"x.html\">link</a>.</p>\n";
     tree = TreeBuilder::Base();
     for (int folder = 0; folder < kFolders; ++folder) {
       std::string dir = "section-" + std::to_string(folder);
@@ -59,12 +51,8 @@ struct Site {
           std::string link = page % 25 == 1 ? dir + "/gone-" + std::to_string(page) + ".html" : dir + "/" + name + "?from=menu#top";
           TreeBuilder::Add(branch, TreeBuilder::Item({{"Text", "Page " + std::to_string(page)}, {"LinkURL", link}}));
         }
-        std::string bytes = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Page " +
-                            std::to_string(page) + " \xE2\x80\x93 Caf\xC3\xA9</title>\n</head>\n<body>\n<header><h1>Heading</h1></header>\n"
-                            "<nav id=\"side\"><!-- branchwork menu --><!-- /branchwork menu --></nav>\n<main>\n" + text +
-                            "</main>\n<footer>Footer</footer>\n</body>\n</html>\n";
         std::string path = root + "/" + dir + "/" + name;
-        modAtomicFile::WriteFileText(path, bytes, false);
+        modAtomicFile::WriteFileText(path, GeneratedPage(page), false);
         files.push_back(path);
       }
     }

@@ -10,7 +10,7 @@ class clsMainMenus {
 public:
   QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
   QAction *mnuNew, *mnuNewFromSite, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
-  QAction *mnuPublish, *mnuUndoPublish;
+  QAction *mnuPublish, *mnuUndoPublish, *mnuCheckSite;
   QAction *mnuUndo, *mnuRedo;
   QAction *mnuNewSubItem, *mnuImportItems, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuRemoveItem,
       *mnuItemProperties;

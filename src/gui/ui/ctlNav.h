@@ -95,6 +95,12 @@ public:
   // The node of item and its descendants go.
   void ItemRemoved(const clsItem& item);
 
+  // ---- Marks of a check of the site: the node of a key shows a mark (in red and in italics)
+  // ---- and the tool tip says why; they stay, through rebuilds, until marks are set again.
+  // The role under which a marked node keeps its mark's text.
+  static constexpr int MarkRole = Qt::UserRole + 3;
+  void setMarks(const std::unordered_map<std::string, QString>& marks);
+
   // Where a drop at a point of the view's viewport lands: the node and the place beside it.
   // False when no node is there.
   bool DropTarget(const QPoint& point, QTreeWidgetItem*& node, DropPlace& place) const;
@@ -143,6 +149,8 @@ private:
   void ApplyOpened(QTreeWidgetItem* node);
   void OnDoubleClick();
   static QIcon LoadPicture(const std::string& path, const QIcon& fallback);
+  // Shows the mark of the node's key, or none.
+  void ApplyMark(QTreeWidgetItem* node, const std::string& key) const;
 
   NavView* view_;
   bool graphical_ = false;
@@ -154,4 +162,5 @@ private:
   std::string mediaFolder_;
   std::unordered_map<std::string, ItemPtr> items_;
   std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
+  std::unordered_map<std::string, QString> marks_;
 };
