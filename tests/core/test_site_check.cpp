@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ std::string Whole(const std::string& title, const std::string& body = "") {
 
 // A site with a page of each sort: linked and not, in folders, named with a space and outside
 // ASCII, left out by a pattern, a fragment, a redirect stub, a menu folder, a hidden folder, a
-// folder without an index page and a file that is no page.
+// folder without an index page, a file that is no page, and links.
 struct FixtureSite : TempFolder {
   FixtureSite() {
     Write("index.html", Whole("Home", kMarkers));
@@ -40,7 +41,12 @@ struct FixtureSite : TempFolder {
     Write("menu/tree.html", Whole("Menu"));
     Write("menu/body.js", "");
     Write(".drafts/hidden.html", Whole("Hidden"));
+    // A page that is a link out of the site, and a folder link, whose pages would be found twice.
+    outside.Write("page.html", Whole("Elsewhere"));
+    std::filesystem::create_symlink(outside.Path() + "page.html", Path() + "elsewhere.html");
+    std::filesystem::create_directory_symlink(Path() + "docs", Path() + "mirror");
   }
+  TempFolder outside;
   std::string Root() const { return Path().substr(0, Path().size() - 1); }
 };
 

@@ -11,6 +11,7 @@
 #include "core/web/modMenuList.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -76,8 +77,26 @@ FileKind KindOfFile(const std::string& path) {
 struct PageFinder : modSiteWalk::Visitor {
   const Options& options;
   std::vector<Finding>& findings;
+  std::string realRoot, menuFolder;
   std::vector<modSiteWalk::Entry> pages;
-  PageFinder(const Options& o, std::vector<Finding>& f) : options(o), findings(f) {}
+  PageFinder(const Options& o, std::vector<Finding>& f, const std::string& root) : options(o), findings(f) {
+    realRoot = RealPath(root);
+    menuFolder = options.menuFolder;
+    while (!menuFolder.empty() && menuFolder.back() == '/') menuFolder.pop_back();
+  }
+
+  static std::string RealPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    std::string out = real ? real : "";
+    std::free(real);
+    return out;
+  }
+  // A page that is a link to a file outside the site is no page of it, as for the import.
+  bool Outside(const modSiteWalk::Entry& page) const {
+    if (!page.link) return false;
+    std::string real = RealPath(page.path);
+    return real.size() <= realRoot.size() || real.compare(0, realRoot.size(), realRoot) != 0 || real[realRoot.size()] != '/';
+  }
 
   bool LeftOut(const std::string& relative) const { return modLeaveOut::MatchesExclude(relative, options.exclude); }
 
@@ -85,11 +104,11 @@ struct PageFinder : modSiteWalk::Visitor {
     if (LeftOut(page.relative)) return;
     // A link that leads nowhere is no page; anything else that cannot be looked at is told.
     if (page.error && !page.link) findings.push_back({FindingKind::Unreadable, {}, {}, {}, page.relative, modSiteWalk::SystemReason(page.error)});
-    if (!page.error) pages.push_back(page);
+    if (!page.error && !Outside(page)) pages.push_back(page);
   }
   bool Skip(const modSiteWalk::Entry& folder) override {
     // Folder links are not followed, so that no page is found twice under two names.
-    return folder.link || folder.relative == options.menuFolder || LeftOut(folder.relative) ||
+    return folder.link || folder.relative == menuFolder || LeftOut(folder.relative) ||
            modSiteFolder::HoldsExport(folder.path);
   }
   void Problem(const std::string& relative, const std::string& reason, bool failed) override {
@@ -200,7 +219,7 @@ Report CheckSite(const clsItem& base, const std::string& siteFolder, const Optio
     return report;
   }
   std::vector<Finding>& findings = report.findings;
-  PageFinder finder(options, findings);
+  PageFinder finder(options, findings, root);
   if (Outcome walked = modSiteWalk::Walk(root, finder); !walked) {
     report.outcome = Outcome::Failed("The site's folder [" + siteFolder + "] cannot be read: " + walked.reason() + ".");
     return report;

@@ -222,6 +222,9 @@ QIcon ctlNav::LoadPicture(const std::string& path, const QIcon& fallback) {
 void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) {
   graphical_ = isGraphical;
   showTemplates_ = showTemplates;
+  // Marks belong to the document they were found in.
+  if (base.get() != markedBase_) marks_.clear();
+  markedBase_ = base.get();
   building_ = true;
   view_->setUpdatesEnabled(false);
   view_->clear();

@@ -96,7 +96,8 @@ public:
   void ItemRemoved(const clsItem& item);
 
   // ---- Marks of a check of the site: the node of a key shows a mark (in red and in italics)
-  // ---- and the tool tip says why; they stay, through rebuilds, until marks are set again.
+  // ---- and the tool tip says why; they stay, through rebuilds, until marks are set again or
+  // ---- another document is shown.
   // The role under which a marked node keeps its mark's text.
   static constexpr int MarkRole = Qt::UserRole + 3;
   void setMarks(const std::unordered_map<std::string, QString>& marks);
@@ -163,4 +164,5 @@ private:
   std::unordered_map<std::string, ItemPtr> items_;
   std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
   std::unordered_map<std::string, QString> marks_;
+  const clsItem* markedBase_ = nullptr; // the base item shown, whose items the marks are of
 };
