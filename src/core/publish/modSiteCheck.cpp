@@ -103,7 +103,8 @@ struct PageFinder : modSiteWalk::Visitor {
   void Page(const modSiteWalk::Entry& page) override {
     if (LeftOut(page.relative)) return;
     // A link that leads nowhere is no page; anything else that cannot be looked at is told.
-    if (page.error && !page.link) findings.push_back({FindingKind::Unreadable, {}, {}, {}, page.relative, modSiteWalk::SystemReason(page.error)});
+    if (page.error && !page.link)
+      findings.push_back({FindingKind::Unreadable, {}, {}, {}, page.relative, modSiteWalk::SystemReason(page.error)});
     if (!page.error && !Outside(page)) pages.push_back(page);
   }
   bool Skip(const modSiteWalk::Entry& folder) override {
@@ -150,7 +151,8 @@ Reached Reach(const std::string& root, const std::string& path, const std::unord
   std::string folder = folderLink ? path.substr(0, path.size() - 1) : path;
   auto isFile = [&](const std::string& file) { return pages.count(file) || KindOfFile(root + "/" + file) == FileKind::File; };
   if (!folderLink && isFile(path)) return {path, {}};
-  if (KindOfFile(folder.empty() ? root : root + "/" + folder) != FileKind::Folder) return {{}, "it leads to no file of the site: " + path};
+  if (KindOfFile(folder.empty() ? root : root + "/" + folder) != FileKind::Folder)
+    return {{}, "it leads to no file of the site: " + path};
   for (std::string_view index : modSiteFolder::kIndexNames) {
     std::string page = folder.empty() ? std::string(index) : folder + "/" + std::string(index);
     if (isFile(page)) return {page, {}};
@@ -346,9 +348,13 @@ std::string Summary(const Report& report) {
       {FindingKind::Unreadable, "page that cannot be read", "pages that cannot be read"},
   };
   std::string parts;
-  for (const Part& part : kParts)
-    if (size_t n = report.Count(part.kind)) parts += (parts.empty() ? "" : ", ") + std::to_string(n) + " " + (n == 1 ? part.one : part.many);
-  if (!report.Fails()) parts += parts.empty() ? "no link broken, no page left out of the menu" : "; no link broken, no page left out of the menu";
+  for (const Part& part : kParts) {
+    const size_t n = report.Count(part.kind);
+    if (n == 0) continue;
+    if (!parts.empty()) parts += ", ";
+    parts += std::to_string(n) + " " + (n == 1 ? part.one : part.many);
+  }
+  if (!report.Fails()) parts += std::string(parts.empty() ? "" : "; ") + "no link broken, no page left out of the menu";
   return s + ": " + parts + ".";
 }
 
