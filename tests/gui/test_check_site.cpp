@@ -6,7 +6,7 @@
 
 #include "gui/ui/ctlNav.h"
 #include "gui/web/frmPublish.h"
-#include "gui/web/frmSiteCheck.h"
+#include "gui/app/frmSiteCheck.h"
 
 #include <QHelpEvent>
 #include <QLabel>

@@ -21,7 +21,7 @@
 #include "gui/base/modLayout.h"
 #include "gui/web/frmExport.h"
 #include "gui/web/frmPublish.h"
-#include "gui/web/frmSiteCheck.h"
+#include "gui/app/frmSiteCheck.h"
 #include "core/web/modPage.h"
 #include "core/base/Prompts.h"
 

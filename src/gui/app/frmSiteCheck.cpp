@@ -1,4 +1,4 @@
-#include "gui/web/frmSiteCheck.h"
+#include "gui/app/frmSiteCheck.h"
 
 #include "core/base/Prompts.h"
 #include "core/files/modTree.h"
