@@ -196,6 +196,15 @@ TEST(SiteCheck, ACleanSiteSaysSoAndAMissingFolderFails) {
   EXPECT_FALSE(report.Fails());
   EXPECT_EQ(modSiteCheck::Summary(report), "Checked 2 pages and 2 links: no link broken, no page left out of the menu.");
 
+  // A site's own folder named as a menu folder is checked unless a publish writes its menu there.
+  site.Write("menu/soup.html", Whole("Soup"));
+  modSiteCheck::Options options;
+  EXPECT_EQ(Lines(modSiteCheck::CheckSite(*base, site.Path(), options)),
+            (std::vector<std::string>{"orphan       menu/soup.html: no item links to it",
+                                      "no markers   menu/soup.html: it has no markers"}));
+  options.menuFolder = "menu/";
+  EXPECT_TRUE(modSiteCheck::CheckSite(*base, site.Path(), options).findings.empty());
+
   report = modSiteCheck::CheckSite(*base, site.Path() + "missing");
   EXPECT_FALSE(report.outcome.ok());
   EXPECT_EQ(report.outcome.reason(), "The site's folder [" + site.Path() + "missing] is not a folder.");

@@ -109,7 +109,7 @@ struct PageFinder : modSiteWalk::Visitor {
   }
   bool Skip(const modSiteWalk::Entry& folder) override {
     // Folder links are not followed, so that no page is found twice under two names.
-    return folder.link || folder.relative == menuFolder || LeftOut(folder.relative) ||
+    return folder.link || (!menuFolder.empty() && folder.relative == menuFolder) || LeftOut(folder.relative) ||
            modSiteFolder::HoldsExport(folder.path);
   }
   void Problem(const std::string& relative, const std::string& reason, bool failed) override {

@@ -36,7 +36,10 @@ struct Finding {
 
 struct Options {
   std::vector<std::string> exclude;  // patterns of files and folders left out, as the import takes them
-  std::string menuFolder = "menu";   // the menu's own folder, whose pages are the menu's
+  // The menu's folder a publish writes, whose pages are the menu's own; a folder that holds a
+  // published or exported menu is left out whatever its name, so a site's own "menu" of pages
+  // is checked unless it is named here.
+  std::string menuFolder;
 };
 
 struct Report {
