@@ -125,8 +125,11 @@ TEST_F(MainFixture, SavePromptAroundOpenFromTheMenu) {
   EXPECT_EQ(Caption(), "Branchwork - [Other]");
 }
 
-TEST_F(MainFixture, FailedOpenWarnsAndClosesTheDocument) {
+// A tree file that cannot be read is told, and the tree that was open stays as it was.
+TEST_F(MainFixture, FailedOpenWarnsAndKeepsTheOpenTree) {
   frmMain& w = NewDocument();
+  const ItemPtr base = w.nBase();
+  const std::string caption = Caption();
   std::ofstream(Trees("Broken.tree")) << "<Tree><Item>";
   std::ofstream(Trees("NoTree.tree")) << "<Item><Type>Base</Type></Item>"; // parses, holds no tree
   for (const char* name : {"Missing.tree", "Broken.tree", "NoTree.tree"}) {
@@ -136,12 +139,11 @@ TEST_F(MainFixture, FailedOpenWarnsAndClosesTheDocument) {
     EXPECT_EQ(prompts.Messages().back().rfind(std::string("WARNING!! Unable to open tree file - [") + name + "]\r\nReason: ", 0), 0u)
         << prompts.Messages().back();
     EXPECT_EQ(prompts.shown.back().icon, PromptIcon::Critical);
-    EXPECT_EQ(Caption(), "Branchwork");
-    EXPECT_FALSE(w.nForm().Loaded());
-    EXPECT_FALSE(w.nBase());
-    EXPECT_EQ(w.LoadedPage(), folders.EnginePath + "About/About.html");
-    w.EnableTreeMenu();
-    EXPECT_FALSE(Enabled(w.mnuSave)); // nothing can be written over the unread file
+    EXPECT_EQ(Caption(), caption);
+    EXPECT_TRUE(w.nForm().Loaded());
+    EXPECT_EQ(w.nBase(), base);
+    EXPECT_EQ(w.LoadedPage(), folders.PreviewPath + "tree.html");
+    EXPECT_TRUE(w.Document().FileName().empty()); // a Save still asks for a name
   }
 }
 

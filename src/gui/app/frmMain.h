@@ -80,7 +80,7 @@ public:
   bool SaveFile(bool forcePrompt);
 
   // Opens the tree named on the command line (relative to the current folder); one that cannot
-  // be read is reported as any failed open and leaves no document.
+  // be read is reported as any failed open and keeps the open document.
   void OpenAtStart(const std::string& path);
   clsRecentFiles& RecentFiles() { return *recent_; }
   // The outline and the preview, side by side.
