@@ -118,12 +118,12 @@ TEST_F(ItemCommands, CopyThenPasteAddsTheCopyAsLastChildSelectedAndChanged) {
   EXPECT_EQ(pasted->SubItems().size(), 3u);
 }
 
-TEST_F(ItemCommands, CutTakesTheWholeBranchAndSelectsTheBase) {
+TEST_F(ItemCommands, CutTakesTheWholeBranchAndSelectsTheNextItem) {
   frmMain& w = Open();
   Run(w.mnuCutItem, "A");
   EXPECT_FALSE(Item("A"));
   EXPECT_FALSE(Item("A1"));
-  EXPECT_EQ(w.nTree()->SelectedKey(), Base()->Key());
+  EXPECT_EQ(Selected(), "B"); // the template between them is not shown
   EXPECT_TRUE(Marked());
   std::string xml = modItems::ItemXMLOf(Clipboard()).value;
   EXPECT_NE(xml.find("A1"), std::string::npos);
@@ -181,10 +181,11 @@ TEST_F(ItemCommands, RemoveAsksTheRightQuestionAndNoKeepsEverything) {
     const char* question;
     PromptAnswer answer;
     bool removed;
-  } cases[] = {{"A2", kRemoveLeaf, PromptAnswer::No, false},
-               {"A", kRemoveBranch, PromptAnswer::No, false},
-               {"A2", kRemoveLeaf, PromptAnswer::Yes, true},
-               {"A", kRemoveBranch, PromptAnswer::Yes, true}};
+    const char* selected; // after a removal: the next item, else the previous one
+  } cases[] = {{"A2", kRemoveLeaf, PromptAnswer::No, false, ""},
+               {"A", kRemoveBranch, PromptAnswer::No, false, ""},
+               {"A2", kRemoveLeaf, PromptAnswer::Yes, true, "A1"},
+               {"A", kRemoveBranch, PromptAnswer::Yes, true, "B"}};
   for (const Case& c : cases) {
     prompts.shown.clear();
     prompts.answers = {c.answer};
@@ -196,7 +197,7 @@ TEST_F(ItemCommands, RemoveAsksTheRightQuestionAndNoKeepsEverything) {
     EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::YesNo);
     EXPECT_EQ(!Item(c.label), c.removed) << c.label;
     if (c.removed) {
-      EXPECT_EQ(w.nTree()->SelectedKey(), Base()->Key());
+      EXPECT_EQ(Selected(), c.selected);
       EXPECT_TRUE(Marked());
     } else {
       EXPECT_EQ(Selected(), c.label);
@@ -540,6 +541,13 @@ TEST_F(ItemCommands, DropsMoveOrCopyInOneStepAndRefuseWhatCannotBe) {
     Select(label);
     return view->model()->mimeData(view->selectionModel()->selectedIndexes());
   };
+  // Several rows, selected as Ctrl+click selects them.
+  auto draggedRows = [&](std::vector<std::string> labels) {
+    std::vector<std::string> keys;
+    for (const std::string& label : labels) keys.push_back(Item(label)->Key());
+    w.nTree()->setSelectedKeys(keys);
+    return view->model()->mimeData(view->selectionModel()->selectedIndexes());
+  };
   using Place = ctlNav::DropPlace;
   // Sends the drag move and the drop at the place beside the node; returns whether each was taken.
   auto drop = [&](QMimeData* data, const std::string& label, Place place, bool ctrl) {
@@ -583,6 +591,10 @@ TEST_F(ItemCommands, DropsMoveOrCopyInOneStepAndRefuseWhatCannotBe) {
       {"after, out of a branch", [&] { return dragged("A1"); }, "B", Place::After, false, "A(A2),T0,B,A1,Z,C"},
       {"after the last", [&] { return dragged("A"); }, "C", Place::After, false, "T0,B,Z,C,A(A1,A2)"},
       {"Ctrl copies", [&] { return dragged("B"); }, "A", Place::Onto, true, "A(A1,A2,B),T0,B,Z,C"},
+      {"several, in their order", [&] { return draggedRows({"C", "A1"}); }, "B", Place::Before, false,
+       "A(A2),T0,A1,C,B,Z"},
+      {"several copied", [&] { return draggedRows({"B", "C"}); }, "A2", Place::After, true,
+       "A(A1,A2,B,C),T0,B,Z,C"},
       {"Ctrl copies into its own branch", [&] { return dragged("A"); }, "A2", Place::Onto, true,
        "A(A1,A2(A(A1,A2))),T0,B,Z,C"},
       {"from another editor", foreign, "B", Place::Before, false, "A(A1,A2),T0,F,B,Z,C"},

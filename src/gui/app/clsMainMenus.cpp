@@ -57,6 +57,9 @@ void clsMainMenus::BuildItemMenu(frmMain& w) {
   mnuItem->addSeparator();
   mnuMoveUp = w.Entry(mnuItem, "Move &Up", [&w] { w.MoveItem(0); });
   mnuMoveDown = w.Entry(mnuItem, "Move &Down", [&w] { w.MoveItem(1); });
+  // Shift+Up and Down are Move Up and Down; Tab stays the key that leaves the outline.
+  mnuIndent = w.Entry(mnuItem, "I&ndent", [&w] { w.IndentItem(true); }, QKeySequence("Alt+Shift+Right"));
+  mnuOutdent = w.Entry(mnuItem, "&Outdent", [&w] { w.IndentItem(false); }, QKeySequence("Alt+Shift+Left"));
   mnuItem->addSeparator();
   mnuRemoveItem = w.Entry(mnuItem, "&Remove", [&w] { w.RemoveItem(); }, QKeySequence(Qt::Key_Delete));
   mnuItem->addSeparator();
@@ -131,13 +134,18 @@ void clsMainMenus::EnableItem(frmMain& w) {
   mnuUndo->setText(Codec::TextToQString(w.doc_.CanUndo() ? "&Undo " + w.doc_.UndoName() : std::string("&Undo")));
   mnuRedo->setEnabled(loaded && w.doc_.CanRedo());
   mnuRedo->setText(Codec::TextToQString(w.doc_.CanRedo() ? "&Redo " + w.doc_.RedoName() : std::string("&Redo")));
-  bool first = false, last = false;
-  if (QTreeWidgetItem* node = w.tree_->SelectedNode()) {
+  // With several items selected, the commands that act on a selection are offered, and the
+  // edges decide per item.
+  const size_t count = w.tree_->SelectedItems().size();
+  const bool several = count > 1;
+  bool first = false, last = false, top = false;
+  if (QTreeWidgetItem* node = w.tree_->SelectedNode(); node && !several) {
     QTreeWidgetItem* parent = node->parent();
     int count = parent ? parent->childCount() : w.tree_->nView()->topLevelItemCount();
     int at = parent ? parent->indexOfChild(node) : w.tree_->nView()->indexOfTopLevelItem(node);
     first = at == 0;
     last = at == count - 1;
+    top = !parent || !parent->parent();
   }
   bool pasteable = modItems::IsClipboardText(Codec::TextFromQString(QGuiApplication::clipboard()->text()));
   mnuNewSubItem->setEnabled(selected && loaded);
@@ -147,6 +155,8 @@ void clsMainMenus::EnableItem(frmMain& w) {
   mnuPasteItem->setEnabled(selected && loaded && pasteable);
   mnuMoveUp->setEnabled(selected && editable && !first);
   mnuMoveDown->setEnabled(selected && editable && !last);
+  mnuIndent->setEnabled(selected && editable && !first);
+  mnuOutdent->setEnabled(selected && editable && !top);
   mnuRemoveItem->setEnabled(selected && editable);
   mnuItemProperties->setEnabled(selected && loaded);
 }

@@ -12,7 +12,7 @@ public:
   QAction *mnuNew, *mnuNewFromSite, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
   QAction *mnuPublish, *mnuUndoPublish;
   QAction *mnuUndo, *mnuRedo;
-  QAction *mnuNewSubItem, *mnuImportItems, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuRemoveItem,
+  QAction *mnuNewSubItem, *mnuImportItems, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuIndent, *mnuOutdent, *mnuRemoveItem,
       *mnuItemProperties;
   QAction *mnuGraphicalEditing, *mnuPreviewPane, *mnuForceDimensions, *mnuPromptForTemplate,
       *mnuAlwaysUseBlank, *mnuMedia;

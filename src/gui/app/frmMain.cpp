@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
@@ -92,7 +93,9 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
     Guarded("Edit Text", [&] { EditText(key, text); });
   });
   tree_->Opening = [this](clsItem& item, bool opened) { doc_.SetOpened(item, opened); };
-  tree_->DragText = [](const clsItem& item) { return Codec::TextToQString(modItems::ClipboardText(item)); };
+  tree_->DragText = [](const std::vector<ItemPtr>& items) {
+    return Codec::TextToQString(modItems::ClipboardText(items));
+  };
   tree_->Dropping = [this](const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy,
                            bool drop) {
     bool taken = false;
@@ -398,10 +401,13 @@ void frmMain::AddItem() {
     RunCommand([&] { return itemCommands_.Add(doc_, item, Option("PromptForTemplate", true)); });
 }
 void frmMain::CutItem() {
-  if (ItemPtr item = tree_->SelectedItem()) RunCommand([&] { return itemCommands_.Cut(doc_, item); });
+  const std::vector<ItemPtr> items = tree_->SelectedItems();
+  const std::string next = tree_->KeyAfterRemoving();
+  if (!items.empty()) RunCommand([&] { return Placed(itemCommands_.Cut(doc_, items), next); });
 }
 void frmMain::CopyItem() {
-  if (ItemPtr item = tree_->SelectedItem()) itemCommands_.Copy(*item);
+  const std::vector<ItemPtr> items = tree_->SelectedItems();
+  if (!items.empty()) itemCommands_.Copy(items);
 }
 void frmMain::PasteItem() {
   if (ItemPtr item = tree_->SelectedItem()) RunCommand([&] { return itemCommands_.Paste(doc_, item); });
@@ -409,15 +415,33 @@ void frmMain::PasteItem() {
 void frmMain::MoveItem(int index) {
   RunCommand([&] { return itemCommands_.Move(doc_, *tree_, index); });
 }
+void frmMain::IndentItem(bool indent) {
+  RunCommand([&] { return indent ? itemCommands_.Indent(doc_, *tree_) : itemCommands_.Outdent(doc_, *tree_); });
+}
 void frmMain::RemoveItem() {
-  ItemPtr item = tree_->SelectedItem();
-  bool branch = tree_->SelectedNode() && tree_->SelectedNode()->childCount() > 0;
-  if (item) RunCommand([&] { return itemCommands_.Remove(doc_, item, branch); });
+  std::vector<ItemPtr> items = tree_->SelectedItems();
+  std::erase(items, doc_.Base());
+  bool branch = false;
+  for (const ItemPtr& item : items)
+    if (QTreeWidgetItem* node = tree_->NodeOf(item->Key())) branch = branch || node->childCount() > 0;
+  const std::string next = tree_->KeyAfterRemoving();
+  if (!items.empty()) RunCommand([&] { return Placed(itemCommands_.Remove(doc_, items, branch), next); });
+}
+clsItemCommands::Result frmMain::Placed(clsItemCommands::Result result, const std::string& next) {
+  // The selection takes the removed items' place rather than falling to the base item.
+  if (result.changed && result.selectKey.empty()) result.selectKey = next;
+  return result;
 }
 void frmMain::RunCommand(const std::function<clsItemCommands::Result()>& command) {
   clsItemCommands::Result result;
+  // The outline stays where it was; the selection is brought into sight only if it left it.
+  QScrollBar* scroll = tree_->nView()->verticalScrollBar();
+  const int top = scroll->value();
   Edit([&] { result = command(); });
-  if (result.changed && !result.selectKey.empty()) tree_->setSelectedKey(result.selectKey);
+  if (result.changed && !result.selectKeys.empty()) tree_->setSelectedKeys(result.selectKeys);
+  else if (result.changed && !result.selectKey.empty()) tree_->setSelectedKey(result.selectKey);
+  scroll->setValue(top);
+  if (QTreeWidgetItem* node = tree_->SelectedNode()) tree_->nView()->scrollToItem(node);
 }
 
 void frmMain::Undo() {
@@ -481,18 +505,38 @@ bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropP
     if (!parent) return false; // nothing lies beside the base item
     position = parent->ItemSet().IndexOf(target.get()) + (place == ctlNav::DropPlace::After ? 1 : 0);
   }
-  // A drag from this outline names its item; without Ctrl it is moved, keys and all.
-  ItemPtr moving;
+  // A drag from this outline names its items; without Ctrl they are moved, keys and all, in
+  // their order, as one step.
+  std::vector<ItemPtr> moving;
   const QList<QByteArray> source = data->data(ctlNav::kKeyFormat).split(' ');
-  if (source.size() == 3 && source[0] == QByteArray::number(QCoreApplication::applicationPid()) &&
+  if (source.size() >= 3 && source[0] == QByteArray::number(QCoreApplication::applicationPid()) &&
       source[1] == QByteArray::number(quintptr(tree_)))
-    moving = tree_->ItemOf(tree_->NodeOf(source[2].toStdString()));
-  if (moving && !copy) {
+    for (qsizetype i = 2; i < source.size(); ++i)
+      if (ItemPtr item = tree_->ItemOf(tree_->NodeOf(source[i].toStdString()))) moving.push_back(item);
+  if (!moving.empty() && !copy) {
     position = std::min(position, parent->SubItems().size());
-    if (!doc_.CanMove(*moving, *parent, position)) return false;
+    // They land before the first item at the place that is not one of them.
+    ItemPtr anchor;
+    for (size_t at = position; at < parent->SubItems().size() && !anchor; ++at)
+      if (std::find(moving.begin(), moving.end(), parent->SubItems()[at]) == moving.end()) anchor = parent->SubItems()[at];
+    bool allowed = false;
+    for (const ItemPtr& item : moving) {
+      if (!doc_.CanMove(*item, *parent)) return false;
+      allowed = allowed || doc_.CanMove(*item, *parent, position);
+    }
+    if (!allowed && moving.size() == 1) return false;
     if (!drop) return true;
     bool moved = false;
-    Edit([&] { moved = doc_.Move(moving, parent, position, "Move Item"); }, moving->Key());
+    const std::string name = moving.size() > 1 ? "Move Items" : "Move Item";
+    RunCommand([&] {
+      moved = doc_.Group(name, [&] {
+        for (const ItemPtr& item : moving)
+          doc_.Move(item, parent, anchor ? parent->ItemSet().IndexOf(anchor.get()) : parent->SubItems().size(), name);
+      });
+      clsItemCommands::Result result{moved, moving.front()->Key(), {}};
+      for (const ItemPtr& item : moving) result.selectKeys.push_back(item->Key());
+      return result;
+    });
     return moved;
   }
   // A copy, or an item from another editor: the clipboard's text, read as Paste reads it.

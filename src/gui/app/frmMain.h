@@ -131,7 +131,11 @@ private:
   void CopyItem();
   void PasteItem();
   void MoveItem(int index);
+  // Indent, or with false Outdent, the selected items.
+  void IndentItem(bool indent);
   void RemoveItem();
+  // A command that removed the selection selects next, unless it names an item itself.
+  static clsItemCommands::Result Placed(clsItemCommands::Result result, const std::string& next);
   void ItemProperties();
   // Runs an Item menu command as one edit and selects the item it names.
   void RunCommand(const std::function<clsItemCommands::Result()>& command);

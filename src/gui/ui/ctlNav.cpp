@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -91,7 +93,9 @@ NavView::NavView(ctlNav* nav, QWidget* parent) : QTreeWidget(parent), nav_(nav) 
   setColumnCount(1);
   setRootIsDecorated(true);
   setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  // Ctrl+click and Shift+click select several rows; so do Ctrl+arrows with Ctrl+Space and
+  // Shift+Home, End, Page Up and Page Down (Shift+Up and Down are Move Up and Down).
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setIconSize(QSize(kPictureSize, kPictureSize));
   setDragEnabled(true);
   setAcceptDrops(true);
@@ -107,21 +111,32 @@ QStringList NavView::mimeTypes() const { return {"text/plain", ctlNav::kKeyForma
 
 QMimeData* NavView::mimeData(const QList<QTreeWidgetItem*>& items) const {
   if (items.isEmpty() || !nav_->DragText) return nullptr;
-  ItemPtr item = nav_->ItemOf(items.front());
-  if (!item) return nullptr;
+  // In the outline's order, whatever order the rows were selected in.
+  std::vector<ItemPtr> dragged;
+  const QSet<QTreeWidgetItem*> wanted(items.begin(), items.end());
+  for (QTreeWidgetItemIterator it(const_cast<NavView*>(this)); *it; ++it)
+    if (wanted.contains(*it))
+      if (ItemPtr item = nav_->ItemOf(*it)) dragged.push_back(item);
+  if (dragged.empty()) return nullptr;
   auto* data = new QMimeData;
-  data->setText(nav_->DragText(*item));
-  // The key with this outline's identity: only a drop back into the same outline is a move.
-  data->setData(ctlNav::kKeyFormat, QByteArray::number(QCoreApplication::applicationPid()) + " " +
-                                        QByteArray::number(quintptr(nav_)) + " " + QByteArray(item->Key().c_str()));
+  data->setText(nav_->DragText(dragged));
+  // The keys with this outline's identity: only a drop back into the same outline is a move.
+  QByteArray keys = QByteArray::number(QCoreApplication::applicationPid()) + " " + QByteArray::number(quintptr(nav_));
+  for (const ItemPtr& item : dragged) keys += " " + QByteArray(item->Key().c_str());
+  data->setData(ctlNav::kKeyFormat, keys);
   return data;
 }
 
 void NavView::startDrag(Qt::DropActions) {
-  // The view would remove the dragged node after a move; the document moves items, not the view.
-  QTreeWidgetItem* node = currentItem();
-  if (!node || !(node->flags() & Qt::ItemIsDragEnabled)) return;
-  QMimeData* data = mimeData({node});
+  // The view would remove the dragged nodes after a move; the document moves items, not the view.
+  QList<QTreeWidgetItem*> nodes;
+  for (const ItemPtr& item : nav_->SelectedItems()) {
+    QTreeWidgetItem* node = nav_->NodeOf(item->Key());
+    if (!node || !(node->flags() & Qt::ItemIsDragEnabled)) return;
+    nodes.push_back(node);
+  }
+  if (nodes.isEmpty()) return;
+  QMimeData* data = mimeData(nodes);
   if (!data) return;
   auto* drag = new QDrag(this);
   drag->setMimeData(data);
@@ -399,9 +414,54 @@ void ctlNav::OnDoubleClick() {
 }
 
 QTreeWidgetItem* ctlNav::SelectedNode(bool getParent) const {
-  QList<QTreeWidgetItem*> selected = view_->selectedItems();
-  if (selected.isEmpty()) return nullptr;
-  return getParent ? selected.front()->parent() : selected.front();
+  QTreeWidgetItem* node = view_->currentItem();
+  if (!node || !node->isSelected()) {
+    QList<QTreeWidgetItem*> selected = view_->selectedItems();
+    if (selected.isEmpty()) return nullptr;
+    node = selected.front();
+  }
+  return getParent ? node->parent() : node;
+}
+
+std::vector<ItemPtr> ctlNav::SelectedItems() const {
+  std::vector<ItemPtr> out;
+  std::vector<QTreeWidgetItem*> pending;
+  for (int i = view_->topLevelItemCount() - 1; i >= 0; --i) pending.push_back(view_->topLevelItem(i));
+  // Depth first in the outline's order; a selected node's branch goes with it.
+  while (!pending.empty()) {
+    QTreeWidgetItem* node = pending.back();
+    pending.pop_back();
+    if (node->isSelected()) {
+      if (ItemPtr item = ItemOf(node)) out.push_back(item);
+      continue;
+    }
+    for (int i = node->childCount() - 1; i >= 0; --i) pending.push_back(node->child(i));
+  }
+  return out;
+}
+
+std::string ctlNav::KeyAfterRemoving() const {
+  const std::vector<ItemPtr> items = SelectedItems();
+  QTreeWidgetItem* first = items.empty() ? nullptr : NodeOf(items.front()->Key());
+  QTreeWidgetItem* parent = first ? first->parent() : nullptr;
+  if (!parent) return {};
+  const int at = parent->indexOfChild(first);
+  auto keyOf = [](QTreeWidgetItem* node) { return node->data(0, Qt::UserRole).toString().toStdString(); };
+  for (int i = at + 1; i < parent->childCount(); ++i)
+    if (!parent->child(i)->isSelected()) return keyOf(parent->child(i));
+  for (int i = at - 1; i >= 0; --i)
+    if (!parent->child(i)->isSelected()) return keyOf(parent->child(i));
+  return keyOf(parent);
+}
+
+void ctlNav::setSelectedKeys(const std::vector<std::string>& keys) {
+  std::vector<QTreeWidgetItem*> nodes;
+  for (const std::string& key : keys)
+    if (QTreeWidgetItem* node = NodeOf(key)) nodes.push_back(node);
+  if (nodes.empty()) return setSelectedKey({});
+  view_->setCurrentItem(nodes.front(), 0, QItemSelectionModel::ClearAndSelect);
+  for (QTreeWidgetItem* node : nodes) node->setSelected(true);
+  view_->scrollToItem(nodes.front());
 }
 
 ItemPtr ctlNav::ItemOf(const QTreeWidgetItem* node) const {
@@ -426,8 +486,8 @@ void ctlNav::setSelectedKey(const std::string& key) {
   QTreeWidgetItem* node = NodeOf(key);
   if (!node) node = view_->topLevelItem(0);
   if (!node) return;
-  view_->setCurrentItem(node);
-  node->setSelected(true);
+  // The current row becomes the only selected one.
+  view_->setCurrentItem(node, 0, QItemSelectionModel::ClearAndSelect);
   view_->scrollToItem(node);
 }
 

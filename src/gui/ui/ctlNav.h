@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QTreeWidgetItem;
 class ctlNav;
@@ -76,12 +77,22 @@ public:
   // three (graphical); 6 lines, plus/minus and text (text mode). Text is always shown.
   int Style() const { return style_; }
 
+  // The selected node that has the keyboard's focus (the one Ctrl+click or a key chose last),
+  // else the first selected one.
   QTreeWidgetItem* SelectedNode(bool getParent = false) const;
   ItemPtr SelectedItem(bool getParent = false) const;
   // The key of the selected item, or empty.
   std::string SelectedKey() const;
   // Selects the node with the key, or the root when no node has it; raises no event.
   void setSelectedKey(const std::string& key);
+  // Every selected item in the outline's order, top to bottom, without those whose ancestor is
+  // selected too: what a command on the selection acts on, each item once with its branch.
+  std::vector<ItemPtr> SelectedItems() const;
+  // The item that takes the selection's place once the selected items are gone: the next
+  // unselected sibling of the first of them, else the one before it, else their parent.
+  std::string KeyAfterRemoving() const;
+  // Selects the nodes of the keys that have one, the first of them current; the root when none has.
+  void setSelectedKeys(const std::vector<std::string>& keys);
 
   // The item behind a node, and the node of a key.
   ItemPtr ItemOf(const QTreeWidgetItem* node) const;
@@ -101,8 +112,8 @@ public:
   // Whether the owner takes the drop; the view asks while the mouse moves and at the drop.
   // (Set by the owner: the navigator does not know the document's rules.)
   std::function<bool(const QMimeData* data, QTreeWidgetItem* node, DropPlace place, bool copy, bool drop)> Dropping;
-  // The clipboard text of a node's item, which a drag carries.
-  std::function<QString(const clsItem& item)> DragText;
+  // The clipboard text of the dragged items, which a drag carries.
+  std::function<QString(const std::vector<ItemPtr>& items)> DragText;
   // A branch was opened or closed in the view: the owner records it in the document, where
   // whether an item shows open is kept. Without an owner the view alone shows it.
   std::function<void(clsItem& item, bool opened)> Opening;
