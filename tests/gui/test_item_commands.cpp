@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -627,4 +628,137 @@ TEST_F(ItemCommands, DropsMoveOrCopyInOneStepAndRefuseWhatCannotBe) {
     EXPECT_FALSE(Marked());
   }
   EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Ctrl+click and Shift+click select several rows, and so do Ctrl+arrows with Ctrl+Space; Shift+Up
+// stays Move Up and moves the selection.
+TEST_F(ItemCommands, SeveralRowsAreSelectedByMouseAndKeys) {
+  frmMain& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  NavView* view = w.nTree()->nView();
+  auto click = [&](const std::string& label, Qt::KeyboardModifiers keys) {
+    QRect r = view->visualItemRect(w.nTree()->NodeOf(Item(label)->Key()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, r.center());
+  };
+  auto selection = [&] {
+    std::vector<std::string> out;
+    for (const ItemPtr& item : w.nTree()->SelectedItems()) out.push_back(item->Text("Label"));
+    return out;
+  };
+  click("A", Qt::NoModifier);
+  click("C", Qt::ShiftModifier);
+  EXPECT_EQ(selection(), (std::vector<std::string>{"A", "B", "C"}));
+  click("A", Qt::NoModifier);
+  click("C", Qt::ControlModifier);
+  EXPECT_EQ(selection(), (std::vector<std::string>{"A", "C"}));
+  click("A", Qt::NoModifier);
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(selection(), (std::vector<std::string>{"A", "C"}));
+  QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(Outline(Base()), "A(A1,A2),T0,C,Z,B") << "A stops at the top, C passes B";
+  EXPECT_EQ(selection(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(Text(w.mnuUndo), "&Undo Move Items");
+}
+
+// Each command on a selection is one undo step and keeps the items' order; Indent and Outdent
+// leave an item at an edge (a first sub-item, an item of the top level) where it is.
+TEST_F(ItemCommands, CommandsOnASelectionAreOneStepEach) {
+  frmMain& w = Open();
+  w.nTree()->nView()->expandAll();
+  const std::string start = Outline(Base());
+  struct Case {
+    const char* what;
+    std::vector<std::string> selected;
+    std::function<void()> run;
+    const char* outline;  // nullptr: nothing changes
+    const char* undoName;
+    std::vector<std::string> after; // the selection afterwards
+  } cases[] = {
+      {"Cut", {"A1", "B"}, [&] { w.mnuCutItem->trigger(); }, "A(A2),T0,Z,C", "Cut Items", {"A2"}},
+      {"Remove", {"C", "A2"}, [&] { prompts.answers = {PromptAnswer::Yes}; w.mnuRemoveItem->trigger(); },
+       "A(A1),T0,B,Z", "Remove Items", {"A1"}},
+      {"Copy, Paste", {"B", "A1"}, [&] {
+         w.mnuCopyItem->trigger();
+         w.nTree()->setSelectedKey(Item("C")->Key());
+         w.mnuPasteItem->trigger();
+       }, "A(A1,A2),T0,B,Z,C(A1,B)", "Paste Items", {"A1", "B"}},
+      {"Move Down", {"A1", "C"}, [&] { w.mnuMoveDown->trigger(); }, "A(A2,A1),T0,B,Z,C", "Move Items", {"A1", "C"}},
+      {"Indent", {"B", "C"}, [&] { w.mnuIndent->trigger(); }, "A(A1,A2,B,C),T0,Z", "Indent", {"B", "C"}},
+      {"Indent a first sub-item", {"A1", "A2"}, [&] { w.mnuIndent->trigger(); }, nullptr, "", {"A1", "A2"}},
+      {"Outdent", {"A1", "A2"}, [&] { w.mnuOutdent->trigger(); }, "A,A1,A2,T0,B,Z,C", "Outdent", {"A1", "A2"}},
+      {"Outdent the top level", {"B", "C"}, [&] { w.mnuOutdent->trigger(); }, nullptr, "", {"B", "C"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> keys;
+    for (const std::string& label : c.selected) keys.push_back(Item(label)->Key());
+    w.nTree()->setSelectedKeys(keys);
+    c.run();
+    EXPECT_EQ(Outline(Base()), c.outline ? c.outline : start);
+    std::vector<std::string> after;
+    for (const ItemPtr& item : w.nTree()->SelectedItems()) after.push_back(item->Text("Label"));
+    EXPECT_EQ(after, c.after);
+    if (!c.outline) {
+      EXPECT_FALSE(w.Document().CanUndo());
+      continue;
+    }
+    EXPECT_EQ(w.Document().UndoName(), c.undoName);
+    w.mnuUndo->trigger();
+    EXPECT_EQ(Outline(Base()), start) << "one step undoes the command";
+    EXPECT_FALSE(w.Document().CanUndo());
+  }
+}
+
+// Indent and Outdent are offered where they can act, and their shortcuts run them.
+TEST_F(ItemCommands, IndentAndOutdentKeysFollowTheEdges) {
+  frmMain& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  struct Case {
+    const char* label;
+    bool indent, outdent;
+  } cases[] = {{"A", false, false}, {"A1", false, true}, {"A2", true, true}, {"B", true, false}};
+  for (const Case& c : cases) {
+    Select(c.label);
+    w.EnableItemMenu();
+    EXPECT_EQ(w.mnuIndent->isEnabled(), c.indent) << c.label;
+    EXPECT_EQ(w.mnuOutdent->isEnabled(), c.outdent) << c.label;
+  }
+  Select("B");
+  QTest::keyClick(w.nTree()->nView(), Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Outline(Base()), "A(A1,A2,B),T0,Z,C");
+  EXPECT_EQ(Selected(), "B");
+  QTest::keyClick(w.nTree()->nView(), Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Outline(Base()), "A(A1,A2),B,T0,Z,C");
+}
+
+// Remove near the bottom of a long outline selects the next item and leaves the view where it was.
+TEST_F(ItemCommands, RemoveKeepsThePlaceInALongOutline) {
+  ItemPtr base = BareBase(folders.MediaPath);
+  for (int i = 0; i < 200; ++i) AddChild(base, MakeItem("Item", "Item " + std::to_string(i)));
+  Write(Trees("long.tree"), *base);
+  frmMain& w = Window();
+  w.OpenFile(Trees("long.tree"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QScrollBar* scroll = w.nTree()->nView()->verticalScrollBar();
+  struct Case {
+    const char* removed;
+    const char* selected;
+  } cases[] = {{"Item 150", "Item 151"}, {"Item 199", "Item 198"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed);
+    Select(c.removed);
+    const int top = scroll->value();
+    ASSERT_GT(top, 0);
+    prompts.answers = {PromptAnswer::Yes};
+    w.mnuRemoveItem->trigger();
+    EXPECT_EQ(Selected(), c.selected);
+    // At the bottom the outline is one row shorter, and can only show it.
+    EXPECT_EQ(scroll->value(), std::min(top, scroll->maximum()));
+  }
 }

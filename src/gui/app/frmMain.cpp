@@ -437,8 +437,12 @@ void frmMain::RunCommand(const std::function<clsItemCommands::Result()>& command
   // The outline stays where it was; the selection is brought into sight only if it left it.
   QScrollBar* scroll = tree_->nView()->verticalScrollBar();
   const int top = scroll->value();
+  std::vector<std::string> selected;
+  for (const ItemPtr& item : tree_->SelectedItems()) selected.push_back(item->Key());
   Edit([&] { result = command(); });
-  if (result.changed && !result.selectKeys.empty()) tree_->setSelectedKeys(result.selectKeys);
+  // A command that changed nothing leaves the selection as it was, several rows and all.
+  if (!result.changed && selected.size() > 1) tree_->setSelectedKeys(selected);
+  else if (result.changed && !result.selectKeys.empty()) tree_->setSelectedKeys(result.selectKeys);
   else if (result.changed && !result.selectKey.empty()) tree_->setSelectedKey(result.selectKey);
   scroll->setValue(top);
   if (QTreeWidgetItem* node = tree_->SelectedNode()) tree_->nView()->scrollToItem(node);
