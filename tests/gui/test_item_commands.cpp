@@ -762,3 +762,58 @@ TEST_F(ItemCommands, RemoveKeepsThePlaceInALongOutline) {
     EXPECT_EQ(scroll->value(), std::min(top, scroll->maximum()));
   }
 }
+
+// Item Properties on several items: a field whose values differ shows as mixed and is left
+// alone; a field the user changes is set on every item; OK is one undo step.
+TEST_F(ItemCommands, PropertiesOfSeveralItemsSetOnlyTheChangedFields) {
+  frmMain& w = Open();
+  // B and C share a link target and differ in their links.
+  for (const auto& [label, url] : {std::pair{"B", "b.html"}, std::pair{"C", "c.html"}}) {
+    clsPropSet props = Item(label)->Props();
+    props.Item("LinkURL").setValue(std::string_view(url));
+    props.Item("LinkTarget").setValue(std::string_view("main"));
+    ASSERT_TRUE(w.Document().SetProps(Item(label), props, "setup"));
+  }
+  struct Case {
+    const char* what;
+    std::function<void(frmItem&)> edit;
+    std::vector<std::string> urls, targets, tips, labels;
+    bool changed;
+  } cases[] = {
+      {"nothing changed", [](frmItem&) {}, {"b.html", "c.html"}, {"main", "main"}, {"", ""}, {"B", "C"}, false},
+      {"a shared field", [](frmItem& d) { QTest::keyClicks(d.linkToolTipEdit, "Go"); },
+       {"b.html", "c.html"}, {"main", "main"}, {"Go", "Go"}, {"B", "C"}, true},
+      {"a mixed field typed in", [](frmItem& d) { QTest::keyClicks(d.linkUrlEdit, "same.html"); },
+       {"same.html", "same.html"}, {"main", "main"}, {"", ""}, {"B", "C"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.nTree()->setSelectedKeys({Item("B")->Key(), Item("C")->Key()});
+    EXPECT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [&](frmItem& d) {
+      EXPECT_EQ(d.labelEdit->text(), "");
+      EXPECT_EQ(d.labelEdit->placeholderText(), "(mixed)");
+      EXPECT_EQ(d.linkUrlEdit->placeholderText(), "(mixed)");
+      EXPECT_EQ(d.linkTargetEdit->text(), "main");
+      c.edit(d);
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
+    }));
+    for (size_t i = 0; i < 2; ++i) {
+      const ItemPtr item = Item(c.labels[i]);
+      ASSERT_TRUE(item);
+      EXPECT_EQ(item->Text("LinkURL"), c.urls[i]);
+      EXPECT_EQ(item->Text("LinkTarget"), c.targets[i]);
+      EXPECT_EQ(item->Text("LinkToolTip"), c.tips[i]);
+    }
+    EXPECT_TRUE(prompts.shown.empty()) << "no label asked for";
+    if (!c.changed) {
+      EXPECT_EQ(w.Document().UndoName(), "setup");
+      continue;
+    }
+    EXPECT_EQ(w.Document().UndoName(), "Item Properties");
+    w.mnuUndo->trigger();
+    EXPECT_EQ(Item("B")->Text("LinkURL"), "b.html");
+    EXPECT_EQ(Item("C")->Text("LinkURL"), "c.html");
+    EXPECT_EQ(Item("B")->Text("LinkToolTip"), "");
+    EXPECT_EQ(w.Document().UndoName(), "setup");
+  }
+}

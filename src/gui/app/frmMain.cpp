@@ -465,11 +465,38 @@ void frmMain::ItemProperties() {
   frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
   dialog.setImportFolder(folders_.ImportPath);
   dialog.setMediaFolder(folders_.MediaPath);
+  std::vector<ItemPtr> items = tree_->SelectedItems();
+  std::erase(items, doc_.Base());
+  if (items.size() > 1) return ItemsProperties(dialog, items);
   // The dialog edits a copy of the item's own properties; the document takes the changed copy.
   dialog.setProps(item->Props());
   dialog.exec();
   if (!dialog.IsOk()) return;
   Edit([&] { doc_.SetProps(item, dialog.Props(), "Item Properties"); });
+}
+
+void frmMain::ItemsProperties(frmItem& dialog, const std::vector<ItemPtr>& items) {
+  std::vector<clsPropSet> all;
+  for (const ItemPtr& item : items) all.push_back(item->Props());
+  dialog.setProps(all);
+  dialog.exec();
+  if (!dialog.IsOk()) return;
+  // Only the fields the user changed reach the items, each keeping the rest of its own.
+  const std::vector<std::string> changed = dialog.ChangedNames();
+  const clsPropSet edited = dialog.Props();
+  RunCommand([&] {
+    const bool done = doc_.Group("Item Properties", [&] {
+      for (const ItemPtr& item : items) {
+        clsPropSet props = item->Props();
+        for (const std::string& name : changed)
+          if (clsProp* prop = props.Find(name); prop && edited.Exists(name)) *prop = edited.Item(name);
+        doc_.SetProps(item, std::move(props), "Item Properties");
+      }
+    });
+    clsItemCommands::Result result{done, items.front()->Key(), {}};
+    for (const ItemPtr& each : items) result.selectKeys.push_back(each->Key());
+    return result;
+  });
 }
 
 void frmMain::TreeProperties() {

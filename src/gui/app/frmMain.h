@@ -27,6 +27,7 @@ class QMenu;
 class QMimeData;
 class QSplitter;
 class QTreeWidgetItem;
+class frmItem;
 class clsRecentFiles;
 class QUrl;
 class QWebEngineView;
@@ -137,6 +138,8 @@ private:
   // A command that removed the selection selects next, unless it names an item itself.
   static clsItemCommands::Result Placed(clsItemCommands::Result result, const std::string& next);
   void ItemProperties();
+  // Item Properties on several items: one step that sets only the fields the user changed.
+  void ItemsProperties(frmItem& dialog, const std::vector<ItemPtr>& items);
   // Runs an Item menu command as one edit and selects the item it names.
   void RunCommand(const std::function<clsItemCommands::Result()>& command);
   void Undo();
