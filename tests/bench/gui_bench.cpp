@@ -109,6 +109,16 @@ int main(int argc, char** argv) {
   nav.show();
   double outlineText = Median([&] { nav.Refresh(base, false, false); });
   double outlineGraphical = Median([&] { nav.Refresh(base, false, true); });
+  // Find, one keystroke at a time: each typed prefix filters the whole outline, beside the
+  // outline's plain refresh (a text rebuild) measured here too.
+  nav.Refresh(base, false, false);
+  const QString typed = "item 4999";
+  size_t keystroke = 0;
+  double find = Median([&] {
+    keystroke = keystroke % typed.size() + 1;
+    nav.Find(typed.left(qsizetype(keystroke)));
+  });
+  nav.Find({});
   double scriptText = Median([&] { (void)modScript::TreeScript(*base, folders.MediaPath); });
   double display = Median([&] {
     std::vector<const clsItem*> stack{base.get()};
@@ -165,6 +175,7 @@ int main(int argc, char** argv) {
     std::printf("%-44s %9.2f ms  %6.2fx baseline\n", name, ms, ms / baseline);
   };
   row("outline rebuild, text", outlineText);
+  std::printf("%-44s %9.2f ms  %6.2fx outline rebuild, text\n", "find, one keystroke", find, find / outlineText);
   row("outline rebuild, graphical", outlineGraphical);
   row("  of it: display texts and bullet keys", display);
   row("preview files (four)", preview);

@@ -40,10 +40,11 @@ TEST_F(MainFixture, MenusAreLaidOutAsDesigned) {
                                                            "&Export..\tCtrl+E", "&Publish to Site\u2026", "Undo &Last Publish", "-", "E&xit"}));
   EXPECT_EQ(Captions(w.mnuItem),
             (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Add\tCtrl+A", "&Import\u2026", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
-                                      "Move &Up", "Move &Down", "I&ndent\tAlt+Shift+Right", "&Outdent\tAlt+Shift+Left", "-", "&Remove\tDel", "-", "Propert&ies..\tCtrl+I"}));
+                                      "Move &Up", "Move &Down", "I&ndent\tAlt+Shift+Right", "&Outdent\tAlt+Shift+Left", "-", "&Remove\tDel", "-", "Propert&ies..\tCtrl+I",
+                                      "-", "&Find\tCtrl+F", "Find Ne&xt\tF3", "&Expand All", "Co&llapse All"}));
   EXPECT_EQ(Captions(w.mnuOptions),
             (std::vector<std::string>{"&Graphical Editing", "&Preview Pane\tF5", "-", "&Force Dimensions", "-",
-                                      "&Use Templates", "Use &Blank Tree", "-", "&Media Library.."}));
+                                      "&Use Templates", "Use &Blank Tree", "-", "&Media Library..", "Show &Links"}));
   EXPECT_EQ(Captions(w.mnuHelp), (std::vector<std::string>{"&Examples", "-", "&Osterly..", "-", "&About.."}));
   EXPECT_EQ(Captions(w.mnuExamples), (std::vector<std::string>{"Explorer Style Tree", "Help Style Tree",
                                                                "Macintosh Style Tree", "Menu Style Tree"}));

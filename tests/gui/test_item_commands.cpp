@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 
 using namespace guitest;
 
@@ -816,4 +817,78 @@ TEST_F(ItemCommands, PropertiesOfSeveralItemsSetOnlyTheChangedFields) {
     EXPECT_EQ(Item("B")->Text("LinkToolTip"), "");
     EXPECT_EQ(w.Document().UndoName(), "setup");
   }
+}
+
+// Find shows the items whose text, label or link holds what was typed, with their ancestors open
+// around them and the matches in bold; Enter and F3 go from match to match, Escape shows all
+// again as the document has it, and the document's open branches never change.
+TEST_F(ItemCommands, FindShowsMatchesWithTheirAncestors) {
+  frmMain& w = Open();
+  clsPropSet props = Item("B")->Props();
+  props.Item("LinkURL").setValue(std::string_view("pages/about.html"));
+  ASSERT_TRUE(w.Document().SetProps(Item("B"), props, "setup"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ctlNav* nav = w.nTree();
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (QTreeWidgetItemIterator it(nav->nView()); *it; ++it)
+      if (!(*it)->isHidden()) out.push_back(nav->ItemOf(*it)->Text("Label") + ((*it)->font(0).bold() ? "*" : ""));
+    return out;
+  };
+  w.mnuFind->trigger();
+  EXPECT_TRUE(nav->nFind()->hasFocus());
+  struct Case {
+    const char* typed;
+    std::vector<std::string> rows; // shown, matches starred
+  } cases[] = {
+      {"a2", {"doc", "A", "A2*"}},
+      {"ABOUT", {"doc", "B*"}},  // the link, in any case
+      {"zzz", {}},
+  };
+  for (const Case& c : cases) {
+    nav->nFind()->clear();
+    QTest::keyClicks(nav->nFind(), c.typed);
+    EXPECT_EQ(shown(), c.rows) << c.typed;
+  }
+  nav->nFind()->clear();
+  QTest::keyClicks(nav->nFind(), "a");
+  EXPECT_EQ(nav->MatchCount(), 4); // A, A1, A2, and B by its link
+  QTest::keyClick(nav->nFind(), Qt::Key_Return);
+  EXPECT_EQ(Selected(), "A");
+  QTest::keyClick(nav->nFind(), Qt::Key_F3);
+  EXPECT_EQ(Selected(), "A1");
+  for (int i = 0; i < 3; ++i) w.mnuFindNext->trigger();
+  EXPECT_EQ(Selected(), "A") << "from the top again";
+  EXPECT_FALSE(Item("A")->Bool("Opened")) << "a find opens branches in the view only";
+  nav->nFind()->setFocus();
+  QTest::keyClick(nav->nFind(), Qt::Key_Escape);
+  EXPECT_EQ(nav->nFind()->text(), "");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"doc", "A", "A1", "A2", "B", "C"}));
+  EXPECT_FALSE(nav->NodeOf(Item("A")->Key())->isExpanded());
+  EXPECT_TRUE(nav->nView()->hasFocus());
+  EXPECT_EQ(w.Document().UndoName(), "setup");
+}
+
+// The link column is switched in the Options menu and kept in the settings; Expand All and
+// Collapse All open and close every branch as the user would, which the document remembers.
+TEST_F(ItemCommands, LinkColumnAndExpandAll) {
+  frmMain& w = Open();
+  clsPropSet props = Item("C")->Props();
+  props.Item("LinkURL").setValue(std::string_view("c.html"));
+  ASSERT_TRUE(w.Document().SetProps(Item("C"), props, "setup"));
+  QTreeWidgetItem* c = w.nTree()->NodeOf(Item("C")->Key());
+  EXPECT_FALSE(w.nTree()->LinksShown());
+  w.mnuShowLinks->trigger();
+  EXPECT_TRUE(w.nTree()->LinksShown());
+  EXPECT_TRUE(w.mnuShowLinks->isChecked());
+  EXPECT_EQ(c->text(1).toStdString(), "c.html");
+  EXPECT_TRUE(w.Settings().SettingBool("ViewLinks", false));
+
+  w.mnuExpandAll->trigger();
+  EXPECT_TRUE(w.nTree()->NodeOf(Item("A")->Key())->isExpanded());
+  EXPECT_TRUE(Item("A")->Bool("Opened"));
+  w.mnuCollapseAll->trigger();
+  EXPECT_FALSE(Item("A")->Bool("Opened"));
+  EXPECT_EQ(w.Document().UndoName(), "setup") << "no undo step";
 }

@@ -7,6 +7,7 @@
 #include "gui/web/frmPublish.h"
 
 #include <QClipboard>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,6 +65,16 @@ void clsMainMenus::BuildItemMenu(frmMain& w) {
   mnuRemoveItem = w.Entry(mnuItem, "&Remove", [&w] { w.RemoveItem(); }, QKeySequence(Qt::Key_Delete));
   mnuItem->addSeparator();
   mnuItemProperties = w.Entry(mnuItem, "Propert&ies..", [&w] { w.ItemProperties(); }, QKeySequence("Ctrl+I"));
+  mnuItem->addSeparator();
+  // Find leaves the keyboard in its field, so it is no command that gives it back to the outline.
+  mnuFind = mnuItem->addAction("&Find", QKeySequence::Find);
+  QObject::connect(mnuFind, &QAction::triggered, &w, [&w] {
+    w.tree_->nFind()->setFocus(Qt::ShortcutFocusReason);
+    w.tree_->nFind()->selectAll();
+  });
+  mnuFindNext = w.Entry(mnuItem, "Find Ne&xt", [&w] { w.tree_->FindNext(); }, QKeySequence(Qt::Key_F3));
+  mnuExpandAll = w.Entry(mnuItem, "&Expand All", [&w] { w.tree_->ExpandAll(true); });
+  mnuCollapseAll = w.Entry(mnuItem, "Co&llapse All", [&w] { w.tree_->ExpandAll(false); });
   QObject::connect(mnuItem, &QMenu::aboutToShow, &w, &frmMain::EnableItemMenu);
 }
 
@@ -93,7 +104,13 @@ void clsMainMenus::BuildOptionsMenu(frmMain& w) {
   });
   mnuOptions->addSeparator();
   mnuMedia = w.Entry(mnuOptions, "&Media Library..", [&w] { w.MediaLibrary(); });
-  for (QAction* a : {mnuGraphicalEditing, mnuPreviewPane, mnuForceDimensions, mnuPromptForTemplate, mnuAlwaysUseBlank})
+  mnuShowLinks = w.Entry(mnuOptions, "Show &Links", [&w] {
+    w.ToggleSetting("ViewLinks", false);
+    w.tree_->setLinksShown(w.Option("ViewLinks", false));
+    w.EnableForm();
+  });
+  for (QAction* a : {mnuGraphicalEditing, mnuPreviewPane, mnuForceDimensions, mnuPromptForTemplate, mnuAlwaysUseBlank,
+                     mnuShowLinks})
     a->setCheckable(true);
   QObject::connect(mnuOptions, &QMenu::aboutToShow, &w, &frmMain::EnableOptionMenu);
 }
@@ -159,12 +176,14 @@ void clsMainMenus::EnableItem(frmMain& w) {
   mnuOutdent->setEnabled(selected && editable && !top);
   mnuRemoveItem->setEnabled(selected && editable);
   mnuItemProperties->setEnabled(selected && loaded);
+  for (QAction* a : {mnuFind, mnuFindNext, mnuExpandAll, mnuCollapseAll}) a->setEnabled(loaded);
 }
 
 void clsMainMenus::EnableOption(frmMain& w) {
   mnuPreviewPane->setChecked(w.Option("ViewPreviewPane", true));
   mnuGraphicalEditing->setChecked(w.Option("ViewGraphicalEdit", false));
   mnuForceDimensions->setChecked(w.Option("ForceDimensions", false));
+  mnuShowLinks->setChecked(w.Option("ViewLinks", false));
   bool templates = w.Option("PromptForTemplate", true);
   mnuPromptForTemplate->setChecked(templates);
   mnuAlwaysUseBlank->setChecked(!templates);

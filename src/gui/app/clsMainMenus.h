@@ -13,9 +13,10 @@ public:
   QAction *mnuPublish, *mnuUndoPublish;
   QAction *mnuUndo, *mnuRedo;
   QAction *mnuNewSubItem, *mnuImportItems, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuIndent, *mnuOutdent, *mnuRemoveItem,
+      *mnuFind, *mnuFindNext, *mnuExpandAll, *mnuCollapseAll,
       *mnuItemProperties;
   QAction *mnuGraphicalEditing, *mnuPreviewPane, *mnuForceDimensions, *mnuPromptForTemplate,
-      *mnuAlwaysUseBlank, *mnuMedia;
+      *mnuAlwaysUseBlank, *mnuMedia, *mnuShowLinks;
   QAction *mnuExplorerStyleTree, *mnuHelpStyleTree, *mnuMacintoshStyleTree, *mnuMenuStyleTree, *mnuOsterly,
       *mnuAbout;
 

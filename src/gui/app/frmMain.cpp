@@ -126,6 +126,7 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   recovery_ = std::make_unique<clsRecoveryOffer>(
       prompts_, doc_, form_, folders_.RecoveryPath,
       [this](const QString& what, const std::function<void()>& step) { Guarded(what, step); }, nullptr);
+  tree_->setLinksShown(Option("ViewLinks", false));
   RefreshForm();
   RestoreLayout();
 }

@@ -90,7 +90,9 @@ ctlNav::DropPlace PlaceIn(const QRect& rect, const QPoint& point) {
 
 NavView::NavView(ctlNav* nav, QWidget* parent) : QTreeWidget(parent), nav_(nav) {
   setHeaderHidden(true);
-  setColumnCount(1);
+  // The second column holds the links, shown on request.
+  setColumnCount(2);
+  setColumnHidden(1, true);
   setRootIsDecorated(true);
   setUniformRowHeights(true);
   // Ctrl+click and Shift+click select several rows; so do Ctrl+arrows with Ctrl+Space and
@@ -212,7 +214,14 @@ void NavView::drawBranches(QPainter* painter, const QRect& rect, const QModelInd
   painter->restore();
 }
 
-ctlNav::ctlNav(QWidget* parent) : QWidget(parent), view_(new NavView(this, this)) {
+ctlNav::ctlNav(QWidget* parent) : QWidget(parent), view_(new NavView(this, this)), find_(new QLineEdit(this)) {
+  find_->setPlaceholderText("Find (Ctrl+F)");
+  find_->setClearButtonEnabled(true);
+  find_->setAccessibleName("Find");
+  find_->installEventFilter(this);
+  connect(find_, &QLineEdit::textChanged, this, &ctlNav::Find);
+  connect(find_, &QLineEdit::returnPressed, this, &ctlNav::FindNext);
+  setFocusProxy(view_);
   view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);
   connect(view_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
@@ -268,6 +277,8 @@ void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) 
   }
   view_->setUpdatesEnabled(true);
   building_ = false;
+  // A find in progress goes on over the new outline.
+  if (!find_->text().isEmpty()) Find(find_->text());
   emit SelectionChanged();
 }
 
@@ -291,7 +302,7 @@ void ctlNav::AddSubNodes(const ItemPtr& parent, QTreeWidgetItem* parentNode, boo
 
 QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNode) {
   auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem();
-  node->setText(0, Codec::TextToQString(DisplayOf(*item)));
+  SetTexts(node, *item);
   node->setData(0, Qt::UserRole, QString::fromLatin1(item->Key().c_str()));
   if (IsBaseItem(*item)) {
     node->setFlags(node->flags() & ~Qt::ItemIsDragEnabled);
@@ -309,6 +320,84 @@ QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNod
   items_[item->Key()] = item;
   nodes_[item->Key()] = node;
   return node;
+}
+
+void ctlNav::SetTexts(QTreeWidgetItem* node, const clsItem& item) {
+  const QString display = Codec::TextToQString(DisplayOf(item));
+  const QString link = IsBaseItem(item) ? QString() : Codec::LinkToQString(item.TextOr(PropNames::LinkURL));
+  node->setText(0, display);
+  node->setText(1, link);
+  node->setData(0, SearchRole, (display + '\n' + Codec::TextToQString(item.TextOr(PropNames::Label)) + '\n' + link).toLower());
+}
+
+void ctlNav::Find(const QString& text) {
+  const QString needle = text.toLower();
+  matches_.clear();
+  std::vector<QTreeWidgetItem*> order; // every node, parents before their children
+  for (QTreeWidgetItemIterator it(view_); *it; ++it) order.push_back(*it);
+  building_ = true; // opening branches to show matches is no change of the document
+  view_->setUpdatesEnabled(false);
+  // Children before their parents, so that a parent knows whether it leads to a match.
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    QTreeWidgetItem* node = *it;
+    const bool match = !needle.isEmpty() && node->data(0, SearchRole).toString().contains(needle);
+    bool leads = false;
+    for (int i = 0; i < node->childCount() && !leads; ++i) leads = !node->child(i)->isHidden();
+    const bool shown = needle.isEmpty() || match || leads;
+    if (node->isHidden() == shown) node->setHidden(!shown);
+    if (node->font(0).bold() != match) {
+      QFont font = node->font(0);
+      font.setBold(match);
+      node->setFont(0, font);
+    }
+    if (match) matches_.push_back(node);
+    if (needle.isEmpty()) {
+      ItemPtr item = node->childCount() > 0 ? ItemOf(node) : nullptr;
+      const bool opened = item && BoolOf(*item, PropNames::Opened);
+      if (item && node->isExpanded() != opened) node->setExpanded(opened);
+    } else if (leads && !node->isExpanded()) {
+      node->setExpanded(true);
+    }
+  }
+  std::reverse(matches_.begin(), matches_.end());
+  view_->setUpdatesEnabled(true);
+  building_ = false;
+}
+
+bool ctlNav::FindNext() {
+  if (matches_.empty()) return false;
+  // The selected row's place among the rows, against the matches' places.
+  QTreeWidgetItem* current = SelectedNode();
+  QTreeWidgetItem* next = matches_.front();
+  if (current) {
+    bool passed = false;
+    size_t m = 0;
+    for (QTreeWidgetItemIterator it(view_); *it && m < matches_.size(); ++it) {
+      if (passed && *it == matches_[m]) {
+        next = *it;
+        break;
+      }
+      if (*it == matches_[m]) ++m;
+      if (*it == current) passed = true;
+    }
+  }
+  view_->setCurrentItem(next, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  view_->scrollToItem(next);
+  return true;
+}
+
+bool ctlNav::LinksShown() const { return !view_->isColumnHidden(1); }
+
+void ctlNav::setLinksShown(bool shown) {
+  view_->setColumnHidden(1, !shown);
+  if (shown) view_->setColumnWidth(0, std::max(view_->viewport()->width() * 3 / 5, 100));
+}
+
+void ctlNav::ExpandAll(bool expand) {
+  view_->setUpdatesEnabled(false);
+  for (QTreeWidgetItemIterator it(view_); *it; ++it)
+    if ((*it)->childCount() > 0 && (*it)->isExpanded() != expand) (*it)->setExpanded(expand);
+  view_->setUpdatesEnabled(true);
 }
 
 void ctlNav::AddBulletImage(const clsItem& item, bool expanded) {
@@ -334,7 +423,7 @@ void ctlNav::SetOpened(QTreeWidgetItem* node, bool opened) {
 void ctlNav::ItemChanged(const clsItem& item) {
   QTreeWidgetItem* node = NodeOf(item.Key());
   if (!node) return;
-  node->setText(0, Codec::TextToQString(DisplayOf(item)));
+  SetTexts(node, item);
   if (!IsBaseItem(item))
     node->setData(0, TextRole, Codec::TextToQString(item.TextOr(PropNames::Text)));
   if (!graphical_ || !HasBullets(item)) return;
@@ -459,7 +548,7 @@ void ctlNav::setSelectedKeys(const std::vector<std::string>& keys) {
   for (const std::string& key : keys)
     if (QTreeWidgetItem* node = NodeOf(key)) nodes.push_back(node);
   if (nodes.empty()) return setSelectedKey({});
-  view_->setCurrentItem(nodes.front(), 0, QItemSelectionModel::ClearAndSelect);
+  view_->setCurrentItem(nodes.front(), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   for (QTreeWidgetItem* node : nodes) node->setSelected(true);
   view_->scrollToItem(nodes.front());
 }
@@ -487,11 +576,25 @@ void ctlNav::setSelectedKey(const std::string& key) {
   if (!node) node = view_->topLevelItem(0);
   if (!node) return;
   // The current row becomes the only selected one.
-  view_->setCurrentItem(node, 0, QItemSelectionModel::ClearAndSelect);
+  view_->setCurrentItem(node, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   view_->scrollToItem(node);
 }
 
 bool ctlNav::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == find_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
+      // Escape clears the find and gives the keyboard back to the outline, at the row it found.
+      find_->clear();
+      if (QTreeWidgetItem* node = SelectedNode()) view_->scrollToItem(node);
+      view_->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+    if (key == Qt::Key_Down) {
+      view_->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
   // Keys that the in-place editor leaves unused (Enter, Esc) reach the view too; they are the
   // editor's, not the outline's.
   if (view_->Editing() &&
@@ -523,5 +626,7 @@ bool ctlNav::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ctlNav::resizeEvent(QResizeEvent* event) {
-  view_->setGeometry(0, 0, event->size().width(), event->size().height());
+  const int findHeight = find_->sizeHint().height();
+  find_->setGeometry(0, 0, event->size().width(), findHeight);
+  view_->setGeometry(0, findHeight, event->size().width(), std::max(event->size().height() - findHeight, 0));
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QLineEdit;
 class QTreeWidgetItem;
 class ctlNav;
 
@@ -59,6 +60,9 @@ public:
   static constexpr int ImageKeyRole = Qt::UserRole + 1;
   // The role under which each node keeps its item's Text, which editing in place starts from.
   static constexpr int TextRole = Qt::UserRole + 2;
+  // The role under which each node keeps what Find looks in: its display text, label and link,
+  // in lower case.
+  static constexpr int SearchRole = Qt::UserRole + 3;
   // The format that names the dragged item's key beside the clipboard text; with it, a drop in
   // the same outline is a move.
   static constexpr const char* kKeyFormat = "application/x-branchwork-item-key";
@@ -129,6 +133,23 @@ public:
 
   NavView* nView() const { return view_; }
 
+  // ---- Find: the field above the outline. Typing shows only the items whose display text,
+  // ---- label or link holds what was typed (in any case), with their ancestors open around
+  // ---- them, the matches in bold; Enter goes to the next match, Escape clears the field.
+  QLineEdit* nFind() const { return find_; }
+  // Filters as typing does; empty shows every item again, open as the document says.
+  void Find(const QString& text);
+  // Selects the first match after the selected row, from the top again after the last one;
+  // false when nothing matches.
+  bool FindNext();
+  int MatchCount() const { return int(matches_.size()); }
+
+  // Whether each item's link shows in a second column.
+  bool LinksShown() const;
+  void setLinksShown(bool shown);
+  // Opens or closes every branch, as the user would one by one.
+  void ExpandAll(bool expand);
+
 signals:
   void KeyUp(int& keyCode, int& shift);
   void KeyPress(int& keyAscii);
@@ -155,7 +176,12 @@ private:
   void OnDoubleClick();
   static QIcon LoadPicture(const std::string& path, const QIcon& fallback);
 
+  // A node's texts as Find and the link column show them.
+  void SetTexts(QTreeWidgetItem* node, const clsItem& item);
+
   NavView* view_;
+  QLineEdit* find_;
+  std::vector<QTreeWidgetItem*> matches_; // in the outline's order
   bool graphical_ = false;
   int style_ = 6;
   bool building_ = false;
