@@ -1,11 +1,17 @@
 #include "MainFixture.h"
 
+#include "gui/app/ctlStartPage.h"
+
 #include "gui/ui/ctlNav.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <QWebEngineView>
@@ -44,13 +50,13 @@ TEST_F(MainFixture, MenusAreLaidOutAsDesigned) {
                                       "-", "&Find\tCtrl+F", "Find Ne&xt\tF3", "&Expand All", "Co&llapse All"}));
   EXPECT_EQ(Captions(w.mnuOptions),
             (std::vector<std::string>{"&Graphical Editing", "&Preview Pane\tF5", "-", "&Force Dimensions", "-",
-                                      "&Use Templates", "Use &Blank Tree", "-", "&Media Library..", "Show &Links"}));
+                                      "&Use Templates", "Use &Blank Tree", "-", "&Media Library..", "&Toolbar", "Show &Links"}));
   EXPECT_EQ(Captions(w.mnuHelp), (std::vector<std::string>{"&Examples", "-", "&Osterly..", "-", "&About.."}));
   EXPECT_EQ(Captions(w.mnuExamples), (std::vector<std::string>{"Explorer Style Tree", "Help Style Tree",
                                                                "Macintosh Style Tree", "Menu Style Tree"}));
 }
 
-TEST_F(MainFixture, StartUpShowsTheAboutPageAndOnlyTheFileEntries) {
+TEST_F(MainFixture, StartUpShowsTheStartPageAndOnlyTheFileEntries) {
   frmMain w(prompts, folders, iniFile);
   EXPECT_EQ(w.windowTitle(), "Branchwork");
   EXPECT_EQ(w.size(), QSize(583, 457)); // 8745 by 6855 twips
@@ -66,8 +72,8 @@ TEST_F(MainFixture, StartUpShowsTheAboutPageAndOnlyTheFileEntries) {
   for (QAction* a : w.mnuItem->actions()) EXPECT_FALSE(Enabled(a) && !a->isSeparator()) << a->text().toStdString();
   w.show();
   EXPECT_FALSE(w.nTree()->isVisible());
-  EXPECT_TRUE(w.WebBrowser1()->isVisible());
-  EXPECT_EQ(w.WebBrowser1()->geometry(), w.centralWidget()->rect());
+  EXPECT_FALSE(w.WebBrowser1()->isVisible());
+  EXPECT_TRUE(w.StartPage()->isVisible()) << "the start page, not the About page";
 }
 
 TEST_F(MainFixture, NewWithoutTemplatesStartsFromTheBlankTree) {
@@ -440,4 +446,73 @@ TEST_F(MainFixture, FileDialogsStartInMyTreesWithoutADocumentFolder) {
   prompts.fileResults.push_back({});
   w.mnuSaveAs->trigger();
   EXPECT_EQ(prompts.fileRequests.back().initialDir, folders.TreesPath);
+}
+
+// With no tree open the window offers the recent trees, New, New from Site and Open; Help's About
+// page shows over it, and the About page's way back brings the start page again.
+TEST_F(MainFixture, StartPageOffersTheRecentTreesAndTheWaysToStart) {
+  fs::create_directories(folders.TreesPath);
+  Write(Trees("first.tree"), *MakeBase(folders.MediaPath));
+  frmMain& w = Window();
+  w.OpenFile(Trees("first.tree"));
+  w.mnuClose->trigger();
+  w.show();
+  ctlStartPage* start = w.StartPage();
+  ASSERT_TRUE(start->isVisible());
+  ASSERT_EQ(start->recentList->count(), 1);
+  EXPECT_NE(start->recentList->item(0)->text().indexOf("first"), -1);
+  // Enter on a recent tree opens it.
+  start->recentList->setFocus();
+  QTest::keyClick(start->recentList, Qt::Key_Return);
+  EXPECT_EQ(Caption(), "Branchwork - [first]");
+  EXPECT_FALSE(start->isVisible());
+  w.mnuClose->trigger();
+  // New starts the blank tree, as the Tree menu's New does.
+  w.Settings().setSetting("PromptForTemplate", false);
+  QTest::mouseClick(start->newButton, Qt::LeftButton);
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
+  w.mnuClose->trigger();
+  prompts.fileResults.push_back({false, {}, 1});
+  QTest::mouseClick(start->openButton, Qt::LeftButton);
+  EXPECT_TRUE(prompts.fileResults.empty()) << "Open asked for a file";
+  w.mnuAbout->trigger();
+  EXPECT_FALSE(start->isVisible());
+  EXPECT_TRUE(w.WebBrowser1()->isVisible());
+  w.TitleChanged("hide"); // the About page's "Back"
+  EXPECT_TRUE(start->isVisible());
+  EXPECT_TRUE(prompts.Messages().empty());
+}
+
+// The toolbar carries the most used entries with icons, and hides from the Options menu for the
+// next start too; the status bar counts the items and the selection and shows the selected link.
+TEST_F(MainFixture, ToolbarAndStatusBar) {
+  frmMain& w = NewDocument();
+  w.show();
+  std::vector<std::string> tools;
+  for (QAction* a : w.toolBar->actions()) {
+    tools.push_back(a->isSeparator() ? "-" : QString(a->text()).remove('&').section('\t', 0, 0).toStdString());
+    if (!a->isSeparator()) {
+      EXPECT_FALSE(a->icon().isNull()) << tools.back();
+    }
+  }
+  EXPECT_EQ(tools, (std::vector<std::string>{"New..", "Open...", "Save", "-", "Undo", "Redo", "-", "Add", "Remove",
+                                             "Move Up", "Move Down", "Indent", "Outdent", "Properties..", "-",
+                                             "Export..", "Publish to Site\u2026"}));
+  EXPECT_TRUE(w.toolBar->isVisible());
+  w.mnuToolbar->trigger();
+  EXPECT_FALSE(w.toolBar->isVisible());
+  EXPECT_FALSE(w.Settings().SettingBool("ViewToolbar", true));
+
+  ItemPtr first = MakeItem("Item", "First"), second = MakeItem("Item", "Second");
+  ASSERT_TRUE(w.Document().InsertItems(w.nBase(), {first, second}, 0, "Add"));
+  w.nTree()->setSelectedKeys({first->Key()});
+  EXPECT_EQ(w.statusItems->text(), "2 items");
+  clsPropSet props = first->Props();
+  props.Item("LinkURL").setValue(std::string_view("pages/first.html"));
+  ASSERT_TRUE(w.Document().SetProps(first, props, "Link"));
+  w.nTree()->setSelectedKeys({first->Key()});
+  EXPECT_EQ(w.statusLink->text(), "pages/first.html");
+  EXPECT_EQ(w.statusSelection->text(), "");
+  w.nTree()->setSelectedKeys({first->Key(), second->Key()});
+  EXPECT_EQ(w.statusSelection->text(), "2 selected");
 }

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QTreeWidgetItem>
 
 void clsMainMenus::BuildMenus(frmMain& w) {
@@ -18,6 +19,7 @@ void clsMainMenus::BuildMenus(frmMain& w) {
   BuildItemMenu(w);
   BuildOptionsMenu(w);
   BuildHelpMenu(w);
+  BuildToolBar(w);
   // The Item menu is also the navigator's context menu; its shortcuts act in the whole window.
   for (QAction* a : mnuItem->actions()) a->setShortcutContext(Qt::WindowShortcut);
 }
@@ -104,15 +106,47 @@ void clsMainMenus::BuildOptionsMenu(frmMain& w) {
   });
   mnuOptions->addSeparator();
   mnuMedia = w.Entry(mnuOptions, "&Media Library..", [&w] { w.MediaLibrary(); });
+  mnuToolbar = w.Entry(mnuOptions, "&Toolbar", [&w] {
+    w.ToggleSetting("ViewToolbar", true);
+    w.toolBar->setVisible(w.Option("ViewToolbar", true));
+  });
   mnuShowLinks = w.Entry(mnuOptions, "Show &Links", [&w] {
     w.ToggleSetting("ViewLinks", false);
     w.tree_->setLinksShown(w.Option("ViewLinks", false));
     w.EnableForm();
   });
   for (QAction* a : {mnuGraphicalEditing, mnuPreviewPane, mnuForceDimensions, mnuPromptForTemplate, mnuAlwaysUseBlank,
-                     mnuShowLinks})
+                     mnuShowLinks, mnuToolbar})
     a->setCheckable(true);
   QObject::connect(mnuOptions, &QMenu::aboutToShow, &w, &frmMain::EnableOptionMenu);
+}
+
+void clsMainMenus::BuildToolBar(frmMain& w) {
+  toolBar = w.addToolBar("Toolbar");
+  toolBar->setObjectName("toolBar");
+  toolBar->setMovable(false);
+  toolBar->setFloatable(false);
+  toolBar->setIconSize(QSize(16, 16));
+  struct Tool {
+    QAction* entry;
+    const char* icon; // the theme's name, and the file of the program's own
+  };
+  const std::vector<std::vector<Tool>> groups = {
+      {{mnuNew, "document-new"}, {mnuOpen, "document-open"}, {mnuSave, "document-save"}},
+      {{mnuUndo, "edit-undo"}, {mnuRedo, "edit-redo"}},
+      {{mnuNewSubItem, "list-add"}, {mnuRemoveItem, "list-remove"}, {mnuMoveUp, "go-up"}, {mnuMoveDown, "go-down"},
+       {mnuIndent, "format-indent-more"}, {mnuOutdent, "format-indent-less"}, {mnuItemProperties, "document-properties"}},
+      {{mnuExport, "document-export"}, {mnuPublish, "document-send"}},
+  };
+  for (const std::vector<Tool>& group : groups) {
+    if (!toolBar->actions().isEmpty()) toolBar->addSeparator();
+    for (const Tool& tool : group) {
+      tool.entry->setIcon(QIcon::fromTheme(tool.icon, QIcon(QString(":/branchwork/icons/") + tool.icon + ".svg")));
+      toolBar->addAction(tool.entry);
+    }
+  }
+  // Shown or hidden in the Options menu alone, where the setting is kept.
+  toolBar->toggleViewAction()->setVisible(false);
 }
 
 void clsMainMenus::BuildHelpMenu(frmMain& w) {
@@ -184,6 +218,7 @@ void clsMainMenus::EnableOption(frmMain& w) {
   mnuGraphicalEditing->setChecked(w.Option("ViewGraphicalEdit", false));
   mnuForceDimensions->setChecked(w.Option("ForceDimensions", false));
   mnuShowLinks->setChecked(w.Option("ViewLinks", false));
+  mnuToolbar->setChecked(w.Option("ViewToolbar", true));
   bool templates = w.Option("PromptForTemplate", true);
   mnuPromptForTemplate->setChecked(templates);
   mnuAlwaysUseBlank->setChecked(!templates);

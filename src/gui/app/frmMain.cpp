@@ -6,6 +6,7 @@
 #include "gui/app/PreviewPage.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/app/clsRecentFiles.h"
+#include "gui/app/ctlStartPage.h"
 #include "core/app/clsRecoveryKeeper.h"
 #include "core/app/modItems.h"
 #include "core/app/modMain.h"
@@ -33,6 +34,11 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
@@ -70,9 +76,12 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
     : QMainWindow(parent), prompts_(prompts), folders_(folders),
       iniFile_(iniFile.empty() ? folders.SettingsFile : iniFile), form_(prompts, doc_, folders.MediaPath) {
   setWindowTitle("Branchwork");
-  split_ = new QSplitter(Qt::Horizontal, this);
+  // The outline and the preview side by side, or the start page while no tree is open.
+  panes_ = new QStackedWidget(this);
+  setCentralWidget(panes_);
+  split_ = new QSplitter(Qt::Horizontal, panes_);
   split_->setChildrenCollapsible(false);
-  setCentralWidget(split_);
+  panes_->addWidget(split_);
   tree_ = new ctlNav(split_);
   tree_->setPictureFolder(folders_.EnginePath + "Media/");
   tree_->setMediaFolder(folders_.MediaPath);
@@ -85,6 +94,9 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   split_->addWidget(browser_);
   split_->installEventFilter(this);
   BuildMenus(*this);
+  startPage_ = new ctlStartPage(mnuNew, mnuNewFromSite, mnuOpen, panes_);
+  panes_->addWidget(startPage_);
+  BuildStatusBar();
 
   connect(tree_, &ctlNav::KeyDown, this, &frmMain::OnTreeKeyDown);
   connect(tree_, &ctlNav::MouseUp, this, &frmMain::OnTreeMouseUp);
@@ -105,7 +117,10 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   doc_.AddListener(this);
   outline_ = std::make_unique<clsOutlineEdit>(
       doc_, *tree_, [this](const std::string& select) { RefreshForm(select); }, [this] { Followed(); });
-  connect(tree_, &ctlNav::SelectionChanged, this, [this] { EnableItemMenu(); });
+  connect(tree_, &ctlNav::SelectionChanged, this, [this] {
+    EnableItemMenu();
+    ShowStatus();
+  });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { EnableItemMenu(); });
   connect(browser_, &QWebEngineView::titleChanged, this, &frmMain::TitleChanged);
 
@@ -127,6 +142,7 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
       prompts_, doc_, form_, folders_.RecoveryPath,
       [this](const QString& what, const std::function<void()>& step) { Guarded(what, step); }, nullptr);
   tree_->setLinksShown(Option("ViewLinks", false));
+  toolBar->setVisible(Option("ViewToolbar", true));
   RefreshForm();
   RestoreLayout();
 }
@@ -196,6 +212,7 @@ void frmMain::RefreshForm(const std::string& selectedKey) {
   }
   EnableTreeMenu();
   EnableItemMenu();
+  ShowStatus();
   RefreshPreview();
 }
 
@@ -207,6 +224,42 @@ void frmMain::ShowCaption() {
   const std::string label = modTree::TreeLabel(form_.FileName());
   setWindowTitle(Codec::TextToQString("Branchwork - [" + label + "]" + (form_.ReadOnly() ? " (Read-Only)" : "") +
                                       (doc_.Changed() ? "*" : "")));
+}
+
+void frmMain::BuildStatusBar() {
+  statusItems = new QLabel(this);
+  statusSelection = new QLabel(this);
+  statusLink = new QLabel(this);
+  statusLink->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  statusLast = new QLabel(this);
+  openPageButton = new QPushButton("Open &Page", this);
+  showFolderButton = new QPushButton("Show F&older", this);
+  for (QPushButton* b : {openPageButton, showFolderButton}) {
+    b->setFlat(true);
+    b->hide();
+  }
+  connect(openPageButton, &QPushButton::clicked, this, [this] {
+    OpenWebSite(Codec::LinkFromQString(QUrl::fromLocalFile(Codec::PathToQString(exportedFolder_ + "tree.html")).toString(QUrl::FullyEncoded)), false);
+  });
+  connect(showFolderButton, &QPushButton::clicked, this, [this] {
+    OpenWebSite(Codec::LinkFromQString(QUrl::fromLocalFile(Codec::PathToQString(exportedFolder_)).toString(QUrl::FullyEncoded)), false);
+  });
+  statusBar()->addWidget(statusItems);
+  statusBar()->addWidget(statusSelection);
+  statusBar()->addWidget(statusLink, 1);
+  statusBar()->addPermanentWidget(statusLast);
+  statusBar()->addPermanentWidget(openPageButton);
+  statusBar()->addPermanentWidget(showFolderButton);
+}
+
+void frmMain::ShowStatus() {
+  const bool loaded = doc_.IsOpen();
+  const size_t items = loaded ? tree_->NodeCount() - 1 : 0; // the base item is the tree itself
+  statusItems->setText(loaded ? QString("%1 item%2").arg(items).arg(items == 1 ? "" : "s") : QString());
+  const size_t selected = loaded ? tree_->SelectedItems().size() : 0;
+  statusSelection->setText(selected > 1 ? QString("%1 selected").arg(selected) : QString());
+  ItemPtr item = loaded ? tree_->SelectedItem() : nullptr;
+  statusLink->setText(item && item != doc_.Base() ? Codec::LinkToQString(item->TextOr(PropNames::LinkURL)) : QString());
 }
 
 void frmMain::RefreshPreview() {
@@ -254,7 +307,13 @@ void frmMain::EnableForm() {
   bool both = documentView && Option("ViewPreviewPane", true);
   if (bothPanes_ && !both) splitSizes_ = split_->sizes();
   tree_->setVisible(documentView);
-  browser_->setVisible(!documentView || both);
+  // With no tree open the start page shows; the About page only when asked for.
+  panes_->setCurrentWidget(!loaded && !aboutShown_ ? static_cast<QWidget*>(startPage_) : split_);
+  // A recent tree is opened through its menu entry, which drops one that no longer exists.
+  if (!loaded && recent_) startPage_->setRecent(recent_->Files(), [this](size_t row) {
+    if (row < recent_->Entries().size()) recent_->Entries()[row]->trigger();
+  });
+  browser_->setVisible(aboutShown_ || both);
   if (both && !bothPanes_) split_->setSizes(splitSizes_);
   bothPanes_ = both;
   split_->refresh(); // at once, not at the next pass of the event loop
@@ -600,6 +659,7 @@ void frmMain::DocumentStateChanged() {
 
 void frmMain::Followed() {
   ShowCaption();
+  ShowStatus();
   EnableTreeMenu();
   EnableItemMenu();
   RefreshPreview();
@@ -625,6 +685,12 @@ void frmMain::ExportTree() {
   frmExport dialog(prompts_, settings_, folders_.ExportPath, folders_.MediaPath, this);
   dialog.ShowForm(doc_.Base());
   dialog.exec();
+  if (!dialog.Exported()) return;
+  // The status bar says where the page went, and offers to open it and its folder.
+  exportedFolder_ = dialog.ExportedFolder();
+  statusLast->setText("Exported to " + Codec::PathToQString(exportedFolder_));
+  openPageButton->show();
+  showFolderButton->show();
 }
 void frmMain::PublishToSite() {
   if (!doc_.IsOpen()) return;
@@ -633,6 +699,7 @@ void frmMain::PublishToSite() {
   dialog.ShowForm(base, frmPublish::RememberedSite(*base), frmPublish::RememberedMenu(*base));
   dialog.exec();
   // The tree remembers where it was published, as one step that Undo takes back.
+  if (dialog.Published()) statusLast->setText("Published to " + Codec::PathToQString(dialog.SiteFolder()));
   if (dialog.Published())
     Edit([&] {
       doc_.SetProps(base, frmPublish::Remembering(base->Props(), dialog.SiteFolder(), dialog.MenuFolder()), "Site Folder");

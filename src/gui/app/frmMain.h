@@ -33,6 +33,9 @@ class QUrl;
 class QWebEngineView;
 class QTimer;
 class clsRecoveryKeeper;
+class ctlStartPage;
+class QLabel;
+class QPushButton;
 namespace modRecovery { struct Copy; }
 
 // The editor's one main window: it owns the document, its controller and the settings, shows
@@ -84,6 +87,12 @@ public:
   // be read is reported as any failed open and keeps the open document.
   void OpenAtStart(const std::string& path);
   clsRecentFiles& RecentFiles() { return *recent_; }
+  // What shows while no tree is open.
+  ctlStartPage* StartPage() const { return startPage_; }
+  // The status bar's parts: the items, the selection, the selected item's link, the last export
+  // or publish; after an export, the buttons that open its page and its folder.
+  QLabel *statusItems, *statusSelection, *statusLink, *statusLast;
+  QPushButton *openPageButton, *showFolderButton;
   // The outline and the preview, side by side.
   QSplitter* Splitter() const { return split_; }
   // Offers, one by one, the recovery copies that editors no longer running left behind.
@@ -158,6 +167,8 @@ private:
   // After the outline followed a step: the rest of the window.
   void Followed();
   void ShowCaption();
+  void ShowStatus();
+  void BuildStatusBar();
   // Every menu command and outline action runs through here: an error is told, never fatal.
   void Guarded(const QString& what, const std::function<void()>& action);
   void TreeProperties();
@@ -177,6 +188,9 @@ private:
   std::unique_ptr<clsOutlineEdit> outline_;
   QWebEngineView* browser_;
   QSplitter* split_;
+  class QStackedWidget* panes_;
+  ctlStartPage* startPage_ = nullptr;
+  std::string exportedFolder_; // the last export's, for the status bar's buttons
   clsRecentFiles* recent_ = nullptr;
   // The split while both panes show; applied again when they show together next.
   QList<int> splitSizes_{1, 1};

@@ -132,6 +132,8 @@ public:
   QIcon Image(const QString& key) const { return images_.value(key); }
 
   NavView* nView() const { return view_; }
+  // How many items the outline shows a row for, the base item's among them.
+  size_t NodeCount() const { return nodes_.size(); }
 
   // ---- Find: the field above the outline. Typing shows only the items whose display text,
   // ---- label or link holds what was typed (in any case), with their ancestors open around
