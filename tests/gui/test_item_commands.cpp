@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QWebEngineView>
 #include <QDropEvent>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -891,4 +892,47 @@ TEST_F(ItemCommands, LinkColumnAndExpandAll) {
   w.mnuCollapseAll->trigger();
   EXPECT_FALSE(Item("A")->Bool("Opened"));
   EXPECT_EQ(w.Document().UndoName(), "setup") << "no undo step";
+}
+
+// Pages and folders dropped from the file manager become the last sub-items of the item they
+// are dropped on, named by their titles and linked from the tree's folder, as one step; a tree
+// file dropped opens.
+TEST_F(ItemCommands, FilesDroppedFromTheFileManagerBecomeItems) {
+  frmMain& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const std::string site = folders.TreesPath + "site/";
+  fs::create_directories(site + "guide");
+  std::ofstream(site + "index.html") << "<html><head><title>Welcome</title></head><body></body></html>";
+  std::ofstream(site + "guide/intro.html") << "<html><body><h1>Getting started</h1></body></html>";
+  std::ofstream(site + "notes.txt") << "not a page";
+  auto* view = w.nTree()->nView();
+  auto dropUrls = [&](const std::vector<std::string>& paths, const std::string& onto) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& p : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(p)));
+    data.setUrls(urls);
+    const QPoint at = view->visualItemRect(w.nTree()->NodeOf(Item(onto)->Key())).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &dropped);
+    return dropped.isAccepted();
+  };
+  EXPECT_FALSE(dropUrls({site + "notes.txt"}, "B")) << "no page, no item";
+  ASSERT_TRUE(dropUrls({site + "index.html", site + "guide"}, "B"));
+  EXPECT_EQ(Labels(Item("B")), (std::vector<std::string>{"Welcome", "Guide"}));
+  EXPECT_EQ(Item("Welcome")->Text("LinkURL"), "site/index.html");
+  ASSERT_TRUE(Item("Guide"));
+  EXPECT_EQ(Labels(Item("Guide")), std::vector<std::string>{"Getting started"});
+  ASSERT_TRUE(Item("Getting started"));
+  EXPECT_EQ(Item("Getting started")->Text("LinkURL"), "site/guide/intro.html");
+  EXPECT_EQ(w.Document().UndoName(), "Drop Items");
+  w.mnuUndo->trigger();
+  EXPECT_TRUE(Labels(Item("B")).empty());
+
+  Write(Trees("other.tree"), *MakeBase(folders.MediaPath));
+  ASSERT_TRUE(dropUrls({Trees("other.tree")}, "B"));
+  QApplication::processEvents();
+  EXPECT_EQ(Caption(), "Branchwork - [other]");
 }

@@ -7,6 +7,8 @@
 #include "gui/base/WaitCursor.h"
 #include "gui/app/clsRecentFiles.h"
 #include "gui/app/ctlStartPage.h"
+#include "gui/app/modDroppedFiles.h"
+#include "core/import/modImport.h"
 #include "core/app/clsRecoveryKeeper.h"
 #include "core/app/modItems.h"
 #include "core/app/modMain.h"
@@ -28,6 +30,8 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -93,6 +97,7 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   split_->addWidget(tree_);
   split_->addWidget(browser_);
   split_->installEventFilter(this);
+  setAcceptDrops(true);
   BuildMenus(*this);
   startPage_ = new ctlStartPage(mnuNew, mnuNewFromSite, mnuOpen, panes_);
   panes_->addWidget(startPage_);
@@ -587,6 +592,7 @@ void frmMain::EditText(const std::string& key, const std::string& text) {
 }
 
 bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy, bool drop) {
+  if (data && data->hasUrls() && !data->hasFormat(ctlNav::kKeyFormat)) return DropFiles(data, node, drop);
   ItemPtr target = tree_->ItemOf(node);
   if (!target || !doc_.IsOpen() || !data) return false;
   ItemPtr parent = target;
@@ -642,6 +648,51 @@ bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropP
     return result;
   });
   return added;
+}
+
+std::vector<std::string> frmMain::DroppedFiles(const QMimeData* data) {
+  std::vector<std::string> files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.push_back(Codec::PathFromQString(url.toLocalFile()));
+  return files;
+}
+
+bool frmMain::DropFiles(const QMimeData* data, QTreeWidgetItem* node, bool drop) {
+  const std::vector<std::string> files = DroppedFiles(data);
+  // A tree file opens, as Open would open it.
+  for (const std::string& file : files)
+    if (modCommon::EqualsNoCase(modCommon::ExtensionOf(file), AppFolders::TreeExt)) {
+      if (drop) QTimer::singleShot(0, this, [this, file] { Guarded("Open", [&] { OpenFile(file); }); });
+      return true;
+    }
+  ItemPtr parent = tree_->ItemOf(node);
+  if (!parent || !doc_.IsOpen()) return false;
+  // Links lead from the site the tree is published to, else from the tree's own folder.
+  std::string linkBase = frmPublish::RememberedSite(*doc_.Base());
+  if (linkBase.empty()) linkBase = doc_.TreeFolder();
+  ImportNode outline;
+  {
+    WaitCursor wait;
+    outline = modDroppedFiles::Outline(files, linkBase);
+  }
+  if (outline.children.empty()) return false;
+  if (!drop) return true;
+  const modImport::ItemStyles styles =
+      modImport::StylesOf(*doc_.Base(), modTree::ReadItemFile(folders_.BlankItemFile).value);
+  const std::vector<ItemPtr> items = modImport::BuildItems(outline, styles);
+  bool added = false;
+  Edit([&] { added = doc_.InsertItems(parent, items, parent->SubItems().size(), "Drop Items"); },
+       items.empty() ? std::string() : items.front()->Key());
+  return added;
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+  // A tree file dropped anywhere on the window opens.
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+  if (DropFiles(event->mimeData(), nullptr, true)) event->acceptProposedAction();
 }
 
 // ---- The document's events.

@@ -106,6 +106,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Coming back to the window, the open file is checked for changes made by other programs.
   bool event(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
 
@@ -157,6 +159,10 @@ private:
   void EditText(const std::string& key, const std::string& text);
   // The outline's drop handling: whether a drop is taken, and with drop set, taking it.
   bool OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy, bool drop);
+  // Files from the file manager: a tree file opens; pages and folders become the last sub-items
+  // of node's item, named and linked as New from Site names and links them.
+  bool DropFiles(const QMimeData* data, QTreeWidgetItem* node, bool drop);
+  static std::vector<std::string> DroppedFiles(const QMimeData* data);
 
   // The document's state: caption, menus, recent files and the recovery copy follow it. Its
   // changes are the outline's.

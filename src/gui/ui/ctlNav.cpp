@@ -146,7 +146,7 @@ void NavView::startDrag(Qt::DropActions) {
 }
 
 void NavView::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasText()) {
+  if (event->mimeData()->hasText() || event->mimeData()->hasUrls()) {
     QTreeWidget::dragEnterEvent(event);
     event->acceptProposedAction();
   } else {
