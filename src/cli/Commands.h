@@ -10,10 +10,13 @@ struct Command {
   // Runs with the application's folders, as set up at start.
   using Run = int (*)(const std::vector<std::string>& args, const AppFolders& folders);
   Command(const char* name, const char* usage, const char* summary, Run run);
+  // details: what each option does, shown by COMMAND --help under the summary.
+  Command(const char* name, const char* usage, const char* summary, const char* details, Run run);
   const char* name;
   const char* usage;
   const char* summary;
   Run run;
+  const char* details = nullptr;
 };
 
 // Prints a command's usage to standard error and returns the exit code for wrong arguments.

@@ -1,8 +1,12 @@
-// branchwork-cli publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID]
+// branchwork-cli publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run]
+// [--insert-after ID | --replace-contents ID | --at-body-start] [--placement flow|page]
 // [--look classic|site] [--keys disclosure|tree]: writes the tree's menu into the site's menu
-// folder and, into every page of the site that holds the menu's markers, the menu for that page;
-// --insert-after puts markers after the element of that id into the pages that have none.
-// --dry-run lists what would change and changes nothing. --look and --keys draw the menu in that
+// folder and, into every page of the site that holds the menu's markers, the menu for that page.
+// Into the pages that have none, --insert-after puts markers after the element of that id,
+// --replace-contents as the whole content of that element (its old content kept for undo),
+// --at-body-start at the start of the body. --dry-run lists what would change and changes
+// nothing. The menu stands in the flow of the element holding its markers; --placement page puts
+// it at the tree's Left and Top of the page instead. --look and --keys draw the menu in that
 // look and keyboard mode.
 // branchwork-cli publish --undo SITEFOLDER [--menu-folder NAME] puts back what the last publish
 // replaced.
@@ -41,7 +45,9 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
   modPublish::Options options;
   options.mediaPath = folders.MediaPath;
   bool undo = false;
+  bool placed = false;
   LookOptions looks;
+  using Where = modPublish::Insert::Where;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (looks.Take(args, i)) {
@@ -50,10 +56,18 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
       options.dryRun = true;
     } else if (a == "--undo") {
       undo = true;
-    } else if (a == "--menu-folder" || a == "--insert-after") {
+    } else if (a == "--at-body-start") {
+      if (options.insert.where != Where::Nowhere) return UsageError("publish");
+      options.insert = {Where::BodyStart, {}};
+    } else if (a == "--placement") {
+      if (++i == args.size() || (args[i] != "flow" && args[i] != "page")) return UsageError("publish");
+      options.inFlow = args[i] == "flow";
+      placed = true;
+    } else if (a == "--menu-folder" || a == "--insert-after" || a == "--replace-contents") {
       if (++i == args.size() || args[i].empty()) return UsageError("publish");
       if (a == "--menu-folder") options.menuFolder = args[i];
-      else options.insert = {modPublish::Insert::Where::AfterId, args[i]};
+      else if (options.insert.where != Where::Nowhere) return UsageError("publish");
+      else options.insert = {a == "--insert-after" ? Where::AfterId : Where::ContentsOf, args[i]};
     } else if (a.rfind("--", 0) == 0) {
       return UsageError("publish");
     } else {
@@ -61,7 +75,7 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
     }
   }
   if (undo) {
-    if (plain.size() != 1 || options.dryRun || options.insert.where != modPublish::Insert::Where::Nowhere)
+    if (plain.size() != 1 || options.dryRun || options.insert.where != Where::Nowhere || placed)
       return UsageError("publish");
     return Print(modPublish::UndoLastPublish(plain[0], options.menuFolder), false, true);
   }
@@ -77,7 +91,8 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
 }
 
 const Command command("publish",
-                      "publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] [--insert-after ID] "
+                      "publish TREE SITEFOLDER [--menu-folder NAME] [--dry-run] "
+                      "[--insert-after ID | --replace-contents ID | --at-body-start] [--placement flow|page] "
                       "[--look classic|site] [--keys disclosure|tree] | "
                       "publish --undo SITEFOLDER [--menu-folder NAME]",
                       "write the menu into every page of a site that holds its markers, or undo the last publish",

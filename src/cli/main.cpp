@@ -26,6 +26,8 @@ Command::Command(const char* n, const char* u, const char* s, Run r) : name(n), 
   Registry().push_back(this);
 }
 
+Command::Command(const char* n, const char* u, const char* s, const char* d, Run r) : Command(n, u, s, r) { details = d; }
+
 int UsageError(const char* name) {
   for (const Command* c : Registry())
     if (std::strcmp(c->name, name) == 0) std::fprintf(stderr, "Usage: branchwork-cli %s\n", c->usage);
@@ -43,6 +45,7 @@ int main(int argc, char* argv[]) {
     for (const std::string& a : args)
       if (a == "--help" || a == "-h") {
         std::printf("Usage: branchwork-cli %s\n  %s\n", c->usage, c->summary);
+        if (c->details) std::printf("\n%s", c->details);
         return 0;
       }
     // Folders that cannot be set up are told; commands that need them fail on their own.

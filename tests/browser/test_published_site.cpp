@@ -55,11 +55,12 @@ TEST(PublishedSite, EachPageDrawsItsOwnEntryCurrentWithAndWithoutJavaScript) {
     const char* shown;   // the drawn rows, "+" after an open branch
     const char* current; // the entry marked as this page
     const char* open;    // the branches the list without scripts shows open
+    bool guideListed;    // Guide's items, which its own page lists, and the pages below it
   } cases[] = {
-      {"index.html", "Docs,Tools,Home", "Home", ""},
-      {"tools/hammer.html", "Docs,Tools+,Hammer,Home", "Hammer", "Tools"},
-      {"docs/guide/index.html", "Docs+,Guide,Tools,Home", "Guide", "Docs"},
-      {"docs/guide/vegetables.html", "Docs+,Guide+,Start,Vegetables,Tools,Home", "Vegetables", "Docs,Guide"},
+      {"index.html", "Docs,Tools,Home", "Home", "", false},
+      {"tools/hammer.html", "Docs,Tools+,Hammer,Home", "Hammer", "Tools", false},
+      {"docs/guide/index.html", "Docs+,Guide,Tools,Home", "Guide", "Docs", true},
+      {"docs/guide/vegetables.html", "Docs+,Guide+,Start,Vegetables,Tools,Home", "Vegetables", "Docs,Guide", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -88,10 +89,96 @@ TEST(PublishedSite, EachPageDrawsItsOwnEntryCurrentWithAndWithoutJavaScript) {
     EXPECT_EQ(J::Inspect("Array.from(document.querySelectorAll('nav details[open] > summary')).map(function (s) {"
                       "  return s.textContent; }).join()"),
               c.open);
-    // Every link leads to its page from this page's folder.
+    // Every link leads to its page from this page's folder; a branch's items are listed on its
+    // page and below it.
     EXPECT_EQ(J::Inspect("Array.from(document.querySelectorAll('nav a')).map(function (a) {"
                       "  return a.textContent + ' ' + a.href.substring(a.href.lastIndexOf('/', a.href.lastIndexOf('/') - 1) + 1); }).join()"),
-              "Guide guide/index.html,Start guide/start.html,Vegetables guide/vegetables.html,Hammer tools/hammer.html,Home " +
-                  site.Path().substr(site.Path().rfind('/', site.Path().size() - 2) + 1) + "index.html");
+              std::string("Guide guide/index.html,") + (c.guideListed ? "Start guide/start.html,Vegetables guide/vegetables.html," : "") +
+                  "Hammer tools/hammer.html,Home " + site.Path().substr(site.Path().rfind('/', site.Path().size() - 2) + 1) + "index.html");
+  }
+}
+
+namespace {
+
+// A Bootstrap-like page: a flex (or grid) row whose first child is a sidebar, the content wide
+// enough to take all the room the row would give it. The menu goes after the row's first element,
+// as a flex item of its own, or inside the sidebar as its whole content.
+std::string RowPage(const std::string& row) {
+  return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Row</title>\n"
+         "<style>body{margin:0;font-family:sans-serif}.d-flex{display:flex}.grid{display:grid;grid-template-columns:auto 1fr}"
+         "#content{width:100%;padding:8px;background:#eee}.sidebar{width:14rem;margin:0;padding:0;flex:none}</style></head>\n"
+         "<body id=\"page-top\">\n<div id=\"wrapper\" class=\"" + row + "\"><ul id=\"side\" class=\"sidebar\"><li><a href=\"#\">Old</a></li></ul>"
+         "<div id=\"content\"><p>The content of the page, a long paragraph that would take all of the row's width if the "
+         "row let it, and then some more words to be sure of it.</p></div></div>\n</body></html>\n";
+}
+
+// Links with long names, as a real project's menu has them.
+ItemPtr WideTree(const char* look) {
+  ItemPtr base = Base({{"Look", look}, {"Left", "40"}, {"Top", "60"}, {"Label", "Site"}});
+  ItemPtr docs = Add(base, Item({{"Text", "Documentation and guides"}, {"LinkURL", "index.html"}, {"Opened", "True"}}));
+  Add(docs, Item({{"Text", "Installing on every system"}, {"LinkURL", "install.html"}}));
+  Add(docs, Item({{"Text", "Frequently asked questions"}, {"LinkURL", "faq.html"}}));
+  Add(base, Item({{"Text", "Acknowledgements"}, {"LinkURL", "thanks.html"}}));
+  return base;
+}
+
+} // namespace
+
+// In a flex or a grid row, the published menu keeps the room of its text: none of its rows is cut
+// or runs into the next column, and it stands in the row, not at the tree's Left and Top. The
+// Classic menu's rows do not wrap: in a sidebar narrower than they are, it scrolls in its box.
+TEST(PublishedSite, MenuInAFlexOrGridRowIsNotSqueezed) {
+  struct Case {
+    const char* look;
+    const char* row;
+    modPublish::Insert insert;
+  } cases[] = {
+      {"Classic", "d-flex", {modPublish::Insert::Where::AfterId, "side"}},
+      {"Site", "d-flex", {modPublish::Insert::Where::AfterId, "side"}},
+      {"Classic", "d-flex", {modPublish::Insert::Where::ContentsOf, "side"}},
+      {"Site", "d-flex", {modPublish::Insert::Where::ContentsOf, "side"}},
+      {"Classic", "grid", {modPublish::Insert::Where::ContentsOf, "side"}},
+      {"Site", "grid", {modPublish::Insert::Where::ContentsOf, "side"}},
+  };
+  MediaLibrary media;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.look) + " " + c.row + (c.insert.where == modPublish::Insert::Where::AfterId ? " after" : " inside"));
+    TempFolder site;
+    site.Write("index.html", RowPage(c.row));
+    modPublish::Options options;
+    options.mediaPath = media.Path();
+    options.insert = c.insert;
+    ASSERT_TRUE(modPublish::Publish(*WideTree(c.look), site.Path(), options).outcome.ok());
+    ASSERT_TRUE(J::Load(site.Path() + "index.html"));
+    ExportedMenu::Settle();
+    // The box of every piece of the menu's text, against the menu's box and the content's.
+    const std::string fault = J::JsText(R"JS(
+      (function () {
+        var tree = document.getElementById('tree'), content = document.getElementById('content');
+        var t = tree.getBoundingClientRect(), c = content.getBoundingClientRect(), row = tree.parentNode.getBoundingClientRect();
+        var faults = [];
+        if (t.right > c.left + 0.5) faults.push('the menu reaches ' + t.right + ' over the content at ' + c.left);
+        if (t.top < row.top - 0.5 || t.left < row.left - 0.5) faults.push('the menu stands outside its row');
+        if (t.width < 100) faults.push('the menu is squeezed to ' + t.width);
+        var scrolls = tree.scrollWidth > tree.clientWidth && getComputedStyle(tree).overflowX == 'auto';
+        var limit = scrolls ? t.right : Infinity;
+        var walk = document.createTreeWalker(tree, NodeFilter.SHOW_TEXT), n, shown = 0;
+        while ((n = walk.nextNode())) {
+          if (!n.textContent.trim()) continue;
+          var range = document.createRange();
+          range.selectNodeContents(n);
+          var r = range.getBoundingClientRect();
+          if (r.width == 0) continue;
+          ++shown;
+          if (Math.min(r.right, limit) > c.left + 0.5) faults.push('"' + n.textContent + '" runs to ' + r.right);
+          var el = n.parentNode;
+          if (el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflow != 'visible') faults.push('"' + n.textContent + '" is cut');
+          if (range.getClientRects().length > 2) faults.push('"' + n.textContent + '" is broken into ' + range.getClientRects().length + ' lines');
+        }
+        if (shown < 3) faults.push('only ' + shown + ' texts shown');
+        return faults.join('; ');
+      })()
+    )JS");
+    EXPECT_EQ(fault, "");
   }
 }

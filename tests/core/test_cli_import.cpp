@@ -81,7 +81,8 @@ TEST_F(CliImport, ImportSiteRefusals) {
       {"import-site " + Q("site") + " " + Q("x.tree") + " --template Missing", 2,
        "Unable to use the template 'Missing': "},
       {"import-site " + Q("nowhere") + " " + Q("x.tree"), 1, "Unable to import ["},
-      {"import-site " + Q("site"), 2, "Usage: branchwork-cli import-site SOURCE OUT.tree [--template NAME]\n"},
+      {"import-site " + Q("site"), 2, "Usage: branchwork-cli import-site SOURCE OUT.tree [--template NAME] [--list ID|.CLASS]"},
+      {"import-site " + Q("site") + " " + Q("x.tree") + " --exclude", 2, "Usage: branchwork-cli import-site"},
   };
   for (const Case& c : cases) {
     CliResult r = Run(c.args);
@@ -92,7 +93,7 @@ TEST_F(CliImport, ImportSiteRefusals) {
 }
 
 TEST_F(CliImport, ConvertGoesToOutlinesAndBack) {
-  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree")).code, 0);
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree") + " --template 'Blank Tree'").code, 0);
   for (const char* ext : {".opml", ".json"}) {
     std::string outline = std::string("site") + ext, back = std::string("back") + ext + ".tree";
     CliResult r = Run("convert " + Q("site.tree") + " " + Q(outline));
@@ -110,4 +111,53 @@ TEST_F(CliImport, ConvertGoesToOutlinesAndBack) {
   CliResult r = Run("convert " + Q("broken.json") + " " + Q("x.tree"));
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("not an outline"), std::string::npos) << r.err;
+}
+
+// The options of a real site's import: the shared part of the titles taken off unless kept, the
+// user's patterns and the fragments left out and named, the page's list chosen; dressed, unless
+// told otherwise, as the Site look's sidebar, whose text takes the site's colours.
+TEST_F(CliImport, ImportSiteOptionsForARealSite) {
+  scratch.Put("admin/index.html", "<title>SB Admin 2 - Dashboard</title>");
+  scratch.Put("admin/cards.html", "<title>SB Admin 2 - Cards</title>");
+  scratch.Put("admin/drafts/old.html", "<title>SB Admin 2 - Old</title>");
+  scratch.Put("admin/parts/nav.html", "<nav><a href=index.html>Home</a></nav>");
+  scratch.Put("admin/page.html", "<title>P</title><ul id=side class='sidebar x'><li><a href=a>A</a><li><a href=b>B</a>"
+                                 "<li><a href=c>C</a></ul><ol class=other><li><a href=d>D</a><li><a href=e>E</a>"
+                                 "<li><a href=f>F</a><li><a href=g>G</a></ol>");
+  struct Case {
+    std::string args;
+    std::string outline;
+    std::string err;
+  } cases[] = {
+      {Q("admin") + " " + Q("a.tree") + " --exclude drafts --exclude page.html", "(Site Sidebar)\n  Dashboard\n  Cards\n",
+       "Left out: drafts: excluded by the pattern drafts\n"
+       "Left out: page.html: excluded by the pattern page.html\n"
+       "Left out: parts/nav.html: a fragment of a page (no <head> and no <title>)\n"
+       "Titles: 'SB Admin 2 - ', which they all share, taken off (--keep-titles keeps it)\n"},
+      {Q("admin") + " " + Q("a.tree") + " --keep-titles --exclude '*.html' --exclude drafts/old.html",
+       "", "Left out: cards.html: excluded by the pattern *.html\n"},
+      {Q("admin/page.html") + " " + Q("a.tree"), "(Site Sidebar)\n  A\n  B\n  C\n", ""},
+      {Q("admin/page.html") + " " + Q("a.tree") + " --list .other", "(Site Sidebar)\n  D\n  E\n  F\n  G\n", ""},
+      {Q("admin/page.html") + " " + Q("a.tree") + " --list nowhere", "",
+       "Unable to import [" + scratch.Root() + "admin/page.html]: the page has no list of links with the id or class "
+       "'nowhere'; its lists: side, .other\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(scratch.Root() + "a.tree");
+    CliResult r = Run("import-site " + c.args);
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.args << "\n" << r.err;
+    if (!c.outline.empty()) {
+      EXPECT_EQ(r.code, 0) << c.args << r.err;
+      EXPECT_EQ(Run("outline " + Q("a.tree")).out, c.outline) << c.args;
+    }
+  }
+  // Kept whole on request, and told so.
+  CliResult kept = Run("import-site " + Q("admin") + " " + Q("k.tree") + " --keep-titles --exclude drafts --exclude parts --exclude page.html");
+  ASSERT_EQ(kept.code, 0) << kept.err;
+  EXPECT_NE(kept.err.find("Titles kept whole: they all share 'SB Admin 2 - '\n"), std::string::npos) << kept.err;
+  EXPECT_EQ(Run("outline " + Q("k.tree")).out, "(Site Sidebar)\n  SB Admin 2 - Dashboard\n  SB Admin 2 - Cards\n");
+  // The command's help says what each option does.
+  std::string help = Run("import-site --help").out;
+  for (const char* option : {"--template NAME ", "--list ID|.CLASS ", "--keep-titles ", "--exclude PATTERN "})
+    EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option << "\n" << help;
 }

@@ -44,7 +44,7 @@ protected:
 } // namespace
 
 TEST_F(CliPublish, CheckPublishInsertAndUndo) {
-  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree")).code, 0);
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree") + " --template 'Blank Tree'").code, 0);
 
   Result r = Run("publish " + Q("site.tree") + " " + Q("site") + " --dry-run");
   ASSERT_EQ(r.code, 0) << r.err;
@@ -72,6 +72,30 @@ TEST_F(CliPublish, CheckPublishInsertAndUndo) {
   r = Run("publish --undo " + Q("site") + " --menu-folder assets/menu");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("There is no publish to undo"), std::string::npos) << r.err;
+}
+
+// Where markers go into a page without them, and where the menu stands: in the flow of the
+// element holding them unless --placement page asks for the tree's Left and Top.
+TEST_F(CliPublish, MarkersInAnElementOrAtTheBodysStartAndThePlacement) {
+  const std::string side = "<title>Side</title><body class=x>\n<div class=d-flex><ul id=\"side\"><li>old</li></ul><main>m</main></div>\n</body>\n";
+  scratch.Put("site/side.html", side);
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree")).code, 0);
+  Result r = Run("publish " + Q("site.tree") + " " + Q("site") + " --replace-contents side");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("inserted     side.html: markers inserted as the content of its element \"side\""), std::string::npos) << r.out;
+  std::string page = scratch.Get("site/side.html");
+  EXPECT_NE(page.find("<ul id=\"side\">\n<!-- branchwork menu -->\n"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<li>old</li>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<link rel=\"stylesheet\" href=\"menu/place.css\">"), std::string::npos) << page;
+  EXPECT_NE(scratch.Get("site/menu/custom.js").find("menuBase.placement = \"flow\";"), std::string::npos);
+  ASSERT_EQ(Run("publish --undo " + Q("site")).code, 0);
+  EXPECT_EQ(scratch.Get("site/side.html"), side);
+  EXPECT_FALSE(fs::exists(scratch.Root() + "site/menu"));
+
+  r = Run("publish " + Q("site.tree") + " " + Q("site") + " --at-body-start --placement page");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(scratch.Get("site/side.html").starts_with("<title>Side</title><body class=x>\n<!-- branchwork menu -->\n"));
+  EXPECT_EQ(scratch.Get("site/menu/custom.js").find("menuBase.placement"), std::string::npos);
 }
 
 // The menu folder's page is named after the tree's file as export names it: the file name is
@@ -106,6 +130,11 @@ TEST_F(CliPublish, Refusals) {
       {"publish " + Q("site.tree"), 2, "Usage: branchwork-cli publish TREE SITEFOLDER"},
       {"publish --undo " + Q("site") + " --dry-run", 2, "Usage:"},
       {"publish " + Q("site.tree") + " " + Q("site") + " --insert-after", 2, "Usage:"},
+      {"publish " + Q("site.tree") + " " + Q("site") + " --replace-contents", 2, "Usage:"},
+      {"publish " + Q("site.tree") + " " + Q("site") + " --insert-after a --at-body-start", 2, "Usage:"},
+      {"publish " + Q("site.tree") + " " + Q("site") + " --replace-contents a --insert-after b", 2, "Usage:"},
+      {"publish " + Q("site.tree") + " " + Q("site") + " --placement left", 2, "Usage:"},
+      {"publish --undo " + Q("site") + " --placement page", 2, "Usage:"},
       {"publish " + Q("site.tree") + " " + Q("site") + " --menu-folder ../out", 1, "The menu folder [../out]"},
       {"publish " + Q("site.tree") + " " + Q("nowhere"), 1, "The site's folder ["},
   };

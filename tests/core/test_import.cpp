@@ -7,6 +7,7 @@
 #include "core/import/modSiteFolder.h"
 #include "core/import/modSitemap.h"
 #include "core/publish/modMarkers.h"
+#include "support/OutlineText.h"
 #include "support/ScratchLibrary.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// An outline as lines of "text -> link", two spaces a level, so a whole tree compares at once.
-std::string Show(const ImportNode& node, size_t depth = 0) {
-  std::string out;
-  for (const ImportNode& c : node.children) {
-    out += std::string(depth * 2, ' ') + c.text;
-    if (!c.link.empty()) out += " -> " + c.link;
-    out += "\n" + Show(c, depth + 1);
-  }
-  return out;
-}
-
-std::string Problems(const ImportResult& r) {
-  std::string out;
-  for (const OutcomeDetail& p : r.outcome.details()) out += p.entry + ": " + p.reason + "\n";
-  return out;
-}
 
 std::string Title(const std::string& bytes) {
   Made<modPageReader::PageHead> head = modPageReader::ReadPageHead(bytes);
@@ -253,13 +237,14 @@ protected:
 
 TEST_F(ImportSite, FoldersBecomeBranchesInNaturalOrder) {
   Page("index.html", "<title>Welcome</title>");
-  Page("about.html", "<h1>About us</h1>");
+  Page("about.html", "<body><h1>About us</h1>");
   Page("garden/index.htm", "<title>The Garden</title>");
   Page("garden/page10.html", "<title>Ten</title>");
   Page("garden/page2.html", "<title>Two</title>");
-  Page("garden/garden-tools.php", "no title");
+  Page("garden/garden-tools.php", "<html>no title");
   Page("garden/deep/inner.shtml", "<title>Inner</title>");
   Page("news/2024 report.htm", "<title>Report</title>"); // a folder without an index page
+  Page("news/2025 plan.htm", "<title>Plan</title>");
   Page("images/logo.gif", "GIF89a");                     // no pages: left out
   Page("notes.txt", "not a page");
   Page(".hidden/secret.html", "<title>Secret</title>");
@@ -272,13 +257,13 @@ TEST_F(ImportSite, FoldersBecomeBranchesInNaturalOrder) {
   EXPECT_EQ(Show(r.value), "Welcome -> index.html\n"
                           "About us -> about.html\n"
                           "The Garden -> garden/index.htm\n"
-                          "  Deep\n"
-                          "    Inner -> garden/deep/inner.shtml\n"
+                          "  Inner -> garden/deep/inner.shtml\n" // a folder of one page is the page
                           "  Garden tools -> garden/garden-tools.php\n"
                           "  Two -> garden/page2.html\n"
                           "  Ten -> garden/page10.html\n"
                           "News\n"
-                          "  Report -> news/2024%20report.htm\n");
+                          "  Report -> news/2024%20report.htm\n"
+                          "  Plan -> news/2025%20plan.htm\n");
   EXPECT_EQ(Problems(r), "");
   EXPECT_EQ(CountNodes(r.value), 10u);
 }
@@ -332,7 +317,7 @@ TEST_F(ImportSite, UnreadablePagesAreListedWithTheirReasonAndLeftOut) {
   fs::create_symlink(scratch.Root() + "outside/system.html", Site() + "/system.html");
   ImportResult r = modSiteFolder::ReadSiteFolder(Site());
   ASSERT_TRUE(r) << r.outcome.reason();
-  EXPECT_EQ(Show(r.value), "Good -> good.html\nSub\n  Sub -> sub/page.html\n");
+  EXPECT_EQ(Show(r.value), "Good -> good.html\nSub -> sub/page.html\n");
   EXPECT_EQ(Problems(r), "binary.html: not a text file\n"
                          "dangling.html: no such file or directory\n"
                          "pipe.html: not a regular file\n"

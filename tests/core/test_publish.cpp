@@ -5,6 +5,8 @@
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
 #include "core/publish/modPublish.h"
+#include "core/web/modPage.h"
+#include "core/web/modScript.h"
 
 #include "core/model/modCommon.h"
 #include "support/MediaLibrary.h"
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,6 +178,31 @@ TEST(PublishMarkers, InsertionPointAfterAnElementOrAtTheBodysStart) {
   }
 }
 
+TEST(PublishMarkers, ContentsRangeOfAnElementOrWhyNot) {
+  struct Case {
+    const char* page;
+    const char* id;
+    const char* contents; // the bytes found; null when there is no such place
+  } cases[] = {
+      {"<body><ul id=side class=sidebar>\n<li><a href=a.html>A</a></li>\n</ul><p>", "side", "\n<li><a href=a.html>A</a></li>\n"},
+      {"<body><div id=empty></div>", "empty", ""},
+      {"<body><DIV ID=x><div id=y>in</div></DIV>", "x", "<div id=y>in</div>"},
+      {"<body><hr id=rule>", "rule", nullptr},       // holds no content
+      {"<body><p id=p>text", "p", nullptr},          // no end tag written out
+      {"<body><div id=a></div>", "b", nullptr},      // no such element
+  };
+  for (const Case& c : cases) {
+    Made<std::pair<size_t, size_t>> range = modMarkers::ContentsRange(c.page, c.id);
+    EXPECT_EQ(range.outcome.ok(), c.contents != nullptr) << c.page << " " << range.outcome.reason();
+    if (range && c.contents) {
+      EXPECT_EQ(std::string(c.page).substr(range.value.first, range.value.second - range.value.first), c.contents);
+    }
+    if (!range) {
+      EXPECT_FALSE(range.outcome.reason().empty());
+    }
+  }
+}
+
 TEST(PublishMenu, SitePathsAsTheBrowserResolvesThem) {
   struct Case {
     const char* link;
@@ -227,21 +255,23 @@ TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
     const char* up;      // from the page to the site's root
     const char* current; // the entry marked, or null
     bool docsOpen, deepOpen;
+    bool docsListed; // Docs's items: on its own page and below it; elsewhere Docs's page lists them
   } cases[] = {
-      {"index.html", "", "Home", false, false},
-      {"docs/index.html", "../", "Docs", false, false},
-      {"docs/guide.html", "../", "Guide", true, false},
-      {"docs/deep/caf\xC3\xA9.html", "../../", "Caf&#233;", true, true},
-      {"other.html", "", nullptr, false, false},
+      {"index.html", "", "Home", false, false, false},
+      {"docs/index.html", "../", "Docs", false, false, true},
+      {"docs/guide.html", "../", "Guide", true, false, true},
+      {"docs/deep/caf\xC3\xA9.html", "../../", "Caf&#233;", true, true, true},
+      {"other.html", "", nullptr, false, false, false},
   };
   for (const Case& c : cases) {
     std::string text = menu.Text(c.page, "\n");
     std::string up = c.up;
     SCOPED_TRACE(c.page);
     EXPECT_TRUE(text.starts_with("\n<script src=\"" + up + "assets/menu/head.js\" charset=\"windows-1252\"></script>\n"
-                                 "<script src=\"" + up + "assets/menu/custom.js\" charset=\"windows-1252\"></script>\n<noscript>\n"));
+                                 "<script src=\"" + up + "assets/menu/custom.js\" charset=\"windows-1252\"></script>\n"
+                                 "<link rel=\"stylesheet\" href=\"" + up + "assets/menu/place.css\">\n<noscript>\n"));
     EXPECT_TRUE(text.ends_with("</noscript>\n<script src=\"" + up + "assets/menu/body.js\" charset=\"windows-1252\"></script>\n"));
-    EXPECT_NE(text.find("<a href=\"" + up + "docs/guide.html#top\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("<a href=\"" + up + "docs/guide.html#top\"") != std::string::npos, c.docsListed) << text;
     EXPECT_NE(text.find("<a href=\"https://example.com/about.html\">Elsewhere</a>"), std::string::npos);
     size_t marks = 0;
     for (size_t at = text.find("aria-current"); at != std::string::npos; at = text.find("aria-current", at + 1)) ++marks;
@@ -249,9 +279,11 @@ TEST(PublishMenu, EachPageGetsItsOwnAddressesEntryAndOpenBranch) {
     if (c.current) {
       EXPECT_NE(text.find("aria-current=\"page\">" + std::string(c.current) + "</a>"), std::string::npos) << text;
     }
-    EXPECT_NE(text.find(std::string(c.docsOpen ? "<details open>" : "<details>") + "<summary><a href=\"" + up + "docs/\""),
-              std::string::npos) << text;
-    EXPECT_NE(text.find(std::string(c.deepOpen ? "<details open>" : "<details>") + "<summary>Deep</summary>"), std::string::npos);
+    const std::string docs = c.docsListed ? std::string(c.docsOpen ? "<details open>" : "<details>") + "<summary><a href=\"" + up + "docs/\""
+                                          : "<li><a href=\"" + up + "docs/\">Docs</a></li>";
+    EXPECT_NE(text.find(docs), std::string::npos) << text;
+    EXPECT_EQ(text.find(std::string(c.deepOpen ? "<details open>" : "<details>") + "<summary>Deep</summary>") != std::string::npos,
+              c.docsListed);
     EXPECT_EQ(text.find('\r'), std::string::npos);
   }
 }
@@ -267,7 +299,8 @@ TEST(SiteMenu, SiteLookListStandsInThePage) {
   const std::string plain = clsSiteMenu(*classic, "menu").Text(page, "\n"), text = clsSiteMenu(*site, "menu").Text(page, "\n");
   EXPECT_NE(plain.find("<noscript>"), std::string::npos);
   EXPECT_EQ(text.find("noscript"), std::string::npos) << text;
-  EXPECT_NE(text.find("charset=\"windows-1252\"></script>\n<link rel=\"stylesheet\" href=\"../../menu/site.css\">\n"
+  EXPECT_NE(text.find("charset=\"windows-1252\"></script>\n<link rel=\"stylesheet\" href=\"../../menu/place.css\">\n"
+                      "<link rel=\"stylesheet\" href=\"../../menu/site.css\">\n"
                       "<div id=\"tree\" class=\"bw-static\">\n<ul>\n"),
             std::string::npos) << text;
   EXPECT_NE(text.find("</ul>\n</div>\n<script src=\"../../menu/body.js\""), std::string::npos) << text;
@@ -286,6 +319,32 @@ TEST(PublishMenu, MenuFolderScriptDataReadsTheSiteLinksFromItsFolder) {
   EXPECT_EQ(tree->SubItem(1)->Text("LinkURL"), "../../index.html");
   EXPECT_EQ(tree->SubItem(2)->SubItem(2)->SubItem(1)->Text("LinkURL"), "../../docs/deep/caf\xE9.html");
   EXPECT_EQ(tree->SubItem(4)->Text("LinkURL"), "https://example.com/about.html");
+}
+
+// A published menu stands in the flow of the element holding its markers whatever the tree's
+// placement, without the Left and Top that place it on a page of its own; asked for, at them.
+TEST(PublishMenu, MenuFolderScriptDataPlacesTheMenuInTheFlowUnlessAskedOtherwise) {
+  struct Case {
+    const char* placement; // the tree's own, or null for none
+    bool inFlow;
+    const char *placed, *left, *top;
+  } cases[] = {{nullptr, true, "Flow", "0", "0"},
+               {"Page", true, "Flow", "0", "0"},
+               {"Flow", true, "Flow", "0", "0"},
+               {"Flow", false, "Page", "30", "40"},
+               {nullptr, false, "Page", "30", "40"}};
+  for (const Case& c : cases) {
+    ItemPtr base = SiteTree();
+    base->setValue("Left", std::string_view("30"));
+    base->setValue("Top", std::string_view("40"));
+    if (c.placement) base->Props().Add("Placement", c.placement);
+    ItemPtr tree = clsSiteMenu::MenuTree(*base, "menu", c.inFlow);
+    SCOPED_TRACE(std::string(c.placement ? c.placement : "none") + (c.inFlow ? " in flow" : " at the page"));
+    EXPECT_EQ(tree->Text("Placement"), c.placed);
+    EXPECT_EQ(tree->Text("Left"), c.left);
+    EXPECT_EQ(tree->Text("Top"), c.top);
+    EXPECT_EQ(modScript::TreeScript(*tree, "").find("menuBase.placement = \"flow\";") != std::string::npos, c.inFlow);
+  }
 }
 
 TEST(Publish, WritesOnlyBetweenTheMarkersOfEveryPage) {
@@ -519,6 +578,45 @@ TEST(Publish, UndoPutsBackWhatTheLastPublishReplaced) {
   EXPECT_FALSE(modPublish::UndoLastPublish(site.Root()).outcome.ok());
 }
 
+// Markers go into a page without them after an element, as the whole content of an element (a
+// sidebar's old links), or at the start of the body; undo brings the site back byte for byte,
+// the element's old content and the menu folder included.
+TEST(Publish, EachWayOfPlacingMarkersUndoesToTheSameBytes) {
+  const std::string page = "<!DOCTYPE html>\r\n<html><body id=page-top>\r\n<div id=wrapper class=d-flex>\r\n"
+                           "<ul id=side class=sidebar>\r\n<li><a href=\"index.html\">Old \xE9</a></li>\r\n</ul>\r\n"
+                           "<div id=content>text</div>\r\n</div>\r\n</body></html>\r\n";
+  struct Case {
+    modPublish::Insert insert;
+    const char* before; // the page's bytes before the start marker
+    bool oldLinksKept;
+  } cases[] = {
+      {{modPublish::Insert::Where::AfterId, "side"}, "</li>\r\n</ul>\r\n", true},
+      {{modPublish::Insert::Where::ContentsOf, "side"}, "<ul id=side class=sidebar>\r\n", false},
+      {{modPublish::Insert::Where::BodyStart, ""}, "<body id=page-top>\r\n", true},
+  };
+  MediaLibrary media;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Site site;
+    site.Write("about.html", page);
+    const std::map<std::string, std::string> before = Files(site.Path());
+    modPublish::Options options = LibraryOptions(media);
+    options.insert = c.insert;
+    modPublish::Report r = modPublish::Publish(*SiteTree(), site.Root(), options);
+    ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
+    EXPECT_EQ(ByPage(r).at("about.html").outcome, PageOutcome::Inserted);
+    const std::string published = site.Read("about.html");
+    EXPECT_NE(published.find(c.before + kStart + "\r\n<script src=\"menu/head.js\""), std::string::npos) << published;
+    EXPECT_EQ(published.find("Old \xE9") != std::string::npos, c.oldLinksKept) << published;
+    EXPECT_NE(published.find("<a href=\"about.html\" aria-current=\"page\">About</a>"), std::string::npos);
+    // Published again, nothing changes; undone, the site is as it was.
+    EXPECT_EQ(modPublish::Publish(*SiteTree(), site.Root(), options).Count(PageOutcome::Unchanged), FixturePages().size() + 1);
+    modPublish::Report undo = modPublish::UndoLastPublish(site.Root());
+    ASSERT_TRUE(undo.outcome.ok()) << undo.outcome.reason();
+    EXPECT_EQ(Files(site.Path()), before);
+  }
+}
+
 TEST(Publish, UndoKeepsWhatWasEditedSinceThePublish) {
   // Each page is published (markers replaced, or inserted at the body's start), edited, and the
   // publish undone: the menu comes out where the page still carries it as written, even after
@@ -633,4 +731,136 @@ TEST(Publish, DigestChangesWithAnyByteAndTheLength) {
       EXPECT_NE(modPublish::Digest(changed), digest) << n << " " << i;
     }
   }
+}
+
+namespace {
+
+// A tree shaped like a real project's site: 30 top-level branches, each a folder with its index
+// page, folders of up to 40 pages, one of them holding a folder of 40 more, and a few small
+// branches without a link of their own, whose items every page lists; 331 items.
+ItemPtr ProjectTree() {
+  ItemPtr base = Base({{"Label", "Project"}});
+  const int pages[30] = {39, 40, 40, 40, 40, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+  for (int b = 0; b < 30; ++b) {
+    const std::string folder = "topic-" + std::to_string(b);
+    // A few small branches have no page of its own: only their items link.
+    ItemPtr branch = b % 7 == 6 ? Add(base, Item({{"Text", "Topic number " + std::to_string(b)}}))
+                                : Add(base, Item({{"Text", "Topic number " + std::to_string(b)}, {"LinkURL", folder + "/index.html"}}));
+    for (int p = 0; p < pages[b]; ++p)
+      Add(branch, Item({{"Text", "Chapter " + std::to_string(p) + " of topic " + std::to_string(b)},
+                        {"LinkURL", folder + "/chapter-" + std::to_string(p) + ".html"}}));
+    if (b == 0) {
+      ItemPtr archive = Add(branch, Item({{"Text", "The archive"}, {"LinkURL", folder + "/archive/index.html"}}));
+      for (int p = 0; p < 40; ++p)
+        Add(archive, Item({{"Text", "Old release notes " + std::to_string(p)}, {"LinkURL", folder + "/archive/notes-" + std::to_string(p) + ".html"}}));
+    }
+  }
+  return base;
+}
+
+// Every item's page, in the tree's order, as its site path.
+void LinkedPages(const clsItem& item, std::vector<std::string>& pages) {
+  for (const ItemPtr& sub : item.SubItems()) {
+    if (sub->Props().Exists("LinkURL") && !sub->Text("LinkURL").empty()) pages.push_back(clsSiteMenu::SitePath(sub->Text("LinkURL")));
+    LinkedPages(*sub, pages);
+  }
+}
+
+// The site paths of the links in a page's menu text, resolved from the page's folder.
+std::set<std::string> ListedPages(const std::string& page, const std::string& text) {
+  const std::string folder = page.find('/') == std::string::npos ? "" : page.substr(0, page.rfind('/') + 1);
+  std::set<std::string> listed;
+  for (size_t at = text.find("<a href=\""); at != std::string::npos; at = text.find("<a href=\"", at + 1)) {
+    size_t start = at + 9, end = text.find('"', start);
+    listed.insert(clsSiteMenu::SitePath(folder + text.substr(start, end - start)));
+  }
+  return listed;
+}
+
+} // namespace
+
+// Each published page lists only a part of a large tree, small enough not to weigh on every page,
+// yet every page still reaches every other through these lists, in both looks; the export's
+// snippet keeps the whole tree.
+TEST(SiteMenu, EachPageListsAPartOfALargeTreeAndEveryPageStillReachesEveryOther) {
+  for (const char* look : {"Classic", "Site"}) {
+    SCOPED_TRACE(look);
+    ItemPtr base = ProjectTree();
+    base->Props().Add("Look", look);
+    size_t items = 0;
+    std::vector<const clsItem*> pending{base.get()};
+    while (!pending.empty()) {
+      const clsItem* item = pending.back();
+      pending.pop_back();
+      for (const ItemPtr& sub : item->SubItems()) pending.push_back(sub.get()), ++items;
+    }
+    ASSERT_EQ(items, 331u);
+    std::vector<std::string> pages;
+    LinkedPages(*base, pages);
+    ASSERT_EQ(pages.size(), 327u); // four branches have no page
+    clsSiteMenu menu(*base, "menu");
+    std::map<std::string, std::set<std::string>> links;
+    size_t largest = 0;
+    for (const std::string& page : pages) {
+      const std::string text = menu.Text(page, "\r\n");
+      largest = std::max(largest, text.size());
+      EXPECT_LE(text.size(), 10u * 1024) << page;
+      links[page] = ListedPages(page, text);
+      EXPECT_TRUE(links[page].count(page)) << page << " does not list itself";
+    }
+    EXPECT_GT(largest, 3u * 1024); // a list, not nothing
+    // From any page, following the lists' links reaches every page: one page reaches all, and all
+    // reach it (the walk over the links turned round).
+    std::map<std::string, std::set<std::string>> back;
+    for (const auto& [from, tos] : links)
+      for (const std::string& to : tos) back[to].insert(from);
+    for (const auto* graph : {&links, &back}) {
+      std::set<std::string> seen{pages.front()};
+      std::vector<std::string> next{pages.front()};
+      while (!next.empty()) {
+        std::string page = next.back();
+        next.pop_back();
+        if (graph->count(page))
+          for (const std::string& to : graph->at(page))
+            if (seen.insert(to).second) next.push_back(to);
+      }
+      EXPECT_EQ(seen.size(), pages.size()) << (graph == &links ? "reached from " : "reaching ") << pages.front();
+    }
+    // The export's snippet keeps every item.
+    const std::string snippet = modPage::SnippetText(*base, "", false, false);
+    size_t listed = 0;
+    for (size_t at = snippet.find("<li>"); at != std::string::npos; at = snippet.find("<li>", at + 1)) ++listed;
+    EXPECT_EQ(listed, items);
+  }
+}
+
+// A page shown as it would be published: its planned bytes in a preview folder that reaches the
+// site's other files through links, with the menu folder's files, and nothing of the site changed.
+TEST(Publish, PreviewShowsThePlannedPageAndWritesNothingIntoTheSite) {
+  MediaLibrary media;
+  Site site;
+  site.Write("style.css", "body{color:red}");
+  site.Write("docs/about.html", "<body>\n<nav id=side></nav>\n</body>\n");
+  const std::map<std::string, std::string> before = Files(site.Path());
+  modPublish::Options options = LibraryOptions(media);
+  options.insert = {modPublish::Insert::Where::AfterId, "side"};
+  modPublish::Plan plan = modPublish::PlanPublish(*SiteTree(), site.Root(), options);
+  ASSERT_TRUE(plan.outcome.ok()) << plan.outcome.reason();
+  TempFolder preview;
+  for (const char* page : {"docs/about.html", "index.html"}) {
+    SCOPED_TRACE(page);
+    auto file = std::find_if(plan.pages.begin(), plan.pages.end(), [&](const modPublish::PageFile& f) { return f.relative == page; });
+    ASSERT_NE(file, plan.pages.end());
+    Made<std::string> shown = modPublish::WritePreview(plan, *file, preview.Path() + "shown");
+    ASSERT_TRUE(shown) << shown.outcome.reason();
+    EXPECT_EQ(shown.value, preview.Path() + "shown/" + page);
+    EXPECT_EQ(modCommon::ReadFileText(shown.value), plan.PlanPage(*file).written);
+    EXPECT_FALSE(fs::is_symlink(shown.value));
+    EXPECT_TRUE(fs::is_symlink(preview.Path() + "shown/style.css"));
+    EXPECT_EQ(modCommon::ReadFileText(preview.Path() + "shown/style.css"), "body{color:red}");
+    EXPECT_TRUE(fs::exists(preview.Path() + "shown/menu/custom.js"));
+    EXPECT_TRUE(fs::exists(preview.Path() + "shown/menu/place.css"));
+  }
+  EXPECT_EQ(Files(site.Path()), before);
+  EXPECT_FALSE(fs::exists(site.Path() + "menu"));
 }

@@ -88,12 +88,21 @@ std::string InChild(const std::function<void(FILE* out)>& work) {
 
 // A publish killed between two pages, or stopped there by a write that fails (a full disk), has
 // its journal on the disk: undo puts back every page it changed and the menu folder it made, and
-// removes the temporary files it left.
+// removes the temporary files it left. Pages are written in batches, each batch's journal entries
+// on the disk before any of its pages is renamed: killed inside a batch, the pages of it not yet
+// renamed are as they were; on a full disk, the batch whose pages are on the disk already is
+// renamed whole, and the next one's journal entries fail before any page of it changes.
 TEST(PublishFaults, AKilledOrStoppedPublishIsUndoneWholeFromItsJournal) {
   struct Case {
     const char* what;
     bool fullDisk;
-  } cases[] = {{"killed after 5 pages", false}, {"the disk full after 5 pages", true}};
+    size_t batch;
+    int changed; // pages changed when the publish ended
+  } cases[] = {{"killed after 5 pages, one at a time", false, 1, 5},
+               {"killed after 5 pages, in batches of 4", false, 4, 5},
+               {"killed after 5 pages, all in one batch", false, 256, 5},
+               {"the disk full after 5 pages, one at a time", true, 1, 5},
+               {"the disk full after 5 pages, in batches of 4", true, 4, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MediaLibrary media;
@@ -101,8 +110,9 @@ TEST(PublishFaults, AKilledOrStoppedPublishIsUndoneWholeFromItsJournal) {
     const std::map<std::string, std::string> before = site.Files();
     std::string said = InChild([&](FILE* out) {
       modPublish::Options options = LibraryOptions(media);
+      options.batchPages = c.batch;
       options.afterPage = [&](size_t written) {
-        if (written < 5) return;
+        if (written != 5) return;
         if (!c.fullDisk) {
           // A temporary file of a page being written, left as a killed publish leaves it.
           site.Write("docs/.~bw" + std::to_string(::getpid()) + "-7.tmp", "half a page");
@@ -116,7 +126,7 @@ TEST(PublishFaults, AKilledOrStoppedPublishIsUndoneWholeFromItsJournal) {
       modPublish::Report r = modPublish::Publish(*Tree("Home"), site.Root(), options);
       std::fprintf(out, "%s", r.outcome.reason().c_str());
     });
-    EXPECT_EQ(site.Changed(), 5);
+    EXPECT_EQ(site.Changed(), c.changed);
     if (c.fullDisk) {
       EXPECT_NE(said.find("keep what the publish replaced, for Undo."), std::string::npos) << said;
     }
@@ -125,8 +135,9 @@ TEST(PublishFaults, AKilledOrStoppedPublishIsUndoneWholeFromItsJournal) {
     modPublish::Report undo = modPublish::UndoLastPublish(site.Root());
     ASSERT_TRUE(undo.outcome.ok()) << undo.outcome.reason();
     EXPECT_TRUE(undo.interrupted);
-    EXPECT_EQ(undo.Count(PageOutcome::Changed), 5u);
-    EXPECT_EQ(modPublish::UndoSummary(undo).rfind("The last publish did not finish; what it changed is undone: 5 pages put back", 0), 0u)
+    EXPECT_EQ(undo.Count(PageOutcome::Changed), static_cast<size_t>(c.changed));
+    EXPECT_EQ(modPublish::UndoSummary(undo).rfind("The last publish did not finish; what it changed is undone: " +
+                                                      std::to_string(c.changed) + " pages put back", 0), 0u)
         << modPublish::UndoSummary(undo);
     EXPECT_EQ(site.Files(), before);
     EXPECT_FALSE(modPublish::CanUndo(site.Root()));

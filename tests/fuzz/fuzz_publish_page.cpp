@@ -1,6 +1,6 @@
 // A site's page and an undo file on any bytes: finding the markers and the place for new ones
-// must neither fail nor hang, and what they give lies inside the page; an undo file reads back
-// only as what it keeps.
+// (after an element, at the body's start, as an element's content) must neither fail nor hang,
+// and what they give lies inside the page; an undo file reads back only as what it keeps.
 #include "core/publish/modMarkers.h"
 #include "core/publish/modPublish.h"
 
@@ -25,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Made<size_t> at = modMarkers::InsertionPoint(bytes, id);
     if (at ? at.value > size : at.outcome.reason().empty()) std::abort();
   }
+  // The content an element's markers would replace lies between its tags, inside the page.
+  Made<std::pair<size_t, size_t>> contents = modMarkers::ContentsRange(bytes, "side");
+  if (contents ? contents.value.first > contents.value.second || contents.value.second > size : contents.outcome.reason().empty())
+    std::abort();
   Made<std::vector<modPublish::UndoEntry>> entries = modPublish::ReadUndoText(bytes);
   // The present form reads back as it was written; the form before reads too.
   if (entries ? bytes.starts_with("branchwork publish undo 3\n") && modPublish::UndoText(entries.value) != bytes

@@ -6,6 +6,7 @@
 #include "gui/app/frmImport.h"
 #include "gui/ui/ctlNav.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -187,4 +188,86 @@ TEST_F(ImportDialog, ImportBelowTheSelectedItemIsOneUndoStep) {
   w.mnuUndo->trigger();
   EXPECT_EQ(w.nBase()->SubItems().size(), before);
   EXPECT_FALSE(w.Document().CanUndo());
+}
+
+namespace {
+
+// A real site's import in the dialog: titles that share the site's name, a fragment, a folder
+// to exclude, and a page with a top bar and a sidebar.
+class ImportRealSiteDialog : public ImportDialog {
+protected:
+  void SetUp() override {
+    ImportDialog::SetUp();
+    site = app.string() + "/admin";
+    Page("index.html", "<title>SB Admin 2 - Dashboard</title>");
+    Page("cards.html", "<title>SB Admin 2 - Cards</title>");
+    Page("drafts/old.html", "<title>SB Admin 2 - Old</title>");
+    Page("drafts/older.html", "<title>SB Admin 2 - Older</title>");
+    Page("parts/nav.html", "<nav><a href=index.html>Home</a></nav>");
+    Page("pages/page.html", "<title>SB Admin 2 - Page</title><nav class=topbar><ul><li><a href=1>One</a><li><a href=2>Two</a>"
+                            "<li><a href=3>Three</a></ul></nav><ul id=accordionSidebar class='sidebar'>"
+                            "<li><a href=a>A</a><li><a href=b>B</a><li><a href=c>C</a><li><a href=d>D</a></ul>");
+  }
+  std::vector<std::string> LeftOut(const frmImport& d) {
+    std::vector<std::string> out;
+    for (int i = 0; i < d.problemList->topLevelItemCount(); ++i)
+      out.push_back((d.problemList->topLevelItem(i)->text(0) + ": " + d.problemList->topLevelItem(i)->text(1)).toStdString());
+    return out;
+  }
+};
+
+} // namespace
+
+TEST_F(ImportRealSiteDialog, SharedTitlesAreTakenOffUnlessKeptAndExcludedFoldersAreListed) {
+  frmImport dialog(prompts, folders, frmImport::Mode::NewTree);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QTest::keyClicks(dialog.sourceText, QString::fromStdString(site + "/"));
+  QTest::keyClick(dialog.sourceText, Qt::Key_Return);
+  // A folder of pages lists no page's lists.
+  EXPECT_FALSE(dialog.listCombo->isVisibleTo(&dialog));
+  ASSERT_TRUE(dialog.keepTitlesCheck->isVisibleTo(&dialog));
+  EXPECT_EQ(dialog.keepTitlesCheck->text(), "&Keep \u201CSB Admin 2 - \u201D, which every title has");
+  EXPECT_EQ(TopTexts(*dialog.previewNav), (std::vector<std::string>{"Dashboard", "Cards", "Drafts", "Page"}));
+  EXPECT_EQ(LeftOut(dialog), (std::vector<std::string>{"parts/nav.html: a fragment of a page (no <head> and no <title>)"}));
+
+  QTest::mouseClick(dialog.keepTitlesCheck, Qt::LeftButton, {}, QPoint(8, dialog.keepTitlesCheck->height() / 2));
+  EXPECT_TRUE(dialog.keepTitlesCheck->isChecked());
+  EXPECT_EQ(TopTexts(*dialog.previewNav).front(), "SB Admin 2 - Dashboard");
+  EXPECT_EQ(dialog.Items()[0]->Text("Label"), "SB Admin 2 - Dashboard");
+  QTest::mouseClick(dialog.keepTitlesCheck, Qt::LeftButton, {}, QPoint(8, dialog.keepTitlesCheck->height() / 2));
+
+  // Patterns typed in Exclude, then Enter: the read again leaves them out, and names them.
+  QTest::keyClicks(dialog.excludeText, "drafts, pages");
+  QTest::keyClick(dialog.excludeText, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible()) << "Enter in Exclude closed the dialog";
+  EXPECT_EQ(TopTexts(*dialog.previewNav), (std::vector<std::string>{"Dashboard", "Cards"}));
+  EXPECT_EQ(LeftOut(dialog), (std::vector<std::string>{"drafts: excluded by the pattern drafts",
+                                                       "pages: excluded by the pattern pages",
+                                                       "parts/nav.html: a fragment of a page (no <head> and no <title>)"}));
+  EXPECT_EQ(dialog.countLabel->text(), "2 items, 3 left out");
+  // Imported branches are closed.
+  dialog.excludeText->clear();
+  QTest::keyClick(dialog.excludeText, Qt::Key_Return);
+  for (const ItemPtr& item : dialog.Items()) EXPECT_FALSE(item->Bool("Opened")) << item->Text("Label");
+}
+
+TEST_F(ImportRealSiteDialog, APagesListsAreOfferedTheSidebarFirst) {
+  frmImport dialog(prompts, folders, frmImport::Mode::NewTree);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(dialog.setSource(site + "/pages/page.html"));
+  ASSERT_TRUE(dialog.listCombo->isVisibleTo(&dialog));
+  ASSERT_EQ(dialog.listCombo->count(), 3);
+  EXPECT_EQ(dialog.listCombo->itemText(0), "ul#accordionSidebar (4 links): A, B, C, \u2026");
+  EXPECT_EQ(dialog.listCombo->itemText(1), "nav.topbar (3 links): One, Two, Three");
+  EXPECT_EQ(TopTexts(*dialog.previewNav), (std::vector<std::string>{"A", "B", "C", "D"}));
+  // The keyboard picks the next list, which is read at once.
+  dialog.listCombo->setFocus();
+  QTest::keyClick(dialog.listCombo, Qt::Key_Down);
+  EXPECT_EQ(dialog.listCombo->currentIndex(), 1);
+  EXPECT_EQ(TopTexts(*dialog.previewNav), (std::vector<std::string>{"One", "Two", "Three"}));
+  // Another source that is no page hides the lists.
+  ASSERT_TRUE(dialog.setSource(site));
+  EXPECT_FALSE(dialog.listCombo->isVisibleTo(&dialog));
 }

@@ -10,6 +10,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
 
 using namespace guitest;
 
@@ -106,4 +110,93 @@ TEST_F(PublishDialog, CheckFirstThenPublishRememberTheSiteAndUndo) {
   EXPECT_EQ(Read("docs/about.html"), kAbout);
   w.EnableTreeMenu();
   EXPECT_FALSE(w.mnuUndoPublish->isEnabled());
+}
+
+// The element's whole content as the place of the markers, chosen by mouse and keyboard: the
+// id field serves it as it serves "after the element", and undo brings the old links back.
+TEST_F(PublishDialog, MarkersAsTheWholeContentOfAnElementChosenByHand) {
+  const std::string side = "<body>\n<ul id=\"side\"><li><a href=\"x.html\">Old</a></li></ul>\n</body>\n";
+  Page("docs/about.html", side);
+  frmMain& w = TwoPageDocument();
+  bool shown = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    d.siteEdit->setText(QString::fromStdString(site));
+    EXPECT_FALSE(d.idEdit->isEnabled());
+    QTest::mouseClick(d.contentsRadio, Qt::LeftButton, {}, QPoint(8, d.contentsRadio->height() / 2));
+    ASSERT_TRUE(d.contentsRadio->isChecked());
+    EXPECT_TRUE(d.idEdit->isEnabled());
+    EXPECT_FALSE(d.checkButton->isEnabled()); // no id yet
+    QTest::keyClicks(d.idEdit, "side");
+    QTest::mouseClick(d.checkButton, Qt::LeftButton);
+    EXPECT_TRUE(d.pageList->toPlainText().contains("Would insert\tdocs/about.html: markers inserted as the content of its element \"side\""))
+        << d.pageList->toPlainText().toStdString();
+    EXPECT_EQ(Read("docs/about.html"), side);
+    QTest::mouseClick(d.publishButton, Qt::LeftButton);
+    QTest::mouseClick(d.closeButton, Qt::LeftButton);
+  });
+  ASSERT_TRUE(shown);
+  const std::string published = Read("docs/about.html");
+  EXPECT_TRUE(published.starts_with("<body>\n<ul id=\"side\">\n<!-- branchwork menu -->\n")) << published;
+  EXPECT_EQ(published.find("Old"), std::string::npos);
+  w.EnableTreeMenu();
+  prompts.answers.push_back(PromptAnswer::Yes);
+  w.mnuUndoPublish->trigger();
+  EXPECT_EQ(Read("docs/about.html"), side);
+}
+
+namespace {
+
+// What the script gives in the view's page, once it has run.
+QVariant RunIn(QWebEngineView& view, const QString& script) {
+  QVariant result;
+  bool done = false;
+  view.page()->runJavaScript(script, [&](const QVariant& v) {
+    result = v;
+    done = true;
+  });
+  for (int i = 0; i < 500 && !done; ++i) QTest::qWait(10);
+  return result;
+}
+
+} // namespace
+
+// Check shows the site's first page in the embedded browser with the menu as it would be
+// published, and the page the user picks; nothing of the site is written until Publish.
+TEST_F(PublishDialog, CheckShowsAPageWithTheMenuAsItWouldBePublished) {
+  frmMain& w = TwoPageDocument();
+  bool shown = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    EXPECT_FALSE(d.previewBox->isEnabled()); // nothing checked yet
+    d.siteEdit->setText(QString::fromStdString(site));
+    QTest::mouseClick(d.bodyRadio, Qt::LeftButton, {}, QPoint(8, d.bodyRadio->height() / 2));
+    QSignalSpy loaded(d.previewView, &QWebEngineView::loadFinished);
+    QTest::mouseClick(d.checkButton, Qt::LeftButton);
+    ASSERT_TRUE(d.previewBox->isEnabled());
+    ASSERT_EQ(d.previewBox->count(), 2);
+    EXPECT_EQ(d.previewBox->currentIndex(), 0);
+    const std::string first = d.previewBox->currentText().toStdString();
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(20000));
+    EXPECT_TRUE(loaded.last().at(0).toBool());
+    EXPECT_FALSE(d.previewView->url().toLocalFile().startsWith(QString::fromStdString(site)));
+    EXPECT_TRUE(d.previewView->url().toLocalFile().endsWith(QString::fromStdString("/" + first)));
+    const QString current = "(function () { var a = document.querySelector('#tree [aria-current=page]');"
+                            " return document.querySelectorAll('#tree a').length + ' ' + (a ? a.textContent : ''); })()";
+    EXPECT_EQ(RunIn(*d.previewView, current).toString().toStdString(), first == "index.html" ? "2 Home" : "2 About");
+
+    // Another page, picked by keyboard.
+    loaded.clear();
+    d.previewBox->setFocus();
+    QTest::keyClick(d.previewBox, Qt::Key_Down);
+    ASSERT_EQ(d.previewBox->currentIndex(), 1);
+    ASSERT_TRUE(loaded.wait(20000));
+    const std::string second = d.previewBox->currentText().toStdString();
+    EXPECT_TRUE(d.previewView->url().toLocalFile().endsWith(QString::fromStdString("/" + second)));
+    EXPECT_EQ(RunIn(*d.previewView, current).toString().toStdString(), second == "index.html" ? "2 Home" : "2 About");
+    EXPECT_EQ(Read("index.html"), kIndex);
+    EXPECT_EQ(Read("docs/about.html"), kAbout);
+    EXPECT_FALSE(fs::exists(site + "/menu"));
+    d.closeButton->click();
+  });
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Read("index.html"), kIndex);
+  EXPECT_EQ(Read("docs/about.html"), kAbout);
+  EXPECT_FALSE(fs::exists(site + "/menu"));
 }

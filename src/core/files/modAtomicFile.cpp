@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <utility>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,32 +162,80 @@ void WriteFilePieces(const std::string& path, const std::vector<std::string_view
   WriteWhole(path, pieces, durable, access);
 }
 
-void WriteFileInside(const std::string& root, const std::string& relative, std::string_view text) {
-  Fd dir{::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd < 0) Fail(errno, root);
+Staged::~Staged() {
+  if (fd >= 0) ::close(fd);
+  if (!temp.empty() && dir >= 0) ::unlinkat(dir, temp.c_str(), 0);
+  if (dir >= 0) ::close(dir);
+}
+
+std::unique_ptr<Staged> StageInside(const std::string& root, const std::string& relative, std::string_view text) {
+  auto staged = std::make_unique<Staged>();
+  staged->dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (staged->dir < 0) Fail(errno, root);
   // Each folder on the way is opened from the one before, refusing a link.
   size_t start = 0;
   for (size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
     std::string part = relative.substr(start, slash - start);
-    int next = ::openat(dir.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int next = ::openat(staged->dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (next < 0) {
       if (errno == ELOOP || errno == ENOTDIR) throw std::runtime_error("its folder " + relative.substr(0, slash) + " is a link now");
       Fail(errno, relative);
     }
-    ::close(dir.fd);
-    dir.fd = next;
+    ::close(staged->dir);
+    staged->dir = next;
   }
-  const std::string name = relative.substr(start);
+  staged->name = relative.substr(start);
+  const std::string& name = staged->name;
   struct stat st {};
-  bool replacing = ::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  bool replacing = ::fstatat(staged->dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (replacing && S_ISLNK(st.st_mode)) throw std::runtime_error("it was made a link since the site was read");
   if (replacing && !S_ISREG(st.st_mode)) throw std::runtime_error("Not a regular file [" + relative + "]");
-  if (replacing && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::faccessat(dir.fd, name.c_str(), W_OK, 0) != 0))
+  if (replacing && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::faccessat(staged->dir, name.c_str(), W_OK, 0) != 0))
     Fail(EACCES, relative);
-  TempFile temp(name, dir.fd);
+  TempFile temp(name, staged->dir);
   if (replacing) temp.Keep(st);
   temp.Write(text.data(), text.size());
-  temp.Replace(name, true);
+  // The staged file owns the temporary file from here on.
+  staged->fd = std::exchange(temp.fd, -1);
+  staged->temp = std::exchange(temp.name, std::string());
+  return staged;
+}
+
+void FlushStaged(const std::vector<std::unique_ptr<Staged>>& files) {
+#ifdef __linux__
+  // Every file's data on its way to the disk first, so that each sync below mostly waits for
+  // writes already under way, and the first one commits what the others need with it.
+  for (const auto& f : files) (void)::sync_file_range(f->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  for (const auto& f : files) {
+    if (::fsync(f->fd) != 0) Fail(errno, f->name);
+    int closing = ::close(f->fd);
+    f->fd = -1;
+    if (closing != 0) Fail(errno, f->name);
+  }
+}
+
+void PlaceStaged(Staged& file) {
+  if (file.fd >= 0) throw std::logic_error("a staged file is placed before it is flushed");
+  if (::renameat(file.dir, file.temp.c_str(), file.dir, file.name.c_str()) != 0) Fail(errno, file.name);
+  file.temp.clear();
+}
+
+void SyncFolders(const std::vector<std::unique_ptr<Staged>>& files) {
+  // The renames reach the disk with their folders, each folder once.
+  std::set<std::pair<dev_t, ino_t>> synced;
+  for (const auto& f : files) {
+    struct stat st {};
+    if (::fstat(f->dir, &st) == 0 && synced.emplace(st.st_dev, st.st_ino).second) ::fsync(f->dir);
+  }
+}
+
+void WriteFileInside(const std::string& root, const std::string& relative, std::string_view text) {
+  std::vector<std::unique_ptr<Staged>> one;
+  one.push_back(StageInside(root, relative, text));
+  FlushStaged(one);
+  PlaceStaged(*one[0]);
+  SyncFolders(one);
 }
 
 void MakeFolders(const std::string& path, Access access) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,24 @@ void WriteFilePieces(const std::string& path, const std::vector<std::string_view
 // place (one swapped in since the file was read, say) is refused, so nothing is ever written
 // outside root. A file replaced keeps its mode and owner. Throws std::runtime_error with the reason.
 void WriteFileInside(const std::string& root, const std::string& relative, std::string_view text);
+
+// WriteFileInside in steps that many files share, so that they reach the disk together instead
+// of one flush after the other: StageInside writes the bytes to a temporary file beside the
+// target (checked as WriteFileInside checks it), FlushStaged brings the data of them all to the
+// disk, PlaceStaged renames one over its target, and SyncFolders brings the renames there. A
+// staged file never placed leaves nothing behind. Each throws std::runtime_error with the reason.
+struct Staged {
+  int dir = -1, fd = -1;
+  std::string temp, name; // in dir
+  Staged() = default;
+  Staged(const Staged&) = delete;
+  Staged& operator=(const Staged&) = delete;
+  ~Staged();
+};
+std::unique_ptr<Staged> StageInside(const std::string& root, const std::string& relative, std::string_view text);
+void FlushStaged(const std::vector<std::unique_ptr<Staged>>& files);
+void PlaceStaged(Staged& file);
+void SyncFolders(const std::vector<std::unique_ptr<Staged>>& files);
 // Makes the folder and every level of it that is missing. With Private, each level made is the
 // user's alone, and so is the folder itself when it is the user's. Throws std::runtime_error
 // with the reason, also when something other than a folder stands at path.

@@ -16,6 +16,9 @@ struct ImportNode {
   std::string target;
   std::string toolTip;
   std::vector<ImportNode> children;
+  // The text is a page's title, as a site's folder or sitemap names its pages: the titles are
+  // what a shared prefix or suffix is taken from.
+  bool titled = false;
 };
 
 // What a reader made: the outline (the value; its children are the top-level entries), and its

@@ -57,6 +57,7 @@ ItemPtr Build(const ImportNode& node, const ItemStyles& styles) {
     Set(*item, PropNames::UseLinkTarget, true);
     Set(*item, PropNames::LinkTarget, modCodePage::TextFromUtf8(node.target));
   }
+  Set(*item, PropNames::Opened, false);
   for (const ImportNode& child : node.children) item->ItemSet().Append(Build(child, styles));
   return item;
 }
@@ -74,10 +75,16 @@ SourceKind KindOf(const std::string& path) {
   return SourceKind::Unknown;
 }
 
-ImportResult ReadSource(const std::string& path, const ImportProgress& progress, const std::string& exportFolder) {
+Made<std::vector<modPageReader::CandidateList>> ListsOf(const std::string& pagePath) {
+  Made<std::string> bytes = modSiteFolder::ReadPage(pagePath);
+  if (!bytes) return {bytes.outcome};
+  return modPageReader::CandidateLists(bytes.value);
+}
+
+ImportResult ReadSource(const std::string& path, const ReadOptions& options, const ImportProgress& progress) {
   auto failure = [](std::string message) { return ImportResult{Outcome::Failed(std::move(message))}; };
   SourceKind kind = KindOf(path);
-  if (kind == SourceKind::Folder) return modSiteFolder::ReadSiteFolder(path, progress, exportFolder);
+  if (kind == SourceKind::Folder) return modSiteFolder::ReadSiteFolder(path, progress, options.exportFolder, options.exclude);
   if (kind == SourceKind::Sitemap) return modSitemap::ReadSitemap(path, progress);
   if (kind == SourceKind::Unknown)
     return failure("not a folder, sitemap (.xml), web page, OPML (.opml) or JSON (.json) outline");
@@ -86,7 +93,73 @@ ImportResult ReadSource(const std::string& path, const ImportProgress& progress,
   if (kind == SourceKind::Opml) return modOutlineFile::ReadOpml(bytes.value);
   if (kind == SourceKind::Json) return modOutlineFile::ReadJson(bytes.value);
   if (bytes.value.size() > modSiteFolder::kMaxPageBytes) return failure("larger than 16 MB");
-  return modPageReader::ReadNavList(bytes.value);
+  return modPageReader::ReadNavList(bytes.value, options.list);
+}
+
+namespace {
+
+// What a site's name is set off from a page's own by, in titles.
+constexpr std::string_view kSeparators[] = {" - ", " | ", ": ", " : ", " \xE2\x80\x94 ", " \xE2\x80\x93 ", " \xC2\xB7 ",
+                                            " :: ", " \xC2\xBB ", " / ", " ~ ", " \xE2\x80\xA2 ", " -- "};
+
+void Titles(const ImportNode& node, std::vector<const std::string*>& out) {
+  for (const ImportNode& c : node.children) {
+    if (c.titled) out.push_back(&c.label);
+    Titles(c, out);
+  }
+}
+
+bool HasOwnText(std::string_view title, size_t prefix, size_t suffix) {
+  if (prefix + suffix >= title.size()) return false;
+  return !modPageReader::CollapseSpaces(title.substr(prefix, title.size() - prefix - suffix)).empty();
+}
+
+} // namespace
+
+TitleAffix SharedTitleAffix(const ImportNode& root) {
+  std::vector<const std::string*> titles;
+  Titles(root, titles);
+  TitleAffix affix;
+  if (titles.size() < 2) return affix;
+  // The longest start and end that all share.
+  std::string_view first = *titles.front();
+  size_t head = first.size(), tail = first.size();
+  for (const std::string* t : titles) {
+    size_t h = 0, e = 0;
+    while (h < head && h < t->size() && (*t)[h] == first[h]) ++h;
+    while (e < tail && e < t->size() && (*t)[t->size() - 1 - e] == first[first.size() - 1 - e]) ++e;
+    head = h;
+    tail = e;
+  }
+  // Cut back to the last separator inside each: what follows it differs from page to page.
+  size_t prefix = 0, suffix = 0;
+  for (std::string_view sep : kSeparators) {
+    if (size_t at = first.substr(0, head).rfind(sep); at != std::string_view::npos) prefix = std::max(prefix, at + sep.size());
+    std::string_view end = first.substr(first.size() - tail);
+    if (size_t at = end.find(sep); at != std::string_view::npos) suffix = std::max(suffix, end.size() - at);
+  }
+  bool prefixFits = prefix > 0, suffixFits = suffix > 0, bothFit = prefixFits && suffixFits;
+  for (const std::string* t : titles) {
+    prefixFits = prefixFits && HasOwnText(*t, prefix, 0);
+    suffixFits = suffixFits && HasOwnText(*t, 0, suffix);
+    bothFit = bothFit && HasOwnText(*t, prefix, suffix);
+  }
+  if (bothFit || prefixFits) affix.prefix = first.substr(0, prefix);
+  if (bothFit || (suffixFits && !prefixFits)) affix.suffix = first.substr(first.size() - suffix);
+  return affix;
+}
+
+void TrimTitles(ImportNode& root, const TitleAffix& affix) {
+  if (affix.empty()) return;
+  for (ImportNode& c : root.children) {
+    if (c.titled && c.label.starts_with(affix.prefix) && c.label.ends_with(affix.suffix) &&
+        HasOwnText(c.label, affix.prefix.size(), affix.suffix.size())) {
+      c.label = modPageReader::CollapseSpaces(
+          std::string_view(c.label).substr(affix.prefix.size(), c.label.size() - affix.prefix.size() - affix.suffix.size()));
+      c.text = modPageReader::EscapeText(c.label);
+    }
+    TrimTitles(c, affix);
+  }
 }
 
 namespace {
@@ -174,6 +247,12 @@ ItemStyles StylesOf(const clsItem& templateBase, const ItemPtr& blankItem) {
   if (!styles.leaf) styles.leaf = styles.branch ? styles.branch : blankItem;
   if (!styles.branch) styles.branch = styles.leaf;
   return styles;
+}
+
+std::string DefaultTemplateName(const std::string& templatePath, const std::string& treeExt) {
+  struct stat st {};
+  const std::string site = "Site Sidebar";
+  return ::stat((templatePath + site + treeExt).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? site : "Blank Tree";
 }
 
 Made<Template> LoadTemplate(const std::string& templateFile, const std::string& blankItemFile) {

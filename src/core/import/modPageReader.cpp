@@ -249,6 +249,34 @@ ParsedPage ParseHead(std::string_view text) {
   return Parse(text);
 }
 
+// A link's address as an entry keeps it: one that only opens a part of the page it stands in
+// ("#", "#collapseTwo") or runs a script leads nowhere in a menu, so the entry has none.
+std::string UsableLink(const char* href) {
+  std::string link = CollapseSpaces(href);
+  std::string lower = link.substr(0, 11);
+  for (char& c : lower) c = Lower(c);
+  if (link.starts_with('#') || lower == "javascript:") return {};
+  return link;
+}
+
+bool IsLink(const GumboNode* n) { return IsElement(n, GUMBO_TAG_A) && Attribute(n, "href"); }
+
+ImportNode LinkEntry(const GumboNode* anchor) {
+  ImportNode entry;
+  entry.label = TextOf(anchor, true);
+  entry.text = EscapeText(entry.label);
+  entry.link = UsableLink(Attribute(anchor, "href"));
+  if (const char* target = Attribute(anchor, "target")) entry.target = CollapseSpaces(target);
+  if (const char* title = Attribute(anchor, "title")) entry.toolTip = CollapseSpaces(title);
+  return entry;
+}
+
+bool Contains(const GumboNode* ancestor, const GumboNode* node) {
+  for (; node; node = node->parent)
+    if (node == ancestor) return true;
+  return false;
+}
+
 // The entries of one list: its items, each with its link and the lists nested in it.
 void ReadList(const GumboNode* list, std::vector<ImportNode>& out);
 
@@ -262,18 +290,33 @@ void ReadListItem(const GumboNode* li, std::vector<ImportNode>& out) {
       lists.push_back(n);
       return false;
     }
-    if (!anchor && IsElement(n, GUMBO_TAG_A) && Attribute(n, "href")) anchor = n;
+    if (!anchor && IsLink(n)) anchor = n;
     return n->type == GUMBO_NODE_ELEMENT;
   });
-  std::string plain = TextOf(anchor ? anchor : li, true);
   if (anchor) {
-    entry.link = CollapseSpaces(Attribute(anchor, "href"));
-    if (const char* target = Attribute(anchor, "target")) entry.target = CollapseSpaces(target);
-    if (const char* title = Attribute(anchor, "title")) entry.toolTip = CollapseSpaces(title);
+    entry = LinkEntry(anchor);
+  } else {
+    entry.label = TextOf(li, true);
+    entry.text = EscapeText(entry.label);
   }
-  entry.text = EscapeText(plain);
-  entry.label = plain;
   for (const GumboNode* list : lists) ReadList(list, entry.children);
+  // A section that opens below the item (a sidebar's collapsed part, a drop-down) holds its
+  // sub-links as blocks of links rather than a list: they are the item's children too.
+  Walk(li, [&](const GumboNode* n) {
+    if (n == li) return true;
+    if (IsList(n) || (anchor && n == anchor)) return false;
+    if (anchor && Contains(n, anchor)) return true;
+    if (IsElement(n, GUMBO_TAG_DIV) || IsElement(n, GUMBO_TAG_SECTION) || IsElement(n, GUMBO_TAG_DETAILS)) {
+      Walk(n, [&](const GumboNode* m) {
+        if (IsList(m)) return false;
+        if (!IsLink(m)) return m->type == GUMBO_NODE_ELEMENT;
+        if (ImportNode sub = LinkEntry(m); !sub.text.empty() || !sub.link.empty()) entry.children.push_back(std::move(sub));
+        return false;
+      });
+      return false;
+    }
+    return n->type == GUMBO_NODE_ELEMENT;
+  });
   if (entry.text.empty() && entry.link.empty() && entry.children.empty()) return;
   out.push_back(std::move(entry));
 }
@@ -303,13 +346,116 @@ std::vector<const GumboNode*> OuterLists(const GumboNode* node) {
   return lists;
 }
 
+// The links below node that lead somewhere (not to a part of the page, not to a script).
 size_t CountLinks(const GumboNode* node) {
   size_t links = 0;
   Walk(node, [&](const GumboNode* n) {
-    links += IsElement(n, GUMBO_TAG_A) && Attribute(n, "href");
+    links += IsLink(n) && !UsableLink(Attribute(n, "href")).empty();
     return true;
   });
   return links;
+}
+
+// The entries of a nav, a ul or an ol: a list's items, a nav's lists, or a nav's bare links.
+void ReadCandidate(const GumboNode* node, std::vector<ImportNode>& out) {
+  if (IsList(node)) ReadList(node, out);
+  else
+    for (const GumboNode* list : OuterLists(node)) ReadList(list, out);
+  if (!out.empty()) return;
+  // A nav of bare links, or a list whose links stand outside its items: each is one entry.
+  Walk(node, [&](const GumboNode* n) {
+    if (!IsLink(n)) return true;
+    if (ImportNode entry = LinkEntry(n); !entry.text.empty() || !entry.link.empty()) out.push_back(std::move(entry));
+    return false;
+  });
+}
+
+std::string Lowered(const char* text) {
+  std::string out = text ? text : "";
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
+// Whether an element is, or lies in, what a page's navigation stands in: a nav, an aside, or an
+// element whose id or class names a sidebar or a menu. The body's own names ("has-sidebar") say
+// how the page is laid out, not where its navigation is.
+bool InNavigation(const GumboNode* node) {
+  for (; node && node->type == GUMBO_NODE_ELEMENT && !IsElement(node, GUMBO_TAG_BODY); node = node->parent) {
+    if (IsElement(node, GUMBO_TAG_NAV) || IsElement(node, GUMBO_TAG_ASIDE)) return true;
+    for (const char* attribute : {"id", "class"}) {
+      std::string value = Lowered(Attribute(node, attribute));
+      if (value.find("sidebar") != std::string::npos || value.find("menu") != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> ClassesOf(const GumboNode* node) {
+  std::vector<std::string> classes;
+  std::string all = CollapseSpaces(Attribute(node, "class") ? Attribute(node, "class") : "");
+  for (size_t at = 0; at < all.size();) {
+    size_t space = all.find(' ', at);
+    if (space == std::string::npos) space = all.size();
+    classes.push_back(all.substr(at, space - at));
+    at = space + 1;
+  }
+  return classes;
+}
+
+struct Found {
+  const GumboNode* node;
+  CandidateList list;
+};
+
+// The page's candidates, the likeliest navigation first.
+std::vector<Found> Candidates(const GumboNode* root) {
+  std::vector<Found> found;
+  Walk(root, [&](const GumboNode* n) {
+    if (!IsList(n) && !IsElement(n, GUMBO_TAG_NAV)) return n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_DOCUMENT;
+    size_t links = CountLinks(n);
+    if (links < kMinCandidateLinks) return false; // nothing inside has enough either
+    CandidateList c;
+    c.links = links;
+    c.navigation = InNavigation(n);
+    std::vector<std::string> classes = ClassesOf(n);
+    const std::string id = CollapseSpaces(Attribute(n, "id") ? Attribute(n, "id") : "");
+    const std::string tag = gumbo_normalized_tagname(n->v.element.tag);
+    if (!id.empty()) {
+      // An id that starts as a class or an id would read as one: "#" keeps it an id.
+      c.key = id[0] == '.' || id[0] == '#' ? "#" + id : id;
+      c.name = tag + "#" + id;
+    } else if (!classes.empty()) {
+      c.key = "." + classes.front();
+      c.name = tag + c.key;
+    } else {
+      c.name = tag;
+    }
+    Walk(n, [&](const GumboNode* m) {
+      if (c.firstLinks.size() >= 3) return false;
+      if (!IsLink(m)) return true;
+      if (std::string text = TextOf(m); !text.empty() && !UsableLink(Attribute(m, "href")).empty())
+        c.firstLinks.push_back(std::move(text));
+      return false;
+    });
+    found.push_back({n, std::move(c)});
+    return true;
+  });
+  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    if (a.list.navigation != b.list.navigation) return a.list.navigation;
+    return a.list.links > b.list.links;
+  });
+  return found;
+}
+
+// Whether a candidate is the one the user named: by its id, or ".class" by one of its classes.
+bool Named(const Found& f, std::string_view key) {
+  if (key.starts_with('.')) {
+    std::vector<std::string> classes = ClassesOf(f.node);
+    return std::find(classes.begin(), classes.end(), key.substr(1)) != classes.end();
+  }
+  if (key.starts_with('#')) key.remove_prefix(1);
+  const char* id = Attribute(f.node, "id");
+  return id && CollapseSpaces(id) == key;
 }
 
 } // namespace
@@ -331,43 +477,95 @@ Made<PageHead> ReadPageHead(std::string_view bytes) {
   return {Outcome::Done(), std::move(head)};
 }
 
-ImportResult ReadNavList(std::string_view bytes) {
+Made<std::vector<CandidateList>> CandidateLists(std::string_view bytes) {
+  PageText page;
+  ParsedPage parsed = ParsePage(bytes, page);
+  if (!parsed) return {parsed.outcome};
+  Made<std::vector<CandidateList>> made;
+  for (Found& f : Candidates(parsed.value->output->root)) made.value.push_back(std::move(f.list));
+  return made;
+}
+
+ImportResult ReadNavList(std::string_view bytes, const ListChoice& choice) {
   PageText page;
   ParsedPage parsed = ParsePage(bytes, page);
   if (!parsed) return {parsed.outcome};
   ImportResult result;
   ImportNode& root = result.value;
-  const GumboNode* nav = nullptr;
-  Walk(parsed.value->output->root, [&](const GumboNode* n) {
-    if (!nav && IsElement(n, GUMBO_TAG_NAV)) nav = n;
-    return !nav;
-  }, nullptr);
-  if (nav) {
-    std::vector<const GumboNode*> lists = OuterLists(nav);
-    for (const GumboNode* list : lists) ReadList(list, root.children);
-    if (lists.empty()) {
-      // A nav of bare links: each is one entry.
-      Walk(nav, [&](const GumboNode* n) {
-        if (!IsElement(n, GUMBO_TAG_A) || !Attribute(n, "href")) return true;
-        ImportNode entry;
-        entry.label = TextOf(n);
-        entry.text = EscapeText(entry.label);
-        entry.link = CollapseSpaces(Attribute(n, "href"));
-        if (const char* target = Attribute(n, "target")) entry.target = CollapseSpaces(target);
-        if (const char* title = Attribute(n, "title")) entry.toolTip = CollapseSpaces(title);
-        root.children.push_back(std::move(entry));
-        return false;
-      });
+  const GumboNode* top = parsed.value->output->root;
+  std::vector<Found> found = Candidates(top);
+  if (!choice.key.empty() || choice.index >= 0) {
+    auto it = std::find_if(found.begin(), found.end(), [&](const Found& f) {
+      return choice.key.empty() ? &f - found.data() == choice.index : Named(f, choice.key);
+    });
+    if (it == found.end()) {
+      std::string keys;
+      for (const Found& f : found)
+        if (!f.list.key.empty()) keys += (keys.empty() ? "" : ", ") + f.list.key;
+      result.outcome.fail(choice.key.empty() ? "the page has no such list"
+                                             : "the page has no list of links with the id or class '" + choice.key + "'" +
+                                                   (keys.empty() ? std::string() : "; its lists: " + keys));
+      return result;
     }
+    ReadCandidate(it->node, root.children);
+  } else if (!found.empty()) {
+    ReadCandidate(found.front().node, root.children);
   } else {
-    const GumboNode* best = nullptr;
+    // A page of few links: its nav, else its list with the most links.
+    const GumboNode* nav = nullptr;
+    Walk(top, [&](const GumboNode* n) {
+      if (!nav && IsElement(n, GUMBO_TAG_NAV)) nav = n;
+      return !nav;
+    }, nullptr);
+    const GumboNode* best = nav;
     size_t bestLinks = 0;
-    for (const GumboNode* list : OuterLists(parsed.value->output->root))
-      if (size_t links = CountLinks(list); links > bestLinks) best = list, bestLinks = links;
-    if (best) ReadList(best, root.children);
+    if (!nav)
+      for (const GumboNode* list : OuterLists(top))
+        if (size_t links = CountLinks(list); links > bestLinks) best = list, bestLinks = links;
+    if (best) ReadCandidate(best, root.children);
   }
   if (root.children.empty()) result.outcome.fail("the page has no list of links");
   return result;
+}
+
+bool IsRedirectStub(std::string_view bytes) {
+  // Most pages say nothing of a refresh: they are not parsed for it.
+  // Looked for by the dash, which few bytes of a page are: "http-equiv" in any case.
+  bool equiv = false;
+  for (size_t dash = bytes.find('-', 4); dash != std::string_view::npos && !equiv; dash = bytes.find('-', dash + 1)) {
+    std::string word(bytes.substr(dash - 4, 10));
+    for (char& c : word) c = Lower(c);
+    equiv = word == "http-equiv";
+  }
+  if (!equiv) return false;
+  PageText page;
+  ParsedPage parsed = ParsePage(bytes, page);
+  if (!parsed) return false;
+  bool refresh = false;
+  const GumboNode* body = nullptr;
+  Walk(parsed.value->output->root, [&](const GumboNode* n) {
+    if (IsElement(n, GUMBO_TAG_META)) {
+      const char* equiv = Attribute(n, "http-equiv");
+      refresh = refresh || (equiv && Lowered(equiv) == "refresh");
+      return false;
+    }
+    if (IsElement(n, GUMBO_TAG_BODY)) body = n;
+    return n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_DOCUMENT;
+  });
+  if (!refresh) return false;
+  if (!body) return true;
+  // The body's own text, its links' left out: a stub says at most a line on where it leads.
+  std::string text;
+  Walk(body, [&](const GumboNode* n) {
+    if (n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_CDATA) {
+      text += n->v.text.text;
+      text += ' ';
+      return false;
+    }
+    if (n->type != GUMBO_NODE_ELEMENT) return false;
+    return !IsElement(n, GUMBO_TAG_A) && !IsElement(n, GUMBO_TAG_SCRIPT) && !IsElement(n, GUMBO_TAG_STYLE);
+  });
+  return CollapseSpaces(text).size() <= kMaxRedirectNotice;
 }
 
 std::string PlainText(std::string_view html) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Web pages read as browsers read them, broken markup included, through an HTML5 parser. Every
 // text in and out is UTF-8.
@@ -33,10 +34,42 @@ struct PageHead {
 };
 Made<PageHead> ReadPageHead(std::string_view bytes);
 
-// The page's navigation list: the nested ul/ol lists of its nav element, or without one its
-// largest list of links, as entries with the links' texts, addresses, targets and titles. Fails,
-// saying why, when the page cannot be read or holds no such list.
-ImportResult ReadNavList(std::string_view bytes);
+// A list of links on a page that may be its navigation: each nav, ul and ol with at least
+// kMinCandidateLinks links that lead somewhere (not "#", not javascript:).
+inline constexpr size_t kMinCandidateLinks = 3;
+struct CandidateList {
+  std::string key;  // what names it for ReadNavList: its id, else "." and its first class; or empty
+  std::string name; // as the user is shown it: "ul#accordionSidebar", "nav.topbar", "ol"
+  std::vector<std::string> firstLinks; // the texts of its first three links
+  size_t links = 0;
+  bool navigation = false; // it is or lies in a nav, an aside, or an element named sidebar or menu
+};
+// The page's candidate lists, the likeliest navigation first: those that are navigation by
+// their place, then by the number of their links, then in the page's order. Fails, saying why,
+// when the page cannot be read.
+Made<std::vector<CandidateList>> CandidateLists(std::string_view bytes);
+
+// Which list ReadNavList reads: by key (an id, "#id" or ".class"), else by its place among the
+// candidates, else the first candidate.
+struct ListChoice {
+  std::string key;
+  int index = -1;
+};
+// The page's navigation list, as entries with the links' texts, addresses, targets and titles:
+// the list chosen, else the first candidate; on a page without candidates its nav element, else
+// its largest list of links. Nested lists, and blocks of links that open below an item (a
+// sidebar's collapsed sections), are the entries' children; a link to a part of the page or to a
+// script gives an entry without a link. Fails, saying why, when the page cannot be read, holds no
+// such list, or has no list chosen so.
+ImportResult ReadNavList(std::string_view bytes, const ListChoice& choice = {});
+
+// The most text, links' text left out, that a redirect stub's body holds.
+inline constexpr size_t kMaxRedirectNotice = 120;
+
+// Whether a page only sends its visitor on: a meta element with http-equiv="refresh", and a body
+// whose text, that of its links left out, is no more than a short notice ("Moved to the new
+// page.").
+bool IsRedirectStub(std::string_view bytes);
 
 // Markup as the plain text a browser shows (tags dropped, references decoded, spaces collapsed).
 std::string PlainText(std::string_view html);

@@ -1,6 +1,7 @@
 #include "core/import/modSiteFolder.h"
 
 #include "core/import/modCharset.h"
+#include "core/import/modLeaveOut.h"
 #include "core/import/modPageReader.h"
 #include "core/import/modSiteWalk.h"
 
@@ -43,6 +44,7 @@ struct Entry {
   std::unique_ptr<Entry> index; // a folder's index page
   // Filled when a page is read.
   bool read = false;
+  bool titled = false; // named by its title, not its first heading
   std::string title;
 };
 
@@ -54,6 +56,7 @@ struct Walker : modSiteWalk::Visitor {
   std::string root;
   std::string realRoot; // the site's folder with its links resolved
   std::string exportFolder; // canonical, or empty
+  std::vector<std::string> exclude; // the user's patterns of what to leave out
   const ImportProgress& progress;
   std::vector<OutcomeDetail> problems;
   std::vector<Entry> open; // the folders being walked, the site's own first
@@ -100,6 +103,10 @@ struct Walker : modSiteWalk::Visitor {
       return;
     }
     if (!LeadsInside(found, "a link")) return;
+    if (std::string pattern = modLeaveOut::MatchingPattern(found.relative, exclude); !pattern.empty()) {
+      Problem(found.relative, modLeaveOut::ExcludedReason(pattern), false);
+      return;
+    }
     Entry page;
     page.name = found.name;
     page.relative = found.relative;
@@ -107,6 +114,10 @@ struct Walker : modSiteWalk::Visitor {
   }
 
   bool Skip(const modSiteWalk::Entry& folder) override {
+    if (std::string pattern = modLeaveOut::MatchingPattern(folder.relative, exclude); !pattern.empty()) {
+      Problem(folder.relative, modLeaveOut::ExcludedReason(pattern), false);
+      return true;
+    }
     if (!LeadsInside(folder, "a folder link")) return true;
     if (IsExport(folder.path)) return true;
     if (exportFolder.empty()) return false;
@@ -130,16 +141,23 @@ struct Walker : modSiteWalk::Visitor {
     if (sub.index || !sub.children.empty()) open.back().children.push_back(std::move(sub));
   }
 
-  // The folder's index page leaves the list to be the folder's own link.
+  // The folder's index page leaves the list to be the folder's own link; without one, a page
+  // named as the folder is (patterns/patterns.html).
   static void TakeIndex(Entry& folder) {
-    for (std::string_view index : kIndexNames) {
-      auto it = std::find_if(folder.children.begin(), folder.children.end(),
-                             [&](const Entry& e) { return !e.folder && EqualsNoCase(e.name, index); });
-      if (it == folder.children.end()) continue;
+    auto take = [&](auto matches) {
+      auto it = std::find_if(folder.children.begin(), folder.children.end(), [&](const Entry& e) { return !e.folder && matches(e); });
+      if (it == folder.children.end()) return false;
       folder.index = std::make_unique<Entry>(std::move(*it));
       folder.children.erase(it);
-      break;
-    }
+      return true;
+    };
+    for (std::string_view index : kIndexNames)
+      if (take([&](const Entry& e) { return EqualsNoCase(e.name, index); })) return;
+    if (folder.name.empty()) return; // the site's own folder
+    take([&](const Entry& e) {
+      size_t dot = e.name.rfind('.');
+      return dot != std::string::npos && EqualsNoCase(std::string_view(e.name).substr(0, dot), folder.name);
+    });
   }
 
   void Pages(Entry& folder, std::vector<Entry*>& out) {
@@ -157,8 +175,14 @@ struct Walker : modSiteWalk::Visitor {
       Problem(page.relative, head.outcome.reason(), true);
       return;
     }
+    // Pieces of pages and pages that only send the visitor on are no entries of a menu.
+    if (std::string reason = modLeaveOut::LeftOutReason(page.relative, bytes.value, {}); !reason.empty()) {
+      Problem(page.relative, reason, false);
+      return;
+    }
     page.read = true;
-    page.title = !head.value.title.empty() ? head.value.title : head.value.heading;
+    page.titled = !head.value.title.empty();
+    page.title = page.titled ? head.value.title : head.value.heading;
   }
 
   static ImportNode PageNode(const Entry& page) {
@@ -166,6 +190,7 @@ struct Walker : modSiteWalk::Visitor {
     node.label = !page.title.empty() ? page.title : ReadableName(page.name);
     node.text = modPageReader::EscapeText(node.label);
     node.link = EscapePath(page.relative);
+    node.titled = page.titled;
     return node;
   }
 
@@ -189,6 +214,13 @@ struct Walker : modSiteWalk::Visitor {
       }
       Build(e, branch.children);
       if (branch.link.empty() && branch.children.empty()) continue;
+      // A folder of one page, without a page of its own, is that page: no branch that holds only
+      // itself ("Acknowledgements > Acknowledgements").
+      if (branch.link.empty() && branch.children.size() == 1 && branch.children.front().children.empty() &&
+          !branch.children.front().link.empty()) {
+        out.push_back(std::move(branch.children.front()));
+        continue;
+      }
       out.push_back(std::move(branch));
     }
   }
@@ -196,11 +228,13 @@ struct Walker : modSiteWalk::Visitor {
 
 } // namespace
 
-ImportResult ReadSiteFolder(const std::string& rootPath, const ImportProgress& progress, const std::string& exportFolder) {
+ImportResult ReadSiteFolder(const std::string& rootPath, const ImportProgress& progress, const std::string& exportFolder,
+                            const std::vector<std::string>& exclude) {
   ImportResult result;
   std::string root = rootPath;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   Walker walker(root, progress);
+  walker.exclude = exclude;
   if (!exportFolder.empty()) {
     std::string folder = exportFolder;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

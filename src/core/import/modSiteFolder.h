@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A site's folder as an outline: every page below it an entry, every folder a branch whose link
 // is its index page. Only reads: nothing is written into the site.
@@ -17,12 +18,15 @@ inline constexpr size_t kMaxPageBytes = 16u << 20;
 inline constexpr size_t kNamingBytes = 1u << 20;
 
 // Reads the folder root. Hidden files and folders (names starting with ".") and folders that
-// hold an exported menu are left out, as is the folder exportFolder when given. Folder links are
+// hold an exported menu are left out, as is the folder exportFolder when given, the files and
+// folders that match a pattern of exclude, and fragments and redirect stubs (modLeaveOut), each
+// listed with its reason. A folder's index page, else its page named as the folder, is its
+// link and names it; a folder of one page is that page's entry. Folder links are
 // followed once; a link back into its own ancestors, a special file, or a page that cannot be
 // read is listed in problems with its reason. Links are relative to root, written with "/" and
 // escaped; texts are the page's title, else its first heading, else its file name made readable.
 ImportResult ReadSiteFolder(const std::string& root, const ImportProgress& progress = {},
-                            const std::string& exportFolder = {});
+                            const std::string& exportFolder = {}, const std::vector<std::string>& exclude = {});
 
 // Whether a file name is a web page by its extension (.html, .htm, .php, .shtml, any case).
 bool IsPageName(std::string_view name);

@@ -242,6 +242,7 @@ struct Reader {
       Made<std::string> bytes = modSiteFolder::ReadPageStart(node.file);
       Made<modPageReader::PageHead> head =
           bytes ? modPageReader::ReadPageHead(bytes.value) : Made<modPageReader::PageHead>{bytes.outcome};
+      out.titled = head && !head.value.title.empty();
       if (head) out.label = !head.value.title.empty() ? head.value.title : head.value.heading;
       else result.outcome.addDetail(node.link, head.outcome.reason());
     }

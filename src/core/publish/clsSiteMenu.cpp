@@ -163,7 +163,19 @@ std::string clsSiteMenu::PagePath(std::string_view relative) {
   return path;
 }
 
-ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder) {
+namespace {
+void SetOrAdd(clsItem& item, std::string_view name, std::string_view value) {
+  if (item.Props().Exists(name)) item.setValue(name, value);
+  else item.Props().Add(name, std::string(value));
+}
+} // namespace
+
+std::string clsSiteMenu::PlaceCss(bool siteLook) {
+  return siteLook ? "#tree{flex:0 1 auto;min-width:min(14em,100%);box-sizing:border-box}\n"
+                  : "#tree{flex:none;max-width:100%;overflow-x:auto}\n";
+}
+
+ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder, bool inFlow) {
   ItemPtr tree = NewItem();
   tree->setXMLText(base.XMLText());
   std::string up = UpFrom(menuFolder);
@@ -178,6 +190,11 @@ ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder) 
   }
   if (tree->Props().Exists(PropNames::OpenAtPage)) tree->setValue(PropNames::OpenAtPage, true);
   else tree->Props().Add(PropNames::OpenAtPage, "True");
+  SetOrAdd(*tree, PropNames::Placement, inFlow ? "Flow" : "Page");
+  if (inFlow) {
+    SetOrAdd(*tree, PropNames::Left, "0");
+    SetOrAdd(*tree, PropNames::Top, "0");
+  }
   return tree;
 }
 
@@ -243,31 +260,26 @@ std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak)
   const std::string up = UpFrom(FolderOfPage(page));
   std::string s;
   s.reserve(nodes_.size() * 96 + 512);
-  auto script = [&](const char* file) {
-    s += "<script src=\"";
+  // A tag that names a file of the menu folder, addressed from the page.
+  auto menuFile = [&](const char* before, const char* file, std::string_view after) {
+    s += before;
     s += up;
     s += menuFolder_;
     s += '/';
     s += file;
-    s += "\" charset=\"";
-    s += modPage::kCharset;
-    s += "\"></script>";
+    s += after;
     s += lineBreak;
   };
+  const std::string scriptEnd = std::string("\" charset=\"") + modPage::kCharset + "\"></script>";
+  auto script = [&](const char* file) { menuFile("<script src=\"", file, scriptEnd); };
+  auto sheet = [&](const char* file) { menuFile("<link rel=\"stylesheet\" href=\"", file, "\">"); };
   s += lineBreak;
   script("head.js");
   script("custom.js");
+  sheet(kPlaceFile);
   if (!nodes_.empty()) {
     // In the Site look the list stands in the page, styled as the menu draws it over it.
-    if (siteLook_) {
-      s += "<link rel=\"stylesheet\" href=\"";
-      s += up;
-      s += menuFolder_;
-      s += "/";
-      s += modMenuList::kSiteListFile;
-      s += "\">";
-      s += lineBreak;
-    }
+    if (siteLook_) sheet(modMenuList::kSiteListFile);
     s += siteLook_ ? "<div id=\"tree\" class=\"bw-static\">" : "<noscript>";
     s += lineBreak;
     AppendList(s, up, Current(page), lineBreak);
@@ -287,19 +299,29 @@ void clsSiteMenu::AppendList(std::string& s, std::string_view up, size_t current
     s += lineBreak;
   };
   line("<ul>");
-  // Each branch is a details element, open as the drawn menu shows it on this page; the
-  // closed ones still hold their links, for crawlers and for visitors who open them.
+  // Each branch listed with its items is a details element, open as the drawn menu shows it on
+  // this page; the closed ones still hold their links, for crawlers and for visitors who open them.
   std::vector<size_t> open; // the branches whose lists are not yet closed
   auto close = [&] {
     open.pop_back();
     line("</ul>");
     line("</details></li>");
   };
+  // Each page lists a part of the tree, so that a tree of hundreds of pages does not weigh on
+  // every one of them: the top level, the branches on the way to the page open with the page's
+  // own items, and the items of every branch without a link among these (no page of its own
+  // lists them). Every page is still reached from every other: a branch's items from its page.
+  // In the Site look the list also holds every row the menu draws open over it, so that the
+  // menu appearing moves nothing.
+  std::vector<char> expanded(nodes_.size(), 0);
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const Node& n = nodes_[i];
+    if (n.parent != npos && !expanded[n.parent]) continue;
+    const bool drawnOpen = siteLook_ && (staticView_ || n.opened);
+    expanded[i] = n.hasSubs && (onPath[i] || i == current || n.link.empty() || drawnOpen);
     while (!open.empty() && open.back() != n.parent) close();
     s += siteLook_ && onPath[i] ? "<li class=\"bw-ancestor\">" : "<li>";
-    if (n.hasSubs) s += staticView_ || n.opened || onPath[i] ? "<details open><summary>" : "<details><summary>";
+    if (expanded[i]) s += staticView_ || n.opened || onPath[i] ? "<details open><summary>" : "<details><summary>";
     if (n.link.empty()) {
       // The Site look's rows are elements of their own, as the menu draws them.
       const bool bare = siteLook_ && n.plain.rfind("<span", 0) != 0;
@@ -321,7 +343,7 @@ void clsSiteMenu::AppendList(std::string& s, std::string_view up, size_t current
         s += n.rest;
       }
     }
-    if (!n.hasSubs) {
+    if (!expanded[i]) {
       line("</li>");
       continue;
     }

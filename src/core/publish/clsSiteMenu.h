@@ -32,8 +32,18 @@ public:
   const std::string& Name(size_t entry) const { return nodes_[entry].display; }
 
   // The tree as the menu folder's script data carries it: its site links relative to the menu
-  // folder, and opened at the page it stands in, which is what a published page needs.
-  static ItemPtr MenuTree(const clsItem& base, std::string_view menuFolder);
+  // folder, and opened at the page it stands in, which is what a published page needs. inFlow:
+  // drawn in the flow of the element that holds the markers, whatever the tree's placement, and
+  // without the tree's Left and Top, which place a menu on a page of its own; else at them.
+  static ItemPtr MenuTree(const clsItem& base, std::string_view menuFolder, bool inFlow = true);
+
+  // The style sheet beside the menu's scripts that every published page links: the menu's
+  // container keeps its room in a flex or grid row of the site's, instead of being squeezed
+  // until its text runs into the next column. The Classic menu is as wide as its widest row, and
+  // its rows never wrap: in an element narrower than that it scrolls inside its own box. The
+  // Site look's rows wrap, so its menu keeps a sensible least width.
+  static constexpr const char* kPlaceFile = "place.css";
+  static std::string PlaceCss(bool siteLook);
 
   // The page of the site a link leads to, as a browser resolves it from the site's root, with
   // "." and ".." taken out and the characters a browser escapes in an address escaped; a link

@@ -128,7 +128,12 @@ bool After(std::string_view page, const GumboStringPiece& piece, size_t& at) {
 
 } // namespace
 
-Made<size_t> InsertionPoint(std::string_view page, std::string_view id) {
+namespace {
+
+// The bytes [first, second) that markers take the place of: an empty range after the element of
+// that id (contents false) or at the body's start (no id), or the element's whole content.
+Made<std::pair<size_t, size_t>> FindPlace(std::string_view page, std::string_view id, bool contents) {
+  using Range = Made<std::pair<size_t, size_t>>;
   size_t at = 0;
   // The markup is parsed as it stands: every character set a page may be in keeps ASCII as
   // ASCII, so tags, ids and the places found are the page's own bytes.
@@ -146,22 +151,41 @@ Made<size_t> InsertionPoint(std::string_view page, std::string_view id) {
     const GumboElement& e = node->v.element;
     if (e.tag == GUMBO_TAG_BODY && e.tag_namespace == GUMBO_NAMESPACE_HTML) {
       if (id.empty()) {
-        if (After(page, e.original_tag, at)) return {Outcome::Done(), at};
+        if (After(page, e.original_tag, at)) return Range{Outcome::Done(), {at, at}};
         return {Outcome::Failed("its body tag is not written out")};
       }
       inBody = true;
     } else if (!id.empty() && inBody) {
       const GumboAttribute* a = gumbo_get_attribute(&e.attributes, "id");
       if (a && id == a->value) {
+        const std::string which = "its element with the id \"" + std::string(id) + "\"";
+        if (contents) {
+          size_t start = 0;
+          if (IsVoid(e.tag)) return {Outcome::Failed(which + " holds no content")};
+          if (!After(page, e.original_tag, start) || !After(page, e.original_end_tag, at))
+            return {Outcome::Failed(which + " has no end tag written out")};
+          return Range{Outcome::Done(), {start, at - e.original_end_tag.length}};
+        }
         if (After(page, e.original_end_tag, at) || (IsVoid(e.tag) && After(page, e.original_tag, at)))
-          return {Outcome::Done(), at};
-        return {Outcome::Failed("its element with the id \"" + std::string(id) + "\" has no end tag written out")};
+          return Range{Outcome::Done(), {at, at}};
+        return {Outcome::Failed(which + " has no end tag written out")};
       }
     }
     for (unsigned i = e.children.length; i-- > 0;)
       pending.push_back({static_cast<const GumboNode*>(e.children.data[i]), inBody});
   }
   return {Outcome::Failed(id.empty() ? "it has no body" : "it has no element with the id \"" + std::string(id) + "\" in its body")};
+}
+
+} // namespace
+
+Made<size_t> InsertionPoint(std::string_view page, std::string_view id) {
+  Made<std::pair<size_t, size_t>> place = FindPlace(page, id, false);
+  return {place.outcome, place.value.first};
+}
+
+Made<std::pair<size_t, size_t>> ContentsRange(std::string_view page, std::string_view id) {
+  return FindPlace(page, id, true);
 }
 
 } // namespace modMarkers

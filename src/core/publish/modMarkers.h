@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The two comments that mark where a site's page carries the menu, found in the page's bytes as
 // they are: only the bytes between them are ever replaced.
@@ -37,5 +38,10 @@ bool IsUtf16(std::string_view page);
 // element of that id in its body, the element's end tag is not written out, the body tag is
 // not written out, or the page cannot be read as markup.
 Made<size_t> InsertionPoint(std::string_view page, std::string_view id);
+
+// The whole content of the element of that id in the page's body, from after its start tag to
+// its end tag: what markers with the menu replace. Fails, saying why, as InsertionPoint does,
+// and for an element that holds no content (such as hr).
+Made<std::pair<size_t, size_t>> ContentsRange(std::string_view page, std::string_view id);
 
 } // namespace modMarkers

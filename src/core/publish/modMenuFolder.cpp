@@ -1,5 +1,7 @@
 #include "core/publish/modMenuFolder.h"
 
+#include "core/publish/clsSiteMenu.h"
+
 #include "core/files/modAtomicFile.h"
 #include "core/import/modSiteFolder.h"
 #include "core/web/modMenuList.h"
@@ -46,7 +48,8 @@ Made<Listing> List(const std::string& folder) {
 
 bool IsOwnFile(std::string_view relative) {
   return relative == "tree.html" || relative == "head.js" || relative == "body.js" || relative == "custom.js" ||
-         relative == modPage::kSnippetFile || relative == modMenuList::kSiteListFile || relative.starts_with("Media/") ||
+         relative == modPage::kSnippetFile || relative == modMenuList::kSiteListFile || relative == clsSiteMenu::kPlaceFile ||
+         relative.starts_with("Media/") ||
          IsProgramFile(relative);
 }
 

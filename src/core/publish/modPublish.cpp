@@ -11,6 +11,7 @@
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
 #include "core/web/modExport.h"
+#include "core/web/modScript.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <unordered_set>
@@ -218,22 +220,31 @@ void PlanInsert(const Plan& plan, const std::string& bytes, PagePlan& out) {
     out.report = {page, PageOutcome::NoMarkers, "it has no markers"};
     return;
   }
-  std::string id = plan.insert.where == Insert::Where::AfterId ? plan.insert.id : std::string();
-  Made<size_t> at = modMarkers::InsertionPoint(bytes, id);
+  const Insert& insert = plan.insert;
+  const bool contents = insert.where == Insert::Where::ContentsOf;
+  std::string id = insert.where == Insert::Where::BodyStart ? std::string() : insert.id;
+  Made<std::pair<size_t, size_t>> at;
+  if (contents) {
+    at = modMarkers::ContentsRange(bytes, id);
+  } else {
+    Made<size_t> point = modMarkers::InsertionPoint(bytes, id);
+    at = {point.outcome, {point.value, point.value}};
+  }
   if (!at) {
     out.report = {page, PageOutcome::LeftAlone, "no markers inserted: " + at.outcome.reason()};
     return;
   }
+  const auto [from, to] = at.value;
   std::string_view lineBreak = modMarkers::LineBreak(bytes);
   std::string inserted = std::string(lineBreak) + std::string(modMarkers::kStart) + plan.menu->Text(page, lineBreak) +
                          std::string(modMarkers::kEnd);
-  out.undo = {true, page, {}, inserted.size(), Digest(inserted)};
-  out.written.reserve(bytes.size() + inserted.size());
-  out.written.append(bytes, 0, at.value).append(inserted).append(bytes, at.value);
-  out.report = {page, PageOutcome::Inserted,
-                (id.empty() ? std::string("markers inserted at the start of its body")
-                            : "markers inserted after its element \"" + id + "\"") +
-                    ", " + CurrentText(*plan.menu, page)};
+  out.undo = {true, page, bytes.substr(from, to - from), inserted.size(), Digest(inserted)};
+  out.written.reserve(bytes.size() - (to - from) + inserted.size());
+  out.written.append(bytes, 0, from).append(inserted).append(bytes, to);
+  std::string where = id.empty() ? std::string("markers inserted at the start of its body")
+                      : contents ? "markers inserted as the content of its element \"" + id + "\""
+                                 : "markers inserted after its element \"" + id + "\"";
+  out.report = {page, PageOutcome::Inserted, where + ", " + CurrentText(*plan.menu, page)};
 }
 
 // What a page with its markers becomes: its menu replaced, unless it carries this one already.
@@ -254,32 +265,69 @@ void PlanReplace(const Plan& plan, const std::string& bytes, const modMarkers::F
 
 // Publishes every page of the plan that changes, as Save writes the user's files: beside the page
 // and renamed, its mode and owner kept, a link written to the page of the site it names, and
-// nothing written through a link that appeared since. Before a page changes, what it held is in
-// the journal; a journal that cannot be written stops the publish there. Returns how many pages
-// were written.
+// nothing written through a link that appeared since. Pages go in batches that share their
+// flushes: the batch's journal entries reach the disk, then its new pages, and only then is each
+// renamed over its page, so that what a page held is in the journal before it changes. A journal
+// that cannot be written stops the publish there. Returns how many pages were written.
 size_t WritePages(const Plan& plan, const Options& options, clsPublishJournal& journal, Report& report) {
   size_t written = 0;
-  for (size_t i = 0; i < plan.pages.size(); ++i) {
-    const PageFile& file = plan.pages[i];
-    PagePlan page = plan.PlanPage(file);
-    if (page.Changes()) {
-      if (Outcome kept = journal.Append({page.undo}); !kept) {
-        report.pages.push_back({file.relative, PageOutcome::Failed, "not written: " + kept.reason()});
-        report.outcome = Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", kept.reason()) +
-                                         "\r\nThe publish stopped before [" + file.relative + "]; " +
-                                         std::to_string(plan.pages.size() - i - 1) + " pages after it were not read.");
-        return written;
+  const size_t batchPages = std::max<size_t>(options.batchPages, 1);
+  constexpr size_t kBatchBytes = size_t(32) << 20; // what a batch holds in memory at most
+  for (size_t first = 0; first < plan.pages.size();) {
+    // The batch's pages read and planned, in the site's order.
+    std::vector<PagePlan> batch;
+    std::vector<UndoEntry> entries;
+    size_t bytes = 0, next = first;
+    while (next < plan.pages.size() && entries.size() < batchPages && bytes < kBatchBytes) {
+      PagePlan page = plan.PlanPage(plan.pages[next++]);
+      if (page.Changes()) {
+        entries.push_back(page.undo);
+        bytes += page.written.size() + page.undo.before.size();
       }
+      batch.push_back(std::move(page));
+    }
+    if (Outcome kept = entries.empty() ? Outcome::Done() : journal.Append(entries); !kept) {
+      size_t stopped = first;
+      while (!batch[stopped - first].Changes()) ++stopped;
+      report.pages.push_back({plan.pages[stopped].relative, PageOutcome::Failed, "not written: " + kept.reason()});
+      report.outcome = Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", kept.reason()) +
+                                       "\r\nThe publish stopped before [" + plan.pages[stopped].relative + "]; " +
+                                       std::to_string(plan.pages.size() - stopped - 1) + " pages after it were not written.");
+      return written;
+    }
+    // The new pages beside their pages, flushed together, then each renamed.
+    std::vector<std::unique_ptr<modAtomicFile::Staged>> staged;
+    std::vector<size_t> stagedOf; // each staged file's page in the batch
+    for (size_t i = 0; i < batch.size(); ++i) {
+      if (!batch[i].Changes()) continue;
       try {
-        modAtomicFile::WriteFileInside(plan.realRoot, page.inside, page.written);
+        staged.push_back(modAtomicFile::StageInside(plan.realRoot, batch[i].inside, batch[i].written));
+        stagedOf.push_back(i);
       } catch (const std::exception& e) {
-        report.pages.push_back({file.relative, PageOutcome::Failed, e.what()});
+        batch[i].report = {batch[i].report.page, PageOutcome::Failed, e.what()};
+      }
+      std::string().swap(batch[i].written);
+    }
+    try {
+      modAtomicFile::FlushStaged(staged);
+    } catch (const std::exception& e) {
+      for (size_t i : stagedOf) batch[i].report = {batch[i].report.page, PageOutcome::Failed, e.what()};
+      staged.clear();
+    }
+    for (size_t k = 0; k < staged.size(); ++k) {
+      PagePlan& page = batch[stagedOf[k]];
+      try {
+        modAtomicFile::PlaceStaged(*staged[k]);
+      } catch (const std::exception& e) {
+        page.report = {page.report.page, PageOutcome::Failed, e.what()};
         continue;
       }
       ++written;
       if (options.afterPage) options.afterPage(written);
     }
-    report.pages.push_back(std::move(page.report));
+    modAtomicFile::SyncFolders(staged);
+    for (PagePlan& page : batch) report.pages.push_back(std::move(page.report));
+    first = next;
   }
   return written;
 }
@@ -301,8 +349,9 @@ PagePlan PlanUndo(const UndoEntry& e, const std::string& bytes) {
     size_t end = found.to + modMarkers::kEnd.size();
     if (!pair || end < e.afterSize || Digest(std::string_view(bytes).substr(end - e.afterSize, e.afterSize)) != e.afterDigest)
       return out;
-    out.written.append(bytes, 0, end - e.afterSize).append(bytes, end);
-    out.report = {e.page, PageOutcome::Changed, "its markers and menu taken out"};
+    out.written.append(bytes, 0, end - e.afterSize).append(e.before).append(bytes, end);
+    out.report = {e.page, PageOutcome::Changed,
+                  e.before.empty() ? "its markers and menu taken out" : "its markers and menu taken out, its content put back"};
     return out;
   }
   std::string_view now = pair ? std::string_view(bytes).substr(found.from, found.to - found.from) : std::string_view();
@@ -361,7 +410,7 @@ Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Optio
     return plan;
   }
   plan.menu = std::make_shared<const clsSiteMenu>(base, plan.menuFolder);
-  plan.menuTree = clsSiteMenu::MenuTree(base, plan.menuFolder);
+  plan.menuTree = clsSiteMenu::MenuTree(base, plan.menuFolder, options.inFlow);
 
   PageFinder finder(plan.realRoot, menuReal.value, plan.walked);
   modSiteWalk::Walk(plan.root, finder);
@@ -449,6 +498,14 @@ Report Apply(const Plan& plan, const Options& options) {
   RemoveLeftTemps(plan.realRoot, pages);
   modAtomicFile::RemoveLeftTemps(menuPath);
   Outcome exported = modExport::ExportTree(*plan.menuTree, menuPath, plan.mediaPath, false, false);
+  if (exported) {
+    try {
+      modAtomicFile::WriteFileTextIfChanged(menuPath + "/" + clsSiteMenu::kPlaceFile,
+                                            clsSiteMenu::PlaceCss(modScript::SiteLook(*plan.menuTree)), false);
+    } catch (const std::exception& e) {
+      exported = Outcome::Failed(FailureText("publish the menu.", e.what()));
+    }
+  }
   if (exported) exported = modMenuFolder::KeepFileList(menuPath);
   if (!exported) return failed(exported); // the journal stays: Undo puts the menu folder back
   report.pages = plan.walked;
@@ -464,6 +521,63 @@ Report Apply(const Plan& plan, const Options& options) {
   if (Outcome undo = journal.value->Keep(menuPath + "/" + kUndoFile); !undo)
     report.outcome = Outcome::Failed(FailureText("keep what the publish replaced, for Undo.", undo.reason()));
   return report;
+}
+
+namespace {
+
+// Mirrors the site's folder at from into to: the folders named by ways (each a "/" separated path
+// below from, its first part here) are made and mirrored in turn, everything else is a link to
+// the site's own.
+void MirrorLevel(const fs::path& from, const fs::path& to, const std::vector<std::string>& ways) {
+  fs::create_directories(to);
+  std::map<std::string, std::vector<std::string>> deeper; // the folders on a way, with the rest of it
+  for (const std::string& way : ways) {
+    size_t slash = way.find('/');
+    std::vector<std::string>& rest = deeper[way.substr(0, slash)];
+    if (slash != std::string::npos) rest.push_back(way.substr(slash + 1));
+  }
+  for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+    const std::string name = e.path().filename().string();
+    if (!deeper.count(name)) fs::create_symlink(e.path(), to / name);
+  }
+  for (const auto& [name, rest] : deeper) {
+    std::error_code ec;
+    if (fs::is_directory(from / name, ec)) MirrorLevel(from / name, to / name, rest);
+    else fs::create_directories(to / name);
+  }
+}
+
+} // namespace
+
+Made<std::string> WritePreview(const Plan& plan, const PageFile& page, const std::string& folder) {
+  if (!plan.outcome) return {plan.outcome};
+  try {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    const size_t slash = page.relative.rfind('/');
+    std::vector<std::string> ways{plan.menuFolder};
+    if (slash != std::string::npos) ways.push_back(page.relative.substr(0, slash));
+    MirrorLevel(plan.realRoot, folder, ways);
+    const std::string menuPath = folder + "/" + plan.menuFolder;
+    fs::remove_all(menuPath, ec); // the site's own menu folder, of the last publish, gives way
+    if (Outcome exported = modExport::ExportTree(*plan.menuTree, menuPath, plan.mediaPath, false, false); !exported)
+      return {exported};
+    modAtomicFile::WriteFileText(menuPath + "/" + clsSiteMenu::kPlaceFile, clsSiteMenu::PlaceCss(modScript::SiteLook(*plan.menuTree)), false);
+    PagePlan planned = plan.PlanPage(page);
+    if (planned.report.outcome == PageOutcome::Failed) return {Outcome::Failed(planned.report.how)};
+    const std::string target = folder + "/" + page.relative;
+    fs::remove(target, ec); // a link to the site's page
+    if (planned.Changes()) {
+      modAtomicFile::WriteFileText(target, planned.written, false);
+    } else {
+      Made<std::string> bytes = modSiteFolder::ReadPage(planned.file);
+      if (!bytes) return {bytes.outcome};
+      modAtomicFile::WriteFileText(target, bytes.value, false);
+    }
+    return {Outcome::Done(), target};
+  } catch (const std::exception& e) {
+    return {Outcome::Failed(FailureText("show the page.", e.what()))};
+  }
 }
 
 Report Publish(const clsItem& base, const std::string& siteFolder, const Options& options) {
@@ -581,7 +695,7 @@ const char* EntryWord(const UndoEntry& e) {
 
 bool SafeEntry(const UndoEntry& e) {
   switch (e.kind) {
-  case UndoEntry::Kind::Page: return SafePage(e.page) && !(e.inserted && !e.before.empty());
+  case UndoEntry::Kind::Page: return SafePage(e.page);
   case UndoEntry::Kind::MenuFile: return SafePath(e.page);
   case UndoEntry::Kind::MenuFolder: return (e.page == "." || SafePath(e.page)) && e.before.empty();
   case UndoEntry::Kind::MadeFolder: return SafePath(e.page) && e.before.empty();
@@ -667,7 +781,8 @@ Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text, bool journal) {
     e.page = text.substr(at, page);
     e.before = text.substr(at + page, before);
     at += page + before;
-    if (text[at++] != '\n' || !SafeEntry(e)) damaged = true;
+    // Markers that took the place of an element's content came with the menu folder's entries.
+    if (text[at++] != '\n' || !SafeEntry(e) || (pagesOnly && e.inserted && !e.before.empty())) damaged = true;
     else entries.push_back(std::move(e));
   }
   if (damaged && !(journal && cut)) return {Outcome::Failed("it is damaged")};
@@ -753,18 +868,18 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
     return report;
   }
   std::vector<UndoEntry> failed;
-  std::vector<std::string> written;
+  std::vector<std::string> journaled;
   // Last change first: a page that a publish carried on changed twice goes back step by step.
   for (auto it = entries.value.rbegin(); it != entries.value.rend(); ++it) {
     UndoEntry& e = *it;
     if (e.kind != UndoEntry::Kind::Page) continue;
     Made<std::string> target = PageTarget(realRoot, root, e.page);
+    if (target) journaled.push_back(target.value);
     Made<std::string> bytes = target ? modSiteFolder::ReadPage(realRoot + "/" + target.value) : Made<std::string>{target.outcome};
     PagePlan page;
     if (bytes) page = PlanUndo(e, bytes.value);
     else page.report = {e.page, PageOutcome::Failed, bytes.outcome.reason()};
     if (page.Changes()) {
-      written.push_back(target.value);
       try {
         modAtomicFile::WriteFileInside(realRoot, target.value, page.written);
       } catch (const std::exception& ex) {
@@ -776,7 +891,9 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
   }
   std::reverse(report.pages.begin(), report.pages.end());
   std::reverse(failed.begin(), failed.end());
-  RemoveLeftTemps(realRoot, written);
+  // A publish killed inside a batch left the new pages of it that were not yet renamed beside
+  // their pages, each of them in the journal.
+  RemoveLeftTemps(realRoot, journaled);
   try {
     WriteUndo(file, failed);
     // The journal undone, a kept one of its failures is the undo file now.

@@ -20,16 +20,24 @@ namespace modPublish {
 
 // Where markers go into the pages that have none.
 struct Insert {
-  enum class Where { Nowhere, AfterId, BodyStart };
+  // ContentsOf: as the whole content of the element, which Undo puts back.
+  enum class Where { Nowhere, AfterId, BodyStart, ContentsOf };
   Where where = Where::Nowhere;
-  std::string id; // with AfterId
+  std::string id; // with AfterId and ContentsOf
 };
 
 struct Options {
   std::string menuFolder = "menu"; // relative to the site's folder, "/" separated
   Insert insert;
+  // The menu in the flow of the element that holds the page's markers, whatever the tree's
+  // placement; false: at the tree's Left and Top of the page.
+  bool inFlow = true;
   bool dryRun = false; // find out what would change, and change nothing
   std::string mediaPath; // the media library the menu's images are copied from
+  // How many pages are written together: their entries in the journal, then their new bytes
+  // reach the disk at once, then each replaces its page. Each page of a batch holds two files
+  // open until it is flushed.
+  size_t batchPages = 128;
   // Called after each page written, with the number written so far: where a test puts a fault
   // between two pages.
   std::function<void(size_t)> afterPage;
@@ -63,8 +71,8 @@ struct Report {
 };
 
 // What the undo file keeps of one page: the text between its markers before the publish
-// (before), or with inserted nothing before, since the publish inserted the markers and the menu
-// themselves; and of what the publish wrote there (between the markers, or the markers with the
+// (before), or with inserted what the markers with the menu took the place of (nothing, unless
+// they replaced an element's content); and of what the publish wrote there (between the markers, or the markers with the
 // menu) only its length and digest, enough to tell whether the page still carries it. The
 // written text itself is not kept: it is the larger part, and Undo never needs it back.
 // It also keeps the menu folder as the publish found it: each of its files with its bytes
@@ -120,6 +128,13 @@ Report Check(const Plan& plan);
 // Writes what the plan says: the menu folder with the menu's files, every page that changes and
 // the undo file, the journal first. Of options only afterPage counts.
 Report Apply(const Plan& plan, const Options& options = {});
+
+// A page of the site as the plan would publish it, shown without writing into the site: into
+// folder (made anew), a copy of the site's folders on the way to the page and to the menu folder
+// with links to everything else of the site, the page's planned bytes at its place and the menu
+// folder's files in theirs, so that the page finds its style sheets, pictures and menu as it
+// will. Returns the path of the page there; failed, saying why.
+Made<std::string> WritePreview(const Plan& plan, const PageFile& page, const std::string& folder);
 
 // Plans and applies, or with dryRun only checks.
 Report Publish(const clsItem& base, const std::string& siteFolder, const Options& options);

@@ -3,6 +3,7 @@
 #include "core/files/modTree.h"
 
 #include "core/app/modItems.h"
+#include "core/import/modLeaveOut.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
 #include "gui/base/Codec.h"
@@ -12,6 +13,7 @@
 #include "core/base/AppFolders.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -63,6 +65,13 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
 
   templateCombo = new QComboBox(this);
   templateCombo->setObjectName("templateCombo");
+  listCombo = new QComboBox(this);
+  listCombo->setObjectName("listCombo");
+  keepTitlesCheck = new QCheckBox(this);
+  keepTitlesCheck->setObjectName("keepTitlesCheck");
+  excludeText = new QLineEdit(this);
+  excludeText->setObjectName("excludeText");
+  excludeText->setPlaceholderText("Files and folders to leave out, such as drafts *.php shared/templates");
 
   previewNav = new ctlNav(this);
   previewNav->setPictureFolder(folders_.EnginePath + "Media/");
@@ -91,8 +100,14 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
   sourceLabel->setBuddy(sourceText);
   auto* form = new QFormLayout;
   form->addRow(sourceLabel, sourceRow);
+  form->addRow("E&xclude:", excludeText);
+  form->addRow("&List:", listCombo);
+  form->setRowVisible(listCombo, false);
+  form_ = form;
   if (mode == Mode::NewTree) form->addRow("&Template:", templateCombo);
   else templateCombo->hide();
+  form->addRow(keepTitlesCheck);
+  form->setRowVisible(keepTitlesCheck, false);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(previewNav, 1);
@@ -106,6 +121,9 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
   // Enter in the field reads the source and stays: the user sees the preview and picks the
   // template before OK, which is the default button everywhere else.
   sourceText->installEventFilter(this);
+  excludeText->installEventFilter(this);
+  connect(listCombo, &QComboBox::activated, this, [this] { Read(); });
+  connect(keepTitlesCheck, &QCheckBox::toggled, this, [this] { Rebuild(); });
   connect(buttons, &QDialogButtonBox::accepted, this, &frmImport::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &frmImport::reject);
 
@@ -117,8 +135,9 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
 void frmImport::FillTemplates() {
   for (const modItems::TreeTemplate& t : modItems::TreeTemplates(folders_.TemplatePath, AppFolders::TreeExt))
     templateCombo->addItem(Codec::TextToQString(t.name), Codec::PathToQString(t.file));
-  int blank = templateCombo->findText("Blank Tree");
-  if (blank >= 0) templateCombo->setCurrentIndex(blank);
+  int chosen = templateCombo->findText(
+      Codec::TextToQString(modImport::DefaultTemplateName(folders_.TemplatePath, AppFolders::TreeExt)));
+  if (chosen >= 0) templateCombo->setCurrentIndex(chosen);
   connect(templateCombo, &QComboBox::currentIndexChanged, this, [this] {
     if (LoadStyles()) Rebuild();
   });
@@ -127,9 +146,10 @@ void frmImport::FillTemplates() {
 frmImport::~frmImport() = default;
 
 bool frmImport::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == sourceText && event->type() == QEvent::KeyPress) {
+  if ((watched == sourceText || watched == excludeText) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      // The patterns apply to the source in the field: Enter in either reads it again.
       setSource(Codec::PathFromQString(sourceText->text()));
       return true;
     }
@@ -184,6 +204,31 @@ void frmImport::ChooseFile() {
 bool frmImport::setSource(const std::string& path) {
   sourceText->setText(Codec::PathToQString(path));
   if (path.empty()) return false;
+  if (path != source_) FillLists(path);
+  source_ = path;
+  return Read();
+}
+
+void frmImport::FillLists(const std::string& path) {
+  listCombo->clear();
+  if (modImport::KindOf(path) == modImport::SourceKind::Page) {
+    Made<std::vector<modPageReader::CandidateList>> lists = modImport::ListsOf(path);
+    for (const modPageReader::CandidateList& list : lists.value) {
+      std::string links;
+      for (const std::string& text : list.firstLinks) links += (links.empty() ? "" : ", ") + text;
+      if (list.links > list.firstLinks.size()) links += ", \xE2\x80\xA6";
+      listCombo->addItem(Utf8(list.name) + QString(" (%1 links): ").arg(list.links) + Utf8(links));
+    }
+  }
+  form_->setRowVisible(listCombo, listCombo->count() > 0);
+}
+
+bool frmImport::Read() {
+  const std::string& path = source_;
+  modImport::ReadOptions options;
+  options.exportFolder = folders_.ExportPath;
+  options.exclude = modLeaveOut::SplitPatterns(Codec::PathFromQString(excludeText->text()));
+  if (listCombo->count() > 0) options.list.index = listCombo->currentIndex();
   // Long reads show their progress and may be cancelled; a cancelled read changes nothing.
   QProgressDialog progress("Reading the pages...", "Cancel", 0, 0, this);
   progress.setWindowTitle(windowTitle());
@@ -194,12 +239,12 @@ bool frmImport::setSource(const std::string& path) {
   ImportResult result;
   {
     WaitCursor wait;
-    result = modImport::ReadSource(path, [&](size_t done, size_t total) {
+    result = modImport::ReadSource(path, options, [&](size_t done, size_t total) {
       if (total > 0 && progress.maximum() != static_cast<int>(total)) progress.setMaximum(static_cast<int>(total));
       progress.setValue(static_cast<int>(std::min(done, total)));
       if (total == 0) QApplication::processEvents();
       return !progress.wasCanceled();
-    }, folders_.ExportPath);
+    });
   }
   progress.close();
   if (result.outcome.cancelled()) return false;
@@ -208,16 +253,22 @@ bool frmImport::setSource(const std::string& path) {
     prompts_.Message("WARNING!! Unable to import [" + path + "]\r\nReason: " + result.outcome.reason(), PromptIcon::Critical);
     return false;
   }
-  outline_ = std::move(result.value);
+  read_ = std::move(result.value);
   haveOutline_ = true;
   problemList->clear();
   for (const OutcomeDetail& p : result.outcome.details())
     problemList->addTopLevelItem(new QTreeWidgetItem(QStringList{Utf8(p.entry), Utf8(p.reason)}));
   problemList->setVisible(!result.outcome.details().empty());
   warningList->clear();
-  for (const OutcomeDetail& w : modImport::Warnings(outline_))
+  for (const OutcomeDetail& w : modImport::Warnings(read_))
     warningList->addTopLevelItem(new QTreeWidgetItem(QStringList{Utf8(w.entry), Utf8(w.reason)}));
   warningList->setVisible(warningList->topLevelItemCount() > 0);
+  affix_ = modImport::SharedTitleAffix(read_);
+  QStringList shared;
+  for (const std::string* part : {&affix_.prefix, &affix_.suffix})
+    if (!part->empty()) shared << "\u201C" + Utf8(*part).replace("&", "&&") + "\u201D";
+  keepTitlesCheck->setText("&Keep " + shared.join(" and ") + ", which every title has");
+  form_->setRowVisible(keepTitlesCheck, !affix_.empty());
   Rebuild();
   return true;
 }
@@ -225,6 +276,8 @@ bool frmImport::setSource(const std::string& path) {
 void frmImport::Rebuild() {
   items_.clear();
   count_ = 0;
+  outline_ = read_;
+  if (!keepTitlesCheck->isChecked()) modImport::TrimTitles(outline_, affix_);
   if (haveOutline_ && styles_.leaf) {
     items_ = modImport::BuildItems(outline_, styles_);
     count_ = CountNodes(outline_);

@@ -10,7 +10,9 @@
 #include <vector>
 
 class Prompts;
+class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +21,10 @@ class ctlNav;
 
 // The dialog that makes items from what the user already has: a site's folder, its sitemap, a
 // page's navigation list, or an OPML or JSON outline. It reads the source (with a progress bar
-// and Cancel), previews the items to be made with their number and lists what could not be read.
+// and Cancel), previews the items to be made with their number and lists what it left out and
+// why. A page's lists are offered to choose from, the likeliest navigation first; the text all
+// titles share (the site's name) is taken off unless the user keeps it; patterns leave out a
+// site's files and folders.
 // For a new tree it also offers the templates whose bullets and fonts the items take; below an
 // item of a document they take the document's own item templates. The caller reads IsOk, Base
 // and Items, then deletes the dialog. Reading only reads: nothing is written anywhere.
@@ -49,6 +54,9 @@ public:
   QPushButton* folderButton;
   QPushButton* fileButton;
   QComboBox* templateCombo; // NewTree only
+  QComboBox* listCombo;     // a page's candidate lists, shown for a page
+  QCheckBox* keepTitlesCheck; // shown when the titles share a prefix or suffix
+  QLineEdit* excludeText;   // patterns of files and folders to leave out; Enter reads again
   ctlNav* previewNav;
   QLabel* countLabel;
   QTreeWidget* problemList;
@@ -68,6 +76,9 @@ private:
   void ChooseFolder();
   void ChooseFile();
   bool LoadStyles();
+  // Reads the source given last, with the list and patterns chosen.
+  bool Read();
+  void FillLists(const std::string& path);
   void Rebuild();
 
   Prompts& prompts_;
@@ -75,7 +86,11 @@ private:
   Mode mode_;
   ItemPtr document_;
   bool isOk_ = false;
-  ImportNode outline_;
+  QFormLayout* form_ = nullptr;
+  std::string source_;
+  ImportNode read_;    // as read
+  ImportNode outline_; // as imported: read_, its titles trimmed unless kept
+  modImport::TitleAffix affix_;
   bool haveOutline_ = false;
   ItemPtr base_;
   modImport::ItemStyles styles_;

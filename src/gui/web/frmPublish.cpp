@@ -6,6 +6,10 @@
 #include "gui/base/modLayout.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QUrl>
+#include <QWebEngineView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,6 +57,15 @@ frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
   pageList->setLineWrapMode(QPlainTextEdit::NoWrap);
   pageList->setMinimumSize(TwipsToPixels(7500, 3000));
   summaryLabel = modLayout::Note(this, "Check lists the pages a publish would change, and changes nothing.", TwipsToPixels(7500));
+  previewBox = new QComboBox(this);
+  previewBox->setEnabled(false);
+  previewView = new QWebEngineView(this);
+  previewView->setMinimumSize(TwipsToPixels(7500, 3600));
+  auto* previewLabel = modLayout::Caption(this, "&Preview of the page:");
+  previewLabel->setBuddy(previewBox);
+  auto* previewRow = modLayout::Tight(new QHBoxLayout, 0, TwipsToPixels(75));
+  previewRow->addWidget(previewLabel);
+  previewRow->addWidget(previewBox, 1);
 
   const QSize buttonSize = TwipsToPixels(1170, 345);
   checkButton = modLayout::Button(this, "Check", buttonSize);
@@ -69,6 +82,8 @@ frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
   rows->addWidget(markers);
   rows->addWidget(pageList, 1);
   rows->addWidget(summaryLabel);
+  rows->addLayout(previewRow);
+  rows->addWidget(previewView, 2);
   rows->addLayout(buttons);
 
   publishButton->setEnabled(false);
@@ -77,24 +92,29 @@ frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
   connect(publishButton, &QPushButton::clicked, this, &frmPublish::PublishClicked);
   connect(closeButton, &QPushButton::clicked, this, &frmPublish::reject);
   connect(browseButton, &QPushButton::clicked, this, &frmPublish::BrowseClicked);
+  connect(previewBox, &QComboBox::currentIndexChanged, this, &frmPublish::ShowPreview);
   for (QLineEdit* e : {siteEdit, menuEdit, idEdit}) connect(e, &QLineEdit::textChanged, this, &frmPublish::SettingsChanged);
-  for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) connect(r, &QRadioButton::toggled, this, &frmPublish::SettingsChanged);
+  for (QRadioButton* r : {leaveRadio, afterRadio, contentsRadio, bodyRadio})
+    connect(r, &QRadioButton::toggled, this, &frmPublish::SettingsChanged);
 }
 
 QWidget* frmPublish::MarkersFrame() {
   auto* markers = modLayout::Frame(this, "Pages without markers", TwipsToPixels(7500));
   leaveRadio = new QRadioButton("Leave them as they are", markers);
   afterRadio = new QRadioButton("Insert markers after the element with the id:", markers);
+  // One id for both: the element the markers follow, or the one whose content they replace.
+  contentsRadio = new QRadioButton("Insert markers as the whole content of the element with the id:", markers);
   idEdit = modLayout::Box(markers, TwipsToPixels(2400));
   bodyRadio = new QRadioButton("Insert markers at the start of the body", markers);
   auto* group = new QButtonGroup(this);
-  for (QRadioButton* r : {leaveRadio, afterRadio, bodyRadio}) group->addButton(r);
+  for (QRadioButton* r : {leaveRadio, afterRadio, contentsRadio, bodyRadio}) group->addButton(r);
   leaveRadio->setChecked(true);
   auto* markerGrid = modLayout::Tight(new QGridLayout(markers), 8, 4);
   markerGrid->addWidget(leaveRadio, 0, 0, 1, 2);
   markerGrid->addWidget(afterRadio, 1, 0);
-  markerGrid->addWidget(idEdit, 1, 1);
-  markerGrid->addWidget(bodyRadio, 2, 0, 1, 2);
+  markerGrid->addWidget(contentsRadio, 2, 0);
+  markerGrid->addWidget(idEdit, 1, 1, 2, 1, Qt::AlignVCenter);
+  markerGrid->addWidget(bodyRadio, 3, 0, 1, 2);
   return markers;
 }
 
@@ -137,15 +157,16 @@ modPublish::Options frmPublish::Options() const {
   o.menuFolder = MenuFolder();
   o.mediaPath = mediaPath_;
   if (afterRadio->isChecked()) o.insert = {modPublish::Insert::Where::AfterId, idEdit->text().trimmed().toStdString()};
+  else if (contentsRadio->isChecked()) o.insert = {modPublish::Insert::Where::ContentsOf, idEdit->text().trimmed().toStdString()};
   else if (bodyRadio->isChecked()) o.insert = {modPublish::Insert::Where::BodyStart, {}};
   return o;
 }
 
 void frmPublish::SettingsChanged() {
   publishButton->setEnabled(false);
-  idEdit->setEnabled(afterRadio->isChecked());
-  checkButton->setEnabled(!siteEdit->text().trimmed().isEmpty() &&
-                          !(afterRadio->isChecked() && idEdit->text().trimmed().isEmpty()));
+  const bool byId = afterRadio->isChecked() || contentsRadio->isChecked();
+  idEdit->setEnabled(byId);
+  checkButton->setEnabled(!siteEdit->text().trimmed().isEmpty() && !(byId && idEdit->text().trimmed().isEmpty()));
 }
 
 void frmPublish::BrowseClicked() {
@@ -163,14 +184,21 @@ void frmPublish::ShowReport(const modPublish::Report& report, bool dryRun) {
 
 void frmPublish::CheckClicked() {
   if (!base_ || !checkButton->isEnabled()) return;
-  modPublish::Options options = Options();
-  options.dryRun = true;
   modPublish::Report report;
   {
     WaitCursor wait;
-    report = modPublish::Publish(*base_, SiteFolder(), options);
+    plan_ = modPublish::PlanPublish(*base_, SiteFolder(), Options());
+    report = modPublish::Check(plan_);
   }
   ShowReport(report, true);
+  {
+    // The pages to preview, the first shown.
+    QSignalBlocker quiet(previewBox);
+    previewBox->clear();
+    for (const modPublish::PageFile& page : plan_.pages) previewBox->addItem(Codec::PathToQString(page.relative));
+    previewBox->setEnabled(previewBox->count() > 0);
+  }
+  ShowPreview(previewBox->count() > 0 ? 0 : -1);
   if (!report.outcome.ok()) {
     prompts_.Message(report.outcome.reason(), PromptIcon::Critical);
     return;
@@ -178,6 +206,24 @@ void frmPublish::CheckClicked() {
   bool anything = report.Count(modPublish::PageOutcome::Changed) + report.Count(modPublish::PageOutcome::Inserted) > 0;
   publishButton->setEnabled(true);
   if (anything) publishButton->setDefault(true);
+}
+
+void frmPublish::ShowPreview(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= plan_.pages.size() || !previewDir_.isValid()) {
+    previewView->setHtml(QString());
+    return;
+  }
+  Made<std::string> shown;
+  {
+    WaitCursor wait;
+    shown = modPublish::WritePreview(plan_, plan_.pages[static_cast<size_t>(index)],
+                                     Codec::PathFromQString(previewDir_.path()) + "/site");
+  }
+  if (!shown) {
+    previewView->setHtml("<p>" + Codec::MessageToQString(shown.outcome.reason()).toHtmlEscaped() + "</p>");
+    return;
+  }
+  previewView->load(QUrl::fromLocalFile(Codec::PathToQString(shown.value)));
 }
 
 void frmPublish::PublishClicked() {

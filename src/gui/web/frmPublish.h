@@ -3,9 +3,12 @@
 #include "core/publish/modPublish.h"
 
 #include <QDialog>
+#include <QTemporaryDir>
 
 class Prompts;
+class QComboBox;
 class QLabel;
+class QWebEngineView;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -13,8 +16,9 @@ class QRadioButton;
 
 // The Publish to Site dialog: the site's folder and the menu folder inside it, where markers go
 // into pages that have none, and the list of the site's pages. Check lists what a publish would
-// change and how, changing nothing; Publish, open once the list is checked for these settings,
-// writes the menu and tells the summary.
+// change and how, changing nothing, and shows a page of the site (the first, or the one chosen)
+// with the menu as it would be published, from a temporary copy; Publish, open once the list is
+// checked for these settings, writes the menu and tells the summary.
 //
 // Use: construct, ShowForm(base item, remembered site and menu folders), exec(); Published()
 // tells whether anything was written, SiteFolder() and MenuFolder() what to remember.
@@ -52,9 +56,12 @@ public:
   QLineEdit* menuEdit;
   QRadioButton* leaveRadio;  // pages without markers are left alone
   QRadioButton* afterRadio;  // markers after the element of an id
+  QRadioButton* contentsRadio; // markers as the whole content of the element of an id
   QLineEdit* idEdit;
   QRadioButton* bodyRadio;   // markers at the start of the body
   QPlainTextEdit* pageList;
+  QComboBox* previewBox;       // the page shown, one of the site's after a check
+  QWebEngineView* previewView; // that page as it would be published
   QLabel* summaryLabel;
   QPushButton* checkButton;
   QPushButton* publishButton;
@@ -66,9 +73,13 @@ private:
   // Any change of the settings asks for a new check before a publish.
   void SettingsChanged();
   void ShowReport(const modPublish::Report& report, bool dryRun);
+  // Shows the checked plan's page at index in the preview, written into the temporary folder.
+  void ShowPreview(int index);
 
   Prompts& prompts_;
   std::string mediaPath_;
   ItemPtr base_;
   bool published_ = false;
+  modPublish::Plan plan_;     // of the last check
+  QTemporaryDir previewDir_; // where the page shown is written, never the site
 };
