@@ -160,33 +160,40 @@ Reached Reach(const std::string& root, const std::string& path, const std::unord
   return {{}, "it leads to the folder " + (folder.empty() ? std::string("/") : folder + "/") + ", which has no index page"};
 }
 
-// Every item of the published menu with its path in the tree, in the tree's order; top-level
-// templates are no part of the menu.
-struct PathItem {
+// Every item of the published menu, in the tree's order, with its parent's place in the list
+// (npos at the top) and its own among its siblings; top-level templates are no part of the menu.
+// An item's path is made only for an item with a finding: most have none.
+struct MenuEntry {
   const clsItem* item;
-  std::string path;
+  size_t parent;
+  size_t pos;
 };
-std::vector<PathItem> MenuItems(const clsItem& base) {
-  std::vector<PathItem> out;
-  struct Frame {
-    const clsItem* item;
-    size_t pos;
-    std::string parentPath;
-  };
-  std::vector<Frame> pending;
+constexpr size_t npos = static_cast<size_t>(-1);
+std::vector<MenuEntry> MenuItems(const clsItem& base) {
+  std::vector<MenuEntry> out;
+  std::vector<MenuEntry> pending;
   const auto& top = base.SubItems();
   for (size_t i = top.size(); i-- > 0;)
-    if (!top[i]->IsTemplate()) pending.push_back({top[i].get(), i + 1, {}});
+    if (!top[i]->IsTemplate()) pending.push_back({top[i].get(), npos, i + 1});
   while (!pending.empty()) {
-    Frame f = std::move(pending.back());
+    MenuEntry e = pending.back();
     pending.pop_back();
-    std::string name = Utf8Of(modMenuList::Naming(*f.item, f.pos).name);
-    std::string path = f.parentPath.empty() ? name : f.parentPath + " \u203A " + name;
-    const auto& subs = f.item->SubItems();
-    for (size_t i = subs.size(); i-- > 0;) pending.push_back({subs[i].get(), i + 1, path});
-    out.push_back({f.item, std::move(path)});
+    const size_t index = out.size();
+    out.push_back(e);
+    const auto& subs = e.item->SubItems();
+    for (size_t i = subs.size(); i-- > 0;) pending.push_back({subs[i].get(), index, i + 1});
   }
   return out;
+}
+
+// "Docs › Guide › Install": the names of the item's ancestors and its own, as the menu names them.
+std::string PathOf(const std::vector<MenuEntry>& items, size_t index) {
+  std::string path;
+  for (size_t i = index; i != npos; i = items[i].parent) {
+    std::string name = Utf8Of(modMenuList::Naming(*items[i].item, items[i].pos).name);
+    path = path.empty() ? std::move(name) : name + " \u203A " + path;
+  }
+  return path;
 }
 
 } // namespace
@@ -234,10 +241,10 @@ Report CheckSite(const clsItem& base, const std::string& siteFolder, const Optio
   std::unordered_set<std::string_view> walked;
   for (const modSiteWalk::Entry& page : finder.pages) walked.insert(page.relative);
   std::unordered_set<std::string> reached;
-  std::unordered_map<std::string, std::string> linkedWhole; // a page, and the first item that links to all of it
-  for (const PathItem& entry : MenuItems(base)) {
-    const clsItem* item = entry.item;
-    const std::string& path = entry.path;
+  std::unordered_map<std::string, size_t> linkedWhole; // a page, and the first item that links to all of it
+  const std::vector<MenuEntry> items = MenuItems(base);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const clsItem* item = items[i].item;
     if (!item->Props().Exists(PropNames::LinkURL)) continue;
     const std::string link = item->Text(PropNames::LinkURL);
     Target target = ResolveLink(link);
@@ -245,7 +252,7 @@ Report CheckSite(const clsItem& base, const std::string& siteFolder, const Optio
     ++report.links;
     const std::string shown = Utf8OfText(link);
     auto found = [&](FindingKind kind, std::string page, std::string how) {
-      findings.push_back({kind, path, item->Key(), link, std::move(page), std::move(how)});
+      findings.push_back({kind, PathOf(items, i), item->Key(), link, std::move(page), std::move(how)});
     };
     if (target.kind == Target::Kind::Placeholder) {
       found(FindingKind::Placeholder, {}, "its link \"" + shown + "\" leads nowhere");
@@ -263,8 +270,8 @@ Report CheckSite(const clsItem& base, const std::string& siteFolder, const Optio
     reached.insert(to.file);
     // Items that lead to places on one page (its sections) are the page's parts, not copies.
     if (target.place) continue;
-    auto [first, added] = linkedWhole.emplace(to.file, path);
-    if (!added) found(FindingKind::Duplicate, to.file, "it links to " + to.file + ", as " + first->second + " does");
+    auto [first, added] = linkedWhole.emplace(to.file, i);
+    if (!added) found(FindingKind::Duplicate, to.file, "it links to " + to.file + ", as " + PathOf(items, first->second) + " does");
   }
   for (const std::string* page : pages)
     if (!reached.count(*page)) findings.push_back({FindingKind::Orphan, {}, {}, {}, *page, "no item links to it"});
