@@ -6,18 +6,19 @@
 // Into the pages that have none, --insert-after puts markers after the element of that id,
 // --replace-contents as the whole content of that element (its old content kept for undo),
 // --at-body-start at the start of the body. --dry-run lists what would change and changes
-// nothing. The menu stands in the flow of the element holding its markers; --placement page puts
-// it at the tree's Left and Top of the page instead. --look and --keys draw the menu in that
-// look and keyboard mode. Pages with trail or pager markers get the page's trail and its links
-// to the pages before and after it. --sitemap writes sitemap.xml at the site's root, its pages
-// addressed from ADDRESS (the tree's own site address otherwise); --trail-data gives each trail
-// its BreadcrumbList data.
+// nothing, and tells what check finds. The menu stands in the flow of the element holding its
+// markers; --placement page puts it at the tree's Left and Top of the page instead. --look and
+// --keys draw the menu in that look and keyboard mode. Pages with trail or pager markers get the
+// page's trail and its links to the pages before and after it. --sitemap writes sitemap.xml at
+// the site's root, its pages addressed from ADDRESS (the tree's own site address otherwise);
+// --trail-data gives each trail its BreadcrumbList data.
 // branchwork-cli publish --undo SITEFOLDER [--menu-folder NAME] puts back what the last publish
 // replaced.
 #include "cli/CliPrompts.h"
 #include "cli/Commands.h"
 #include "cli/LookOptions.h"
 #include "cli/Printable.h"
+#include "cli/SiteReport.h"
 
 #include "core/files/modTree.h"
 #include "core/model/PropNames.h"
@@ -99,7 +100,14 @@ int Publish(const std::vector<std::string>& args, const AppFolders& folders) {
   const std::string label = modTree::TreeLabel(plain[0]);
   base->setValue(PropNames::Label, std::string_view(label));
   looks.Apply(*base);
-  return Print(modPublish::Publish(*base, plain[1], options), options.dryRun);
+  int code = Print(modPublish::Publish(*base, plain[1], options), options.dryRun);
+  // The dry run also tells what the site's check finds, the exit code unchanged.
+  if (options.dryRun) {
+    modSiteCheck::Options check;
+    check.menuFolder = options.menuFolder;
+    PrintSiteReport(modSiteCheck::CheckSite(*base, plain[1], check), false);
+  }
+  return code;
 }
 
 const Command command("publish",

@@ -13,6 +13,7 @@
 #include "core/publish/modPublish.h"
 #include "support/TreeBuilder.h"
 
+#include "bench/GeneratedPage.h"
 #include "bench/ThreadClock.h"
 
 #include <benchmark/benchmark.h>
@@ -29,13 +30,7 @@ namespace {
 using Clock = ThreadClock;
 using Wall = std::chrono::steady_clock;
 
-struct Times {
-  double cpu = 0, wall = 0;
-  void Add(Clock::time_point c0, Wall::time_point w0) {
-    cpu += (Clock::now() - c0).count();
-    wall += std::chrono::duration<double>(Wall::now() - w0).count();
-  }
-};
+using Times = BenchTimes;
 
 struct Site {
   std::string root;
@@ -43,16 +38,14 @@ struct Site {
   std::vector<std::string> original;
   ItemPtr tree;
 
-  explicit Site(bool navigation = false) {
+  // linkedPerFolder pages of each folder of 100 have an item of the tree.
+  explicit Site(bool navigation = false, int linkedPerFolder = 20) {
     std::string pattern = (std::filesystem::temp_directory_path() / "bw-bench-publish-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     root = pattern;
     // The media library the menu's files come from: the blank picture is all this tree shows.
     std::filesystem::create_directories(root + "-media");
     modAtomicFile::WriteFileText(root + "-media/202.gif", std::string("GIF89a\x02\x00\x02\x00\x00\x00\x00;", 14), false);
-    std::string text;
-    for (int i = 0; i < 16; ++i)
-      text += "<p>Gardening &amp; tools: a paragraph of ordinary text about page content, with a <a href=\"x.html\">link</a>.</p>\n";
     tree = TreeBuilder::Base();
     for (int folder = 0; folder < 50; ++folder) {
       std::string dir = "section-" + std::to_string(folder);
@@ -61,14 +54,9 @@ struct Site {
                                                                   {"LinkURL", dir + "/index.html"}}));
       for (int page = 0; page < 100; ++page) {
         std::string name = page == 0 ? "index.html" : "page-" + std::to_string(page) + ".html";
-        if (page > 0 && page <= 20)
+        if (page > 0 && page <= linkedPerFolder)
           TreeBuilder::Add(branch, TreeBuilder::Item({{"Text", "Page " + std::to_string(page)}, {"LinkURL", dir + "/" + name}}));
-        std::string bytes = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Page " +
-                            std::to_string(page) + " \xE2\x80\x93 Caf\xC3\xA9</title>\n</head>\n<body>\n<header><h1>Heading</h1></header>\n"
-                            "<nav id=\"side\"><!-- branchwork menu --><!-- /branchwork menu --></nav>\n<main>\n" +
-                            (navigation ? "<!-- branchwork trail --><!-- /branchwork trail -->\n" : "") + text +
-                            (navigation ? "<!-- branchwork pager --><!-- /branchwork pager -->\n" : "") +
-                            "</main>\n<footer>Footer</footer>\n</body>\n</html>\n";
+        std::string bytes = GeneratedPage(page, navigation);
         std::string path = root + "/" + dir + "/" + name;
         modAtomicFile::WriteFileText(path, bytes, false);
         files.push_back(path);
@@ -138,7 +126,8 @@ void PublishSite(benchmark::State& state) {
 }
 
 void PublishNavigation(benchmark::State& state) {
-  static Site menuOnly, navigation(true);
+  // Every page has its item, so that every page gets a trail and a pager to write.
+  static Site menuOnly(false, 99), navigation(true, 99);
   modPublish::Options options;
   options.mediaPath = menuOnly.root + "-media/";
   Times menu, all;

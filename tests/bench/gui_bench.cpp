@@ -3,7 +3,8 @@
 // put into an empty tree view), measured in the same run. Then the editing steps as the window
 // runs them: one property edit, and undo and redo of removing a 1,000-item branch, each with the
 // outline following the change and the preview files written. The browser's own rendering is not
-// part of it: the pane's load is asynchronous and only requested here.
+// part of it: the pane's load is asynchronous and only requested here. Find is measured per
+// keystroke beside the outline's plain text rebuild, alone and with the view laid out and drawn.
 #include "support/QtEnvironment.h"
 #include "core/app/clsDocument.h"
 #include "gui/app/frmMain.h"
@@ -109,6 +110,28 @@ int main(int argc, char** argv) {
   nav.show();
   double outlineText = Median([&] { nav.Refresh(base, false, false); });
   double outlineGraphical = Median([&] { nav.Refresh(base, false, true); });
+  // Find, one keystroke at a time: each typed prefix filters the whole outline, beside the
+  // outline's plain refresh (a text rebuild) measured here too.
+  nav.Refresh(base, false, false);
+  const QString typed = "item 4999";
+  size_t keystroke = 0;
+  double find = Median([&] {
+    keystroke = keystroke % typed.size() + 1;
+    nav.Find(typed.left(qsizetype(keystroke)));
+  });
+  // The same with the view's layout and painting that the keystroke leaves for the event loop.
+  double findShown = Median([&] {
+    keystroke = keystroke % typed.size() + 1;
+    nav.Find(typed.left(qsizetype(keystroke)));
+    nav.nView()->doItemsLayout();
+    nav.nView()->viewport()->repaint();
+  });
+  double outlineShown = Median([&] {
+    nav.Refresh(base, false, false);
+    nav.nView()->doItemsLayout();
+    nav.nView()->viewport()->repaint();
+  });
+  nav.Find({});
   double scriptText = Median([&] { (void)modScript::TreeScript(*base, folders.MediaPath); });
   double display = Median([&] {
     std::vector<const clsItem*> stack{base.get()};
@@ -165,6 +188,9 @@ int main(int argc, char** argv) {
     std::printf("%-44s %9.2f ms  %6.2fx baseline\n", name, ms, ms / baseline);
   };
   row("outline rebuild, text", outlineText);
+  std::printf("%-44s %9.2f ms  %6.2fx outline rebuild, text\n", "find, one keystroke", find, find / outlineText);
+  std::printf("%-44s %9.2f ms  %6.2fx the same rebuild laid out and drawn (%.2f ms)\n",
+              "find, one keystroke, laid out and drawn", findShown, findShown / outlineShown, outlineShown);
   row("outline rebuild, graphical", outlineGraphical);
   row("  of it: display texts and bullet keys", display);
   row("preview files (four)", preview);

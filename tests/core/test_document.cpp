@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -229,4 +230,48 @@ TEST(Document, ExchangeLeavesWhatLiesBetweenInPlace) {
   for (const ItemPtr& sub : d.base->SubItems()) labels.push_back(sub->Text("Label"));
   EXPECT_EQ(labels, (std::vector<std::string>{"C", "B", "A"}));
   EXPECT_EQ(d.base->SubItem(3), d.a);
+}
+
+// Changes made in a group are one step: one Undo takes all of them back in reverse order and
+// Redo does them again; a group that changed nothing records nothing, and a group inside a
+// group is part of it.
+TEST(Document, AGroupOfChangesIsOneStep) {
+  Doc d;
+  const std::string before = d.XML();
+  const auto keys = Keys(*d.base);
+  EXPECT_TRUE(d.doc.Group("Indent", [&] {
+    EXPECT_TRUE(d.doc.Move(d.b, d.a, 2, "Move Item"));
+    EXPECT_TRUE(d.doc.Group("inner", [&] { EXPECT_TRUE(d.doc.Move(d.c, d.a, 3, "Move Item")); }));
+    EXPECT_TRUE(d.doc.SetProps(d.a1, WithValue(*d.a1, "Label", "First"), "Item Properties"));
+    EXPECT_FALSE(d.doc.Move(d.a, d.a1, 0, "Move Item")); // refused inside: not part of the step
+  }));
+  const std::string after = d.XML();
+  EXPECT_EQ(d.a->SubItems().size(), 4u);
+  EXPECT_EQ(d.doc.UndoName(), "Indent");
+  d.doc.Undo();
+  EXPECT_FALSE(d.doc.CanUndo());
+  EXPECT_EQ(d.XML(), before);
+  EXPECT_FALSE(d.doc.Changed());
+  d.doc.Redo();
+  EXPECT_EQ(d.XML(), after);
+  EXPECT_EQ(Keys(*d.base), keys);
+
+  EXPECT_FALSE(d.doc.Group("Nothing", [&] { d.doc.Move(d.b, d.a, 2, "Move Item"); })); // already there
+  EXPECT_EQ(d.doc.UndoName(), "Indent");
+}
+
+// A group that throws keeps the steps it did as one step, so the document and its undo stack
+// still agree.
+TEST(Document, AGroupThatThrowsKeepsWhatItDidAsOneStep) {
+  Doc d;
+  const std::string before = d.XML();
+  EXPECT_THROW(d.doc.Group("Remove Items", [&] {
+    d.doc.Remove(d.b, "Remove Item");
+    throw std::runtime_error("stopped");
+  }), std::runtime_error);
+  EXPECT_EQ(d.doc.UndoName(), "Remove Items");
+  d.doc.Undo();
+  EXPECT_EQ(d.XML(), before);
+  EXPECT_TRUE(d.doc.Remove(d.c, "Remove Item")); // no group is left open
+  EXPECT_EQ(d.doc.UndoName(), "Remove Item");
 }

@@ -332,20 +332,27 @@ TEST_F(FileFormTest, WindowCloseAsksOnlyForAChangedDocument) {
   EXPECT_TRUE(form.QueryUnload());
 }
 
-// A read that fails must not leave the document under the unread file's name, where a later
-// Save would overwrite that file.
-TEST_F(FileFormTest, FailedReadClosesTheDocument) {
+// A read that fails keeps the open document as it was, changes and all, under its own name: a
+// later Save goes to the file it came from, never to the one that could not be read.
+TEST_F(FileFormTest, FailedReadKeepsTheOpenDocument) {
   ASSERT_TRUE(form.OpenFile(existing));
+  Edit("unsaved work");
+  const std::string xml = document.Base()->XMLText();
   const std::string broken = Path("broken.tree");
   modAtomicFile::WriteFileText(broken, "<Tree><Item>");
+  prompts.answers.push_back(PromptAnswer::No); // not saved before the open
   const Outcome opened = form.OpenFile(broken);
   EXPECT_FALSE(opened);
   EXPECT_EQ(opened.reason(), "WARNING!! Unable to open tree file - [broken.tree]\r\nReason: Start-end tags mismatch");
-  EXPECT_FALSE(form.Loaded());
-  EXPECT_FALSE(form.Changed());
-  EXPECT_NE(form.FileName(), broken);
-  EXPECT_FALSE(form.Exists());
-  EXPECT_EQ(told.resets, 2);
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_TRUE(form.Changed());
+  EXPECT_TRUE(document.CanUndo());
+  EXPECT_EQ(form.FileName(), existing);
+  EXPECT_EQ(document.Base()->XMLText(), xml);
+  EXPECT_EQ(form.Guard().File(), existing);
+  EXPECT_EQ(told.resets, 1);
+  ASSERT_TRUE(form.SaveFile());
+  EXPECT_EQ(modCommon::ReadFileText(broken), "<Tree><Item>");
 }
 
 // A document put back from a recovery copy is changed and belongs to its file, which is not
@@ -385,6 +392,7 @@ TEST_F(FileFormTest, ReloadReadsWhatAnotherProgramWrote) {
   EXPECT_FALSE(form.Changed());
   modAtomicFile::WriteFileText(existing, "<Tree>");
   prompts.answers.push_back(PromptAnswer::Yes);
-  EXPECT_FALSE(form.ReloadIfChanged()); // unreadable now: it fails as any open
-  EXPECT_FALSE(form.Loaded());
+  EXPECT_FALSE(form.ReloadIfChanged()); // unreadable now: it fails as any open, keeping the document
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_EQ(document.Base()->Text("LinkTarget"), "another program");
 }

@@ -147,3 +147,33 @@ TEST(TreeTemplateList, NamesDropTheExtensionInAnyCaseAndKeepTheirFiles) {
   EXPECT_TRUE(TreeTemplates(dir.string() + "/", ".tree", &missing).empty());
   EXPECT_TRUE(missing);
 }
+
+// Several items copied together paste as several, in their order; a text with one damaged line
+// pastes none, and one item's text is what older copies of the program put on the clipboard.
+TEST(ItemClipboard, SeveralItemsPasteInTheirOrderOrNotAtAll) {
+  std::vector<ItemPtr> items{Item("Item", "First"), Item("Item", "Second"), Item("Item", "Third")};
+  const std::string text = ClipboardText(items);
+  EXPECT_EQ(ItemXMLOf(ClipboardText(std::vector<ItemPtr>{items[0]})).value, items[0]->XMLText());
+  Made<std::vector<std::string>> xmls = ItemXMLsOf(text);
+  ASSERT_TRUE(xmls) << xmls.outcome.reason();
+  ASSERT_EQ(xmls.value.size(), 3u);
+  std::string reason;
+  ItemPtr target = Item("Item", "Target");
+  for (const std::string& xml : xmls.value) ASSERT_TRUE(AddTo(*target, xml, false, reason)) << reason;
+  EXPECT_EQ(Labels(*target), (std::vector<std::string>{"First", "Second", "Third"}));
+
+  struct Case {
+    std::string text;
+    size_t items; // 0: refused
+  } cases[] = {
+      {ClipboardText(*items[0]), 1},
+      {text + "\r\n", 3},
+      {ClipboardText(*items[0]) + "\r\nBranchwork:00", 0},
+      {ClipboardText(*items[0]) + "\r\nnot an item", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) {
+    Made<std::vector<std::string>> read = ItemXMLsOf(c.text);
+    EXPECT_EQ(read ? read.value.size() : 0u, c.items) << c.text;
+  }
+}

@@ -127,3 +127,35 @@ TEST_F(DialogCommands, ExportOpensTheExportDialogForTheDocument) {
   }));
   EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
 }
+
+// After Export the status bar names the folder written, and its buttons open the page and the
+// folder in the desktop's programs.
+TEST_F(MainFixture, ExportIsToldInTheStatusBarWithItsPageAndFolder) {
+  fs::create_directories(folders.ExportPath);
+  // The installed menu pictures that an export copies.
+  fs::copy(std::string(BW_APP_DIR) + "/Engine/Media", folders.EnginePath + "Media",
+           fs::copy_options::recursive | fs::copy_options::skip_existing);
+  frmMain& w = NewDocument();
+  w.show();
+  std::vector<QUrl> opened;
+  frmMain::UrlOpener = [&](const QUrl& url) {
+    opened.push_back(url);
+    return Outcome::Done();
+  };
+  EXPECT_FALSE(w.openPageButton->isVisible());
+  EXPECT_TRUE(WithDialog<frmExport>([&] { w.mnuExport->trigger(); }, [](frmExport& d) {
+    // Should the export fail, the dialog comes back: it is closed rather than waited on.
+    QTimer::singleShot(0, &d, [&d] { d.closeButton->click(); });
+    d.exportButton->click();
+  }));
+  for (const auto& shown : prompts.shown) ADD_FAILURE() << shown.text;
+  const std::string folder = folders.ExportPath + "Untitled" + std::string(1, QDir::separator().toLatin1());
+  ASSERT_TRUE(fs::exists(folder + "tree.html"));
+  EXPECT_EQ(w.statusLast->text().toStdString(), "Exported to " + folder);
+  ASSERT_TRUE(w.openPageButton->isVisible());
+  QTest::mouseClick(w.openPageButton, Qt::LeftButton);
+  QTest::mouseClick(w.showFolderButton, Qt::LeftButton);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].toLocalFile().toStdString(), folder + "tree.html");
+  EXPECT_EQ(opened[1].toLocalFile().toStdString(), folder);
+}

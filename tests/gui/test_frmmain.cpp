@@ -1,11 +1,17 @@
 #include "MainFixture.h"
 
+#include "gui/app/ctlStartPage.h"
+
 #include "gui/ui/ctlNav.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <QWebEngineView>
@@ -37,19 +43,20 @@ TEST_F(MainFixture, MenusAreLaidOutAsDesigned) {
   EXPECT_EQ(bar, (std::vector<std::string>{"&Tree", "&Item", "&Options", "&Help"}));
   EXPECT_EQ(Captions(w.mnuTree), (std::vector<std::string>{"&New..\tCtrl+N", "New from &Site\u2026", "&Open...\tCtrl+O", "&Close", "-",
                                                            "&Save\tCtrl+S", "Save &As..", "-", "Propert&ies..", "-",
-                                                           "&Export..\tCtrl+E", "&Publish to Site\u2026", "Undo &Last Publish", "-", "E&xit"}));
+                                                           "&Export..\tCtrl+E", "Chec&k Site\u2026", "&Publish to Site\u2026", "Undo &Last Publish", "-", "E&xit"}));
   EXPECT_EQ(Captions(w.mnuItem),
             (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Add\tCtrl+A", "&Import\u2026", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
-                                      "Move &Up", "Move &Down", "-", "&Remove\tDel", "-", "Propert&ies..\tCtrl+I"}));
+                                      "Move &Up", "Move &Down", "I&ndent\tAlt+Shift+Right", "&Outdent\tAlt+Shift+Left", "-", "&Remove\tDel", "-", "Propert&ies..\tCtrl+I",
+                                      "-", "&Find\tCtrl+F", "Find Ne&xt\tF3", "&Expand All", "Co&llapse All"}));
   EXPECT_EQ(Captions(w.mnuOptions),
             (std::vector<std::string>{"&Graphical Editing", "&Preview Pane\tF5", "-", "&Force Dimensions", "-",
-                                      "&Use Templates", "Use &Blank Tree", "-", "&Media Library.."}));
+                                      "&Use Templates", "Use &Blank Tree", "-", "&Media Library..", "&Toolbar", "Show &Links"}));
   EXPECT_EQ(Captions(w.mnuHelp), (std::vector<std::string>{"&Examples", "-", "&Osterly..", "-", "&About.."}));
   EXPECT_EQ(Captions(w.mnuExamples), (std::vector<std::string>{"Explorer Style Tree", "Help Style Tree",
                                                                "Macintosh Style Tree", "Menu Style Tree"}));
 }
 
-TEST_F(MainFixture, StartUpShowsTheAboutPageAndOnlyTheFileEntries) {
+TEST_F(MainFixture, StartUpShowsTheStartPageAndOnlyTheFileEntries) {
   frmMain w(prompts, folders, iniFile);
   EXPECT_EQ(w.windowTitle(), "Branchwork");
   EXPECT_EQ(w.size(), QSize(583, 457)); // 8745 by 6855 twips
@@ -65,8 +72,8 @@ TEST_F(MainFixture, StartUpShowsTheAboutPageAndOnlyTheFileEntries) {
   for (QAction* a : w.mnuItem->actions()) EXPECT_FALSE(Enabled(a) && !a->isSeparator()) << a->text().toStdString();
   w.show();
   EXPECT_FALSE(w.nTree()->isVisible());
-  EXPECT_TRUE(w.WebBrowser1()->isVisible());
-  EXPECT_EQ(w.WebBrowser1()->geometry(), w.centralWidget()->rect());
+  EXPECT_FALSE(w.WebBrowser1()->isVisible());
+  EXPECT_TRUE(w.StartPage()->isVisible()) << "the start page, not the About page";
 }
 
 TEST_F(MainFixture, NewWithoutTemplatesStartsFromTheBlankTree) {
@@ -125,8 +132,11 @@ TEST_F(MainFixture, SavePromptAroundOpenFromTheMenu) {
   EXPECT_EQ(Caption(), "Branchwork - [Other]");
 }
 
-TEST_F(MainFixture, FailedOpenWarnsAndClosesTheDocument) {
+// A tree file that cannot be read is told, and the tree that was open stays as it was.
+TEST_F(MainFixture, FailedOpenWarnsAndKeepsTheOpenTree) {
   frmMain& w = NewDocument();
+  const ItemPtr base = w.nBase();
+  const std::string caption = Caption();
   std::ofstream(Trees("Broken.tree")) << "<Tree><Item>";
   std::ofstream(Trees("NoTree.tree")) << "<Item><Type>Base</Type></Item>"; // parses, holds no tree
   for (const char* name : {"Missing.tree", "Broken.tree", "NoTree.tree"}) {
@@ -136,12 +146,11 @@ TEST_F(MainFixture, FailedOpenWarnsAndClosesTheDocument) {
     EXPECT_EQ(prompts.Messages().back().rfind(std::string("WARNING!! Unable to open tree file - [") + name + "]\r\nReason: ", 0), 0u)
         << prompts.Messages().back();
     EXPECT_EQ(prompts.shown.back().icon, PromptIcon::Critical);
-    EXPECT_EQ(Caption(), "Branchwork");
-    EXPECT_FALSE(w.nForm().Loaded());
-    EXPECT_FALSE(w.nBase());
-    EXPECT_EQ(w.LoadedPage(), folders.EnginePath + "About/About.html");
-    w.EnableTreeMenu();
-    EXPECT_FALSE(Enabled(w.mnuSave)); // nothing can be written over the unread file
+    EXPECT_EQ(Caption(), caption);
+    EXPECT_TRUE(w.nForm().Loaded());
+    EXPECT_EQ(w.nBase(), base);
+    EXPECT_EQ(w.LoadedPage(), folders.PreviewPath + "tree.html");
+    EXPECT_TRUE(w.Document().FileName().empty()); // a Save still asks for a name
   }
 }
 
@@ -437,4 +446,73 @@ TEST_F(MainFixture, FileDialogsStartInMyTreesWithoutADocumentFolder) {
   prompts.fileResults.push_back({});
   w.mnuSaveAs->trigger();
   EXPECT_EQ(prompts.fileRequests.back().initialDir, folders.TreesPath);
+}
+
+// With no tree open the window offers the recent trees, New, New from Site and Open; Help's About
+// page shows over it, and the About page's way back brings the start page again.
+TEST_F(MainFixture, StartPageOffersTheRecentTreesAndTheWaysToStart) {
+  fs::create_directories(folders.TreesPath);
+  Write(Trees("first.tree"), *MakeBase(folders.MediaPath));
+  frmMain& w = Window();
+  w.OpenFile(Trees("first.tree"));
+  w.mnuClose->trigger();
+  w.show();
+  ctlStartPage* start = w.StartPage();
+  ASSERT_TRUE(start->isVisible());
+  ASSERT_EQ(start->recentList->count(), 1);
+  EXPECT_NE(start->recentList->item(0)->text().indexOf("first"), -1);
+  // Enter on a recent tree opens it.
+  start->recentList->setFocus();
+  QTest::keyClick(start->recentList, Qt::Key_Return);
+  EXPECT_EQ(Caption(), "Branchwork - [first]");
+  EXPECT_FALSE(start->isVisible());
+  w.mnuClose->trigger();
+  // New starts the blank tree, as the Tree menu's New does.
+  w.Settings().setSetting("PromptForTemplate", false);
+  QTest::mouseClick(start->newButton, Qt::LeftButton);
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
+  w.mnuClose->trigger();
+  prompts.fileResults.push_back({false, {}, 1});
+  QTest::mouseClick(start->openButton, Qt::LeftButton);
+  EXPECT_TRUE(prompts.fileResults.empty()) << "Open asked for a file";
+  w.mnuAbout->trigger();
+  EXPECT_FALSE(start->isVisible());
+  EXPECT_TRUE(w.WebBrowser1()->isVisible());
+  w.TitleChanged("hide"); // the About page's "Back"
+  EXPECT_TRUE(start->isVisible());
+  EXPECT_TRUE(prompts.Messages().empty());
+}
+
+// The toolbar carries the most used entries with icons, and hides from the Options menu for the
+// next start too; the status bar counts the items and the selection and shows the selected link.
+TEST_F(MainFixture, ToolbarAndStatusBar) {
+  frmMain& w = NewDocument();
+  w.show();
+  std::vector<std::string> tools;
+  for (QAction* a : w.toolBar->actions()) {
+    tools.push_back(a->isSeparator() ? "-" : QString(a->text()).remove('&').section('\t', 0, 0).toStdString());
+    if (!a->isSeparator()) {
+      EXPECT_FALSE(a->icon().isNull()) << tools.back();
+    }
+  }
+  EXPECT_EQ(tools, (std::vector<std::string>{"New..", "Open...", "Save", "-", "Undo", "Redo", "-", "Add", "Remove",
+                                             "Move Up", "Move Down", "Indent", "Outdent", "Properties..", "-",
+                                             "Export..", "Publish to Site\u2026"}));
+  EXPECT_TRUE(w.toolBar->isVisible());
+  w.mnuToolbar->trigger();
+  EXPECT_FALSE(w.toolBar->isVisible());
+  EXPECT_FALSE(w.Settings().SettingBool("ViewToolbar", true));
+
+  ItemPtr first = MakeItem("Item", "First"), second = MakeItem("Item", "Second");
+  ASSERT_TRUE(w.Document().InsertItems(w.nBase(), {first, second}, 0, "Add"));
+  w.nTree()->setSelectedKeys({first->Key()});
+  EXPECT_EQ(w.statusItems->text(), "2 items");
+  clsPropSet props = first->Props();
+  props.Item("LinkURL").setValue(std::string_view("pages/first.html"));
+  ASSERT_TRUE(w.Document().SetProps(first, props, "Link"));
+  w.nTree()->setSelectedKeys({first->Key()});
+  EXPECT_EQ(w.statusLink->text(), "pages/first.html");
+  EXPECT_EQ(w.statusSelection->text(), "");
+  w.nTree()->setSelectedKeys({first->Key(), second->Key()});
+  EXPECT_EQ(w.statusSelection->text(), "2 selected");
 }

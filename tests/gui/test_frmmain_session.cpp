@@ -176,3 +176,20 @@ TEST_F(Session, FirstStartIsCentredThenPlaceSizeAndSplitAreRemembered) {
   QApplication::processEvents();
   EXPECT_EQ(next.Splitter()->sizes(), split);
 }
+
+// A tree file that cannot be read leaves the tree that was open in the window as it was.
+TEST_F(Session, FailedOpenKeepsTheOpenTree) {
+  frmMain& w = Window();
+  w.OpenFile(Tree("kept.tree"));
+  const std::string xml = w.nBase()->XMLText();
+  std::ofstream(Trees("broken.tree")) << "<Tree><Item>";
+  w.OpenFile(Trees("broken.tree"));
+  ASSERT_EQ(prompts.Messages().size(), 1u);
+  EXPECT_EQ(prompts.Messages()[0].rfind("WARNING!! Unable to open tree file", 0), 0u) << prompts.Messages()[0];
+  EXPECT_EQ(Caption(), "Branchwork - [kept]");
+  ASSERT_TRUE(w.nForm().Loaded());
+  EXPECT_EQ(w.nBase()->XMLText(), xml);
+  EXPECT_EQ(w.Document().FileName(), Trees("kept.tree"));
+  EXPECT_TRUE(w.nTree()->isVisibleTo(&w));
+  EXPECT_EQ(w.RecentFiles().Files(), std::vector<std::string>{Trees("kept.tree")});
+}

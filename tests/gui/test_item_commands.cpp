@@ -15,12 +15,15 @@
 #include <QClipboard>
 #include <QWebEngineView>
 #include <QDropEvent>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 
 using namespace guitest;
 
@@ -118,12 +121,12 @@ TEST_F(ItemCommands, CopyThenPasteAddsTheCopyAsLastChildSelectedAndChanged) {
   EXPECT_EQ(pasted->SubItems().size(), 3u);
 }
 
-TEST_F(ItemCommands, CutTakesTheWholeBranchAndSelectsTheBase) {
+TEST_F(ItemCommands, CutTakesTheWholeBranchAndSelectsTheNextItem) {
   frmMain& w = Open();
   Run(w.mnuCutItem, "A");
   EXPECT_FALSE(Item("A"));
   EXPECT_FALSE(Item("A1"));
-  EXPECT_EQ(w.nTree()->SelectedKey(), Base()->Key());
+  EXPECT_EQ(Selected(), "B"); // the template between them is not shown
   EXPECT_TRUE(Marked());
   std::string xml = modItems::ItemXMLOf(Clipboard()).value;
   EXPECT_NE(xml.find("A1"), std::string::npos);
@@ -181,10 +184,11 @@ TEST_F(ItemCommands, RemoveAsksTheRightQuestionAndNoKeepsEverything) {
     const char* question;
     PromptAnswer answer;
     bool removed;
-  } cases[] = {{"A2", kRemoveLeaf, PromptAnswer::No, false},
-               {"A", kRemoveBranch, PromptAnswer::No, false},
-               {"A2", kRemoveLeaf, PromptAnswer::Yes, true},
-               {"A", kRemoveBranch, PromptAnswer::Yes, true}};
+    const char* selected; // after a removal: the next item, else the previous one
+  } cases[] = {{"A2", kRemoveLeaf, PromptAnswer::No, false, ""},
+               {"A", kRemoveBranch, PromptAnswer::No, false, ""},
+               {"A2", kRemoveLeaf, PromptAnswer::Yes, true, "A1"},
+               {"A", kRemoveBranch, PromptAnswer::Yes, true, "B"}};
   for (const Case& c : cases) {
     prompts.shown.clear();
     prompts.answers = {c.answer};
@@ -196,7 +200,7 @@ TEST_F(ItemCommands, RemoveAsksTheRightQuestionAndNoKeepsEverything) {
     EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::YesNo);
     EXPECT_EQ(!Item(c.label), c.removed) << c.label;
     if (c.removed) {
-      EXPECT_EQ(w.nTree()->SelectedKey(), Base()->Key());
+      EXPECT_EQ(Selected(), c.selected);
       EXPECT_TRUE(Marked());
     } else {
       EXPECT_EQ(Selected(), c.label);
@@ -540,6 +544,13 @@ TEST_F(ItemCommands, DropsMoveOrCopyInOneStepAndRefuseWhatCannotBe) {
     Select(label);
     return view->model()->mimeData(view->selectionModel()->selectedIndexes());
   };
+  // Several rows, selected as Ctrl+click selects them.
+  auto draggedRows = [&](std::vector<std::string> labels) {
+    std::vector<std::string> keys;
+    for (const std::string& label : labels) keys.push_back(Item(label)->Key());
+    w.nTree()->setSelectedKeys(keys);
+    return view->model()->mimeData(view->selectionModel()->selectedIndexes());
+  };
   using Place = ctlNav::DropPlace;
   // Sends the drag move and the drop at the place beside the node; returns whether each was taken.
   auto drop = [&](QMimeData* data, const std::string& label, Place place, bool ctrl) {
@@ -583,6 +594,10 @@ TEST_F(ItemCommands, DropsMoveOrCopyInOneStepAndRefuseWhatCannotBe) {
       {"after, out of a branch", [&] { return dragged("A1"); }, "B", Place::After, false, "A(A2),T0,B,A1,Z,C"},
       {"after the last", [&] { return dragged("A"); }, "C", Place::After, false, "T0,B,Z,C,A(A1,A2)"},
       {"Ctrl copies", [&] { return dragged("B"); }, "A", Place::Onto, true, "A(A1,A2,B),T0,B,Z,C"},
+      {"several, in their order", [&] { return draggedRows({"C", "A1"}); }, "B", Place::Before, false,
+       "A(A2),T0,A1,C,B,Z"},
+      {"several copied", [&] { return draggedRows({"B", "C"}); }, "A2", Place::After, true,
+       "A(A1,A2,B,C),T0,B,Z,C"},
       {"Ctrl copies into its own branch", [&] { return dragged("A"); }, "A2", Place::Onto, true,
        "A(A1,A2(A(A1,A2))),T0,B,Z,C"},
       {"from another editor", foreign, "B", Place::Before, false, "A(A1,A2),T0,F,B,Z,C"},
@@ -615,4 +630,309 @@ TEST_F(ItemCommands, DropsMoveOrCopyInOneStepAndRefuseWhatCannotBe) {
     EXPECT_FALSE(Marked());
   }
   EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Ctrl+click and Shift+click select several rows, and so do Ctrl+arrows with Ctrl+Space; Shift+Up
+// stays Move Up and moves the selection.
+TEST_F(ItemCommands, SeveralRowsAreSelectedByMouseAndKeys) {
+  frmMain& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  NavView* view = w.nTree()->nView();
+  auto click = [&](const std::string& label, Qt::KeyboardModifiers keys) {
+    QRect r = view->visualItemRect(w.nTree()->NodeOf(Item(label)->Key()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, r.center());
+  };
+  auto selection = [&] {
+    std::vector<std::string> out;
+    for (const ItemPtr& item : w.nTree()->SelectedItems()) out.push_back(item->Text("Label"));
+    return out;
+  };
+  click("A", Qt::NoModifier);
+  click("C", Qt::ShiftModifier);
+  EXPECT_EQ(selection(), (std::vector<std::string>{"A", "B", "C"}));
+  click("A", Qt::NoModifier);
+  click("C", Qt::ControlModifier);
+  EXPECT_EQ(selection(), (std::vector<std::string>{"A", "C"}));
+  click("A", Qt::NoModifier);
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(selection(), (std::vector<std::string>{"A", "C"}));
+  QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(Outline(Base()), "A(A1,A2),T0,C,Z,B") << "A stops at the top, C passes B";
+  EXPECT_EQ(selection(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(Text(w.mnuUndo), "&Undo Move Items");
+}
+
+// Each command on a selection is one undo step and keeps the items' order; Indent and Outdent
+// leave an item at an edge (a first sub-item, an item of the top level) where it is.
+TEST_F(ItemCommands, CommandsOnASelectionAreOneStepEach) {
+  frmMain& w = Open();
+  w.nTree()->nView()->expandAll();
+  const std::string start = Outline(Base());
+  struct Case {
+    const char* what;
+    std::vector<std::string> selected;
+    std::function<void()> run;
+    const char* outline;  // nullptr: nothing changes
+    const char* undoName;
+    std::vector<std::string> after; // the selection afterwards
+  } cases[] = {
+      {"Cut", {"A1", "B"}, [&] { w.mnuCutItem->trigger(); }, "A(A2),T0,Z,C", "Cut Items", {"A2"}},
+      {"Remove", {"C", "A2"}, [&] { prompts.answers = {PromptAnswer::Yes}; w.mnuRemoveItem->trigger(); },
+       "A(A1),T0,B,Z", "Remove Items", {"A1"}},
+      {"Copy, Paste", {"B", "A1"}, [&] {
+         w.mnuCopyItem->trigger();
+         w.nTree()->setSelectedKey(Item("C")->Key());
+         w.mnuPasteItem->trigger();
+       }, "A(A1,A2),T0,B,Z,C(A1,B)", "Paste Items", {"A1", "B"}},
+      {"Move Down", {"A1", "C"}, [&] { w.mnuMoveDown->trigger(); }, "A(A2,A1),T0,B,Z,C", "Move Items", {"A1", "C"}},
+      {"Indent", {"B", "C"}, [&] { w.mnuIndent->trigger(); }, "A(A1,A2,B,C),T0,Z", "Indent", {"B", "C"}},
+      {"Indent a first sub-item", {"A1", "A2"}, [&] { w.mnuIndent->trigger(); }, nullptr, "", {"A1", "A2"}},
+      {"Outdent", {"A1", "A2"}, [&] { w.mnuOutdent->trigger(); }, "A,A1,A2,T0,B,Z,C", "Outdent", {"A1", "A2"}},
+      {"Outdent the top level", {"B", "C"}, [&] { w.mnuOutdent->trigger(); }, nullptr, "", {"B", "C"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> keys;
+    for (const std::string& label : c.selected) keys.push_back(Item(label)->Key());
+    w.nTree()->setSelectedKeys(keys);
+    c.run();
+    EXPECT_EQ(Outline(Base()), c.outline ? c.outline : start);
+    std::vector<std::string> after;
+    for (const ItemPtr& item : w.nTree()->SelectedItems()) after.push_back(item->Text("Label"));
+    EXPECT_EQ(after, c.after);
+    if (!c.outline) {
+      EXPECT_FALSE(w.Document().CanUndo());
+      continue;
+    }
+    EXPECT_EQ(w.Document().UndoName(), c.undoName);
+    w.mnuUndo->trigger();
+    EXPECT_EQ(Outline(Base()), start) << "one step undoes the command";
+    EXPECT_FALSE(w.Document().CanUndo());
+  }
+}
+
+// Indent and Outdent are offered where they can act, and their shortcuts run them.
+TEST_F(ItemCommands, IndentAndOutdentKeysFollowTheEdges) {
+  frmMain& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  struct Case {
+    const char* label;
+    bool indent, outdent;
+  } cases[] = {{"A", false, false}, {"A1", false, true}, {"A2", true, true}, {"B", true, false}};
+  for (const Case& c : cases) {
+    Select(c.label);
+    w.EnableItemMenu();
+    EXPECT_EQ(w.mnuIndent->isEnabled(), c.indent) << c.label;
+    EXPECT_EQ(w.mnuOutdent->isEnabled(), c.outdent) << c.label;
+  }
+  Select("B");
+  QTest::keyClick(w.nTree()->nView(), Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Outline(Base()), "A(A1,A2,B),T0,Z,C");
+  EXPECT_EQ(Selected(), "B");
+  QTest::keyClick(w.nTree()->nView(), Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Outline(Base()), "A(A1,A2),B,T0,Z,C");
+}
+
+// Remove near the bottom of a long outline selects the next item and leaves the view where it was.
+TEST_F(ItemCommands, RemoveKeepsThePlaceInALongOutline) {
+  ItemPtr base = BareBase(folders.MediaPath);
+  for (int i = 0; i < 200; ++i) AddChild(base, MakeItem("Item", "Item " + std::to_string(i)));
+  Write(Trees("long.tree"), *base);
+  frmMain& w = Window();
+  w.OpenFile(Trees("long.tree"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QScrollBar* scroll = w.nTree()->nView()->verticalScrollBar();
+  struct Case {
+    const char* removed;
+    const char* selected;
+  } cases[] = {{"Item 150", "Item 151"}, {"Item 199", "Item 198"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed);
+    Select(c.removed);
+    const int top = scroll->value();
+    ASSERT_GT(top, 0);
+    prompts.answers = {PromptAnswer::Yes};
+    w.mnuRemoveItem->trigger();
+    EXPECT_EQ(Selected(), c.selected);
+    // At the bottom the outline is one row shorter, and can only show it.
+    EXPECT_EQ(scroll->value(), std::min(top, scroll->maximum()));
+  }
+}
+
+// Item Properties on several items: a field whose values differ shows as mixed and is left
+// alone; a field the user changes is set on every item; OK is one undo step.
+TEST_F(ItemCommands, PropertiesOfSeveralItemsSetOnlyTheChangedFields) {
+  frmMain& w = Open();
+  // B and C share a link target and differ in their links.
+  for (const auto& [label, url] : {std::pair{"B", "b.html"}, std::pair{"C", "c.html"}}) {
+    clsPropSet props = Item(label)->Props();
+    props.Item("LinkURL").setValue(std::string_view(url));
+    props.Item("LinkTarget").setValue(std::string_view("main"));
+    ASSERT_TRUE(w.Document().SetProps(Item(label), props, "setup"));
+  }
+  struct Case {
+    const char* what;
+    std::function<void(frmItem&)> edit;
+    std::vector<std::string> urls, targets, tips, labels;
+    bool changed;
+  } cases[] = {
+      {"nothing changed", [](frmItem&) {}, {"b.html", "c.html"}, {"main", "main"}, {"", ""}, {"B", "C"}, false},
+      {"a shared field", [](frmItem& d) { QTest::keyClicks(d.linkToolTipEdit, "Go"); },
+       {"b.html", "c.html"}, {"main", "main"}, {"Go", "Go"}, {"B", "C"}, true},
+      {"a mixed field typed in", [](frmItem& d) { QTest::keyClicks(d.linkUrlEdit, "same.html"); },
+       {"same.html", "same.html"}, {"main", "main"}, {"", ""}, {"B", "C"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.nTree()->setSelectedKeys({Item("B")->Key(), Item("C")->Key()});
+    EXPECT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [&](frmItem& d) {
+      EXPECT_EQ(d.labelEdit->text(), "");
+      EXPECT_EQ(d.labelEdit->placeholderText(), "(mixed)");
+      EXPECT_EQ(d.linkUrlEdit->placeholderText(), "(mixed)");
+      EXPECT_EQ(d.linkTargetEdit->text(), "main");
+      c.edit(d);
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
+    }));
+    for (size_t i = 0; i < 2; ++i) {
+      const ItemPtr item = Item(c.labels[i]);
+      ASSERT_TRUE(item);
+      EXPECT_EQ(item->Text("LinkURL"), c.urls[i]);
+      EXPECT_EQ(item->Text("LinkTarget"), c.targets[i]);
+      EXPECT_EQ(item->Text("LinkToolTip"), c.tips[i]);
+    }
+    EXPECT_TRUE(prompts.shown.empty()) << "no label asked for";
+    if (!c.changed) {
+      EXPECT_EQ(w.Document().UndoName(), "setup");
+      continue;
+    }
+    EXPECT_EQ(w.Document().UndoName(), "Item Properties");
+    w.mnuUndo->trigger();
+    EXPECT_EQ(Item("B")->Text("LinkURL"), "b.html");
+    EXPECT_EQ(Item("C")->Text("LinkURL"), "c.html");
+    EXPECT_EQ(Item("B")->Text("LinkToolTip"), "");
+    EXPECT_EQ(w.Document().UndoName(), "setup");
+  }
+}
+
+// Find shows the items whose text, label or link holds what was typed, with their ancestors open
+// around them and the matches in bold; Enter and F3 go from match to match, Escape shows all
+// again as the document has it, and the document's open branches never change.
+TEST_F(ItemCommands, FindShowsMatchesWithTheirAncestors) {
+  frmMain& w = Open();
+  clsPropSet props = Item("B")->Props();
+  props.Item("LinkURL").setValue(std::string_view("pages/about.html"));
+  ASSERT_TRUE(w.Document().SetProps(Item("B"), props, "setup"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ctlNav* nav = w.nTree();
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (QTreeWidgetItemIterator it(nav->nView()); *it; ++it)
+      if (!(*it)->isHidden()) out.push_back(nav->ItemOf(*it)->Text("Label") + ((*it)->font(0).bold() ? "*" : ""));
+    return out;
+  };
+  w.mnuFind->trigger();
+  EXPECT_TRUE(nav->nFind()->hasFocus());
+  struct Case {
+    const char* typed;
+    std::vector<std::string> rows; // shown, matches starred
+  } cases[] = {
+      {"a2", {"doc", "A", "A2*"}},
+      {"ABOUT", {"doc", "B*"}},  // the link, in any case
+      {"zzz", {}},
+  };
+  for (const Case& c : cases) {
+    nav->nFind()->clear();
+    QTest::keyClicks(nav->nFind(), c.typed);
+    EXPECT_EQ(shown(), c.rows) << c.typed;
+  }
+  nav->nFind()->clear();
+  QTest::keyClicks(nav->nFind(), "a");
+  EXPECT_EQ(nav->MatchCount(), 4); // A, A1, A2, and B by its link
+  QTest::keyClick(nav->nFind(), Qt::Key_Return);
+  EXPECT_EQ(Selected(), "A");
+  QTest::keyClick(nav->nFind(), Qt::Key_F3);
+  EXPECT_EQ(Selected(), "A1");
+  for (int i = 0; i < 3; ++i) w.mnuFindNext->trigger();
+  EXPECT_EQ(Selected(), "A") << "from the top again";
+  EXPECT_FALSE(Item("A")->Bool("Opened")) << "a find opens branches in the view only";
+  nav->nFind()->setFocus();
+  QTest::keyClick(nav->nFind(), Qt::Key_Escape);
+  EXPECT_EQ(nav->nFind()->text(), "");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"doc", "A", "A1", "A2", "B", "C"}));
+  EXPECT_FALSE(nav->NodeOf(Item("A")->Key())->isExpanded());
+  EXPECT_TRUE(nav->nView()->hasFocus());
+  EXPECT_EQ(w.Document().UndoName(), "setup");
+}
+
+// The link column is switched in the Options menu and kept in the settings; Expand All and
+// Collapse All open and close every branch as the user would, which the document remembers.
+TEST_F(ItemCommands, LinkColumnAndExpandAll) {
+  frmMain& w = Open();
+  clsPropSet props = Item("C")->Props();
+  props.Item("LinkURL").setValue(std::string_view("c.html"));
+  ASSERT_TRUE(w.Document().SetProps(Item("C"), props, "setup"));
+  QTreeWidgetItem* c = w.nTree()->NodeOf(Item("C")->Key());
+  EXPECT_FALSE(w.nTree()->LinksShown());
+  w.mnuShowLinks->trigger();
+  EXPECT_TRUE(w.nTree()->LinksShown());
+  EXPECT_TRUE(w.mnuShowLinks->isChecked());
+  EXPECT_EQ(c->text(1).toStdString(), "c.html");
+  EXPECT_TRUE(w.Settings().SettingBool("ViewLinks", false));
+
+  w.mnuExpandAll->trigger();
+  EXPECT_TRUE(w.nTree()->NodeOf(Item("A")->Key())->isExpanded());
+  EXPECT_TRUE(Item("A")->Bool("Opened"));
+  w.mnuCollapseAll->trigger();
+  EXPECT_FALSE(Item("A")->Bool("Opened"));
+  EXPECT_EQ(w.Document().UndoName(), "setup") << "no undo step";
+}
+
+// Pages and folders dropped from the file manager become the last sub-items of the item they
+// are dropped on, named by their titles and linked from the tree's folder, as one step; a tree
+// file dropped opens.
+TEST_F(ItemCommands, FilesDroppedFromTheFileManagerBecomeItems) {
+  frmMain& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const std::string site = folders.TreesPath + "site/";
+  fs::create_directories(site + "guide");
+  std::ofstream(site + "index.html") << "<html><head><title>Welcome</title></head><body></body></html>";
+  std::ofstream(site + "guide/intro.html") << "<html><body><h1>Getting started</h1></body></html>";
+  std::ofstream(site + "notes.txt") << "not a page";
+  auto* view = w.nTree()->nView();
+  auto dropUrls = [&](const std::vector<std::string>& paths, const std::string& onto) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& p : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(p)));
+    data.setUrls(urls);
+    const QPoint at = view->visualItemRect(w.nTree()->NodeOf(Item(onto)->Key())).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &dropped);
+    return dropped.isAccepted();
+  };
+  EXPECT_FALSE(dropUrls({site + "notes.txt"}, "B")) << "no page, no item";
+  ASSERT_TRUE(dropUrls({site + "index.html", site + "guide"}, "B"));
+  EXPECT_EQ(Labels(Item("B")), (std::vector<std::string>{"Welcome", "Guide"}));
+  EXPECT_EQ(Item("Welcome")->Text("LinkURL"), "site/index.html");
+  ASSERT_TRUE(Item("Guide"));
+  EXPECT_EQ(Labels(Item("Guide")), std::vector<std::string>{"Getting started"});
+  ASSERT_TRUE(Item("Getting started"));
+  EXPECT_EQ(Item("Getting started")->Text("LinkURL"), "site/guide/intro.html");
+  EXPECT_EQ(w.Document().UndoName(), "Drop Items");
+  w.mnuUndo->trigger();
+  EXPECT_TRUE(Labels(Item("B")).empty());
+
+  Write(Trees("other.tree"), *MakeBase(folders.MediaPath));
+  ASSERT_TRUE(dropUrls({Trees("other.tree")}, "B"));
+  QApplication::processEvents();
+  EXPECT_EQ(Caption(), "Branchwork - [other]");
 }

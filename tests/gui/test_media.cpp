@@ -5,6 +5,7 @@
 #include "gui/base/modList.h"
 #include "gui/base/modPicture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -453,4 +454,32 @@ TEST_F(MediaDialog, ReturningToTheWindowRereadsTheFolderAndKeepsTheRow) {
   EXPECT_EQ(HighlightedName(dialog), "beta");
   dialog.selectButton->click();
   EXPECT_EQ(dialog.Value(), "Bullet Icons\\beta.bmp");
+}
+
+// Each row shows its image's picture, small beside its name or large with Large Pictures; a file
+// that draws no picture shows none.
+TEST_F(MediaDialog, RowsShowTheirPicturesSmallOrLarge) {
+  frmMedia dialog(prompts, false);
+  dialog.setMediaFolder(media);
+  dialog.show();
+  auto picture = [&](const std::string& name) {
+    for (int i = 0; i < dialog.imageList->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* row = dialog.imageList->topLevelItem(i);
+      if (row->text(0).toStdString().rfind(name, 0) == 0) return row->icon(0);
+    }
+    return QIcon();
+  };
+  struct Case {
+    bool large;
+    int size;
+  } cases[] = {{false, 16}, {true, 48}, {false, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    if (dialog.picturesCheck->isChecked() != c.large) QTest::mouseClick(dialog.picturesCheck, Qt::LeftButton);
+    EXPECT_EQ(dialog.imageList->iconSize(), QSize(c.size, c.size));
+    const QImage shown = picture("beta").pixmap(c.size, c.size).toImage(); // lossless, unlike a JPG
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::darkGreen));
+    EXPECT_TRUE(picture("notes").isNull()) << "no picture for a file that draws none";
+  }
 }

@@ -8,12 +8,14 @@
 #include "core/files/modAtomicFile.h"
 #include "core/files/modFileMark.h"
 #include "core/files/modRecovery.h"
+#include "gui/base/QtPrompts.h"
 #include "support/Processes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 using namespace guitest;
 
@@ -151,13 +153,13 @@ TEST_F(Recovery, KilledEditorsWorkIsOfferedAndRecoveredAsItWas) {
 
     frmMain& w = Window();
     prompts.shown.clear();
-    prompts.chosen = {"Recover"};
+    prompts.chosen = {"&Recover"};
     w.OfferRecovery();
     ASSERT_EQ(prompts.shown.size(), 1u);
     const std::string name = c.file.empty() ? "Untitled" : c.file;
     EXPECT_EQ(prompts.shown[0].text.rfind("Branchwork ended without saving the changes to [" + name + "]. They were last changed on ", 0), 0u)
         << prompts.shown[0].text;
-    EXPECT_EQ(prompts.shown[0].choices, (std::vector<std::string>{"Recover", "Discard", "Later"}));
+    EXPECT_EQ(prompts.shown[0].choices, (std::vector<std::string>{"&Recover", "&Discard", "&Later"}));
     ASSERT_TRUE(w.Document().IsOpen());
     EXPECT_EQ(w.nBase()->XMLText(), modCommon::ReadFileText((app / "expected.xml").string()));
     EXPECT_EQ(Caption(), c.caption);
@@ -242,11 +244,11 @@ TEST_F(Recovery, OfferedCopiesCanWaitOrBeDiscarded) {
   AddChild(base, MakeItem("Item", "Kept For Later"));
   const std::string copy = PlantCopy(base, tree);
   frmMain& w = Window();
-  prompts.chosen = {"Later"};
+  prompts.chosen = {"&Later"};
   w.OfferRecovery();
   EXPECT_TRUE(fs::exists(copy));
   EXPECT_FALSE(w.Document().IsOpen());
-  prompts.chosen = {"Discard"};
+  prompts.chosen = {"&Discard"};
   w.OfferRecovery();
   EXPECT_FALSE(fs::exists(copy));
   prompts.shown.clear();
@@ -337,4 +339,26 @@ TEST_F(Recovery, AFileChangedOnDiskIsNotOverwrittenUnasked) {
   EXPECT_EQ(prompts.shown[0].text, "The file [menu.tree] was changed on disk by another program.\r\nReload it?");
   EXPECT_EQ(Labels(w.nBase()), Labels(elsewhere));
   EXPECT_EQ(Caption(), "Branchwork - [menu]");
+}
+
+// The recovery prompt's buttons answer to their mnemonics in the real message box: Alt+R
+// recovers, Alt+L leaves the copy for later.
+TEST(RecoveryPrompt, ButtonsAnswerToTheirMnemonics) {
+  for (const auto& [key, expected] : {std::pair{Qt::Key_R, 0}, std::pair{Qt::Key_L, 2}}) {
+    QtPrompts real;
+    QTimer::singleShot(0, [key] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      box->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+      QTest::keyClick(box, key, Qt::AltModifier);
+      // A mnemonic clicks its button a moment later; a key that pressed nothing must not leave
+      // the test waiting on the box.
+      QTimer::singleShot(2000, box, [box] {
+        ADD_FAILURE() << "no button answered the key";
+        box->close();
+      });
+    });
+    EXPECT_EQ(real.Choose("Recover them now?", {"&Recover", "&Discard", "&Later"}, 0, 2, PromptIcon::Question), expected);
+  }
 }

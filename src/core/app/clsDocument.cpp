@@ -155,13 +155,44 @@ void clsDocument::MarkChanged() {
 
 bool clsDocument::Record(std::unique_ptr<clsCommand> command) {
   if (!command->Do(*this)) return false;
+  if (group_) {
+    group_->push_back(std::move(command));
+    return true;
+  }
+  Push(std::move(command));
+  return true;
+}
+
+void clsDocument::Push(std::unique_ptr<clsCommand> command) {
   // A new step drops the undone ones; a save point among them can no longer be reached.
   commands_.resize(done_);
   if (savePoint_ != clsItemSet::npos && savePoint_ > done_) savePoint_ = clsItemSet::npos;
   commands_.push_back(std::move(command));
   ++done_;
   StateChanged();
-  return true;
+}
+
+bool clsDocument::Group(const std::string& name, const std::function<void()>& changes) {
+  if (group_) {
+    const size_t before = group_->size();
+    changes();
+    return group_->size() > before;
+  }
+  std::vector<std::unique_ptr<clsCommand>> steps;
+  group_ = &steps;
+  auto close = [&] {
+    group_ = nullptr;
+    if (steps.empty()) return false;
+    Push(std::make_unique<MacroCommand>(std::move(steps), name));
+    return true;
+  };
+  try {
+    changes();
+  } catch (...) {
+    close();
+    throw;
+  }
+  return close();
 }
 
 bool clsDocument::SetProps(const ItemPtr& item, clsPropSet props, const std::string& name) {

@@ -2,6 +2,7 @@
 #include "core/app/clsCommand.h"
 #include "core/model/clsItem.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,11 @@ public:
   // Two items of one parent change places; whatever lies between them stays where it is.
   bool Exchange(const ItemPtr& first, const ItemPtr& second, const std::string& name);
 
+  // Runs changes, and every step they record becomes part of one step named name: a command on
+  // several items is undone as a whole. False, recording nothing, when they changed nothing. A
+  // group inside a group is part of the outer one; steps done before an exception stay grouped.
+  bool Group(const std::string& name, const std::function<void()>& changes);
+
   // Whether an item is shown open in the outline. Not an undo step, and no change of the file's
   // content worth asking about.
   void SetOpened(clsItem& item, bool opened);
@@ -110,6 +116,8 @@ public:
 
 private:
   bool Record(std::unique_ptr<clsCommand> command);
+  // Puts a command that is already done on the stack.
+  void Push(std::unique_ptr<clsCommand> command);
   void StateChanged();
 
   ItemPtr base_;
@@ -120,4 +128,6 @@ private:
   // done_ at the last save; npos once that state can no longer be reached by undo or redo.
   size_t savePoint_ = 0;
   std::vector<Listener*> listeners_;
+  // The steps of the open group, done and waiting to become one; null outside a group.
+  std::vector<std::unique_ptr<clsCommand>>* group_ = nullptr;
 };

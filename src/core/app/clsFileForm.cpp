@@ -86,13 +86,9 @@ Outcome clsFileForm::OpenFile(const std::string& openFile) {
   bool readOnly = false;
   if (!guard_.MayOpen(file, readOnly)) return Outcome::Cancelled();
   Made<ItemPtr> read = Working([&] { return modTree::ReadDocument(file, {.mediaPath = mediaPath_}); });
-  if (!read) {
-    // A failed open leaves no document: the one that was open is closed, as an open that
-    // succeeded would have closed it.
-    guard_.Release();
-    document_.Close();
-    return std::move(read.outcome);
-  }
+  // A file that cannot be read leaves the open document as it was, under its own name, so a
+  // later Save still goes to the file it came from.
+  if (!read) return std::move(read.outcome);
   guard_.Took(file, readOnly);
   Take(std::move(read.value), file);
   return Outcome::Done();

@@ -11,8 +11,7 @@
 // asks before a changed document would be dropped, reads and writes the tree files and moves the
 // document from file to file. The document keeps its file's name and whether it is open or
 // changed, and tells its listeners; the window shows what each command's outcome says.
-// Every command that ends in a failure leaves the document where the command found it, except
-// Open, which leaves no document (a save would otherwise go to the file that could not be read).
+// Every command that ends in a failure leaves the document where the command found it.
 class clsFileForm {
 public:
   // mediaPath is the media library that the images a tree embeds are restored into when the
@@ -51,7 +50,7 @@ public:
   // A new, untitled document with base as its base item (QuerySave asked first, as above).
   void NewFile(ItemPtr base);
   // Opens the given file, or asks for one when the name is empty. Stops as QuerySave says, or
-  // cancelled in a dialog; a file that cannot be read fails and leaves no document open.
+  // cancelled in a dialog; a file that cannot be read fails and keeps the open document.
   Outcome OpenFile(const std::string& openFile = {});
   // Saves, asking for a name when the file does not exist yet or forcePrompt is set. Cancelled
   // when the user cancelled a dialog; a failed write leaves the document under its old name,

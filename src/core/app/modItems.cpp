@@ -15,6 +15,29 @@ std::string ClipboardText(const clsItem& item) {
   return std::string(kClipboardPrefix) + modScramble::Scramble(item.XMLText());
 }
 
+std::string ClipboardText(const std::vector<ItemPtr>& items) {
+  std::string text;
+  for (const ItemPtr& item : items) text += (text.empty() ? "" : "\r\n") + ClipboardText(*item);
+  return text;
+}
+
+Made<std::vector<std::string>> ItemXMLsOf(std::string_view clipboardText) {
+  std::vector<std::string> out;
+  // The scrambled form is hexadecimal digits, so a line break only ever separates two items.
+  while (!clipboardText.empty()) {
+    const size_t end = clipboardText.find_first_of("\r\n");
+    Made<std::string> xml = ItemXMLOf(clipboardText.substr(0, end));
+    if (!xml) return {std::move(xml.outcome), {}};
+    out.push_back(std::move(xml.value));
+    if (end == std::string_view::npos) break;
+    clipboardText.remove_prefix(end);
+    while (!clipboardText.empty() && (clipboardText.front() == '\r' || clipboardText.front() == '\n'))
+      clipboardText.remove_prefix(1);
+  }
+  if (out.empty()) return {Outcome::Failed("The clipboard holds no item."), {}};
+  return {Outcome::Done(), std::move(out)};
+}
+
 bool IsClipboardText(std::string_view text) { return text.substr(0, kClipboardPrefix.size()) == kClipboardPrefix; }
 
 Made<std::string> ItemXMLOf(std::string_view clipboardText) {

@@ -15,11 +15,17 @@ inline constexpr std::string_view kClipboardPrefix = "Branchwork:";
 
 // The prefix followed by the scrambled item XML of item and all its descendants.
 std::string ClipboardText(const clsItem& item);
+// Several items, each as above, one a line (CR LF between them), in order. One item's text is the
+// same as ClipboardText gives, so texts of older copies of the program still paste.
+std::string ClipboardText(const std::vector<ItemPtr>& items);
 // Whether a clipboard text is offered for pasting: it begins with the prefix.
 bool IsClipboardText(std::string_view text);
 // The item XML carried by a clipboard text; failed when the text lacks the prefix or does not
 // unscramble.
 Made<std::string> ItemXMLOf(std::string_view clipboardText);
+// The item XML of each item a clipboard text carries, in order; failed, with none, when any
+// line lacks the prefix or does not unscramble.
+Made<std::vector<std::string>> ItemXMLsOf(std::string_view clipboardText);
 
 // An item built from itemXML and made an ordinary item, for the document to insert; with open
 // it is shown expanded. Failed, with no item, when the text builds no item with a Type.

@@ -15,10 +15,11 @@ namespace {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool IsRawText(const std::string& name) {
-  for (const char* raw : {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "noscript"})
-    if (name == raw) return true;
-  return false;
+bool IsRawText(std::string_view name) {
+  // Compared as views, each by its length first: a page's every tag is asked.
+  static constexpr std::string_view kRaw[] = {"script", "style",   "textarea", "title",   "xmp",
+                                              "iframe", "noembed", "noframes", "noscript"};
+  return std::find(std::begin(kRaw), std::end(kRaw), name) != std::end(kRaw);
 }
 
 // The comments of the page that are markers, where the markup has them: not the marker text

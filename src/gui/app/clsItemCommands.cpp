@@ -12,10 +12,44 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
+
 namespace {
 
-void SetClipboard(const clsItem& item) {
-  QGuiApplication::clipboard()->setText(Codec::TextToQString(modItems::ClipboardText(item)));
+void SetClipboard(const std::vector<ItemPtr>& items) {
+  QGuiApplication::clipboard()->setText(Codec::TextToQString(modItems::ClipboardText(items)));
+}
+
+// The step's name for one item or several.
+std::string StepName(const char* what, size_t count) { return std::string(what) + (count > 1 ? " Items" : " Item"); }
+
+std::vector<std::string> KeysOf(const std::vector<ItemPtr>& items) {
+  std::vector<std::string> keys;
+  for (const ItemPtr& item : items) keys.push_back(item->Key());
+  return keys;
+}
+
+// The result that selects items, when the step changed the document.
+clsItemCommands::Result Selecting(bool changed, const std::vector<ItemPtr>& items) {
+  if (!changed || items.empty()) return {changed, {}, {}};
+  return {true, items.front()->Key(), KeysOf(items)};
+}
+
+// The selected items without the base item, which no command on the selection moves or removes.
+std::vector<ItemPtr> Movable(const clsDocument& document, const ctlNav& nav) {
+  std::vector<ItemPtr> items = nav.SelectedItems();
+  std::erase(items, document.Base());
+  return items;
+}
+
+// A node's siblings in the outline, itself among them.
+std::vector<QTreeWidgetItem*> Siblings(QTreeWidgetItem* node) {
+  std::vector<QTreeWidgetItem*> out;
+  QTreeWidgetItem* parent = node->parent();
+  const QTreeWidget* view = node->treeWidget();
+  const int count = parent ? parent->childCount() : view->topLevelItemCount();
+  for (int i = 0; i < count; ++i) out.push_back(parent ? parent->child(i) : view->topLevelItem(i));
+  return out;
 }
 
 std::string ClipboardText() { return Codec::TextFromQString(QGuiApplication::clipboard()->text()); }
@@ -34,7 +68,7 @@ clsItemCommands::Result clsItemCommands::AddXML(clsDocument& document, const Ite
     return {};
   }
   if (!document.Insert(parent, added.value, position, step)) return {};
-  return {true, added.value->Key()};
+  return {true, added.value->Key(), {}};
 }
 
 namespace {
@@ -95,11 +129,15 @@ clsItemCommands::Result clsItemCommands::Add(clsDocument& document, const ItemPt
   return AddXML(document, selected, end, xml, true, "add an item from the template", "Add Item");
 }
 
-void clsItemCommands::Copy(const clsItem& selected) { SetClipboard(selected); }
+void clsItemCommands::Copy(const std::vector<ItemPtr>& selected) { SetClipboard(selected); }
 
-clsItemCommands::Result clsItemCommands::Cut(clsDocument& document, const ItemPtr& selected) {
-  SetClipboard(*selected);
-  return {document.Remove(selected, "Cut Item"), {}};
+clsItemCommands::Result clsItemCommands::Cut(clsDocument& document, const std::vector<ItemPtr>& selected) {
+  SetClipboard(selected);
+  const std::string name = StepName("Cut", selected.size());
+  return {document.Group(name, [&] {
+            for (const ItemPtr& item : selected) document.Remove(item, name);
+          }),
+          {}, {}};
 }
 
 clsItemCommands::Result clsItemCommands::Paste(clsDocument& document, const ItemPtr& selected) {
@@ -109,35 +147,97 @@ clsItemCommands::Result clsItemCommands::Paste(clsDocument& document, const Item
 clsItemCommands::Result clsItemCommands::InsertClipboardText(clsDocument& document, const ItemPtr& parent,
                                                              size_t position, const std::string& text,
                                                              const std::string& what) {
-  Made<std::string> xml = modItems::ItemXMLOf(text);
-  if (!xml) {
-    prompts_.Message("Unable to paste the item.\r\nReason: " + xml.outcome.reason(), PromptIcon::Information);
+  Made<std::vector<std::string>> xmls = modItems::ItemXMLsOf(text);
+  if (!xmls) {
+    prompts_.Message("Unable to paste the item.\r\nReason: " + xmls.outcome.reason(), PromptIcon::Information);
     return {};
   }
-  // A pasted item keeps the Opened state it was copied with.
-  return AddXML(document, parent, position, xml.value, false, "paste the item", what);
+  if (xmls.value.size() == 1)
+    // A pasted item keeps the Opened state it was copied with.
+    return AddXML(document, parent, position, xmls.value.front(), false, "paste the item", what);
+  std::vector<ItemPtr> items;
+  for (const std::string& xml : xmls.value) {
+    Made<ItemPtr> item = modItems::ItemFromXML(xml, false);
+    if (!item) {
+      prompts_.Message("Unable to paste the item.\r\nReason: " + item.outcome.reason(), PromptIcon::Information);
+      return {};
+    }
+    items.push_back(item.value);
+  }
+  const std::string name = what.ends_with(" Item") ? what + "s" : what;
+  return Selecting(document.InsertItems(parent, items, position, name), items);
 }
 
 clsItemCommands::Result clsItemCommands::Move(clsDocument& document, const ctlNav& nav, int index) {
-  // Siblings are the outline's nodes, so hidden items are stepped over.
-  QTreeWidgetItem* node = nav.SelectedNode();
-  ItemPtr item = nav.SelectedItem();
-  if (!node || !item || item == document.Base()) return {};
-  QTreeWidgetItem* parent = node->parent();
-  const QTreeWidget* view = node->treeWidget();
-  int at = parent ? parent->indexOfChild(node) : view->indexOfTopLevelItem(node);
-  int count = parent ? parent->childCount() : view->topLevelItemCount();
-  int other = index == 0 ? at - 1 : at + 1;
-  if (other < 0 || other >= count) return {};
-  QTreeWidgetItem* otherNode = parent ? parent->child(other) : view->topLevelItem(other);
-  ItemPtr second = nav.ItemOf(otherNode);
-  if (!second || !document.Exchange(item, second, "Move Item")) return {};
-  return {true, item->Key()};
+  // The exchanges are planned on the outline's rows, so hidden items are stepped over; each
+  // selected row passes the unselected row beside it, and a row stopped at the edge stops the
+  // selected rows behind it.
+  const std::vector<ItemPtr> items = Movable(document, nav);
+  std::vector<std::pair<ItemPtr, ItemPtr>> exchanges;
+  std::vector<QTreeWidgetItem*> planned; // the parents whose rows are planned
+  for (const ItemPtr& item : items) {
+    QTreeWidgetItem* node = nav.NodeOf(item->Key());
+    if (!node || std::find(planned.begin(), planned.end(), node->parent()) != planned.end()) continue;
+    planned.push_back(node->parent());
+    std::vector<QTreeWidgetItem*> rows = Siblings(node);
+    if (index != 0) std::reverse(rows.begin(), rows.end());
+    for (size_t i = 1; i < rows.size(); ++i) {
+      if (!rows[i]->isSelected() || rows[i - 1]->isSelected()) continue;
+      exchanges.emplace_back(nav.ItemOf(rows[i]), nav.ItemOf(rows[i - 1]));
+      std::swap(rows[i], rows[i - 1]);
+    }
+  }
+  const std::string name = StepName("Move", items.size());
+  const bool changed = document.Group(name, [&] {
+    for (const auto& [moving, other] : exchanges)
+      if (moving && other) document.Exchange(moving, other, name);
+  });
+  return Selecting(changed, items);
 }
 
-clsItemCommands::Result clsItemCommands::Remove(clsDocument& document, const ItemPtr& selected, bool hasChildNodes) {
-  std::string text = "Are you sure you want to remove the selected item?";
+clsItemCommands::Result clsItemCommands::Indent(clsDocument& document, const ctlNav& nav) {
+  const std::vector<ItemPtr> items = Movable(document, nav);
+  const bool changed = document.Group("Indent", [&] {
+    for (const ItemPtr& item : items) {
+      // The outline follows each move, so the sibling before is read as the rows are now.
+      QTreeWidgetItem* node = nav.NodeOf(item->Key());
+      QTreeWidgetItem* parent = node ? node->parent() : nullptr;
+      const int at = parent ? parent->indexOfChild(node) : 0;
+      if (at == 0) continue;
+      QTreeWidgetItem* before = parent->child(at - 1);
+      ItemPtr newParent = nav.ItemOf(before);
+      if (!newParent || std::find(items.begin(), items.end(), newParent) != items.end()) continue;
+      // The new parent shows open, so that the item stays in sight.
+      document.SetOpened(*newParent, true);
+      document.Move(item, newParent, newParent->SubItems().size(), "Indent");
+    }
+  });
+  return Selecting(changed, items);
+}
+
+clsItemCommands::Result clsItemCommands::Outdent(clsDocument& document, const ctlNav& nav) {
+  const std::vector<ItemPtr> items = Movable(document, nav);
+  // From the last up, so that items leaving one parent keep their order below it.
+  const bool changed = document.Group("Outdent", [&] {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      ItemPtr parent = document.ParentOf(**it);
+      ItemPtr grandparent = parent ? document.ParentOf(*parent) : nullptr;
+      if (!grandparent) continue; // a sub-item of the base item stays below it
+      document.Move(*it, grandparent, grandparent->ItemSet().IndexOf(parent.get()) + 1, "Outdent");
+    }
+  });
+  return Selecting(changed, items);
+}
+
+clsItemCommands::Result clsItemCommands::Remove(clsDocument& document, const std::vector<ItemPtr>& selected,
+                                                bool hasChildNodes) {
+  std::string text = selected.size() > 1 ? "Are you sure you want to remove the selected items?"
+                                         : "Are you sure you want to remove the selected item?";
   if (hasChildNodes) text = "WARNING!!! All sub items under this item will be removed if you continue.\r\n\r\n" + text;
   if (prompts_.Question(text, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) return {};
-  return {document.Remove(selected, "Remove Item"), {}};
+  const std::string name = StepName("Remove", selected.size());
+  return {document.Group(name, [&] {
+            for (const ItemPtr& item : selected) document.Remove(item, name);
+          }),
+          {}, {}};
 }

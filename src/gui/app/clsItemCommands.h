@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class Prompts;
 class QWidget;
@@ -20,6 +21,8 @@ public:
     // The item to select after the refresh; empty keeps the navigator's selection, which selects
     // the first node when that item is gone.
     std::string selectKey;
+    // With several items to select: all of them, selectKey first.
+    std::vector<std::string> selectKeys;
   };
 
   // owner: the window that owns the New dialog and the properties dialogs.
@@ -28,18 +31,23 @@ public:
   // Adds a new last sub-item to selected: from the blank item file, or from an item template of
   // base when promptForTemplate is on (asking which when there are several).
   Result Add(clsDocument& document, const ItemPtr& selected, bool promptForTemplate);
-  // Puts selected on the clipboard; the document does not change.
-  void Copy(const clsItem& selected);
-  // Copy, then removes selected from the document.
-  Result Cut(clsDocument& document, const ItemPtr& selected);
-  // Adds the item on the clipboard as the last sub-item of selected.
+  // Commands on several items act on them in the outline's order and are one undo step each.
+  // Puts the selected items on the clipboard; the document does not change.
+  void Copy(const std::vector<ItemPtr>& selected);
+  // Copy, then removes the selected items from the document.
+  Result Cut(clsDocument& document, const std::vector<ItemPtr>& selected);
+  // Adds the items on the clipboard as the last sub-items of selected.
   Result Paste(clsDocument& document, const ItemPtr& selected);
-  // Moves the navigator's selected item up (index 0) or down (1) among the visible siblings; the
-  // hidden items between them stay where they are.
+  // Moves the navigator's selected items up (index 0) or down (1) among the visible siblings, each
+  // past the one unselected sibling beside it; the hidden items between them stay where they are.
   Result Move(clsDocument& document, const ctlNav& nav, int index);
-  // Asks, then removes selected from the document; hasChildNodes chooses the question.
-  Result Remove(clsDocument& document, const ItemPtr& selected, bool hasChildNodes);
-  // Adds the item a clipboard text carries under parent before position, with new keys; "what"
+  // Indent makes each selected item the last sub-item of its previous visible sibling (unless that
+  // one is selected too); Outdent makes it the next sibling of its parent, below the base item.
+  Result Indent(clsDocument& document, const ctlNav& nav);
+  Result Outdent(clsDocument& document, const ctlNav& nav);
+  // Asks, then removes the selected items from the document; hasChildNodes chooses the question.
+  Result Remove(clsDocument& document, const std::vector<ItemPtr>& selected, bool hasChildNodes);
+  // Adds the items a clipboard text carries under parent before position, with new keys; "what"
   // names the step. Tells why when the text holds no item.
   Result InsertClipboardText(clsDocument& document, const ItemPtr& parent, size_t position,
                              const std::string& text, const std::string& what);

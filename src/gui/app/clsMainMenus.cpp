@@ -7,9 +7,11 @@
 #include "gui/web/frmPublish.h"
 
 #include <QClipboard>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QTreeWidgetItem>
 
 void clsMainMenus::BuildMenus(frmMain& w) {
@@ -17,6 +19,7 @@ void clsMainMenus::BuildMenus(frmMain& w) {
   BuildItemMenu(w);
   BuildOptionsMenu(w);
   BuildHelpMenu(w);
+  BuildToolBar(w);
   // The Item menu is also the navigator's context menu; its shortcuts act in the whole window.
   for (QAction* a : mnuItem->actions()) a->setShortcutContext(Qt::WindowShortcut);
 }
@@ -34,6 +37,7 @@ void clsMainMenus::BuildTreeMenu(frmMain& w) {
   mnuProperties = w.Entry(mnuTree, "Propert&ies..", [&w] { w.TreeProperties(); });
   mnuTree->addSeparator();
   mnuExport = w.Entry(mnuTree, "&Export..", [&w] { w.ExportTree(); }, QKeySequence("Ctrl+E"));
+  mnuCheckSite = w.Entry(mnuTree, "Chec&k Site\u2026", [&w] { w.CheckSite(); });
   mnuPublish = w.Entry(mnuTree, "&Publish to Site\u2026", [&w] { w.PublishToSite(); });
   mnuUndoPublish = w.Entry(mnuTree, "Undo &Last Publish", [&w] { w.UndoLastPublish(); });
   mnuTree->addSeparator();
@@ -57,10 +61,23 @@ void clsMainMenus::BuildItemMenu(frmMain& w) {
   mnuItem->addSeparator();
   mnuMoveUp = w.Entry(mnuItem, "Move &Up", [&w] { w.MoveItem(0); });
   mnuMoveDown = w.Entry(mnuItem, "Move &Down", [&w] { w.MoveItem(1); });
+  // Shift+Up and Down are Move Up and Down; Tab stays the key that leaves the outline.
+  mnuIndent = w.Entry(mnuItem, "I&ndent", [&w] { w.IndentItem(true); }, QKeySequence("Alt+Shift+Right"));
+  mnuOutdent = w.Entry(mnuItem, "&Outdent", [&w] { w.IndentItem(false); }, QKeySequence("Alt+Shift+Left"));
   mnuItem->addSeparator();
   mnuRemoveItem = w.Entry(mnuItem, "&Remove", [&w] { w.RemoveItem(); }, QKeySequence(Qt::Key_Delete));
   mnuItem->addSeparator();
   mnuItemProperties = w.Entry(mnuItem, "Propert&ies..", [&w] { w.ItemProperties(); }, QKeySequence("Ctrl+I"));
+  mnuItem->addSeparator();
+  // Find leaves the keyboard in its field, so it is no command that gives it back to the outline.
+  mnuFind = mnuItem->addAction("&Find", QKeySequence::Find);
+  QObject::connect(mnuFind, &QAction::triggered, &w, [&w] {
+    w.tree_->nFind()->setFocus(Qt::ShortcutFocusReason);
+    w.tree_->nFind()->selectAll();
+  });
+  mnuFindNext = w.Entry(mnuItem, "Find Ne&xt", [&w] { w.tree_->FindNext(); }, QKeySequence(Qt::Key_F3));
+  mnuExpandAll = w.Entry(mnuItem, "&Expand All", [&w] { w.tree_->ExpandAll(true); });
+  mnuCollapseAll = w.Entry(mnuItem, "Co&llapse All", [&w] { w.tree_->ExpandAll(false); });
   QObject::connect(mnuItem, &QMenu::aboutToShow, &w, &frmMain::EnableItemMenu);
 }
 
@@ -90,9 +107,47 @@ void clsMainMenus::BuildOptionsMenu(frmMain& w) {
   });
   mnuOptions->addSeparator();
   mnuMedia = w.Entry(mnuOptions, "&Media Library..", [&w] { w.MediaLibrary(); });
-  for (QAction* a : {mnuGraphicalEditing, mnuPreviewPane, mnuForceDimensions, mnuPromptForTemplate, mnuAlwaysUseBlank})
+  mnuToolbar = w.Entry(mnuOptions, "&Toolbar", [&w] {
+    w.ToggleSetting("ViewToolbar", true);
+    w.toolBar->setVisible(w.Option("ViewToolbar", true));
+  });
+  mnuShowLinks = w.Entry(mnuOptions, "Show &Links", [&w] {
+    w.ToggleSetting("ViewLinks", false);
+    w.tree_->setLinksShown(w.Option("ViewLinks", false));
+    w.EnableForm();
+  });
+  for (QAction* a : {mnuGraphicalEditing, mnuPreviewPane, mnuForceDimensions, mnuPromptForTemplate, mnuAlwaysUseBlank,
+                     mnuShowLinks, mnuToolbar})
     a->setCheckable(true);
   QObject::connect(mnuOptions, &QMenu::aboutToShow, &w, &frmMain::EnableOptionMenu);
+}
+
+void clsMainMenus::BuildToolBar(frmMain& w) {
+  toolBar = w.addToolBar("Toolbar");
+  toolBar->setObjectName("toolBar");
+  toolBar->setMovable(false);
+  toolBar->setFloatable(false);
+  toolBar->setIconSize(QSize(16, 16));
+  struct Tool {
+    QAction* entry;
+    const char* icon; // the theme's name, and the file of the program's own
+  };
+  const std::vector<std::vector<Tool>> groups = {
+      {{mnuNew, "document-new"}, {mnuOpen, "document-open"}, {mnuSave, "document-save"}},
+      {{mnuUndo, "edit-undo"}, {mnuRedo, "edit-redo"}},
+      {{mnuNewSubItem, "list-add"}, {mnuRemoveItem, "list-remove"}, {mnuMoveUp, "go-up"}, {mnuMoveDown, "go-down"},
+       {mnuIndent, "format-indent-more"}, {mnuOutdent, "format-indent-less"}, {mnuItemProperties, "document-properties"}},
+      {{mnuExport, "document-export"}, {mnuPublish, "document-send"}},
+  };
+  for (const std::vector<Tool>& group : groups) {
+    if (!toolBar->actions().isEmpty()) toolBar->addSeparator();
+    for (const Tool& tool : group) {
+      tool.entry->setIcon(QIcon::fromTheme(tool.icon, QIcon(QString(":/branchwork/icons/") + tool.icon + ".svg")));
+      toolBar->addAction(tool.entry);
+    }
+  }
+  // Shown or hidden in the Options menu alone, where the setting is kept.
+  toolBar->toggleViewAction()->setVisible(false);
 }
 
 void clsMainMenus::BuildHelpMenu(frmMain& w) {
@@ -119,6 +174,7 @@ void clsMainMenus::EnableTree(frmMain& w) {
   for (QAction* a : {mnuClose, mnuSave, mnuSaveAs, mnuProperties, mnuExport}) a->setEnabled(loaded);
   for (QAction* a : {mnuNew, mnuNewFromSite, mnuOpen, mnuExit}) a->setEnabled(true);
   mnuPublish->setEnabled(loaded && w.doc_.IsOpen());
+  mnuCheckSite->setEnabled(loaded);
   mnuUndoPublish->setEnabled(loaded && w.doc_.IsOpen() && frmPublish::CanUndo(*w.doc_.Base()));
 }
 
@@ -131,13 +187,18 @@ void clsMainMenus::EnableItem(frmMain& w) {
   mnuUndo->setText(Codec::TextToQString(w.doc_.CanUndo() ? "&Undo " + w.doc_.UndoName() : std::string("&Undo")));
   mnuRedo->setEnabled(loaded && w.doc_.CanRedo());
   mnuRedo->setText(Codec::TextToQString(w.doc_.CanRedo() ? "&Redo " + w.doc_.RedoName() : std::string("&Redo")));
-  bool first = false, last = false;
-  if (QTreeWidgetItem* node = w.tree_->SelectedNode()) {
+  // With several items selected, the commands that act on a selection are offered, and the
+  // edges decide per item.
+  const size_t count = w.tree_->SelectedItems().size();
+  const bool several = count > 1;
+  bool first = false, last = false, top = false;
+  if (QTreeWidgetItem* node = w.tree_->SelectedNode(); node && !several) {
     QTreeWidgetItem* parent = node->parent();
     int count = parent ? parent->childCount() : w.tree_->nView()->topLevelItemCount();
     int at = parent ? parent->indexOfChild(node) : w.tree_->nView()->indexOfTopLevelItem(node);
     first = at == 0;
     last = at == count - 1;
+    top = !parent || !parent->parent();
   }
   bool pasteable = modItems::IsClipboardText(Codec::TextFromQString(QGuiApplication::clipboard()->text()));
   mnuNewSubItem->setEnabled(selected && loaded);
@@ -147,14 +208,19 @@ void clsMainMenus::EnableItem(frmMain& w) {
   mnuPasteItem->setEnabled(selected && loaded && pasteable);
   mnuMoveUp->setEnabled(selected && editable && !first);
   mnuMoveDown->setEnabled(selected && editable && !last);
+  mnuIndent->setEnabled(selected && editable && !first);
+  mnuOutdent->setEnabled(selected && editable && !top);
   mnuRemoveItem->setEnabled(selected && editable);
   mnuItemProperties->setEnabled(selected && loaded);
+  for (QAction* a : {mnuFind, mnuFindNext, mnuExpandAll, mnuCollapseAll}) a->setEnabled(loaded);
 }
 
 void clsMainMenus::EnableOption(frmMain& w) {
   mnuPreviewPane->setChecked(w.Option("ViewPreviewPane", true));
   mnuGraphicalEditing->setChecked(w.Option("ViewGraphicalEdit", false));
   mnuForceDimensions->setChecked(w.Option("ForceDimensions", false));
+  mnuShowLinks->setChecked(w.Option("ViewLinks", false));
+  mnuToolbar->setChecked(w.Option("ViewToolbar", true));
   bool templates = w.Option("PromptForTemplate", true);
   mnuPromptForTemplate->setChecked(templates);
   mnuAlwaysUseBlank->setChecked(!templates);

@@ -1,6 +1,7 @@
 #pragma once
 class QAction;
 class QMenu;
+class QToolBar;
 class frmMain;
 
 // The main window's menus: what each holds, in order, with captions and shortcuts, and when each
@@ -9,13 +10,15 @@ class frmMain;
 class clsMainMenus {
 public:
   QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
+  QToolBar* toolBar;
   QAction *mnuNew, *mnuNewFromSite, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
-  QAction *mnuPublish, *mnuUndoPublish;
+  QAction *mnuPublish, *mnuUndoPublish, *mnuCheckSite;
   QAction *mnuUndo, *mnuRedo;
-  QAction *mnuNewSubItem, *mnuImportItems, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuRemoveItem,
+  QAction *mnuNewSubItem, *mnuImportItems, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuIndent, *mnuOutdent, *mnuRemoveItem,
+      *mnuFind, *mnuFindNext, *mnuExpandAll, *mnuCollapseAll,
       *mnuItemProperties;
   QAction *mnuGraphicalEditing, *mnuPreviewPane, *mnuForceDimensions, *mnuPromptForTemplate,
-      *mnuAlwaysUseBlank, *mnuMedia;
+      *mnuAlwaysUseBlank, *mnuMedia, *mnuShowLinks, *mnuToolbar;
   QAction *mnuExplorerStyleTree, *mnuHelpStyleTree, *mnuMacintoshStyleTree, *mnuMenuStyleTree, *mnuOsterly,
       *mnuAbout;
 
@@ -33,4 +36,6 @@ private:
   void BuildItemMenu(frmMain& w);
   void BuildOptionsMenu(frmMain& w);
   void BuildHelpMenu(frmMain& w);
+  // The toolbar: the most used entries, with the desktop theme's icons or the program's own.
+  void BuildToolBar(frmMain& w);
 };

@@ -67,7 +67,7 @@ void clsRecoveryOffer::Offer() {
     const int answer = prompts_.Choose(
         "Branchwork ended without saving the changes to [" + name + "]. They were last changed on " +
             modRecovery::TimeText(copy.made) + ".\r\nRecover them now, discard them, or decide at the next start?",
-        {"Recover", "Discard", "Later"}, 0, 2, PromptIcon::Question);
+        {"&Recover", "&Discard", "&Later"}, 0, 2, PromptIcon::Question);
     if (answer == 1) modRecovery::Discard(copy.path);
     else if (answer == 0) guarded_("Recover", [&] { Recover(copy); });
   }

@@ -6,6 +6,9 @@
 #include "gui/app/PreviewPage.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/app/clsRecentFiles.h"
+#include "gui/app/ctlStartPage.h"
+#include "gui/app/modDroppedFiles.h"
+#include "core/import/modImport.h"
 #include "core/app/clsRecoveryKeeper.h"
 #include "core/app/modItems.h"
 #include "core/app/modMain.h"
@@ -21,20 +24,29 @@
 #include "gui/base/modLayout.h"
 #include "gui/web/frmExport.h"
 #include "gui/web/frmPublish.h"
+#include "gui/app/frmSiteCheck.h"
 #include "core/web/modPage.h"
 #include "core/base/Prompts.h"
 
 #include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
@@ -69,9 +81,12 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
     : QMainWindow(parent), prompts_(prompts), folders_(folders),
       iniFile_(iniFile.empty() ? folders.SettingsFile : iniFile), form_(prompts, doc_, folders.MediaPath) {
   setWindowTitle("Branchwork");
-  split_ = new QSplitter(Qt::Horizontal, this);
+  // The outline and the preview side by side, or the start page while no tree is open.
+  panes_ = new QStackedWidget(this);
+  setCentralWidget(panes_);
+  split_ = new QSplitter(Qt::Horizontal, panes_);
   split_->setChildrenCollapsible(false);
-  setCentralWidget(split_);
+  panes_->addWidget(split_);
   tree_ = new ctlNav(split_);
   tree_->setPictureFolder(folders_.EnginePath + "Media/");
   tree_->setMediaFolder(folders_.MediaPath);
@@ -83,7 +98,11 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   split_->addWidget(tree_);
   split_->addWidget(browser_);
   split_->installEventFilter(this);
+  setAcceptDrops(true);
   BuildMenus(*this);
+  startPage_ = new ctlStartPage(mnuNew, mnuNewFromSite, mnuOpen, panes_);
+  panes_->addWidget(startPage_);
+  BuildStatusBar();
 
   connect(tree_, &ctlNav::KeyDown, this, &frmMain::OnTreeKeyDown);
   connect(tree_, &ctlNav::MouseUp, this, &frmMain::OnTreeMouseUp);
@@ -92,7 +111,9 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
     Guarded("Edit Text", [&] { EditText(key, text); });
   });
   tree_->Opening = [this](clsItem& item, bool opened) { doc_.SetOpened(item, opened); };
-  tree_->DragText = [](const clsItem& item) { return Codec::TextToQString(modItems::ClipboardText(item)); };
+  tree_->DragText = [](const std::vector<ItemPtr>& items) {
+    return Codec::TextToQString(modItems::ClipboardText(items));
+  };
   tree_->Dropping = [this](const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy,
                            bool drop) {
     bool taken = false;
@@ -102,7 +123,10 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   doc_.AddListener(this);
   outline_ = std::make_unique<clsOutlineEdit>(
       doc_, *tree_, [this](const std::string& select) { RefreshForm(select); }, [this] { Followed(); });
-  connect(tree_, &ctlNav::SelectionChanged, this, [this] { EnableItemMenu(); });
+  connect(tree_, &ctlNav::SelectionChanged, this, [this] {
+    EnableItemMenu();
+    ShowStatus();
+  });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { EnableItemMenu(); });
   connect(browser_, &QWebEngineView::titleChanged, this, &frmMain::TitleChanged);
 
@@ -123,6 +147,8 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   recovery_ = std::make_unique<clsRecoveryOffer>(
       prompts_, doc_, form_, folders_.RecoveryPath,
       [this](const QString& what, const std::function<void()>& step) { Guarded(what, step); }, nullptr);
+  tree_->setLinksShown(Option("ViewLinks", false));
+  toolBar->setVisible(Option("ViewToolbar", true));
   RefreshForm();
   RestoreLayout();
 }
@@ -192,6 +218,7 @@ void frmMain::RefreshForm(const std::string& selectedKey) {
   }
   EnableTreeMenu();
   EnableItemMenu();
+  ShowStatus();
   RefreshPreview();
 }
 
@@ -203,6 +230,42 @@ void frmMain::ShowCaption() {
   const std::string label = modTree::TreeLabel(form_.FileName());
   setWindowTitle(Codec::TextToQString("Branchwork - [" + label + "]" + (form_.ReadOnly() ? " (Read-Only)" : "") +
                                       (doc_.Changed() ? "*" : "")));
+}
+
+void frmMain::BuildStatusBar() {
+  statusItems = new QLabel(this);
+  statusSelection = new QLabel(this);
+  statusLink = new QLabel(this);
+  statusLink->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  statusLast = new QLabel(this);
+  openPageButton = new QPushButton("Open &Page", this);
+  showFolderButton = new QPushButton("Show F&older", this);
+  for (QPushButton* b : {openPageButton, showFolderButton}) {
+    b->setFlat(true);
+    b->hide();
+  }
+  connect(openPageButton, &QPushButton::clicked, this, [this] {
+    OpenWebSite(Codec::LinkFromQString(QUrl::fromLocalFile(Codec::PathToQString(exportedFolder_ + "tree.html")).toString(QUrl::FullyEncoded)), false);
+  });
+  connect(showFolderButton, &QPushButton::clicked, this, [this] {
+    OpenWebSite(Codec::LinkFromQString(QUrl::fromLocalFile(Codec::PathToQString(exportedFolder_)).toString(QUrl::FullyEncoded)), false);
+  });
+  statusBar()->addWidget(statusItems);
+  statusBar()->addWidget(statusSelection);
+  statusBar()->addWidget(statusLink, 1);
+  statusBar()->addPermanentWidget(statusLast);
+  statusBar()->addPermanentWidget(openPageButton);
+  statusBar()->addPermanentWidget(showFolderButton);
+}
+
+void frmMain::ShowStatus() {
+  const bool loaded = doc_.IsOpen();
+  const size_t items = loaded ? tree_->NodeCount() - 1 : 0; // the base item is the tree itself
+  statusItems->setText(loaded ? QString("%1 item%2").arg(items).arg(items == 1 ? "" : "s") : QString());
+  const size_t selected = loaded ? tree_->SelectedItems().size() : 0;
+  statusSelection->setText(selected > 1 ? QString("%1 selected").arg(selected) : QString());
+  ItemPtr item = loaded ? tree_->SelectedItem() : nullptr;
+  statusLink->setText(item && item != doc_.Base() ? Codec::LinkToQString(item->TextOr(PropNames::LinkURL)) : QString());
 }
 
 void frmMain::RefreshPreview() {
@@ -250,7 +313,13 @@ void frmMain::EnableForm() {
   bool both = documentView && Option("ViewPreviewPane", true);
   if (bothPanes_ && !both) splitSizes_ = split_->sizes();
   tree_->setVisible(documentView);
-  browser_->setVisible(!documentView || both);
+  // With no tree open the start page shows; the About page only when asked for.
+  panes_->setCurrentWidget(!loaded && !aboutShown_ ? static_cast<QWidget*>(startPage_) : split_);
+  // A recent tree is opened through its menu entry, which drops one that no longer exists.
+  if (!loaded && recent_) startPage_->setRecent(recent_->Files(), [this](size_t row) {
+    if (row < recent_->Entries().size()) recent_->Entries()[row]->trigger();
+  });
+  browser_->setVisible(aboutShown_ || both);
   if (both && !bothPanes_) split_->setSizes(splitSizes_);
   bothPanes_ = both;
   split_->refresh(); // at once, not at the next pass of the event loop
@@ -398,10 +467,13 @@ void frmMain::AddItem() {
     RunCommand([&] { return itemCommands_.Add(doc_, item, Option("PromptForTemplate", true)); });
 }
 void frmMain::CutItem() {
-  if (ItemPtr item = tree_->SelectedItem()) RunCommand([&] { return itemCommands_.Cut(doc_, item); });
+  const std::vector<ItemPtr> items = tree_->SelectedItems();
+  const std::string next = tree_->KeyAfterRemoving();
+  if (!items.empty()) RunCommand([&] { return Placed(itemCommands_.Cut(doc_, items), next); });
 }
 void frmMain::CopyItem() {
-  if (ItemPtr item = tree_->SelectedItem()) itemCommands_.Copy(*item);
+  const std::vector<ItemPtr> items = tree_->SelectedItems();
+  if (!items.empty()) itemCommands_.Copy(items);
 }
 void frmMain::PasteItem() {
   if (ItemPtr item = tree_->SelectedItem()) RunCommand([&] { return itemCommands_.Paste(doc_, item); });
@@ -409,15 +481,37 @@ void frmMain::PasteItem() {
 void frmMain::MoveItem(int index) {
   RunCommand([&] { return itemCommands_.Move(doc_, *tree_, index); });
 }
+void frmMain::IndentItem(bool indent) {
+  RunCommand([&] { return indent ? itemCommands_.Indent(doc_, *tree_) : itemCommands_.Outdent(doc_, *tree_); });
+}
 void frmMain::RemoveItem() {
-  ItemPtr item = tree_->SelectedItem();
-  bool branch = tree_->SelectedNode() && tree_->SelectedNode()->childCount() > 0;
-  if (item) RunCommand([&] { return itemCommands_.Remove(doc_, item, branch); });
+  std::vector<ItemPtr> items = tree_->SelectedItems();
+  std::erase(items, doc_.Base());
+  bool branch = false;
+  for (const ItemPtr& item : items)
+    if (QTreeWidgetItem* node = tree_->NodeOf(item->Key())) branch = branch || node->childCount() > 0;
+  const std::string next = tree_->KeyAfterRemoving();
+  if (!items.empty()) RunCommand([&] { return Placed(itemCommands_.Remove(doc_, items, branch), next); });
+}
+clsItemCommands::Result frmMain::Placed(clsItemCommands::Result result, const std::string& next) {
+  // The selection takes the removed items' place rather than falling to the base item.
+  if (result.changed && result.selectKey.empty()) result.selectKey = next;
+  return result;
 }
 void frmMain::RunCommand(const std::function<clsItemCommands::Result()>& command) {
   clsItemCommands::Result result;
+  // The outline stays where it was; the selection is brought into sight only if it left it.
+  QScrollBar* scroll = tree_->nView()->verticalScrollBar();
+  const int top = scroll->value();
+  std::vector<std::string> selected;
+  for (const ItemPtr& item : tree_->SelectedItems()) selected.push_back(item->Key());
   Edit([&] { result = command(); });
-  if (result.changed && !result.selectKey.empty()) tree_->setSelectedKey(result.selectKey);
+  // A command that changed nothing leaves the selection as it was, several rows and all.
+  if (!result.changed && selected.size() > 1) tree_->setSelectedKeys(selected);
+  else if (result.changed && !result.selectKeys.empty()) tree_->setSelectedKeys(result.selectKeys);
+  else if (result.changed && !result.selectKey.empty()) tree_->setSelectedKey(result.selectKey);
+  scroll->setValue(top);
+  if (QTreeWidgetItem* node = tree_->SelectedNode()) tree_->nView()->scrollToItem(node);
 }
 
 void frmMain::Undo() {
@@ -437,11 +531,38 @@ void frmMain::ItemProperties() {
   frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
   dialog.setImportFolder(folders_.ImportPath);
   dialog.setMediaFolder(folders_.MediaPath);
+  std::vector<ItemPtr> items = tree_->SelectedItems();
+  std::erase(items, doc_.Base());
+  if (items.size() > 1) return ItemsProperties(dialog, items);
   // The dialog edits a copy of the item's own properties; the document takes the changed copy.
   dialog.setProps(item->Props());
   dialog.exec();
   if (!dialog.IsOk()) return;
   Edit([&] { doc_.SetProps(item, dialog.Props(), "Item Properties"); });
+}
+
+void frmMain::ItemsProperties(frmItem& dialog, const std::vector<ItemPtr>& items) {
+  std::vector<clsPropSet> all;
+  for (const ItemPtr& item : items) all.push_back(item->Props());
+  dialog.setProps(all);
+  dialog.exec();
+  if (!dialog.IsOk()) return;
+  // Only the fields the user changed reach the items, each keeping the rest of its own.
+  const std::vector<std::string> changed = dialog.ChangedNames();
+  const clsPropSet edited = dialog.Props();
+  RunCommand([&] {
+    const bool done = doc_.Group("Item Properties", [&] {
+      for (const ItemPtr& item : items) {
+        clsPropSet props = item->Props();
+        for (const std::string& name : changed)
+          if (clsProp* prop = props.Find(name); prop && edited.Exists(name)) *prop = edited.Item(name);
+        doc_.SetProps(item, std::move(props), "Item Properties");
+      }
+    });
+    clsItemCommands::Result result{done, items.front()->Key(), {}};
+    for (const ItemPtr& each : items) result.selectKeys.push_back(each->Key());
+    return result;
+  });
 }
 
 void frmMain::TreeProperties() {
@@ -472,6 +593,7 @@ void frmMain::EditText(const std::string& key, const std::string& text) {
 }
 
 bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy, bool drop) {
+  if (data && data->hasUrls() && !data->hasFormat(ctlNav::kKeyFormat)) return DropFiles(data, node, drop);
   ItemPtr target = tree_->ItemOf(node);
   if (!target || !doc_.IsOpen() || !data) return false;
   ItemPtr parent = target;
@@ -481,18 +603,38 @@ bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropP
     if (!parent) return false; // nothing lies beside the base item
     position = parent->ItemSet().IndexOf(target.get()) + (place == ctlNav::DropPlace::After ? 1 : 0);
   }
-  // A drag from this outline names its item; without Ctrl it is moved, keys and all.
-  ItemPtr moving;
+  // A drag from this outline names its items; without Ctrl they are moved, keys and all, in
+  // their order, as one step.
+  std::vector<ItemPtr> moving;
   const QList<QByteArray> source = data->data(ctlNav::kKeyFormat).split(' ');
-  if (source.size() == 3 && source[0] == QByteArray::number(QCoreApplication::applicationPid()) &&
+  if (source.size() >= 3 && source[0] == QByteArray::number(QCoreApplication::applicationPid()) &&
       source[1] == QByteArray::number(quintptr(tree_)))
-    moving = tree_->ItemOf(tree_->NodeOf(source[2].toStdString()));
-  if (moving && !copy) {
+    for (qsizetype i = 2; i < source.size(); ++i)
+      if (ItemPtr item = tree_->ItemOf(tree_->NodeOf(source[i].toStdString()))) moving.push_back(item);
+  if (!moving.empty() && !copy) {
     position = std::min(position, parent->SubItems().size());
-    if (!doc_.CanMove(*moving, *parent, position)) return false;
+    // They land before the first item at the place that is not one of them.
+    ItemPtr anchor;
+    for (size_t at = position; at < parent->SubItems().size() && !anchor; ++at)
+      if (std::find(moving.begin(), moving.end(), parent->SubItems()[at]) == moving.end()) anchor = parent->SubItems()[at];
+    bool allowed = false;
+    for (const ItemPtr& item : moving) {
+      if (!doc_.CanMove(*item, *parent)) return false;
+      allowed = allowed || doc_.CanMove(*item, *parent, position);
+    }
+    if (!allowed && moving.size() == 1) return false;
     if (!drop) return true;
     bool moved = false;
-    Edit([&] { moved = doc_.Move(moving, parent, position, "Move Item"); }, moving->Key());
+    const std::string name = moving.size() > 1 ? "Move Items" : "Move Item";
+    RunCommand([&] {
+      moved = doc_.Group(name, [&] {
+        for (const ItemPtr& item : moving)
+          doc_.Move(item, parent, anchor ? parent->ItemSet().IndexOf(anchor.get()) : parent->SubItems().size(), name);
+      });
+      clsItemCommands::Result result{moved, moving.front()->Key(), {}};
+      for (const ItemPtr& item : moving) result.selectKeys.push_back(item->Key());
+      return result;
+    });
     return moved;
   }
   // A copy, or an item from another editor: the clipboard's text, read as Paste reads it.
@@ -507,6 +649,51 @@ bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropP
     return result;
   });
   return added;
+}
+
+std::vector<std::string> frmMain::DroppedFiles(const QMimeData* data) {
+  std::vector<std::string> files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.push_back(Codec::PathFromQString(url.toLocalFile()));
+  return files;
+}
+
+bool frmMain::DropFiles(const QMimeData* data, QTreeWidgetItem* node, bool drop) {
+  const std::vector<std::string> files = DroppedFiles(data);
+  // A tree file opens, as Open would open it.
+  for (const std::string& file : files)
+    if (modCommon::EqualsNoCase(modCommon::ExtensionOf(file), AppFolders::TreeExt)) {
+      if (drop) QTimer::singleShot(0, this, [this, file] { Guarded("Open", [&] { OpenFile(file); }); });
+      return true;
+    }
+  ItemPtr parent = tree_->ItemOf(node);
+  if (!parent || !doc_.IsOpen()) return false;
+  // Links lead from the site the tree is published to, else from the tree's own folder.
+  std::string linkBase = frmPublish::RememberedSite(*doc_.Base());
+  if (linkBase.empty()) linkBase = doc_.TreeFolder();
+  ImportNode outline;
+  {
+    WaitCursor wait;
+    outline = modDroppedFiles::Outline(files, linkBase);
+  }
+  if (outline.children.empty()) return false;
+  if (!drop) return true;
+  const modImport::ItemStyles styles =
+      modImport::StylesOf(*doc_.Base(), modTree::ReadItemFile(folders_.BlankItemFile).value);
+  const std::vector<ItemPtr> items = modImport::BuildItems(outline, styles);
+  bool added = false;
+  Edit([&] { added = doc_.InsertItems(parent, items, parent->SubItems().size(), "Drop Items"); },
+       items.empty() ? std::string() : items.front()->Key());
+  return added;
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+  // A tree file dropped anywhere on the window opens.
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+  if (DropFiles(event->mimeData(), nullptr, true)) event->acceptProposedAction();
 }
 
 // ---- The document's events.
@@ -524,6 +711,7 @@ void frmMain::DocumentStateChanged() {
 
 void frmMain::Followed() {
   ShowCaption();
+  ShowStatus();
   EnableTreeMenu();
   EnableItemMenu();
   RefreshPreview();
@@ -549,6 +737,12 @@ void frmMain::ExportTree() {
   frmExport dialog(prompts_, settings_, folders_.ExportPath, folders_.MediaPath, this);
   dialog.ShowForm(doc_.Base());
   dialog.exec();
+  if (!dialog.Exported()) return;
+  // The status bar says where the page went, and offers to open it and its folder.
+  exportedFolder_ = dialog.ExportedFolder();
+  statusLast->setText("Exported to " + Codec::PathToQString(exportedFolder_));
+  openPageButton->show();
+  showFolderButton->show();
 }
 void frmMain::PublishToSite() {
   if (!doc_.IsOpen()) return;
@@ -557,6 +751,7 @@ void frmMain::PublishToSite() {
   dialog.ShowForm(base, frmPublish::RememberedSite(*base), frmPublish::RememberedMenu(*base));
   dialog.exec();
   // The tree remembers where it was published, as one step that Undo takes back.
+  if (dialog.Published()) statusLast->setText("Published to " + Codec::PathToQString(dialog.SiteFolder()));
   if (dialog.Published())
     Edit([&] {
       const std::string address = dialog.SiteAddress();
@@ -584,6 +779,29 @@ void frmMain::UndoLastPublish() {
   }
   bool failed = !report.outcome.ok() || report.Count(modPublish::PageOutcome::Failed) > 0;
   prompts_.Message(modPublish::UndoSummary(report), failed ? PromptIcon::Exclamation : PromptIcon::Information);
+}
+
+void frmMain::CheckSite() {
+  if (!doc_.IsOpen()) return;
+  const ItemPtr base = doc_.Base();
+  std::string site = frmPublish::RememberedSite(*base);
+  if (site.empty()) site = prompts_.PickFolder("Site's folder", {});
+  if (site.empty()) return;
+  modSiteCheck::Options options;
+  if (std::string menu = frmPublish::RememberedMenu(*base); !menu.empty()) options.menuFolder = menu;
+  modSiteCheck::Report report;
+  {
+    WaitCursor wait;
+    report = modSiteCheck::CheckSite(*base, site, options);
+  }
+  if (!ShowOutcome(prompts_, report.outcome)) return;
+  tree_->setMarks(frmSiteCheck::Marks(report));
+  frmSiteCheck dialog(report, this);
+  dialog.exec();
+  if (!dialog.IsOk()) return;
+  ItemPtr parent = tree_->SelectedItem() ? tree_->SelectedItem() : base;
+  std::vector<ItemPtr> items = frmSiteCheck::NewItems(prompts_, site, dialog.Chosen(), options, *base, folders_.BlankItemFile);
+  if (!items.empty()) Edit([&] { doc_.InsertItems(parent, items, parent->SubItems().size(), "Add to Menu"); }, items.front()->Key());
 }
 
 void frmMain::MediaLibrary() {

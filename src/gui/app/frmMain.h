@@ -27,11 +27,15 @@ class QMenu;
 class QMimeData;
 class QSplitter;
 class QTreeWidgetItem;
+class frmItem;
 class clsRecentFiles;
 class QUrl;
 class QWebEngineView;
 class QTimer;
 class clsRecoveryKeeper;
+class ctlStartPage;
+class QLabel;
+class QPushButton;
 namespace modRecovery { struct Copy; }
 
 // The editor's one main window: it owns the document, its controller and the settings, shows
@@ -80,9 +84,15 @@ public:
   bool SaveFile(bool forcePrompt);
 
   // Opens the tree named on the command line (relative to the current folder); one that cannot
-  // be read is reported as any failed open and leaves no document.
+  // be read is reported as any failed open and keeps the open document.
   void OpenAtStart(const std::string& path);
   clsRecentFiles& RecentFiles() { return *recent_; }
+  // What shows while no tree is open.
+  ctlStartPage* StartPage() const { return startPage_; }
+  // The status bar's parts: the items, the selection, the selected item's link, the last export
+  // or publish; after an export, the buttons that open its page and its folder.
+  QLabel *statusItems, *statusSelection, *statusLink, *statusLast;
+  QPushButton *openPageButton, *showFolderButton;
   // The outline and the preview, side by side.
   QSplitter* Splitter() const { return split_; }
   // Offers, one by one, the recovery copies that editors no longer running left behind.
@@ -96,6 +106,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Coming back to the window, the open file is checked for changes made by other programs.
   bool event(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
 
@@ -123,6 +135,10 @@ private:
   void NewFromSite();
   void PublishToSite();
   void UndoLastPublish();
+  // Checks the site the tree was published to (asking for its folder when the tree has none):
+  // marks the items whose links are broken and lists the pages no item links to, of which the
+  // chosen ones go below the selected item as one undo step.
+  void CheckSite();
   // The same below the selected item of the open document.
   void ImportItems();
   // Entries whose dialogs or commands are built elsewhere.
@@ -131,8 +147,14 @@ private:
   void CopyItem();
   void PasteItem();
   void MoveItem(int index);
+  // Indent, or with false Outdent, the selected items.
+  void IndentItem(bool indent);
   void RemoveItem();
+  // A command that removed the selection selects next, unless it names an item itself.
+  static clsItemCommands::Result Placed(clsItemCommands::Result result, const std::string& next);
   void ItemProperties();
+  // Item Properties on several items: one step that sets only the fields the user changed.
+  void ItemsProperties(frmItem& dialog, const std::vector<ItemPtr>& items);
   // Runs an Item menu command as one edit and selects the item it names.
   void RunCommand(const std::function<clsItemCommands::Result()>& command);
   void Undo();
@@ -141,6 +163,10 @@ private:
   void EditText(const std::string& key, const std::string& text);
   // The outline's drop handling: whether a drop is taken, and with drop set, taking it.
   bool OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropPlace place, bool copy, bool drop);
+  // Files from the file manager: a tree file opens; pages and folders become the last sub-items
+  // of node's item, named and linked as New from Site names and links them.
+  bool DropFiles(const QMimeData* data, QTreeWidgetItem* node, bool drop);
+  static std::vector<std::string> DroppedFiles(const QMimeData* data);
 
   // The document's state: caption, menus, recent files and the recovery copy follow it. Its
   // changes are the outline's.
@@ -151,6 +177,8 @@ private:
   // After the outline followed a step: the rest of the window.
   void Followed();
   void ShowCaption();
+  void ShowStatus();
+  void BuildStatusBar();
   // Every menu command and outline action runs through here: an error is told, never fatal.
   void Guarded(const QString& what, const std::function<void()>& action);
   void TreeProperties();
@@ -170,6 +198,9 @@ private:
   std::unique_ptr<clsOutlineEdit> outline_;
   QWebEngineView* browser_;
   QSplitter* split_;
+  class QStackedWidget* panes_;
+  ctlStartPage* startPage_ = nullptr;
+  std::string exportedFolder_; // the last export's, for the status bar's buttons
   clsRecentFiles* recent_ = nullptr;
   // The split while both panes show; applied again when they show together next.
   QList<int> splitSizes_{1, 1};

@@ -9,9 +9,12 @@
 #include "core/model/modCommon.h"
 #include "core/model/modMedia.h"
 #include "gui/base/modList.h"
+#include "gui/base/modPicture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -56,6 +59,10 @@ constexpr int kNameWidth = 170;
 std::string Bytes(const QVariant& v) { return v.toByteArray().toStdString(); }
 // File names are shown as the file system spells them.
 QString Shown(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+
+// The rows' pictures, small and large.
+constexpr int kSmallPicture = 16;
+constexpr int kLargePicture = 48;
 
 } // namespace
 
@@ -113,6 +120,9 @@ void frmMedia::MakeList() {
   imageList->header()->setSortIndicatorShown(true);
   imageList->header()->setSortIndicator(0, Qt::AscendingOrder);
   imageList->viewport()->installEventFilter(this);
+  picturesCheck = new QCheckBox("Large &Pictures", this);
+  picturesCheck->setObjectName("picturesCheck");
+  imageList->setIconSize(QSize(kSmallPicture, kSmallPicture));
 }
 
 // The highlighted image's name and description, and the image itself.
@@ -148,6 +158,7 @@ void frmMedia::LayOut() {
   auto* top = new QHBoxLayout;
   top->addWidget(categoryCombo, 1);
   for (QPushButton* b : {importButton, viewButton, deleteButton}) top->addWidget(b);
+  top->addWidget(picturesCheck);
   auto* bottom = new QHBoxLayout;
   for (QPushButton* b : {selectButton, closeButton}) modLayout::AtLeast(b, {72, 0});
   bottom->addWidget(descriptionLabel, 1);
@@ -163,6 +174,11 @@ void frmMedia::LayOut() {
 
 void frmMedia::Connect() {
   connect(categoryCombo, &QComboBox::currentIndexChanged, this, [this] { RefreshList(); });
+  connect(picturesCheck, &QCheckBox::toggled, this, [this](bool large) {
+    const int size = large ? kLargePicture : kSmallPicture;
+    imageList->setIconSize(QSize(size, size));
+    Refresh(true);
+  });
   connect(importButton, &QPushButton::clicked, this, &frmMedia::Import);
   connect(viewButton, &QPushButton::clicked, this, &frmMedia::View);
   connect(deleteButton, &QPushButton::clicked, this, &frmMedia::Delete);
@@ -236,6 +252,10 @@ void frmMedia::Refresh(bool keepHighlight) {
     row->setData(0, FileNameRole, QByteArray::fromStdString(image.Info.FileName));
     row->setData(0, DimensionsRole, QByteArray::fromStdString(image.Info.Dimensions));
     row->setData(0, KeyRole, QByteArray::fromStdString(image.Key));
+    // The picture itself, scaled into the row; a file the loader cannot read shows none.
+    if (std::optional<std::string> file =
+            modMedia::MediaFile(mediaFolder_, modLibrary::MediaValue(Category(), image.Info.FileName)))
+      row->setIcon(0, QIcon(modPicture::Load(*file, imageList->iconSize(), devicePixelRatioF())));
     if (!first) first = row;
     // Names that differ only in their extension share a key; the value's own file wins.
     if (!preselectKey_.empty() && !byKey && image.Key == preselectKey_) byKey = row;

@@ -5,6 +5,7 @@
 
 class Prompts;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -58,6 +59,8 @@ public:
   QPushButton* selectButton;
   QPushButton* closeButton; // "&Close", or "&Cancel" in selection mode
   QTreeWidget* imageList;
+  // Each row shows its image's picture, small beside the name or, checked, large.
+  QCheckBox* picturesCheck;
   QLabel* descriptionLabel; // the highlighted image's name and description
   QLabel* previewPicture;
   QMenu* mnuMedia;

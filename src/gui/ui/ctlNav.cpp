@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -88,10 +90,14 @@ ctlNav::DropPlace PlaceIn(const QRect& rect, const QPoint& point) {
 
 NavView::NavView(ctlNav* nav, QWidget* parent) : QTreeWidget(parent), nav_(nav) {
   setHeaderHidden(true);
-  setColumnCount(1);
+  // The second column holds the links, shown on request.
+  setColumnCount(2);
+  setColumnHidden(1, true);
   setRootIsDecorated(true);
   setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  // Ctrl+click and Shift+click select several rows; so do Ctrl+arrows with Ctrl+Space and
+  // Shift+Home, End, Page Up and Page Down (Shift+Up and Down are Move Up and Down).
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setIconSize(QSize(kPictureSize, kPictureSize));
   setDragEnabled(true);
   setAcceptDrops(true);
@@ -107,21 +113,32 @@ QStringList NavView::mimeTypes() const { return {"text/plain", ctlNav::kKeyForma
 
 QMimeData* NavView::mimeData(const QList<QTreeWidgetItem*>& items) const {
   if (items.isEmpty() || !nav_->DragText) return nullptr;
-  ItemPtr item = nav_->ItemOf(items.front());
-  if (!item) return nullptr;
+  // In the outline's order, whatever order the rows were selected in.
+  std::vector<ItemPtr> dragged;
+  const QSet<QTreeWidgetItem*> wanted(items.begin(), items.end());
+  for (QTreeWidgetItemIterator it(const_cast<NavView*>(this)); *it; ++it)
+    if (wanted.contains(*it))
+      if (ItemPtr item = nav_->ItemOf(*it)) dragged.push_back(item);
+  if (dragged.empty()) return nullptr;
   auto* data = new QMimeData;
-  data->setText(nav_->DragText(*item));
-  // The key with this outline's identity: only a drop back into the same outline is a move.
-  data->setData(ctlNav::kKeyFormat, QByteArray::number(QCoreApplication::applicationPid()) + " " +
-                                        QByteArray::number(quintptr(nav_)) + " " + QByteArray(item->Key().c_str()));
+  data->setText(nav_->DragText(dragged));
+  // The keys with this outline's identity: only a drop back into the same outline is a move.
+  QByteArray keys = QByteArray::number(QCoreApplication::applicationPid()) + " " + QByteArray::number(quintptr(nav_));
+  for (const ItemPtr& item : dragged) keys += " " + QByteArray(item->Key().c_str());
+  data->setData(ctlNav::kKeyFormat, keys);
   return data;
 }
 
 void NavView::startDrag(Qt::DropActions) {
-  // The view would remove the dragged node after a move; the document moves items, not the view.
-  QTreeWidgetItem* node = currentItem();
-  if (!node || !(node->flags() & Qt::ItemIsDragEnabled)) return;
-  QMimeData* data = mimeData({node});
+  // The view would remove the dragged nodes after a move; the document moves items, not the view.
+  QList<QTreeWidgetItem*> nodes;
+  for (const ItemPtr& item : nav_->SelectedItems()) {
+    QTreeWidgetItem* node = nav_->NodeOf(item->Key());
+    if (!node || !(node->flags() & Qt::ItemIsDragEnabled)) return;
+    nodes.push_back(node);
+  }
+  if (nodes.isEmpty()) return;
+  QMimeData* data = mimeData(nodes);
   if (!data) return;
   auto* drag = new QDrag(this);
   drag->setMimeData(data);
@@ -129,7 +146,7 @@ void NavView::startDrag(Qt::DropActions) {
 }
 
 void NavView::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasText()) {
+  if (event->mimeData()->hasText() || event->mimeData()->hasUrls()) {
     QTreeWidget::dragEnterEvent(event);
     event->acceptProposedAction();
   } else {
@@ -197,7 +214,14 @@ void NavView::drawBranches(QPainter* painter, const QRect& rect, const QModelInd
   painter->restore();
 }
 
-ctlNav::ctlNav(QWidget* parent) : QWidget(parent), view_(new NavView(this, this)) {
+ctlNav::ctlNav(QWidget* parent) : QWidget(parent), view_(new NavView(this, this)), find_(new QLineEdit(this)) {
+  find_->setPlaceholderText("Find (Ctrl+F)");
+  find_->setClearButtonEnabled(true);
+  find_->setAccessibleName("Find");
+  find_->installEventFilter(this);
+  connect(find_, &QLineEdit::textChanged, this, &ctlNav::Find);
+  connect(find_, &QLineEdit::returnPressed, this, &ctlNav::FindNext);
+  setFocusProxy(view_);
   view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);
   connect(view_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
@@ -222,6 +246,9 @@ QIcon ctlNav::LoadPicture(const std::string& path, const QIcon& fallback) {
 void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) {
   graphical_ = isGraphical;
   showTemplates_ = showTemplates;
+  // Marks belong to the document they were found in.
+  if (base.get() != markedBase_) marks_.clear();
+  markedBase_ = base.get();
   building_ = true;
   view_->setUpdatesEnabled(false);
   view_->clear();
@@ -253,6 +280,8 @@ void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) 
   }
   view_->setUpdatesEnabled(true);
   building_ = false;
+  // A find in progress goes on over the new outline.
+  if (!find_->text().isEmpty()) Find(find_->text());
   emit SelectionChanged();
 }
 
@@ -276,7 +305,7 @@ void ctlNav::AddSubNodes(const ItemPtr& parent, QTreeWidgetItem* parentNode, boo
 
 QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNode) {
   auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem();
-  node->setText(0, Codec::TextToQString(DisplayOf(*item)));
+  SetTexts(node, *item);
   node->setData(0, Qt::UserRole, QString::fromLatin1(item->Key().c_str()));
   if (IsBaseItem(*item)) {
     node->setFlags(node->flags() & ~Qt::ItemIsDragEnabled);
@@ -293,7 +322,106 @@ QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNod
   }
   items_[item->Key()] = item;
   nodes_[item->Key()] = node;
+  if (!marks_.empty()) ApplyMark(node, item->Key());
   return node;
+}
+
+void ctlNav::setMarks(const std::unordered_map<std::string, QString>& marks) {
+  std::vector<std::string> shown;
+  for (const auto& [key, text] : marks_) shown.push_back(key);
+  marks_ = marks;
+  for (const auto& [key, text] : marks_) shown.push_back(key);
+  for (const std::string& key : shown)
+    if (QTreeWidgetItem* node = NodeOf(key)) ApplyMark(node, key);
+}
+
+void ctlNav::ApplyMark(QTreeWidgetItem* node, const std::string& key) const {
+  auto mark = marks_.find(key);
+  const bool marked = mark != marks_.end();
+  QFont font = node->font(0);
+  font.setItalic(marked);
+  node->setFont(0, font);
+  node->setData(0, Qt::ForegroundRole, marked ? QVariant(QColor(0xB3, 0x26, 0x1E)) : QVariant());
+  node->setToolTip(0, marked ? mark->second : QString());
+  node->setData(0, MarkRole, marked ? QVariant(mark->second) : QVariant());
+}
+
+void ctlNav::SetTexts(QTreeWidgetItem* node, const clsItem& item) {
+  const QString display = Codec::TextToQString(DisplayOf(item));
+  const QString link = IsBaseItem(item) ? QString() : Codec::LinkToQString(item.TextOr(PropNames::LinkURL));
+  node->setText(0, display);
+  node->setText(1, link);
+  node->setData(0, SearchRole, (display + '\n' + Codec::TextToQString(item.TextOr(PropNames::Label)) + '\n' + link).toLower());
+}
+
+void ctlNav::Find(const QString& text) {
+  const QString needle = text.toLower();
+  matches_.clear();
+  std::vector<QTreeWidgetItem*> order; // every node, parents before their children
+  for (QTreeWidgetItemIterator it(view_); *it; ++it) order.push_back(*it);
+  building_ = true; // opening branches to show matches is no change of the document
+  view_->setUpdatesEnabled(false);
+  // Children before their parents, so that a parent knows whether it leads to a match.
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    QTreeWidgetItem* node = *it;
+    const bool match = !needle.isEmpty() && node->data(0, SearchRole).toString().contains(needle);
+    bool leads = false;
+    for (int i = 0; i < node->childCount() && !leads; ++i) leads = !node->child(i)->isHidden();
+    const bool shown = needle.isEmpty() || match || leads;
+    if (node->isHidden() == shown) node->setHidden(!shown);
+    if (node->font(0).bold() != match) {
+      QFont font = node->font(0);
+      font.setBold(match);
+      node->setFont(0, font);
+    }
+    if (match) matches_.push_back(node);
+    if (needle.isEmpty()) {
+      ItemPtr item = node->childCount() > 0 ? ItemOf(node) : nullptr;
+      const bool opened = item && BoolOf(*item, PropNames::Opened);
+      if (item && node->isExpanded() != opened) node->setExpanded(opened);
+    } else if (leads && !node->isExpanded()) {
+      node->setExpanded(true);
+    }
+  }
+  std::reverse(matches_.begin(), matches_.end());
+  view_->setUpdatesEnabled(true);
+  building_ = false;
+}
+
+bool ctlNav::FindNext() {
+  if (matches_.empty()) return false;
+  // The selected row's place among the rows, against the matches' places.
+  QTreeWidgetItem* current = SelectedNode();
+  QTreeWidgetItem* next = matches_.front();
+  if (current) {
+    bool passed = false;
+    size_t m = 0;
+    for (QTreeWidgetItemIterator it(view_); *it && m < matches_.size(); ++it) {
+      if (passed && *it == matches_[m]) {
+        next = *it;
+        break;
+      }
+      if (*it == matches_[m]) ++m;
+      if (*it == current) passed = true;
+    }
+  }
+  view_->setCurrentItem(next, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  view_->scrollToItem(next);
+  return true;
+}
+
+bool ctlNav::LinksShown() const { return !view_->isColumnHidden(1); }
+
+void ctlNav::setLinksShown(bool shown) {
+  view_->setColumnHidden(1, !shown);
+  if (shown) view_->setColumnWidth(0, std::max(view_->viewport()->width() * 3 / 5, 100));
+}
+
+void ctlNav::ExpandAll(bool expand) {
+  view_->setUpdatesEnabled(false);
+  for (QTreeWidgetItemIterator it(view_); *it; ++it)
+    if ((*it)->childCount() > 0 && (*it)->isExpanded() != expand) (*it)->setExpanded(expand);
+  view_->setUpdatesEnabled(true);
 }
 
 void ctlNav::AddBulletImage(const clsItem& item, bool expanded) {
@@ -319,7 +447,7 @@ void ctlNav::SetOpened(QTreeWidgetItem* node, bool opened) {
 void ctlNav::ItemChanged(const clsItem& item) {
   QTreeWidgetItem* node = NodeOf(item.Key());
   if (!node) return;
-  node->setText(0, Codec::TextToQString(DisplayOf(item)));
+  SetTexts(node, item);
   if (!IsBaseItem(item))
     node->setData(0, TextRole, Codec::TextToQString(item.TextOr(PropNames::Text)));
   if (!graphical_ || !HasBullets(item)) return;
@@ -399,9 +527,54 @@ void ctlNav::OnDoubleClick() {
 }
 
 QTreeWidgetItem* ctlNav::SelectedNode(bool getParent) const {
-  QList<QTreeWidgetItem*> selected = view_->selectedItems();
-  if (selected.isEmpty()) return nullptr;
-  return getParent ? selected.front()->parent() : selected.front();
+  QTreeWidgetItem* node = view_->currentItem();
+  if (!node || !node->isSelected()) {
+    QList<QTreeWidgetItem*> selected = view_->selectedItems();
+    if (selected.isEmpty()) return nullptr;
+    node = selected.front();
+  }
+  return getParent ? node->parent() : node;
+}
+
+std::vector<ItemPtr> ctlNav::SelectedItems() const {
+  std::vector<ItemPtr> out;
+  std::vector<QTreeWidgetItem*> pending;
+  for (int i = view_->topLevelItemCount() - 1; i >= 0; --i) pending.push_back(view_->topLevelItem(i));
+  // Depth first in the outline's order; a selected node's branch goes with it.
+  while (!pending.empty()) {
+    QTreeWidgetItem* node = pending.back();
+    pending.pop_back();
+    if (node->isSelected()) {
+      if (ItemPtr item = ItemOf(node)) out.push_back(item);
+      continue;
+    }
+    for (int i = node->childCount() - 1; i >= 0; --i) pending.push_back(node->child(i));
+  }
+  return out;
+}
+
+std::string ctlNav::KeyAfterRemoving() const {
+  const std::vector<ItemPtr> items = SelectedItems();
+  QTreeWidgetItem* first = items.empty() ? nullptr : NodeOf(items.front()->Key());
+  QTreeWidgetItem* parent = first ? first->parent() : nullptr;
+  if (!parent) return {};
+  const int at = parent->indexOfChild(first);
+  auto keyOf = [](QTreeWidgetItem* node) { return node->data(0, Qt::UserRole).toString().toStdString(); };
+  for (int i = at + 1; i < parent->childCount(); ++i)
+    if (!parent->child(i)->isSelected()) return keyOf(parent->child(i));
+  for (int i = at - 1; i >= 0; --i)
+    if (!parent->child(i)->isSelected()) return keyOf(parent->child(i));
+  return keyOf(parent);
+}
+
+void ctlNav::setSelectedKeys(const std::vector<std::string>& keys) {
+  std::vector<QTreeWidgetItem*> nodes;
+  for (const std::string& key : keys)
+    if (QTreeWidgetItem* node = NodeOf(key)) nodes.push_back(node);
+  if (nodes.empty()) return setSelectedKey({});
+  view_->setCurrentItem(nodes.front(), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  for (QTreeWidgetItem* node : nodes) node->setSelected(true);
+  view_->scrollToItem(nodes.front());
 }
 
 ItemPtr ctlNav::ItemOf(const QTreeWidgetItem* node) const {
@@ -426,12 +599,26 @@ void ctlNav::setSelectedKey(const std::string& key) {
   QTreeWidgetItem* node = NodeOf(key);
   if (!node) node = view_->topLevelItem(0);
   if (!node) return;
-  view_->setCurrentItem(node);
-  node->setSelected(true);
+  // The current row becomes the only selected one.
+  view_->setCurrentItem(node, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   view_->scrollToItem(node);
 }
 
 bool ctlNav::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == find_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
+      // Escape clears the find and gives the keyboard back to the outline, at the row it found.
+      find_->clear();
+      if (QTreeWidgetItem* node = SelectedNode()) view_->scrollToItem(node);
+      view_->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+    if (key == Qt::Key_Down) {
+      view_->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
   // Keys that the in-place editor leaves unused (Enter, Esc) reach the view too; they are the
   // editor's, not the outline's.
   if (view_->Editing() &&
@@ -463,5 +650,7 @@ bool ctlNav::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ctlNav::resizeEvent(QResizeEvent* event) {
-  view_->setGeometry(0, 0, event->size().width(), event->size().height());
+  const int findHeight = find_->sizeHint().height();
+  find_->setGeometry(0, 0, event->size().width(), findHeight);
+  view_->setGeometry(0, findHeight, event->size().width(), std::max(event->size().height() - findHeight, 0));
 }

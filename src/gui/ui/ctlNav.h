@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+class QLineEdit;
 class QTreeWidgetItem;
 class ctlNav;
 
@@ -58,6 +60,9 @@ public:
   static constexpr int ImageKeyRole = Qt::UserRole + 1;
   // The role under which each node keeps its item's Text, which editing in place starts from.
   static constexpr int TextRole = Qt::UserRole + 2;
+  // The role under which each node keeps what Find looks in: its display text, label and link,
+  // in lower case.
+  static constexpr int SearchRole = Qt::UserRole + 3;
   // The format that names the dragged item's key beside the clipboard text; with it, a drop in
   // the same outline is a move.
   static constexpr const char* kKeyFormat = "application/x-branchwork-item-key";
@@ -76,12 +81,22 @@ public:
   // three (graphical); 6 lines, plus/minus and text (text mode). Text is always shown.
   int Style() const { return style_; }
 
+  // The selected node that has the keyboard's focus (the one Ctrl+click or a key chose last),
+  // else the first selected one.
   QTreeWidgetItem* SelectedNode(bool getParent = false) const;
   ItemPtr SelectedItem(bool getParent = false) const;
   // The key of the selected item, or empty.
   std::string SelectedKey() const;
   // Selects the node with the key, or the root when no node has it; raises no event.
   void setSelectedKey(const std::string& key);
+  // Every selected item in the outline's order, top to bottom, without those whose ancestor is
+  // selected too: what a command on the selection acts on, each item once with its branch.
+  std::vector<ItemPtr> SelectedItems() const;
+  // The item that takes the selection's place once the selected items are gone: the next
+  // unselected sibling of the first of them, else the one before it, else their parent.
+  std::string KeyAfterRemoving() const;
+  // Selects the nodes of the keys that have one, the first of them current; the root when none has.
+  void setSelectedKeys(const std::vector<std::string>& keys);
 
   // The item behind a node, and the node of a key.
   ItemPtr ItemOf(const QTreeWidgetItem* node) const;
@@ -95,14 +110,21 @@ public:
   // The node of item and its descendants go.
   void ItemRemoved(const clsItem& item);
 
+  // ---- Marks of a check of the site: the node of a key shows a mark (in red and in italics)
+  // ---- and the tool tip says why; they stay, through rebuilds, until marks are set again or
+  // ---- another document is shown.
+  // The role under which a marked node keeps its mark's text.
+  static constexpr int MarkRole = Qt::UserRole + 4;
+  void setMarks(const std::unordered_map<std::string, QString>& marks);
+
   // Where a drop at a point of the view's viewport lands: the node and the place beside it.
   // False when no node is there.
   bool DropTarget(const QPoint& point, QTreeWidgetItem*& node, DropPlace& place) const;
   // Whether the owner takes the drop; the view asks while the mouse moves and at the drop.
   // (Set by the owner: the navigator does not know the document's rules.)
   std::function<bool(const QMimeData* data, QTreeWidgetItem* node, DropPlace place, bool copy, bool drop)> Dropping;
-  // The clipboard text of a node's item, which a drag carries.
-  std::function<QString(const clsItem& item)> DragText;
+  // The clipboard text of the dragged items, which a drag carries.
+  std::function<QString(const std::vector<ItemPtr>& items)> DragText;
   // A branch was opened or closed in the view: the owner records it in the document, where
   // whether an item shows open is kept. Without an owner the view alone shows it.
   std::function<void(clsItem& item, bool opened)> Opening;
@@ -117,6 +139,25 @@ public:
   QIcon Image(const QString& key) const { return images_.value(key); }
 
   NavView* nView() const { return view_; }
+  // How many items the outline shows a row for, the base item's among them.
+  size_t NodeCount() const { return nodes_.size(); }
+
+  // ---- Find: the field above the outline. Typing shows only the items whose display text,
+  // ---- label or link holds what was typed (in any case), with their ancestors open around
+  // ---- them, the matches in bold; Enter goes to the next match, Escape clears the field.
+  QLineEdit* nFind() const { return find_; }
+  // Filters as typing does; empty shows every item again, open as the document says.
+  void Find(const QString& text);
+  // Selects the first match after the selected row, from the top again after the last one;
+  // false when nothing matches.
+  bool FindNext();
+  int MatchCount() const { return int(matches_.size()); }
+
+  // Whether each item's link shows in a second column.
+  bool LinksShown() const;
+  void setLinksShown(bool shown);
+  // Opens or closes every branch, as the user would one by one.
+  void ExpandAll(bool expand);
 
 signals:
   void KeyUp(int& keyCode, int& shift);
@@ -143,8 +184,15 @@ private:
   void ApplyOpened(QTreeWidgetItem* node);
   void OnDoubleClick();
   static QIcon LoadPicture(const std::string& path, const QIcon& fallback);
+  // Shows the mark of the node's key, or none.
+  void ApplyMark(QTreeWidgetItem* node, const std::string& key) const;
+
+  // A node's texts as Find and the link column show them.
+  void SetTexts(QTreeWidgetItem* node, const clsItem& item);
 
   NavView* view_;
+  QLineEdit* find_;
+  std::vector<QTreeWidgetItem*> matches_; // in the outline's order
   bool graphical_ = false;
   int style_ = 6;
   bool building_ = false;
@@ -154,4 +202,6 @@ private:
   std::string mediaFolder_;
   std::unordered_map<std::string, ItemPtr> items_;
   std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
+  std::unordered_map<std::string, QString> marks_;
+  const clsItem* markedBase_ = nullptr; // the base item shown, whose items the marks are of
 };

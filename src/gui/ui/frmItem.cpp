@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace modProps;
 using namespace modLayout;
 
@@ -177,6 +179,7 @@ std::array<frmItem::FontField, 3> frmItem::FontFields() const {
 
 void frmItem::setProps(const clsPropSet& props) {
   loaded_ = false;
+  mixed_.clear();
   props_ = props;
   if (Has(props_, PropNames::Label)) labelEdit->setText(Text(props_, PropNames::Label));
   for (const ImageField& image : ImageFields()) {
@@ -195,7 +198,104 @@ void frmItem::setProps(const clsPropSet& props) {
   linkTargetDefaultCheck->setChecked(Cast(props_, PropNames::UseLinkTarget) == 'd');
   linkTargetEdit->setText(Text(props_, PropNames::LinkTarget));
   EnableForm();
+  shown_ = Props();
   loaded_ = true;
+}
+
+std::vector<std::string_view> frmItem::ShownNames() const {
+  std::vector<std::string_view> names{PropNames::Label, PropNames::UseText, PropNames::Text, PropNames::UseFont,
+                                      PropNames::LinkURL, PropNames::LinkToolTip, PropNames::UseLinkTarget,
+                                      PropNames::LinkTarget};
+  for (const ImageField& image : ImageFields()) {
+    names.push_back(image.prop.use);
+    names.push_back(image.prop.image);
+  }
+  for (const FontField& font : FontFields()) names.push_back(font.prop);
+  return names;
+}
+
+void frmItem::setProps(const std::vector<clsPropSet>& all) {
+  mixed_.clear();
+  if (all.empty()) return;
+  setProps(all.front());
+  loaded_ = false;
+  auto valueOf = [](const clsPropSet& props, std::string_view name) {
+    const clsProp* prop = props.Find(name);
+    return prop ? prop->XMLText() : std::string();
+  };
+  for (std::string_view name : ShownNames()) {
+    const std::string first = valueOf(all.front(), name);
+    for (const clsPropSet& props : all)
+      if (valueOf(props, name) != first) {
+        mixed_.emplace_back(name);
+        ShowMixed(name);
+        break;
+      }
+  }
+  EnableForm();
+  shown_ = Props();
+  loaded_ = true;
+}
+
+void frmItem::ShowMixed(std::string_view name) {
+  const QString mixed = "(mixed)";
+  auto box = [&](QLineEdit* edit) {
+    edit->setText({});
+    edit->setPlaceholderText(mixed);
+  };
+  auto partly = [](QCheckBox* check) {
+    check->setTristate(true);
+    check->setCheckState(Qt::PartiallyChecked);
+  };
+  if (name == PropNames::Label) box(labelEdit);
+  else if (name == PropNames::Text) box(textEdit);
+  else if (name == PropNames::LinkURL) box(linkUrlEdit);
+  else if (name == PropNames::LinkToolTip) box(linkToolTipEdit);
+  else if (name == PropNames::LinkTarget) box(linkTargetEdit);
+  else if (name == PropNames::UseText) partly(textCheck);
+  else if (name == PropNames::UseLinkTarget) partly(linkTargetDefaultCheck);
+  else if (name == PropNames::UseFont) {
+    partly(fontCheck);
+    partly(fontDefaultCheck);
+  }
+  for (const FontField& font : FontFields())
+    if (name == font.prop) box(font.combo->lineEdit());
+  for (const ImageField& image : ImageFields()) {
+    if (name == image.prop.use) partly(image.check);
+    if (name == image.prop.image) image.field->setValue({});
+  }
+}
+
+bool frmItem::Touched(std::string_view name) const {
+  auto typed = [](const QLineEdit* edit) { return edit->isModified() || !edit->text().isEmpty(); };
+  auto set = [](const QCheckBox* check) { return check->checkState() != Qt::PartiallyChecked; };
+  if (name == PropNames::Label) return typed(labelEdit);
+  if (name == PropNames::Text) return typed(textEdit);
+  if (name == PropNames::LinkURL) return typed(linkUrlEdit);
+  if (name == PropNames::LinkToolTip) return typed(linkToolTipEdit);
+  if (name == PropNames::LinkTarget) return typed(linkTargetEdit);
+  if (name == PropNames::UseText) return set(textCheck);
+  if (name == PropNames::UseLinkTarget) return set(linkTargetDefaultCheck);
+  if (name == PropNames::UseFont) return set(fontCheck) || set(fontDefaultCheck);
+  for (const FontField& font : FontFields())
+    if (name == font.prop) return typed(font.combo->lineEdit());
+  for (const ImageField& image : ImageFields()) {
+    if (name == image.prop.use) return set(image.check);
+    if (name == image.prop.image) return !image.field->Value().empty();
+  }
+  return false;
+}
+
+std::vector<std::string> frmItem::ChangedNames() {
+  const clsPropSet now = Props();
+  std::vector<std::string> changed;
+  for (std::string_view name : ShownNames()) {
+    const bool mixed = std::find(mixed_.begin(), mixed_.end(), name) != mixed_.end();
+    const clsProp *before = shown_.Find(name), *after = now.Find(name);
+    const bool differs = (before ? before->XMLText() : "") != (after ? after->XMLText() : "");
+    if (mixed ? Touched(name) : differs) changed.emplace_back(name);
+  }
+  return changed;
 }
 
 clsPropSet frmItem::Props() {
@@ -242,9 +342,12 @@ void frmItem::TextChanged() {
 }
 
 void frmItem::Confirm() {
-  if (labelEdit->text().trimmed().isEmpty() && !textEdit->text().trimmed().isEmpty())
+  // Several items keep their own labels unless one is typed for all of them.
+  const bool labelsKept = std::find(mixed_.begin(), mixed_.end(), PropNames::Label) != mixed_.end() &&
+                          !Touched(PropNames::Label);
+  if (!labelsKept && labelEdit->text().trimmed().isEmpty() && !textEdit->text().trimmed().isEmpty())
     labelEdit->setText(textEdit->text());
-  if (labelEdit->text().trimmed().isEmpty()) {
+  if (labelEdit->text().trimmed().isEmpty() && !labelsKept) {
     prompts_.Message("You must enter a label for this item.\r\n\r\n"
                      "The label value is not visible in the final tree\r\n"
                      "and would generally be the same as the text value.\r\n"

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Prompts;
 class QCheckBox;
@@ -35,6 +36,13 @@ public:
   // Fills every control from a copy of props, applies the enabling rules and from then on lets
   // the label follow the text box.
   void setProps(const clsPropSet& props);
+  // Several items at once: the fields show the first item's properties where all of them agree;
+  // a field whose values differ shows as mixed (empty with "(mixed)", a check box partly
+  // checked) and is left alone unless the user changes it.
+  void setProps(const std::vector<clsPropSet>& all);
+  // The names of the properties the user changed; their values are those of Props(). With one
+  // item: every shown property whose value differs from the one it was given.
+  std::vector<std::string> ChangedNames();
   // Writes every control into the copy and returns it.
   clsPropSet Props();
   bool IsOk() const { return isOk_; }
@@ -92,9 +100,16 @@ private:
   std::array<ImageField, 4> ImageFields() const;
   std::array<FontField, 3> FontFields() const;
   void TextChanged();
+  // The properties the dialog shows, by name.
+  std::vector<std::string_view> ShownNames() const;
+  // Shows the control of a property as mixed, and whether the user changed such a control since.
+  void ShowMixed(std::string_view name);
+  bool Touched(std::string_view name) const;
 
   Prompts& prompts_;
   clsPropSet props_;
   bool isOk_ = false;
   bool loaded_ = false;
+  clsPropSet shown_;                // Props() as the dialog was filled
+  std::vector<std::string> mixed_;  // the properties whose values differ among the items
 };

@@ -146,6 +146,7 @@ int frmExport::exec() {
     if (ShowOutcome(prompts_, modExport::ExportTree(*base_, folder, mediaPath_, includeCustomCheck->isChecked(),
                                                    includeCodeCheck->isChecked(), kind))) {
       exported_ = true;
+      exportedFolder_ = folder;
       return Accepted;
     }
   }

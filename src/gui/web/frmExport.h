@@ -38,6 +38,8 @@ public:
   void FolderChosen(const QString& browseReturn);
   // Whether the last exec() ended with a successful export.
   bool Exported() const { return exported_; }
+  // The folder the last export wrote, with its separator; empty before one.
+  const std::string& ExportedFolder() const { return exportedFolder_; }
 
   QLineEdit* folderEdit;
   BrowseButton* browseButton;
@@ -59,6 +61,7 @@ private:
   Prompts& prompts_;
   clsIniFile& settings_;
   std::string& exportFolder_;
+  std::string exportedFolder_;
   std::string mediaPath_;
   ItemPtr base_;
   bool exportAsked_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/base/Prompts.h"
 #include "core/model/PropNames.h"
+#include "core/publish/modSiteCheck.h"
 #include "gui/base/Codec.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/base/modLayout.h"
@@ -209,6 +210,20 @@ void frmPublish::ShowReport(const modPublish::Report& report, bool dryRun) {
   summaryLabel->setText(Codec::MessageToQString(modPublish::Summary(report, dryRun)));
 }
 
+void frmPublish::ShowSiteCheck() {
+  modSiteCheck::Options options;
+  options.menuFolder = MenuFolder();
+  modSiteCheck::Report site;
+  {
+    WaitCursor wait;
+    site = modSiteCheck::CheckSite(*base_, SiteFolder(), options);
+  }
+  // Below the pages, what a publish does not mend; each page's markers are listed already.
+  for (const modSiteCheck::Finding& f : site.findings)
+    if (f.kind != modSiteCheck::FindingKind::NoMarkers) pageList->appendPlainText(Codec::MessageToQString(modSiteCheck::Line(f)));
+  summaryLabel->setText(summaryLabel->text() + "\n" + Codec::MessageToQString(modSiteCheck::Summary(site)));
+}
+
 void frmPublish::CheckClicked() {
   if (!base_ || !checkButton->isEnabled()) return;
   modPublish::Report report;
@@ -230,6 +245,7 @@ void frmPublish::CheckClicked() {
     prompts_.Message(report.outcome.reason(), PromptIcon::Critical);
     return;
   }
+  ShowSiteCheck();
   bool anything = report.Count(modPublish::PageOutcome::Changed) + report.Count(modPublish::PageOutcome::Inserted) > 0;
   publishButton->setEnabled(true);
   if (anything) publishButton->setDefault(true);

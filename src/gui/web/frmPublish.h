@@ -82,6 +82,8 @@ private:
   // Any change of the settings asks for a new check before a publish.
   void SettingsChanged();
   void ShowReport(const modPublish::Report& report, bool dryRun);
+  // The site's check after the dry run's pages: broken links, pages no item links to.
+  void ShowSiteCheck();
   // Shows the checked plan's page at index in the preview, written into the temporary folder.
   void ShowPreview(int index);
 
