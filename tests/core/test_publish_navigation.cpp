@@ -368,6 +368,75 @@ TEST(PublishSitemap, PastTheLimitTheSitemapIsAnIndexOfFiles) {
   for (const char* name : {"sitemap.xml", "sitemap-1.xml", "sitemap-3.xml"}) EXPECT_FALSE(fs::exists(site.Path() + name)) << name;
 }
 
+// A later sitemap of fewer files removes the files of ours that it no longer lists, in the dry
+// run's list first, and never a site's own file of such a name; undo puts them back byte for byte.
+TEST(PublishSitemap, FilesTheNewSitemapNoLongerListsAreRemovedAndUndoPutsThemBack) {
+  struct Case {
+    size_t limit;
+    std::vector<std::string> removed;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {5, {"sitemap-3.xml"}, "The sitemap: 3 files would be written, 1 file would be removed."},
+      {50000, {"sitemap-1.xml", "sitemap-2.xml", "sitemap-3.xml"}, "The sitemap: 1 file would be written, 3 files would be removed."},
+  };
+  MediaLibrary media;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    NavSite site;
+    site.Write("sitemap-9.xml", "<?xml version=\"1.0\"?><urlset/>"); // the site's own
+    modPublish::Options options = NavOptions(media, "https://example.org/");
+    options.sitemapLimit = 3;
+    ASSERT_TRUE(modPublish::Publish(*NavTree(), site.Root(), options).outcome.ok());
+    auto before = site.Files();
+    ASSERT_TRUE(before.count("sitemap-3.xml"));
+
+    options.sitemapLimit = c.limit;
+    options.dryRun = true;
+    modPublish::Report dry = modPublish::Publish(*NavTree(), site.Root(), options);
+    ASSERT_TRUE(dry.outcome.ok()) << dry.outcome.reason();
+    std::vector<std::string> listed;
+    for (const modPublish::PageReport& f : dry.siteFiles)
+      if (f.how == modPublish::kSitemapFileRemoved) listed.push_back(f.page);
+    EXPECT_EQ(listed, c.removed);
+    EXPECT_NE(modPublish::Summary(dry, true).find(c.summary), std::string::npos) << modPublish::Summary(dry, true);
+    EXPECT_EQ(Differing(site.Files(), before), std::vector<std::string>{}) << "the dry run wrote";
+
+    options.dryRun = false;
+    ASSERT_TRUE(modPublish::Publish(*NavTree(), site.Root(), options).outcome.ok());
+    for (const std::string& name : c.removed) EXPECT_FALSE(fs::exists(site.Path() + name)) << name;
+    EXPECT_EQ(site.Read("sitemap-9.xml"), before.at("sitemap-9.xml"));
+    const auto published = site.Files();
+    modPublish::Report again = modPublish::Publish(*NavTree(), site.Root(), options);
+    EXPECT_EQ(again.Count(PageOutcome::Unchanged), kPages.size());
+    EXPECT_EQ(Differing(site.Files(), published), std::vector<std::string>{}) << "the second publish wrote";
+
+    modPublish::Report undo = modPublish::UndoLastPublish(site.Root());
+    ASSERT_TRUE(undo.outcome.ok()) << undo.outcome.reason();
+    auto now = site.Files();
+    now.erase("menu/last-publish.undo");
+    before.erase("menu/last-publish.undo");
+    EXPECT_EQ(Differing(now, before), std::vector<std::string>{});
+  }
+}
+
+// A publish without the site's address leaves the sitemap an earlier publish wrote as it is, and
+// says so.
+TEST(PublishSitemap, APublishWithoutTheAddressKeepsTheEarlierSitemap) {
+  MediaLibrary media;
+  NavSite site;
+  modPublish::Options options = NavOptions(media, "https://example.org/");
+  options.sitemapLimit = 3;
+  ASSERT_TRUE(modPublish::Publish(*NavTree(), site.Root(), options).outcome.ok());
+  const auto before = site.Files();
+  modPublish::Report r = modPublish::Publish(*NavTree(), site.Root(), NavOptions(media));
+  ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason();
+  ASSERT_EQ(r.siteFiles.size(), 1u);
+  EXPECT_EQ(r.siteFiles[0].outcome, PageOutcome::LeftAlone);
+  EXPECT_EQ(r.siteFiles[0].how, "kept as an earlier publish wrote it: no site's address was given");
+  for (const char* name : {"sitemap.xml", "sitemap-1.xml", "sitemap-3.xml"}) EXPECT_EQ(site.Read(name), before.at(name)) << name;
+}
+
 std::map<std::string, std::string> Lastmods(const std::string& sitemap) {
   pugi::xml_document doc;
   doc.load_string(sitemap.c_str());
@@ -534,6 +603,8 @@ TEST(PublishNavigation, UndoFileKeepsTheNewEntriesAndTheFormBeforeStillReads) {
       {false, "a.html", "old menu", 3, 7, Kind::Page, Pair::Menu},   {false, "a.html", "old trail", 4, 8, Kind::Page, Pair::Trail},
       {false, "a.html", "", 5, 9, Kind::Page, Pair::Pager},          {false, "sitemap.xml", "<urlset/>", 6, 10, Kind::SiteFile},
       {false, "sitemap-2.xml", "", 7, 11, Kind::SiteNew},
+      {false, "sitemap-3.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- written by branchwork publish -->\n<urlset/>", 0, 0,
+       Kind::SiteGone},
   };
   const std::string text = modPublish::UndoText(entries);
   Made<std::vector<modPublish::UndoEntry>> read = modPublish::ReadUndoText(text);
@@ -542,13 +613,16 @@ TEST(PublishNavigation, UndoFileKeepsTheNewEntriesAndTheFormBeforeStillReads) {
   ASSERT_EQ(read.value.size(), entries.size());
   EXPECT_EQ(read.value[1].pair, Pair::Trail);
   EXPECT_EQ(read.value[4].kind, Kind::SiteNew);
+  EXPECT_EQ(read.value[5].kind, Kind::SiteGone);
 
   const std::string head = "branchwork publish undo 4\n", before = "branchwork publish undo 3\n";
   const std::string menuOnly = before + modPublish::UndoText({entries[0]}, false);
   EXPECT_TRUE(modPublish::ReadUndoText(menuOnly).outcome.ok());
   for (const std::string& bad : {before + text.substr(head.size()),
                                  head + "site-new 8 0 1 0000000000000000\nmenu.css\n", // not a sitemap's name
-                                 head + "site-new 11 1 1 0000000000000000\nsitemap.xmlx\n"})
+                                 head + "site-new 11 1 1 0000000000000000\nsitemap.xmlx\n",
+                                 // a removed file is put back only as one of ours
+                                 head + "site-gone13 9 0 0000000000000000\nsitemap-1.xml<urlset/>\n"})
     EXPECT_EQ(modPublish::ReadUndoText(bad).outcome.reason(), "it is damaged") << bad;
 }
 

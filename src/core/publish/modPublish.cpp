@@ -616,7 +616,7 @@ Report Check(const Plan& plan) {
     if (page.read) dated[file.relative] = {page.content, page.lastmod};
     report.pages.push_back(std::move(page.report));
   }
-  if (!plan.siteAddress.empty()) modPublishSitemap::WriteSitemap(plan, dated, nullptr, report);
+  modPublishSitemap::WriteSitemap(plan, dated, nullptr, report);
   return report;
 }
 
@@ -676,8 +676,8 @@ Report Apply(const Plan& plan, const Options& options) {
   modPageDigests::Digests dated;
   size_t written = WritePages(plan, options, *journal.value, report, dated);
   if (!report.outcome) return report; // stopped: the journal undoes what was written
+  written += modPublishSitemap::WriteSitemap(plan, dated, journal.value.get(), report);
   if (!plan.siteAddress.empty()) {
-    written += modPublishSitemap::WriteSitemap(plan, dated, journal.value.get(), report);
     try {
       // In the menu folder, whose state before the publish the journal holds: undo puts it back.
       modAtomicFile::WriteFileTextIfChanged(menuPath + "/" + modPageDigests::kDigestFile, modPageDigests::DigestText(dated), false);
@@ -772,19 +772,23 @@ namespace {
 // A sentence on the sitemap's files, after the pages': empty without a sitemap.
 std::string SitemapSentence(const Report& report, bool dryRun, bool undo) {
   if (report.siteFiles.empty()) return {};
-  auto count = [&](PageOutcome o) {
-    return static_cast<size_t>(std::count_if(report.siteFiles.begin(), report.siteFiles.end(), [&](const PageReport& f) { return f.outcome == o; }));
+  // Of the files changed by a publish, those removed are counted apart; an undo puts back both.
+  auto count = [&](PageOutcome o, std::optional<bool> removed) {
+    return static_cast<size_t>(std::count_if(report.siteFiles.begin(), report.siteFiles.end(), [&](const PageReport& f) {
+      return f.outcome == o && (!removed || *removed == (f.how == kSitemapFileRemoved));
+    }));
   };
   std::string s;
-  auto part = [&](PageOutcome o, const std::string& words) {
-    if (size_t n = count(o)) s += (s.empty() ? "" : ", ") + std::to_string(n) + (n == 1 ? " file " : " files ") + words;
+  auto part = [&](PageOutcome o, const std::string& words, std::optional<bool> removed = std::nullopt) {
+    if (size_t n = count(o, removed)) s += (s.empty() ? "" : ", ") + std::to_string(n) + (n == 1 ? " file " : " files ") + words;
   };
   if (undo) {
     part(PageOutcome::Changed, "put back as before the publish");
     part(PageOutcome::Unchanged, "as before already");
     part(PageOutcome::LeftAlone, "changed since the publish and kept");
   } else {
-    part(PageOutcome::Changed, dryRun ? "would be written" : "written");
+    part(PageOutcome::Changed, dryRun ? "would be written" : "written", false);
+    part(PageOutcome::Changed, dryRun ? "would be removed" : "removed", true);
     part(PageOutcome::Unchanged, "up to date");
     part(PageOutcome::LeftAlone, "left alone");
   }
@@ -894,6 +898,7 @@ const char* EntryWord(const UndoEntry& e) {
   case UndoEntry::Kind::MadeFolder: return "menu-new ";
   case UndoEntry::Kind::SiteFile: return "site-had ";
   case UndoEntry::Kind::SiteNew: return "site-new ";
+  case UndoEntry::Kind::SiteGone: return "site-gone";
   }
   return "";
 }
@@ -907,6 +912,7 @@ bool SafeEntry(const UndoEntry& e) {
   case UndoEntry::Kind::MadeFolder: return SafePath(e.page) && e.before.empty();
   case UndoEntry::Kind::SiteFile: return modSitemapWriter::IsSitemapName(e.page);
   case UndoEntry::Kind::SiteNew: return modSitemapWriter::IsSitemapName(e.page) && e.before.empty();
+  case UndoEntry::Kind::SiteGone: return modSitemapWriter::IsSitemapName(e.page) && modSitemapWriter::IsOurs(e.before);
   }
   return false;
 }
@@ -967,7 +973,7 @@ Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text, bool journal) {
                                      {false, {}, {}, 0, 0, Kind::MenuFile},  {false, {}, {}, 0, 0, Kind::MenuFolder},
                                      {false, {}, {}, 0, 0, Kind::MadeFolder}, {false, {}, {}, 0, 0, Kind::Page, Pair::Trail},
                                      {false, {}, {}, 0, 0, Kind::Page, Pair::Pager}, {false, {}, {}, 0, 0, Kind::SiteFile},
-                                     {false, {}, {}, 0, 0, Kind::SiteNew}};
+                                     {false, {}, {}, 0, 0, Kind::SiteNew},        {false, {}, {}, 0, 0, Kind::SiteGone}};
   // Any entry that is not as UndoText writes it damages the whole file; in a journal, an entry
   // that the end of the file cuts short was being written when the publish stopped.
   bool damaged = false, cut = false;
@@ -979,7 +985,7 @@ Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text, bool journal) {
       if (rest.substr(0, 9) == EntryWord(word)) e.inserted = word.inserted, e.kind = word.kind, e.pair = word.pair, known = true;
     // The earlier forms knew fewer kinds of entry.
     const bool older = (pagesOnly && e.kind != Kind::Page) ||
-                       ((pagesOnly || menuOnly) && (e.pair != Pair::Menu || e.kind == Kind::SiteFile || e.kind == Kind::SiteNew));
+                       ((pagesOnly || menuOnly) && (e.pair != Pair::Menu || e.SitemapFile()));
     if (!known || older) {
       damaged = true;
       cut = rest.size() < 9;
@@ -1088,7 +1094,7 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
   // The entries of one page's pairs stand together and are undone in one write.
   for (auto it = entries.value.rbegin(); it != entries.value.rend();) {
     UndoEntry& e = *it;
-    if (e.kind == UndoEntry::Kind::SiteFile || e.kind == UndoEntry::Kind::SiteNew) {
+    if (e.SitemapFile()) {
       report.siteFiles.push_back(modPublishSitemap::UndoSiteFile(realRoot, e));
       if (report.siteFiles.back().outcome == PageOutcome::Failed) failed.push_back(std::move(e));
       ++it;

@@ -63,6 +63,9 @@ enum class PageOutcome {
   Failed,    // could not be read or written, for the reason given
 };
 
+// How a sitemap file of an earlier publish that the new sitemap no longer lists fares (Changed).
+inline constexpr const char* kSitemapFileRemoved = "removed: the sitemap no longer lists it";
+
 // How a page fares, in lower-case words: "changed", or "would change" in a dry run.
 const char* OutcomeWord(PageOutcome outcome, bool dryRun);
 
@@ -92,16 +95,18 @@ struct Report {
 // the menu folder that the publish made (MadeFolder, from the site's folder), in page.
 // A page's trail and pager are entries of their own (pair), as its menu is: each is put back
 // alone. A sitemap file at the site's root is kept with its bytes (SiteFile) or as missing
-// (SiteNew), with the length and digest of what the publish wrote there.
+// (SiteNew), with the length and digest of what the publish wrote there; one of ours that the
+// new sitemap no longer lists is kept with its bytes as removed (SiteGone).
 struct UndoEntry {
   bool inserted = false;
   std::string page;
   std::string before;
   size_t afterSize = 0;
   uint64_t afterDigest = 0;
-  enum class Kind { Page, MenuFile, MenuFolder, MadeFolder, SiteFile, SiteNew };
+  enum class Kind { Page, MenuFile, MenuFolder, MadeFolder, SiteFile, SiteNew, SiteGone };
   Kind kind = Kind::Page;
   modMarkers::Pair pair = modMarkers::Pair::Menu;
+  bool SitemapFile() const { return kind == Kind::SiteFile || kind == Kind::SiteNew || kind == Kind::SiteGone; }
 };
 
 // A page found in the site, to be read when it is planned.

@@ -6,8 +6,10 @@
 #include "core/publish/clsPublishJournal.h"
 #include "core/publish/modSitemapWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -51,13 +53,63 @@ Made<std::optional<std::string>> SiteFileNow(const std::string& realRoot, const 
   return {Outcome::Done(), std::move(bytes.value)};
 }
 
+// The files of an earlier sitemap of ours that the new one does not list (an index of more files
+// than now, or an index where now one file does), in the order of their numbers.
+std::vector<std::string> StaleFiles(const std::string& realRoot, const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<std::string> stale;
+  std::error_code ec;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(realRoot, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name == modSitemapWriter::kSitemapFile || !modSitemapWriter::IsSitemapName(name)) continue;
+    if (std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.first == name; })) stale.push_back(name);
+  }
+  auto number = [](const std::string& name) { return std::stoul(name.substr(8)); };
+  std::sort(stale.begin(), stale.end(), [&](const std::string& a, const std::string& b) { return number(a) < number(b); });
+  return stale;
+}
+
+// Removes (with journal null, only plans) the files of our earlier sitemap that the new one no
+// longer lists; a site's own file of such a name stays. Returns how many were removed.
+size_t RemoveStale(const Plan& plan, const std::vector<std::pair<std::string, std::string>>& files, clsPublishJournal* journal,
+                   Report& report) {
+  size_t removed = 0;
+  for (const std::string& name : StaleFiles(plan.realRoot, files)) {
+    Made<std::optional<std::string>> now = SiteFileNow(plan.realRoot, name);
+    if (!now || !now.value || !modSitemapWriter::IsOurs(*now.value)) continue;
+    if (journal) {
+      try {
+        if (Outcome kept = journal->Append({{false, name, *now.value, 0, 0, UndoEntry::Kind::SiteGone}}); !kept)
+          throw std::runtime_error(kept.reason());
+        if (std::remove((plan.realRoot + "/" + name).c_str()) != 0) throw std::runtime_error(modSiteWalk::SystemReason(errno));
+      } catch (const std::exception& ex) {
+        report.siteFiles.push_back({name, PageOutcome::Failed, ex.what()});
+        continue;
+      }
+      ++removed;
+    }
+    report.siteFiles.push_back({name, PageOutcome::Changed, modPublish::kSitemapFileRemoved});
+  }
+  return removed;
+}
+
 } // namespace
 
 size_t WriteSitemap(const Plan& plan, const modPageDigests::Digests& dated, clsPublishJournal* journal, Report& report) {
+  if (plan.siteAddress.empty()) {
+    // A publish without the address leaves the sitemap of an earlier one as it is: the address
+    // may just not have been given this time.
+    Made<std::optional<std::string>> now = SiteFileNow(plan.realRoot, modSitemapWriter::kSitemapFile);
+    if (now && now.value && modSitemapWriter::IsOurs(*now.value))
+      report.siteFiles.push_back({modSitemapWriter::kSitemapFile, PageOutcome::LeftAlone,
+                                  "kept as an earlier publish wrote it: no site's address was given"});
+    return 0;
+  }
   size_t written = 0;
   std::vector<std::pair<std::string, std::string>> files = PlannedSitemap(plan, dated);
-  if (files.empty())
+  if (files.empty()) {
     report.siteFiles.push_back({modSitemapWriter::kSitemapFile, PageOutcome::LeftAlone, "the tree links to no page of the site"});
+    return 0; // the earlier sitemap, whole, stays with the files it lists
+  }
   for (auto& [name, bytes] : files) {
     Made<std::optional<std::string>> now = SiteFileNow(plan.realRoot, name);
     if (!now) {
@@ -86,12 +138,22 @@ size_t WriteSitemap(const Plan& plan, const modPageDigests::Digests& dated, clsP
     }
     report.siteFiles.push_back({name, PageOutcome::Changed, SitemapHolds(bytes)});
   }
-  return written;
+  return written + RemoveStale(plan, files, journal, report);
 }
 
 PageReport UndoSiteFile(const std::string& realRoot, const UndoEntry& e) {
   Made<std::optional<std::string>> now = SiteFileNow(realRoot, e.page);
   if (!now) return {e.page, PageOutcome::Failed, now.outcome.reason()};
+  if (e.kind == UndoEntry::Kind::SiteGone) {
+    if (now.value) return *now.value == e.before ? PageReport{e.page, PageOutcome::Unchanged, "as before the publish already"}
+                                                 : PageReport{e.page, PageOutcome::LeftAlone, "made again since the publish, and kept"};
+    try {
+      modAtomicFile::WriteFileInside(realRoot, e.page, e.before);
+    } catch (const std::exception& ex) {
+      return {e.page, PageOutcome::Failed, ex.what()};
+    }
+    return {e.page, PageOutcome::Changed, "put back as before the publish"};
+  }
   const bool isNew = e.kind == UndoEntry::Kind::SiteNew;
   if (now.value && now.value->size() == e.afterSize && Digest(*now.value) == e.afterDigest) {
     try {

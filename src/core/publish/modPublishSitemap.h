@@ -16,8 +16,9 @@ namespace modPublishSitemap {
 std::vector<std::string> ForeignSitemapFiles(const modPublish::Plan& plan);
 
 // Writes (with journal null, only plans) the sitemap's files from the pages' dates, reporting each
-// in report.siteFiles; a file of that name that this program did not write is not replaced.
-// Returns how many were written.
+// in report.siteFiles; a file of that name that this program did not write is not replaced, and
+// the files of our earlier sitemap that the new one no longer lists are removed. Without a site's
+// address, only notes a sitemap of ours that stays. Returns how many files were written or removed.
 size_t WriteSitemap(const modPublish::Plan& plan, const modPageDigests::Digests& dated, clsPublishJournal* journal,
                     modPublish::Report& report);
 
