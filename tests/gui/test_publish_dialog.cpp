@@ -202,6 +202,55 @@ TEST_F(PublishDialog, CheckShowsAPageWithTheMenuAsItWouldBePublished) {
   EXPECT_FALSE(fs::exists(site + "/menu"));
 }
 
+// After a check the preview follows the settings as they change, once the typing pauses: where
+// the markers go, the element's id; an id still to be typed shows why there is no page. The
+// site is never written.
+TEST_F(PublishDialog, ThePreviewFollowsTheSettingsAfterACheck) {
+  frmMain& w = TwoPageDocument();
+  bool shown = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    d.siteEdit->setText(QString::fromStdString(site));
+    QTest::mouseClick(d.bodyRadio, Qt::LeftButton, {}, QPoint(8, d.bodyRadio->height() / 2));
+    QSignalSpy loaded(d.previewView, &QWebEngineView::loadFinished);
+    QTest::mouseClick(d.checkButton, Qt::LeftButton);
+    const int about = d.previewBox->findText("docs/about.html");
+    ASSERT_GE(about, 0);
+    if (d.previewBox->currentIndex() != about) {
+      ASSERT_TRUE(loaded.count() > 0 || loaded.wait(20000));
+      loaded.clear();
+      d.previewBox->setCurrentIndex(about);
+    }
+    // Where the menu stands against the element of the id "side", or the page's text without one.
+    const QString where = "(function () { var t = document.querySelector('#tree'), side = document.getElementById('side');"
+                          " if (!t || !side) return document.body.textContent.trim();"
+                          " return side.contains(t) ? 'inside' : side.compareDocumentPosition(t) & 4 ? 'after' : 'before'; })()";
+    auto shownAfter = [&](auto change) {
+      loaded.clear();
+      change();
+      EXPECT_TRUE(loaded.wait(20000));
+      return RunIn(*d.previewView, where).toString().toStdString();
+    };
+    EXPECT_EQ(shownAfter([] {}), "before");
+    EXPECT_EQ(shownAfter([&] { QTest::mouseClick(d.afterRadio, Qt::LeftButton, {}, QPoint(8, d.afterRadio->height() / 2)); }),
+              "Type the id of the element for the markers, or choose another place for them.");
+    EXPECT_EQ(shownAfter([&] {
+                d.idEdit->setFocus();
+                QTest::keyClicks(d.idEdit, "side");
+              }),
+              "after");
+    EXPECT_EQ(loaded.count(), 1) << "one preview for the word typed, not one for each key";
+    EXPECT_EQ(shownAfter([&] { QTest::mouseClick(d.contentsRadio, Qt::LeftButton, {}, QPoint(8, d.contentsRadio->height() / 2)); }),
+              "inside");
+    EXPECT_FALSE(d.publishButton->isEnabled()) << "the changed settings are not checked yet";
+    EXPECT_EQ(Read("index.html"), kIndex);
+    EXPECT_EQ(Read("docs/about.html"), kAbout);
+    EXPECT_FALSE(fs::exists(site + "/menu"));
+    d.closeButton->click();
+  });
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Read("docs/about.html"), kAbout);
+  EXPECT_FALSE(fs::exists(site + "/menu"));
+}
+
 // The site's address typed in the dialog writes the sitemap; a bad one is refused by the check
 // with its reason; the tree remembers the address and the trail's data with the site, and the
 // next dialog shows them.

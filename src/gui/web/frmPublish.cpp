@@ -7,10 +7,14 @@
 #include "gui/base/WaitCursor.h"
 #include "gui/base/modLayout.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
 #include <QGridLayout>
@@ -108,6 +112,18 @@ frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
   for (QRadioButton* r : {leaveRadio, afterRadio, contentsRadio, bodyRadio})
     connect(r, &QRadioButton::toggled, this, &frmPublish::SettingsChanged);
   connect(trailDataCheck, &QCheckBox::toggled, this, &frmPublish::SettingsChanged);
+
+  // Typing an id or an address follows in one step once the typing pauses; the site's folder
+  // is the check's, whose pages the preview lists.
+  previewTimer = new QTimer(this);
+  previewTimer->setSingleShot(true);
+  previewTimer->setInterval(300);
+  connect(previewTimer, &QTimer::timeout, this, &frmPublish::FollowSettings);
+  for (QLineEdit* e : {menuEdit, idEdit, addressEdit})
+    connect(e, &QLineEdit::textChanged, previewTimer, qOverload<>(&QTimer::start));
+  for (QRadioButton* r : {leaveRadio, afterRadio, contentsRadio, bodyRadio})
+    connect(r, &QRadioButton::toggled, previewTimer, qOverload<>(&QTimer::start));
+  connect(trailDataCheck, &QCheckBox::toggled, previewTimer, qOverload<>(&QTimer::start));
 }
 
 QWidget* frmPublish::MarkersFrame() {
@@ -229,7 +245,9 @@ void frmPublish::CheckClicked() {
   modPublish::Report report;
   {
     WaitCursor wait;
-    plan_ = modPublish::PlanPublish(*base_, SiteFolder(), Options());
+    previewTimer->stop();
+    checkedSite_ = SiteFolder();
+    plan_ = modPublish::PlanPublish(*base_, checkedSite_, Options());
     report = modPublish::Check(plan_);
   }
   ShowReport(report, true);
@@ -237,7 +255,8 @@ void frmPublish::CheckClicked() {
     // The pages to preview, the first shown.
     QSignalBlocker quiet(previewBox);
     previewBox->clear();
-    for (const modPublish::PageFile& page : plan_.pages) previewBox->addItem(Codec::PathToQString(page.relative));
+    for (const modPublish::PageFile& page : plan_.pages)
+      previewBox->addItem(Codec::PathToQString(page.relative), QByteArray::fromStdString(page.relative));
     previewBox->setEnabled(previewBox->count() > 0);
   }
   ShowPreview(previewBox->count() > 0 ? 0 : -1);
@@ -251,22 +270,43 @@ void frmPublish::CheckClicked() {
   if (anything) publishButton->setDefault(true);
 }
 
-void frmPublish::ShowPreview(int index) {
-  if (index < 0 || static_cast<size_t>(index) >= plan_.pages.size() || !previewDir_.isValid()) {
+void frmPublish::ShowPreview(int index) { WritePreviewOf(index, true); }
+
+void frmPublish::WritePreviewOf(int index, bool wait) {
+  if (!plan_.outcome) {
+    previewView->setHtml("<p>" + Codec::MessageToQString(plan_.outcome.reason()).toHtmlEscaped() + "</p>");
+    return;
+  }
+  // By name: the plan the preview follows may list the site's pages otherwise than the check's.
+  const std::string name = index < 0 ? std::string() : previewBox->itemData(index).toByteArray().toStdString();
+  auto page = std::find_if(plan_.pages.begin(), plan_.pages.end(), [&](const modPublish::PageFile& p) { return p.relative == name; });
+  if (index < 0 || page == plan_.pages.end() || !previewDir_.isValid()) {
     previewView->setHtml(QString());
     return;
   }
   Made<std::string> shown;
   {
-    WaitCursor wait;
-    shown = modPublish::WritePreview(plan_, plan_.pages[static_cast<size_t>(index)],
-                                     Codec::PathFromQString(previewDir_.path()) + "/site");
+    std::optional<WaitCursor> waiting;
+    if (wait) waiting.emplace();
+    shown = modPublish::WritePreview(plan_, *page, Codec::PathFromQString(previewDir_.path()) + "/site");
   }
   if (!shown) {
     previewView->setHtml("<p>" + Codec::MessageToQString(shown.outcome.reason()).toHtmlEscaped() + "</p>");
     return;
   }
+  // The same file written anew: load it again rather than trust the engine's copy.
   previewView->load(QUrl::fromLocalFile(Codec::PathToQString(shown.value)));
+}
+
+void frmPublish::FollowSettings() {
+  if (!base_ || previewBox->count() == 0) return; // nothing checked yet
+  if ((afterRadio->isChecked() || contentsRadio->isChecked()) && idEdit->text().trimmed().isEmpty()) {
+    previewView->setHtml("<p>" + QString("Type the id of the element for the markers, or choose another place for them.").toHtmlEscaped() +
+                         "</p>");
+    return;
+  }
+  plan_ = modPublish::PlanPublish(*base_, checkedSite_, Options());
+  WritePreviewOf(previewBox->currentIndex(), false);
 }
 
 void frmPublish::PublishClicked() {

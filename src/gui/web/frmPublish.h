@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QTemporaryDir>
 
+#include <optional>
+
 class Prompts;
 class QCheckBox;
 class QComboBox;
@@ -14,12 +16,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 // The Publish to Site dialog: the site's folder and the menu folder inside it, where markers go
 // into pages that have none, and the list of the site's pages. Check lists what a publish would
 // change and how, changing nothing, and shows a page of the site (the first, or the one chosen)
-// with the menu as it would be published, from a temporary copy; Publish, open once the list is
-// checked for these settings, writes the menu and tells the summary.
+// with the menu as it would be published, from a temporary copy, which follows the settings as they
+// change; Publish, open once the list is checked for these settings, writes the menu and tells the
+// summary.
 //
 // Use: construct, ShowForm(base item, remembered site and menu folders), exec(); Published()
 // tells whether anything was written, SiteFolder() and MenuFolder() what to remember.
@@ -71,6 +75,7 @@ public:
   QPlainTextEdit* pageList;
   QComboBox* previewBox;       // the page shown, one of the site's after a check
   QWebEngineView* previewView; // that page as it would be published
+  QTimer* previewTimer;        // a pause in the changes of the settings, then the preview follows
   QLabel* summaryLabel;
   QPushButton* checkButton;
   QPushButton* publishButton;
@@ -86,11 +91,16 @@ private:
   void ShowSiteCheck();
   // Shows the checked plan's page at index in the preview, written into the temporary folder.
   void ShowPreview(int index);
+  void WritePreviewOf(int index, bool wait);
+  // The preview anew from the settings as they are now, for the checked site's page shown; a
+  // setting that makes no publish shows its reason instead of the page.
+  void FollowSettings();
 
   Prompts& prompts_;
   std::string mediaPath_;
   ItemPtr base_;
   bool published_ = false;
-  modPublish::Plan plan_;     // of the last check
+  modPublish::Plan plan_;     // of the last check, or of the settings the preview follows
+  std::string checkedSite_;  // the site's folder of the last check: the preview's pages are its
   QTemporaryDir previewDir_; // where the page shown is written, never the site
 };
