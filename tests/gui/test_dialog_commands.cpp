@@ -119,6 +119,28 @@ TEST_F(DialogCommands, TheBaseItemsPropertiesAreTheTreeProperties) {
   }));
 }
 
+// The site's address and the trails' data set in Tree Properties are one undo step with the
+// dialog's other fields.
+TEST_F(DialogCommands, TreePropertiesSetTheSitesAddressAndTrailDataAsOneStep) {
+  frmMain& w = NewDocument();
+  ASSERT_FALSE(w.nBase()->Props().Exists("SiteAddress"));
+  ASSERT_TRUE(WithDialog<frmTree>([&] { w.mnuProperties->trigger(); }, [](frmTree& d) {
+    d.heightCombo->setEditText("28");
+    d.siteAddressEdit->setFocus();
+    QTest::keyClicks(d.siteAddressEdit, "https://example.org/");
+    QTest::mouseClick(d.trailDataCheck, Qt::LeftButton, {}, QPoint(8, d.trailDataCheck->height() / 2));
+    QTest::mouseClick(d.okButton, Qt::LeftButton);
+  }));
+  EXPECT_EQ(w.nBase()->Text("SiteAddress"), "https://example.org/");
+  EXPECT_TRUE(w.nBase()->Bool("TrailData"));
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]*");
+  w.mnuUndo->trigger();
+  EXPECT_FALSE(w.nBase()->Props().Exists("SiteAddress"));
+  EXPECT_FALSE(w.nBase()->Props().Exists("TrailData"));
+  EXPECT_NE(w.nBase()->Text("Height"), "28");
+  EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
+}
+
 TEST_F(DialogCommands, ExportOpensTheExportDialogForTheDocument) {
   frmMain& w = NewDocument();
   EXPECT_TRUE(WithDialog<frmExport>([&] { w.mnuExport->trigger(); }, [](frmExport& d) {

@@ -2,11 +2,13 @@
 
 #include "gui/ui/cltMedia.h"
 #include "gui/ui/frmTree.h"
+#include "core/publish/modSitemapWriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace dialogtest;
 
@@ -225,4 +227,54 @@ TEST_F(TreeDialog, LookAndKeyboardAreOptional) {
   back = Edited(again);
   EXPECT_EQ(back->Text("Look"), "Classic");
   EXPECT_EQ(back->Text("Keyboard"), "Disclosure");
+}
+
+// The site's address and the trails' data are optional as well: a tree without them comes back
+// without them; an address typed is checked on OK as a publish checks it, a bad one keeping the
+// dialog open with the reason; a cleared address is taken out, so the tree has no sitemap.
+TEST_F(TreeDialog, SiteAddressAndTrailDataAreOptionalAndTheAddressIsCheckedOnOk) {
+  frmTree& d = Open(BlankBase()->XMLText());
+  EXPECT_TRUE(d.siteAddressEdit->text().isEmpty());
+  EXPECT_FALSE(d.trailDataCheck->isChecked());
+  ItemPtr back = Edited(d);
+  for (const char* name : {"SiteAddress", "TrailData"}) EXPECT_FALSE(back->Props().Exists(name)) << name;
+
+  d.show();
+  const char* const refused[] = {"example.org", "ftp://example.org/", "https://example.org/a b/"};
+  for (const char* typed : refused) {
+    d.siteAddressEdit->clear();
+    QTest::keyClicks(d.siteAddressEdit, typed);
+    QTest::mouseClick(d.okButton, Qt::LeftButton);
+    EXPECT_FALSE(d.IsOk()) << typed;
+    EXPECT_TRUE(d.isVisible()) << typed;
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_EQ(prompts.Messages().back(), modSitemapWriter::ValidSiteAddress(typed).outcome.reason());
+    EXPECT_EQ(d.focusWidget(), d.siteAddressEdit) << "the field refused keeps the focus";
+  }
+  EXPECT_EQ(prompts.Messages().front(), "The site's address [example.org] must be an absolute address starting with http:// or https://.");
+  d.siteAddressEdit->clear();
+  QTest::keyClicks(d.siteAddressEdit, " https://example.org/docs ");
+  QTest::mouseClick(d.trailDataCheck, Qt::LeftButton, {}, QPoint(8, d.trailDataCheck->height() / 2));
+  QTest::mouseClick(d.okButton, Qt::LeftButton);
+  EXPECT_TRUE(d.IsOk());
+  back = Edited(d);
+  EXPECT_EQ(back->Text("SiteAddress"), "https://example.org/docs");
+  EXPECT_TRUE(back->Bool("TrailData"));
+  EXPECT_EQ(back->Cast("TrailData"), 'b');
+
+  frmTree& again = Open(back->XMLText());
+  EXPECT_EQ(again.siteAddressEdit->text(), "https://example.org/docs");
+  EXPECT_TRUE(again.trailDataCheck->isChecked());
+  again.show();
+  again.siteAddressEdit->setFocus();
+  QTest::keySequence(again.siteAddressEdit, QKeySequence::SelectAll);
+  QTest::keyClick(again.siteAddressEdit, Qt::Key_Delete);
+  QTest::mouseClick(again.trailDataCheck, Qt::LeftButton, {}, QPoint(8, again.trailDataCheck->height() / 2));
+  const size_t told = prompts.Messages().size();
+  QTest::mouseClick(again.okButton, Qt::LeftButton);
+  EXPECT_TRUE(again.IsOk()) << "an empty address means no sitemap";
+  EXPECT_EQ(prompts.Messages().size(), told);
+  back = Edited(again);
+  EXPECT_FALSE(back->Props().Exists("SiteAddress"));
+  EXPECT_FALSE(back->Bool("TrailData"));
 }

@@ -5,7 +5,9 @@
 #include "gui/base/modLayout.h"
 #include "gui/ui/modProps.h"
 #include "gui/ui/modValues.h"
+#include "core/base/Prompts.h"
 #include "core/model/PropNames.h"
+#include "core/publish/modSitemapWriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,6 +134,16 @@ QGroupBox* frmTree::BaseFrame(bool forceDimensions) {
   keyboardCombo->addItems({"Links and buttons", "Tree"});
   keyboardCombo->setToolTip("Links and buttons: every link and branch button in the tab order. Tree: one tab stop and the arrow keys");
   pair(Caption(base, "Keyboard:"), keyboardCombo);
+  // What a publish writes beside the menu, as the Publish dialog sets it for one publish.
+  wide(Caption(base, "Site's Address, for its Sitemap"));
+  siteAddressEdit = Box(base, 230);
+  siteAddressEdit->setPlaceholderText("https://example.org/");
+  siteAddressEdit->setToolTip("The address the site's pages are published at: a publish writes sitemap.xml from it. "
+                              "Empty: no sitemap");
+  wide(siteAddressEdit);
+  trailDataCheck = Check(base, "Trail with BreadcrumbList Data");
+  trailDataCheck->setToolTip("Each page's trail also carries its schema.org BreadcrumbList data");
+  wide(trailDataCheck);
   wide(Caption(base, "Background Color"));
   backColorEdit = Box(base, 230);
   wide(backColorEdit);
@@ -194,6 +206,8 @@ void frmTree::setProps(const clsPropSet& props) {
   rememberOpenCheck->setChecked(Bool(props_, PropNames::RememberOpen));
   lookCombo->setCurrentIndex(Text(props_, PropNames::Look).trimmed().compare("Site", Qt::CaseInsensitive) == 0 ? 1 : 0);
   keyboardCombo->setCurrentIndex(Text(props_, PropNames::Keyboard).trimmed().compare("Tree", Qt::CaseInsensitive) == 0 ? 1 : 0);
+  siteAddressEdit->setText(Text(props_, PropNames::SiteAddress));
+  trailDataCheck->setChecked(Bool(props_, PropNames::TrailData));
   backColorEdit->setText(Text(props_, PropNames::BackColor));
   backImage->setValue(Bytes(props_, PropNames::BackImage));
   linkTargetEdit->setText(Text(props_, PropNames::LinkTarget));
@@ -224,6 +238,12 @@ clsPropSet frmTree::Props() {
   const bool site = lookCombo->currentIndex() == 1, treeKeys = keyboardCombo->currentIndex() == 1;
   if (Has(props_, PropNames::Look) || site) SetText(props_, PropNames::Look, site ? "Site" : "Classic");
   if (Has(props_, PropNames::Keyboard) || treeKeys) SetText(props_, PropNames::Keyboard, treeKeys ? "Tree" : "Disclosure");
+  // A tree that never had an address gets none; one cleared is taken out: no sitemap.
+  const QString address = siteAddressEdit->text().trimmed();
+  if (!address.isEmpty()) SetText(props_, PropNames::SiteAddress, address);
+  else if (Has(props_, PropNames::SiteAddress)) props_.Remove(PropNames::SiteAddress);
+  if (Has(props_, PropNames::TrailData) || trailDataCheck->isChecked())
+    SetBool(props_, PropNames::TrailData, trailDataCheck->isChecked());
   SetText(props_, PropNames::BackColor, backColorEdit->text());
   SetImage(props_, PropNames::BackImage, backImage->Value());
   SetText(props_, PropNames::LinkTarget, linkTargetEdit->text());
@@ -246,6 +266,17 @@ void frmTree::showEvent(QShowEvent* event) {
 }
 
 void frmTree::accept() {
+  // The address as a publish takes it, typed (as the Publish dialog's, so that the reason reads
+  // alike); refused, the dialog stays open at the field.
+  const std::string address = siteAddressEdit->text().trimmed().toStdString();
+  if (!address.empty()) {
+    if (Made<std::string> valid = modSitemapWriter::ValidSiteAddress(address); !valid) {
+      prompts_.Message(valid.outcome.reason(), PromptIcon::Exclamation);
+      siteAddressEdit->setFocus();
+      siteAddressEdit->selectAll();
+      return;
+    }
+  }
   isOk_ = true;
   QDialog::accept();
 }

@@ -15,9 +15,11 @@ class QPushButton;
 class cltMedia;
 
 // The Tree Properties dialog: edits the tree-wide settings the base item holds (position, item
-// height, tree lines and plus/minus signs, background, default link target and font). It works
+// height, tree lines and plus/minus signs, background, default link target and font, and what a
+// publish writes beside the menu: the site's address for its sitemap, the trails' data). It works
 // on a copy of the base item's own properties and hands the changed copy back; every other
-// property passes through unchanged. Nothing is checked.
+// property passes through unchanged. Only the site's address is checked, as a publish checks it,
+// when OK is clicked.
 //
 // Use: construct, setProps(the base item's properties), exec(); when IsOk(), read Props().
 class frmTree : public QDialog {
@@ -52,6 +54,8 @@ public:
   QCheckBox* rememberOpenCheck;    // Remember Opened Branches
   QComboBox* lookCombo;            // Look: "Classic" or "Site"
   QComboBox* keyboardCombo;        // Keyboard: "Links and buttons" (Disclosure) or "Tree"; the Site look's
+  QLineEdit* siteAddressEdit;      // the site's address its sitemap lists the pages from; empty: no sitemap
+  QCheckBox* trailDataCheck;       // each trail with its schema.org BreadcrumbList data
   QLineEdit* backColorEdit;
   cltMedia* backImage;
   QLabel* illustration;            // a picture of an opened branch
