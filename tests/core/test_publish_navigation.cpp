@@ -420,6 +420,27 @@ TEST(PublishSitemap, FilesTheNewSitemapNoLongerListsAreRemovedAndUndoPutsThemBac
   }
 }
 
+// A file the publish removed that the site made again since is kept by the undo, which puts back
+// the rest.
+TEST(PublishSitemap, UndoKeepsARemovedFileTheSiteMadeAgain) {
+  MediaLibrary media;
+  NavSite site;
+  modPublish::Options options = NavOptions(media, "https://example.org/");
+  options.sitemapLimit = 3;
+  ASSERT_TRUE(modPublish::Publish(*NavTree(), site.Root(), options).outcome.ok());
+  const auto before = site.Files();
+  options.sitemapLimit = 50000;
+  ASSERT_TRUE(modPublish::Publish(*NavTree(), site.Root(), options).outcome.ok());
+  site.Write("sitemap-2.xml", "the site's own");
+  modPublish::Report undo = modPublish::UndoLastPublish(site.Root());
+  ASSERT_TRUE(undo.outcome.ok()) << undo.outcome.reason();
+  auto files = ByPage(undo.siteFiles);
+  EXPECT_EQ(files.at("sitemap-2.xml").outcome, PageOutcome::LeftAlone);
+  EXPECT_EQ(files.at("sitemap-2.xml").how, "made again since the publish, and kept");
+  EXPECT_EQ(site.Read("sitemap-2.xml"), "the site's own");
+  for (const char* name : {"sitemap.xml", "sitemap-1.xml", "sitemap-3.xml"}) EXPECT_EQ(site.Read(name), before.at(name)) << name;
+}
+
 // A publish without the site's address leaves the sitemap an earlier publish wrote as it is, and
 // says so.
 TEST(PublishSitemap, APublishWithoutTheAddressKeepsTheEarlierSitemap) {
