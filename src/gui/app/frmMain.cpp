@@ -4,6 +4,7 @@
 
 #include "gui/base/Codec.h"
 #include "gui/app/PreviewPage.h"
+#include "core/web/modScript.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/app/clsRecentFiles.h"
 #include "gui/app/ctlStartPage.h"
@@ -91,9 +92,10 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   tree_->setMediaFolder(folders_.MediaPath);
   tree_->hide();
   browser_ = new QWebEngineView(split_);
-  browser_->setPage(new PreviewPage(
+  preview_ = new PreviewPage(
       [this](const QUrl& url) { OpenWebSite(Codec::LinkFromQString(url.toString(QUrl::FullyEncoded)), false); },
-      std::vector<std::string>{folders_.PreviewPath, folders_.EnginePath, folders_.MediaPath}, browser_));
+      std::vector<std::string>{folders_.PreviewPath, folders_.EnginePath, folders_.MediaPath}, browser_);
+  browser_->setPage(preview_);
   split_->addWidget(tree_);
   split_->addWidget(browser_);
   split_->installEventFilter(this);
@@ -125,7 +127,11 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   connect(tree_, &ctlNav::SelectionChanged, this, [this] {
     EnableItemMenu();
     ShowStatus();
+    ShowInPreview();
   });
+  connect(preview_, &PreviewPage::ItemClicked, this, &frmMain::SelectFromPreview);
+  // Each edit loads the preview afresh; the selection is marked in the new page.
+  connect(preview_, &QWebEnginePage::loadFinished, this, [this](bool ok) { if (ok) ShowInPreview(); });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { EnableItemMenu(); });
   connect(browser_, &QWebEngineView::titleChanged, this, &frmMain::TitleChanged);
 
@@ -289,6 +295,24 @@ void frmMain::RefreshPreview() {
     browser_->load(QUrl::fromLocalFile(Codec::PathToQString(page)));
   }
   EnableForm();
+}
+
+void frmMain::ShowInPreview() {
+  if (!doc_.IsOpen() || loadedPage_ != folders_.PreviewPath + "tree.html" || !browser_->isVisible()) return;
+  ItemPtr item = tree_->SelectedItem();
+  if (!item) return;
+  const std::vector<int> place = modScript::MenuPath(*doc_.Base(), *item);
+  preview_->ShowItem(QList<int>(place.begin(), place.end()));
+}
+
+void frmMain::SelectFromPreview(const QList<int>& place) {
+  if (!doc_.IsOpen()) return;
+  ItemPtr item = modScript::MenuItemAt(*doc_.Base(), std::vector<int>(place.begin(), place.end()));
+  if (!item || !tree_->NodeOf(item->Key())) return;
+  tree_->setSelectedKey(item->Key());
+  EnableItemMenu();
+  ShowStatus();
+  ShowInPreview();
 }
 
 void frmMain::TitleChanged(const QString& title) {
