@@ -17,6 +17,7 @@
 #include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "gui/ui/ctlNav.h"
+#include "gui/ui/cltMedia.h"
 #include "core/files/modRecovery.h"
 #include "core/files/modTree.h"
 #include "gui/media/frmMedia.h"
@@ -71,6 +72,11 @@ Outcome DefaultUrlOpener(const QUrl& url) {
   if (QStandardPaths::findExecutable("xdg-open").isEmpty())
     return Outcome::Failed("Could not find your default internet browser!");
   return QDesktopServices::openUrl(url) ? Outcome::Done() : Outcome::Failed("Unable to open site.");
+}
+
+// The media fields of a properties dialog open the media library shown as it was last left.
+void KeepMediaView(QWidget& dialog, clsIniFile& settings) {
+  for (cltMedia* field : dialog.findChildren<cltMedia*>()) field->setSettings(&settings);
 }
 
 } // namespace
@@ -552,6 +558,7 @@ void frmMain::ItemProperties() {
   const ItemPtr& base = doc_.Base();
   const std::string height = base->Props().Exists(PropNames::Height) ? base->Text(PropNames::Height) : "";
   frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
+  KeepMediaView(dialog, settings_);
   dialog.setImportFolder(folders_.ImportPath);
   dialog.setMediaFolder(folders_.MediaPath);
   std::vector<ItemPtr> items = tree_->SelectedItems();
@@ -592,6 +599,7 @@ void frmMain::TreeProperties() {
   if (!doc_.IsOpen()) return;
   const ItemPtr base = doc_.Base();
   frmTree dialog(prompts_, Option("ForceDimensions", false), this);
+  KeepMediaView(dialog, settings_);
   dialog.setImportFolder(folders_.ImportPath);
   dialog.setMediaFolder(folders_.MediaPath);
   dialog.setProps(base->Props());
@@ -803,6 +811,7 @@ void frmMain::UndoLastPublish() {
 
 void frmMain::MediaLibrary() {
   frmMedia dialog(prompts_, Option("ForceDimensions", false), this);
+  dialog.setSettings(&settings_);
   dialog.setImportFolder(folders_.ImportPath);
   dialog.setMediaFolder(folders_.MediaPath);
   dialog.exec();
