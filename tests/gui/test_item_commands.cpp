@@ -871,6 +871,35 @@ TEST_F(ItemCommands, FindShowsMatchesWithTheirAncestors) {
   EXPECT_EQ(w.Document().UndoName(), "setup");
 }
 
+// A find in progress filters the rows that an edit adds or changes as it filters the rest: a
+// pasted branch that does not match stays out of sight, one that matches shows with its new
+// parent, and an item renamed to match appears.
+TEST_F(ItemCommands, FindFiltersRowsThatEditsAddOrChange) {
+  frmMain& w = Open();
+  ctlNav* nav = w.nTree();
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (QTreeWidgetItemIterator it(nav->nView()); *it; ++it)
+      if (!(*it)->isHidden()) out.push_back(nav->ItemOf(*it)->Text("Label") + ((*it)->font(0).bold() ? "*" : ""));
+    return out;
+  };
+  QTest::keyClicks(nav->nFind(), "a1");
+  ASSERT_EQ(shown(), (std::vector<std::string>{"doc", "A", "A1*"}));
+  Run(w.mnuCopyItem, "C");
+  Run(w.mnuPasteItem, "A1");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"doc", "A", "A1*"})) << "a pasted C does not match";
+  Run(w.mnuCopyItem, "A1");
+  Run(w.mnuPasteItem, "B");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"doc", "A", "A1*", "B", "A1*"}));
+  ItemPtr hidden = Item("A1")->SubItem(1); // the pasted C
+  clsPropSet props = hidden->Props();
+  props.Item("Label").setValue(std::string_view("CA1"));
+  ASSERT_TRUE(w.Document().SetProps(hidden, props, "Rename"));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"doc", "A", "A1*", "CA1*", "B", "A1*"}));
+  w.mnuUndo->trigger();
+  EXPECT_EQ(shown(), (std::vector<std::string>{"doc", "A", "A1*", "B", "A1*"}));
+}
+
 // The link column is switched in the Options menu and kept in the settings; Expand All and
 // Collapse All open and close every branch as the user would, which the document remembers.
 TEST_F(ItemCommands, LinkColumnAndExpandAll) {
