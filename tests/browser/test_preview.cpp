@@ -215,6 +215,9 @@ TEST_F(PreviewPane, OutlineAndPreviewFollowEachOtherInBothLooks) {
 
     // The branch closed in the preview only; selecting its sub-item in the outline opens it there.
     Js(page, TextElement("Branch") + ".click()");
+    // Neither the page nor the menu is drawn again: the first row stays the same element.
+    Js(page, "window.bwFirstRow = " + TextElement("Alpha") + ";");
+    const QString sameRow = "window.bwFirstRow === " + TextElement("Alpha");
     const QString branchOpen = TextElement("Branch") + ".closest('[aria-expanded]').getAttribute('aria-expanded')";
     ASSERT_EQ(Js(page, branchOpen).toString(), "false");
     QTreeWidget* outline = w.nTree()->nView();
@@ -228,6 +231,7 @@ TEST_F(PreviewPane, OutlineAndPreviewFollowEachOtherInBothLooks) {
     waitMarked("Row39");
     EXPECT_EQ(Js(page, "var r = document.querySelector('[data-bw-preview-mark]').getBoundingClientRect(); "
                        "r.top >= 0 && r.bottom <= window.innerHeight").toBool(), true);
+    EXPECT_TRUE(Js(page, sameRow).toBool());
     // The mark is the preview's own, not the pointer's or the current page's style.
     EXPECT_NE(Js(page, "getComputedStyle(document.querySelector('[data-bw-preview-mark]')).outlineStyle").toString(), "none");
 
