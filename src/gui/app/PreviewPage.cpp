@@ -74,6 +74,8 @@ PreviewPage::PreviewPage(std::function<void(const QUrl&)> openLink, std::vector<
   });
 }
 
+PreviewPage::~PreviewPage() { *alive_ = false; }
+
 bool PreviewPage::InFolders(const QUrl& url, const std::vector<std::string>& folders) {
   if (!url.isLocalFile()) return false;
   // Links are followed, so a link inside a folder cannot lead out of it. An installed copy keeps
@@ -92,7 +94,9 @@ void PreviewPage::ShowItem(const QList<int>& place) {
   QStringList numbers;
   for (int n : place) numbers << QString::number(n);
   runJavaScript("window.bwPreview ? bwPreview.show([" + numbers.join(',') + "]) : false",
-                [this](const QVariant& found) { emit ItemShown(found.toBool()); });
+                [this, alive = alive_](const QVariant& found) {
+                  if (*alive) emit ItemShown(found.toBool());
+                });
 }
 
 void PreviewPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,

@@ -4,6 +4,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
   // openLink opens an address in the system browser.
   // Local pages are shown only from the folders given (the preview's, the engine's, the library).
   PreviewPage(std::function<void(const QUrl&)> openLink, std::vector<std::string> localFolders, QObject* parent = nullptr);
+  ~PreviewPage() override;
 
   // Whether url is a file inside one of the folders given.
   static bool InFolders(const QUrl& url, const std::vector<std::string>& folders);
@@ -60,5 +62,8 @@ private:
   std::vector<std::string> folders_;
   Requests requests_{folders_};
   std::function<void(const QUrl&)> openLink_;
+  // Cleared when the page goes, so that an answer to ShowItem that the engine hands back while the
+  // page is being destroyed tells no one.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   qint64 lastInput_ = -1; // when the user last acted in the pane (milliseconds since the epoch)
 };
