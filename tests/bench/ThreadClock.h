@@ -11,3 +11,12 @@ struct ThreadClock {
     return time_point(static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9);
   }
 };
+
+// CPU time of the thread and wall time, each added up over a benchmark's runs.
+struct BenchTimes {
+  double cpu = 0, wall = 0;
+  void Add(ThreadClock::time_point c0, std::chrono::steady_clock::time_point w0) {
+    cpu += (ThreadClock::now() - c0).count();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+  }
+};

@@ -4,12 +4,16 @@
 // writing it as the program writes a user's file (beside it, synced, renamed); "vs_plain" divides
 // by reading and overwriting each page in place. CPU time of the thread, and wall time ("_wall").
 // "again_ms" is a second publish of the same tree, which writes nothing.
+// PublishNavigation publishes into the same site with trail and pager markers beside the menu's
+// in every page: "vs_menu" is its time divided by publishing the menu alone into the site
+// without them, in the same run.
 #include "core/files/modAtomicFile.h"
 #include "core/import/modSiteFolder.h"
 #include "core/model/modCommon.h"
 #include "core/publish/modPublish.h"
 #include "support/TreeBuilder.h"
 
+#include "bench/GeneratedPage.h"
 #include "bench/ThreadClock.h"
 
 #include <benchmark/benchmark.h>
@@ -26,13 +30,7 @@ namespace {
 using Clock = ThreadClock;
 using Wall = std::chrono::steady_clock;
 
-struct Times {
-  double cpu = 0, wall = 0;
-  void Add(Clock::time_point c0, Wall::time_point w0) {
-    cpu += (Clock::now() - c0).count();
-    wall += std::chrono::duration<double>(Wall::now() - w0).count();
-  }
-};
+using Times = BenchTimes;
 
 struct Site {
   std::string root;
@@ -40,16 +38,14 @@ struct Site {
   std::vector<std::string> original;
   ItemPtr tree;
 
-  Site() {
+  // linkedPerFolder pages of each folder of 100 have an item of the tree.
+  explicit Site(bool navigation = false, int linkedPerFolder = 20) {
     std::string pattern = (std::filesystem::temp_directory_path() / "bw-bench-publish-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     root = pattern;
     // The media library the menu's files come from: the blank picture is all this tree shows.
     std::filesystem::create_directories(root + "-media");
     modAtomicFile::WriteFileText(root + "-media/202.gif", std::string("GIF89a\x02\x00\x02\x00\x00\x00\x00;", 14), false);
-    std::string text;
-    for (int i = 0; i < 16; ++i)
-      text += "<p>Gardening &amp; tools: a paragraph of ordinary text about page content, with a <a href=\"x.html\">link</a>.</p>\n";
     tree = TreeBuilder::Base();
     for (int folder = 0; folder < 50; ++folder) {
       std::string dir = "section-" + std::to_string(folder);
@@ -58,12 +54,9 @@ struct Site {
                                                                   {"LinkURL", dir + "/index.html"}}));
       for (int page = 0; page < 100; ++page) {
         std::string name = page == 0 ? "index.html" : "page-" + std::to_string(page) + ".html";
-        if (page > 0 && page <= 20)
+        if (page > 0 && page <= linkedPerFolder)
           TreeBuilder::Add(branch, TreeBuilder::Item({{"Text", "Page " + std::to_string(page)}, {"LinkURL", dir + "/" + name}}));
-        std::string bytes = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Page " +
-                            std::to_string(page) + " \xE2\x80\x93 Caf\xC3\xA9</title>\n</head>\n<body>\n<header><h1>Heading</h1></header>\n"
-                            "<nav id=\"side\"><!-- branchwork menu --><!-- /branchwork menu --></nav>\n<main>\n" + text +
-                            "</main>\n<footer>Footer</footer>\n</body>\n</html>\n";
+        std::string bytes = GeneratedPage(page, navigation);
         std::string path = root + "/" + dir + "/" + name;
         modAtomicFile::WriteFileText(path, bytes, false);
         files.push_back(path);
@@ -132,6 +125,33 @@ void PublishSite(benchmark::State& state) {
   state.counters["vs_plain_wall"] = publish.wall / plain.wall;
 }
 
+void PublishNavigation(benchmark::State& state) {
+  // Every page has its item, so that every page gets a trail and a pager to write.
+  static Site menuOnly(false, 99), navigation(true, 99);
+  modPublish::Options options;
+  options.mediaPath = menuOnly.root + "-media/";
+  Times menu, all;
+  bool navigationFirst = false; // the two take turns at going first, so that neither gains from the other's cache
+  for (auto _ : state) {
+    navigationFirst = !navigationFirst;
+    for (Site* site : navigationFirst ? std::vector<Site*>{&navigation, &menuOnly} : std::vector<Site*>{&menuOnly, &navigation}) {
+      site->Restore();
+      auto c0 = Clock::now();
+      auto w0 = Wall::now();
+      modPublish::Report r = modPublish::Publish(*site->tree, site->root, options);
+      (site == &menuOnly ? menu : all).Add(c0, w0);
+      if (!r.outcome.ok() || r.Count(modPublish::PageOutcome::Changed) != site->files.size()) state.SkipWithError("publish failed");
+    }
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["pages"] = static_cast<double>(navigation.files.size());
+  state.counters["menu_ms"] = menu.cpu / n * 1e3;
+  state.counters["all_ms"] = all.cpu / n * 1e3;
+  state.counters["vs_menu"] = all.cpu / menu.cpu;
+  state.counters["vs_menu_wall"] = all.wall / menu.wall;
+}
+
 } // namespace
 
 BENCHMARK(PublishSite)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PublishNavigation)->Unit(benchmark::kMillisecond)->Iterations(4);

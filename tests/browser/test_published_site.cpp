@@ -5,6 +5,8 @@
 #include "support/TreeBuilder.h"
 
 #include "core/publish/modPublish.h"
+#include <QAccessible>
+#include <QTest>
 
 
 using namespace TreeBuilder;
@@ -181,4 +183,90 @@ TEST(PublishedSite, MenuInAFlexOrGridRowIsNotSqueezed) {
     )JS");
     EXPECT_EQ(fault, "");
   }
+}
+
+namespace {
+
+// The links below the first node of the accessibility tree that is named name, as assistive
+// technology reads them: their names, in the page's order.
+void LinksUnder(QAccessibleInterface* node, const QString& name, bool inside, QStringList& links, int depth = 0) {
+  if (node == nullptr || depth > 60) return;
+  inside = inside || (node->role() != QAccessible::Link && node->text(QAccessible::Name) == name);
+  if (inside && node->role() == QAccessible::Link) links.append(node->text(QAccessible::Name).simplified());
+  for (int i = 0; i < node->childCount(); ++i) LinksUnder(node->child(i), name, inside, links, depth + 1);
+}
+
+// The tree is built, and after a page is followed rebuilt, a moment after the page: asked until
+// it reads as expected, for two seconds at most.
+std::string AccessibleLinksOf(const QString& name, const std::string& expected) {
+  QAccessible::setActive(true);
+  std::string read;
+  for (int tries = 0; tries < 100 && read != expected; ++tries) {
+    QStringList links;
+    LinksUnder(QAccessible::queryAccessibleInterface(&J::View()), name, false, links);
+    read = links.join(",").toStdString();
+    if (read != expected) J::Wait(20);
+  }
+  return read;
+}
+
+// Follows the link the selector finds as a keyboard user does: focused, then Enter; true when
+// the page it leads to has loaded.
+bool FollowByKeyboard(const QString& selector) {
+  QEventLoop loop;
+  bool ok = false;
+  auto connection = QObject::connect(&J::View(), &QWebEngineView::loadFinished, [&](bool done) {
+    ok = done;
+    loop.quit();
+  });
+  J::View().activateWindow();
+  QWidget* target = J::View().focusProxy() ? J::View().focusProxy() : &J::View();
+  target->setFocus();
+  J::Js("document.querySelector('" + selector + "').focus(); true");
+  QTest::keyClick(target, Qt::Key_Return);
+  QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+  loop.exec();
+  QObject::disconnect(connection);
+  return ok;
+}
+
+} // namespace
+
+// A published page's trail and pager as assistive technology finds them: a navigation named
+// "Breadcrumb" with the way to the page, the page's own entry marked current; the pager's two
+// links; and both lead where they say when followed.
+TEST(PublishedSite, TrailAndPagerAreReadAndFollowed) {
+  MediaLibrary media;
+  TempFolder site;
+  const char* pages[] = {"index.html", "docs/guide/index.html", "docs/guide/start.html", "docs/guide/vegetables.html",
+                         "tools/hammer.html"};
+  for (const char* page : pages) {
+    std::string bytes = SitePage(page);
+    bytes.replace(bytes.find("<main>"), 6,
+                  "<!-- branchwork trail --><!-- /branchwork trail --><main><!-- branchwork pager --><!-- /branchwork pager -->");
+    site.Write(page, bytes);
+  }
+  modPublish::Options options;
+  options.mediaPath = media.Path();
+  ASSERT_TRUE(modPublish::Publish(*SiteTree(), site.Path(), options).outcome.ok());
+
+  ASSERT_TRUE(J::Load(site.Path() + "docs/guide/start.html"));
+  EXPECT_EQ(AccessibleLinksOf("Breadcrumb", "Guide,Start"), "Guide,Start");
+  EXPECT_EQ(J::JsText("Array.from(document.querySelectorAll('nav[aria-label=Breadcrumb] li')).map(function (li) {"
+                      "  var a = li.querySelector('a'); return li.textContent + (a && a.ariaCurrent ? ':' + a.ariaCurrent : ''); }).join()"),
+            "Docs,Guide,Start:page");
+  EXPECT_EQ(AccessibleLinksOf("Previous and next page", "Guide,Vegetables"), "Guide,Vegetables");
+
+  // Next, then the trail's way back up.
+  ASSERT_TRUE(FollowByKeyboard("a[rel=next]"));
+  EXPECT_TRUE(J::JsText("location.pathname").ends_with("/docs/guide/vegetables.html"));
+  EXPECT_EQ(AccessibleLinksOf("Breadcrumb", "Guide,Vegetables"), "Guide,Vegetables");
+  ASSERT_TRUE(FollowByKeyboard("nav[aria-label=Breadcrumb] a"));
+  EXPECT_TRUE(J::JsText("location.pathname").ends_with("/docs/guide/index.html"));
+  // The tree's last page: its pager has no next.
+  ASSERT_TRUE(J::Load(site.Path() + "index.html"));
+  EXPECT_EQ(J::JsText("Array.from(document.querySelectorAll('.bw-pager a')).map(function (a) { return a.rel + ' ' + a.textContent; }).join()"),
+            "prev Hammer");
+  ASSERT_TRUE(FollowByKeyboard("a[rel=prev]"));
+  EXPECT_TRUE(J::JsText("location.pathname").ends_with("/tools/hammer.html"));
 }

@@ -50,7 +50,8 @@ TEST_F(CliPublish, CheckPublishInsertAndUndo) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "no markers   docs/guide.html: it has no markers\n"
                    "would change index.html: its menu replaced, its entry \"Home\" marked current\n"
-                   "1 page would get the new menu, 1 page has no markers.\n");
+                   "1 page would get the new menu, 1 page has no markers.\n"
+                   "Checked 2 pages and 2 links: 1 page without markers; no link broken, no page left out of the menu.\n");
   EXPECT_EQ(scratch.Get("site/index.html"), kIndex);
   EXPECT_FALSE(fs::exists(scratch.Root() + "site/menu"));
 
@@ -145,4 +146,62 @@ TEST_F(CliPublish, Refusals) {
   }
   EXPECT_EQ(scratch.Get("site/index.html"), kIndex);
   EXPECT_FALSE(fs::exists(scratch.Root() + "out"));
+}
+
+// --sitemap writes the sitemap from the address given, refuses one that is not absolute http or
+// https with its reason, and has no place beside --undo.
+TEST_F(CliPublish, SitemapFromTheAddressGiven) {
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree") + " --template 'Blank Tree'").code, 0);
+  Result r = Run("publish " + Q("site.tree") + " " + Q("site") + " --sitemap example.org");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("The site's address [example.org] must be an absolute address starting with http:// or https://."),
+            std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(scratch.Root() + "site/sitemap.xml"));
+
+  r = Run("publish " + Q("site.tree") + " " + Q("site") + " --sitemap https://example.org/docs");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("changed      sitemap.xml: 2 addresses\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("The sitemap: 1 file written."), std::string::npos) << r.out;
+  EXPECT_NE(scratch.Get("site/sitemap.xml").find("<loc>https://example.org/docs/docs/guide.html</loc>"), std::string::npos);
+
+  EXPECT_EQ(Run("publish --undo " + Q("site") + " --sitemap https://example.org/").code, 2);
+  r = Run("publish --undo " + Q("site"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_FALSE(fs::exists(scratch.Root() + "site/sitemap.xml"));
+}
+
+// check lists what it finds and fails only with --strict, and only for a broken link or a page no
+// item links to; the publish's dry run tells the same.
+TEST_F(CliPublish, CheckFailsWithStrictOnlyForABrokenLinkOrAnOrphan) {
+  ASSERT_EQ(Run("import-site " + Q("site") + " " + Q("site.tree") + " --template 'Blank Tree'").code, 0);
+  const std::string check = "check " + Q("site.tree") + " " + Q("site");
+  Result r = Run(check + " --strict");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "no markers   docs/guide.html: it has no markers\n"
+                   "Checked 2 pages and 2 links: 1 page without markers; no link broken, no page left out of the menu.\n");
+
+  scratch.Put("site/drafts/new.html", "<title>New</title>");
+  struct Case {
+    std::string args;
+    int code;
+  } orphaned[] = {{"", 0}, {" --strict", 1}, {" --strict --exclude drafts", 0}, {" --exclude", 2}, {" --bogus", 2}};
+  for (const Case& c : orphaned) {
+    r = Run(check + c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out << r.err;
+  }
+  EXPECT_NE(Run(check).out.find("orphan       drafts/new.html: no item links to it\n"), std::string::npos);
+
+  fs::remove(scratch.Root() + "site/drafts/new.html");
+  fs::remove(scratch.Root() + "site/docs/guide.html");
+  r = Run(check + " --strict");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("broken       Guide: it leads to no file of the site: docs/guide.html\n"), std::string::npos) << r.out;
+  r = Run("publish " + Q("site.tree") + " " + Q("site") + " --dry-run");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("broken       Guide: it leads to no file of the site: docs/guide.html\n"), std::string::npos) << r.out;
+
+  EXPECT_EQ(Run("check " + Q("site.tree")).code, 2);
+  r = Run("check " + Q("site.tree") + " " + Q("nowhere"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;
 }

@@ -490,7 +490,7 @@ TEST(Publish, ApplyWritesExactlyWhatThePlanSays) {
     modPublish::PagePlan page = plan.PlanPage(file);
     if (page.Changes()) {
       expected[file.relative] = page.written;
-      undo.push_back(page.undo);
+      undo.insert(undo.end(), page.undo.begin(), page.undo.end());
     }
     planned.push_back(page.report);
   }

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   Made<std::vector<modPublish::UndoEntry>> entries = modPublish::ReadUndoText(bytes);
   // The present form reads back as it was written; the form before reads too.
-  if (entries ? bytes.starts_with("branchwork publish undo 3\n") && modPublish::UndoText(entries.value) != bytes
+  if (entries ? bytes.starts_with("branchwork publish undo 4\n") && modPublish::UndoText(entries.value) != bytes
               : entries.outcome.reason().empty())
     std::abort();
   if (modPublish::ReadUndoText(bytes, true).outcome.reason().empty() != modPublish::ReadUndoText(bytes, true).outcome.ok())

@@ -43,7 +43,7 @@ TEST_F(MainFixture, MenusAreLaidOutAsDesigned) {
   EXPECT_EQ(bar, (std::vector<std::string>{"&Tree", "&Item", "&Options", "&Help"}));
   EXPECT_EQ(Captions(w.mnuTree), (std::vector<std::string>{"&New..\tCtrl+N", "New from &Site\u2026", "&Open...\tCtrl+O", "&Close", "-",
                                                            "&Save\tCtrl+S", "Save &As..", "-", "Propert&ies..", "-",
-                                                           "&Export..\tCtrl+E", "&Publish to Site\u2026", "Undo &Last Publish", "-", "E&xit"}));
+                                                           "&Export..\tCtrl+E", "Chec&k Site\u2026", "&Publish to Site\u2026", "Undo &Last Publish", "-", "E&xit"}));
   EXPECT_EQ(Captions(w.mnuItem),
             (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Add\tCtrl+A", "&Import\u2026", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
                                       "Move &Up", "Move &Down", "I&ndent\tAlt+Shift+Right", "&Outdent\tAlt+Shift+Left", "-", "&Remove\tDel", "-", "Propert&ies..\tCtrl+I",

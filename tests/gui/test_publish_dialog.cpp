@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -199,4 +200,42 @@ TEST_F(PublishDialog, CheckShowsAPageWithTheMenuAsItWouldBePublished) {
   EXPECT_EQ(Read("index.html"), kIndex);
   EXPECT_EQ(Read("docs/about.html"), kAbout);
   EXPECT_FALSE(fs::exists(site + "/menu"));
+}
+
+// The site's address typed in the dialog writes the sitemap; a bad one is refused by the check
+// with its reason; the tree remembers the address and the trail's data with the site, and the
+// next dialog shows them.
+TEST_F(PublishDialog, TheSitesAddressWritesTheSitemapAndIsRemembered) {
+  frmMain& w = TwoPageDocument();
+  bool shown = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    EXPECT_TRUE(d.addressEdit->text().isEmpty());
+    d.siteEdit->setText(QString::fromStdString(site));
+    d.addressEdit->setText("example.org");
+    d.checkButton->click();
+    EXPECT_FALSE(d.publishButton->isEnabled());
+    d.addressEdit->setText(" https://example.org/docs ");
+    EXPECT_FALSE(d.trailDataCheck->isChecked());
+    d.trailDataCheck->click();
+    d.checkButton->click();
+    EXPECT_TRUE(d.pageList->toPlainText().contains("Would change\tsitemap.xml: 2 addresses")) << d.pageList->toPlainText().toStdString();
+    d.publishButton->click();
+    d.closeButton->click();
+  });
+  ASSERT_TRUE(shown);
+  ASSERT_GE(prompts.Messages().size(), 2u);
+  EXPECT_EQ(prompts.Messages()[prompts.Messages().size() - 2],
+            "The site's address [example.org] must be an absolute address starting with http:// or https://.");
+  EXPECT_NE(Read("sitemap.xml").find("<loc>https://example.org/docs/docs/about.html</loc>"), std::string::npos) << Read("sitemap.xml");
+  EXPECT_EQ(w.nBase()->Text("SiteAddress"), "https://example.org/docs");
+  EXPECT_TRUE(w.nBase()->Bool("TrailData"));
+  bool again = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    EXPECT_EQ(d.addressEdit->text(), "https://example.org/docs");
+    EXPECT_TRUE(d.trailDataCheck->isChecked());
+    d.closeButton->click();
+  });
+  EXPECT_TRUE(again);
+  // Cleared, the tree keeps no address.
+  const std::string none;
+  clsPropSet props = frmPublish::Remembering(w.nBase()->Props(), site, "menu", &none);
+  EXPECT_FALSE(props.Exists("SiteAddress"));
 }

@@ -31,10 +31,6 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// Index pages, in the order one is taken when a folder holds several.
-constexpr std::string_view kIndexNames[] = {"index.html", "index.htm", "default.htm", "default.html",
-                                            "index.shtml", "index.php"};
-
 // One page or folder found by the walk.
 struct Entry {
   std::string name;     // file name as on disk
@@ -69,13 +65,6 @@ struct Walker : modSiteWalk::Visitor {
 
   void Problem(const std::string& relative, const std::string& reason, bool) override {
     problems.push_back({relative, reason});
-  }
-
-  // Whether a folder holds a menu exported by this program.
-  static bool IsExport(const std::string& path) {
-    struct stat st {};
-    auto has = [&](const char* name) { return ::stat((path + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode); };
-    return has("tree.html") && (has("body.js") || has("custom.js"));
   }
 
   static std::string RealPath(const std::string& path) {
@@ -119,7 +108,7 @@ struct Walker : modSiteWalk::Visitor {
       return true;
     }
     if (!LeadsInside(folder, "a folder link")) return true;
-    if (IsExport(folder.path)) return true;
+    if (HoldsExport(folder.path)) return true;
     if (exportFolder.empty()) return false;
     char* canonical = ::realpath(folder.path.c_str(), nullptr);
     bool isExport = canonical && exportFolder == canonical;
@@ -275,6 +264,12 @@ ImportResult ReadSiteFolder(const std::string& rootPath, const ImportProgress& p
     result.outcome.fail(pages.empty() ? "the folder holds no web pages" : "none of its web pages could be read");
   }
   return result;
+}
+
+bool HoldsExport(const std::string& folder) {
+  struct stat st {};
+  auto has = [&](const char* name) { return ::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode); };
+  return has("tree.html") && (has("body.js") || has("custom.js"));
 }
 
 bool IsPageName(std::string_view name) {

@@ -30,6 +30,12 @@ ImportResult ReadSiteFolder(const std::string& root, const ImportProgress& progr
 
 // Whether a file name is a web page by its extension (.html, .htm, .php, .shtml, any case).
 bool IsPageName(std::string_view name);
+// A folder's index pages, in the order one is taken when a folder holds several.
+inline constexpr std::string_view kIndexNames[] = {"index.html", "index.htm", "default.htm", "default.html",
+                                                   "index.shtml", "index.php"};
+// Whether a folder holds a menu exported by this program (its tree.html and scripts): no pages of
+// the site's own.
+bool HoldsExport(const std::string& folder);
 // "garden-tools.html" as "Garden tools": extension off, dashes and underscores as spaces, the
 // first letter upper-case; as UTF-8 (names that are not UTF-8 are read as Windows-1252).
 std::string ReadableName(std::string_view fileName);

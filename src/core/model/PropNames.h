@@ -51,6 +51,10 @@ inline constexpr std::string_view OpenAtPage = "OpenAtPage";
 inline constexpr std::string_view RememberOpen = "RememberOpen";
 inline constexpr std::string_view Look = "Look";         // "Classic" or "Site"
 inline constexpr std::string_view Keyboard = "Keyboard"; // "Disclosure" or "Tree"
+// What a publish writes besides the menu: the site's address, from which its sitemap lists the
+// pages, and whether each page's trail also carries schema.org BreadcrumbList data.
+inline constexpr std::string_view SiteAddress = "SiteAddress";
+inline constexpr std::string_view TrailData = "TrailData";
 
 // The prefix of an image property's element in a file ("imgCollapsed"), which gives it its type.
 inline constexpr std::string_view ImagePrefix = "img";
@@ -69,8 +73,8 @@ inline constexpr std::array<ShownImage, 4> ItemImages{CollapsedBullet, ExpandedB
 
 // The properties that always hold plain text, whatever their value reads as: a label or text
 // such as "Yes" stays text when it is read back, instead of turning into a switch.
-inline constexpr std::array<std::string_view, 15> TextProps{
+inline constexpr std::array<std::string_view, 16> TextProps{
     Type,     Label,    Text,   FontFamily,    FontColor,      FontSize, LinkURL, LinkToolTip,
-    LinkTarget, Left, Top, Height, TreelineColor, PlusMinusColor, BackColor};
+    LinkTarget, Left, Top, Height, TreelineColor, PlusMinusColor, BackColor, SiteAddress};
 
 } // namespace PropNames

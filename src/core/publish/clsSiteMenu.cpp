@@ -7,6 +7,7 @@
 #include "core/web/modPage.h"
 #include "core/web/modScript.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -171,8 +172,16 @@ void SetOrAdd(clsItem& item, std::string_view name, std::string_view value) {
 } // namespace
 
 std::string clsSiteMenu::PlaceCss(bool siteLook) {
-  return siteLook ? "#tree{flex:0 1 auto;min-width:min(14em,100%);box-sizing:border-box}\n"
-                  : "#tree{flex:none;max-width:100%;overflow-x:auto}\n";
+  // The trail on one line, its steps parted by a slash, and the pager's two links at either
+  // end: in :where(), which weighs nothing against the site's own rules.
+  return std::string(siteLook ? "#tree{flex:0 1 auto;min-width:min(14em,100%);box-sizing:border-box}\n"
+                              : "#tree{flex:none;max-width:100%;overflow-x:auto}\n") +
+         ":where(.bw-trail) ol{display:flex;flex-wrap:wrap;list-style:none;margin:0;padding:0}\n"
+         ":where(.bw-trail) li+li::before{content:\"/\" / \"\";padding:0 .5em;opacity:.6}\n"
+         ":where(.bw-pager){display:flex;justify-content:space-between;gap:1em}\n"
+         ":where(.bw-pager) .bw-next{margin-left:auto}\n"
+         ":where(.bw-pager) .bw-prev::before{content:\"\\2190\\a0\" / \"\"}\n"
+         ":where(.bw-pager) .bw-next::after{content:\"\\a0\\2192\" / \"\"}\n";
 }
 
 ItemPtr clsSiteMenu::MenuTree(const clsItem& base, std::string_view menuFolder, bool inFlow) {
@@ -234,6 +243,7 @@ clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
       node.nameAt = e.attrs.size() + 1;
       std::string path = SitePath(link);
       if (!path.empty()) byPath_.emplace(MatchKey(path), nodes_.size()); // the first one stays
+      node.sitePath = std::move(path);
     }
     size_t index = nodes_.size();
     nodes_.push_back(std::move(node));
@@ -254,6 +264,177 @@ size_t clsSiteMenu::Current(std::string_view page) const {
   if (IsIndexName(page.substr(slash == std::string_view::npos ? 0 : slash + 1)))
     look(MatchKey(PagePath(FolderOfPage(page)) + "/"));
   return found;
+}
+
+void clsSiteMenu::LinkSitePages(const std::vector<std::string>& pages) {
+  sitePages_ = pages;
+  std::unordered_map<std::string, size_t> byKey;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const std::string& page = pages[i];
+    byKey.emplace(MatchKey(PagePath(page)), i);
+    size_t slash = page.rfind('/');
+    if (IsIndexName(std::string_view(page).substr(slash == std::string::npos ? 0 : slash + 1)))
+      byKey.emplace(MatchKey(PagePath(FolderOfPage(page)) + "/"), i);
+  }
+  for (Node& n : nodes_) {
+    auto it = n.sitePath.empty() ? byKey.end() : byKey.find(MatchKey(n.sitePath));
+    n.page = it == byKey.end() ? npos : it->second;
+  }
+}
+
+std::vector<clsSiteMenu::LinkedPage> clsSiteMenu::LinkedPages() const {
+  std::vector<LinkedPage> out;
+  std::vector<char> listed(sitePages_.size(), 0);
+  for (const Node& n : nodes_) {
+    if (n.page == npos || listed[n.page]) continue;
+    listed[n.page] = 1;
+    out.push_back({sitePages_[n.page], n.sitePath == "/" ? std::string() : n.sitePath});
+  }
+  return out;
+}
+
+void clsSiteMenu::AppendLinkStart(std::string& s, const Node& n, std::string_view up) const {
+  s += "<a href=\"";
+  if (n.relative) s += up;
+  s += n.link;
+  s += '"';
+}
+
+namespace {
+
+// Text as a JSON string in plain ASCII that a script element cannot end early: quotes and
+// backslashes escaped, and "<", ">" and "&" too, so that neither "</script>" nor "<!--" in a
+// name is markup; characters outside ASCII as \u escapes of UTF-16.
+void AppendJsonString(std::string& s, std::string_view utf8) {
+  auto unit = [&](unsigned u) {
+    s += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) s += kHex[(u >> shift) & 15];
+  };
+  s += '"';
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      ++i;
+      if (c == '"' || c == '\\') s += '\\', s += static_cast<char>(c);
+      else if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == 0x7F) unit(c);
+      else s += static_cast<char>(c);
+      continue;
+    }
+    // The names are UTF-8 the menu made itself; a byte that starts no sequence stands for itself.
+    size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (i + length > utf8.size()) length = 1;
+    char32_t code = length == 1 ? c : c & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += length;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      unit(0xD800 + static_cast<unsigned>(code >> 10));
+      unit(0xDC00 + static_cast<unsigned>(code & 0x3FF));
+    } else {
+      unit(static_cast<unsigned>(code));
+    }
+  }
+  s += '"';
+}
+
+} // namespace
+
+std::string clsSiteMenu::Trail(std::string_view page, std::string_view lineBreak, bool data, std::string_view siteAddress) const {
+  const size_t current = Current(page);
+  if (current == npos) return {};
+  std::vector<size_t> way;
+  for (size_t i = current; i != npos; i = nodes_[i].parent) way.push_back(i);
+  std::reverse(way.begin(), way.end());
+  const std::string up = UpFrom(FolderOfPage(page));
+  std::string s;
+  s += lineBreak;
+  s += "<nav class=\"bw-trail\" aria-label=\"Breadcrumb\">";
+  s += lineBreak;
+  s += "<ol>";
+  s += lineBreak;
+  for (size_t i : way) {
+    const Node& n = nodes_[i];
+    s += "<li>";
+    if (n.link.empty()) {
+      s += n.plain.rfind("<span", 0) == 0 ? n.plain : "<span>" + n.plain + "</span>";
+    } else {
+      AppendLinkStart(s, n, up);
+      if (i == current) s += " aria-current=\"page\"";
+      s += n.rest;
+    }
+    s += "</li>";
+    s += lineBreak;
+  }
+  s += "</ol>";
+  s += lineBreak;
+  s += "</nav>";
+  s += lineBreak;
+  if (!data) return s;
+  s += "<script type=\"application/ld+json\">";
+  s += lineBreak;
+  s += "{\"@context\":\"https://schema.org\",\"@type\":\"BreadcrumbList\",\"itemListElement\":[";
+  for (size_t k = 0; k < way.size(); ++k) {
+    const Node& n = nodes_[way[k]];
+    if (k) s += ',';
+    s += lineBreak;
+    s += "{\"@type\":\"ListItem\",\"position\":" + std::to_string(k + 1) + ",\"name\":";
+    AppendJsonString(s, n.display);
+    // The address of a page of the site: from the site's address, or as the page reads it.
+    if (!n.sitePath.empty()) {
+      const std::string_view path = n.sitePath == "/" ? std::string_view() : std::string_view(n.sitePath);
+      std::string address = !siteAddress.empty() ? std::string(siteAddress) + std::string(path)
+                            : up.empty() && path.empty() ? std::string("./")
+                                                         : up + std::string(path);
+      s += ",\"item\":";
+      AppendJsonString(s, address);
+    }
+    s += '}';
+  }
+  s += "]}";
+  s += lineBreak;
+  s += "</script>";
+  s += lineBreak;
+  return s;
+}
+
+std::string clsSiteMenu::Pager(std::string_view page, std::string_view lineBreak) const {
+  const size_t current = Current(page);
+  if (current == npos) return {};
+  const size_t own = nodes_[current].page;
+  auto leads = [&](size_t i) { return nodes_[i].page != npos && (own == npos || nodes_[i].page != own); };
+  size_t prev = npos, next = npos;
+  for (size_t i = current; i-- > 0;)
+    if (leads(i)) {
+      prev = i;
+      break;
+    }
+  for (size_t i = current + 1; i < nodes_.size(); ++i)
+    if (leads(i)) {
+      next = i;
+      break;
+    }
+  if (prev == npos && next == npos) return {};
+  const std::string up = UpFrom(FolderOfPage(page));
+  std::string s;
+  s += lineBreak;
+  s += "<nav class=\"bw-pager\" aria-label=\"Previous and next page\">";
+  s += lineBreak;
+  auto side = [&](size_t i, const char* rel) {
+    if (i == npos) return;
+    AppendLinkStart(s, nodes_[i], up);
+    s += " rel=\"";
+    s += rel;
+    s += "\" class=\"bw-";
+    s += rel;
+    s += '"';
+    s += nodes_[i].rest;
+    s += lineBreak;
+  };
+  side(prev, "prev");
+  side(next, "next");
+  s += "</nav>";
+  s += lineBreak;
+  return s;
 }
 
 std::string clsSiteMenu::Text(std::string_view page, std::string_view lineBreak) const {
@@ -329,10 +510,7 @@ void clsSiteMenu::AppendList(std::string& s, std::string_view up, size_t current
       s += n.plain;
       if (bare) s += "</span>";
     } else {
-      s += "<a href=\"";
-      if (n.relative) s += up;
-      s += n.link;
-      s += '"';
+      AppendLinkStart(s, n, up);
       if (i == current) s += " aria-current=\"page\"";
       if (i == current && siteLook_) {
         s.append(n.rest, 0, n.nameAt);

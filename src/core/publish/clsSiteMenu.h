@@ -24,6 +24,26 @@ public:
   // in any character set a page is written in.
   std::string Text(std::string_view page, std::string_view lineBreak) const;
 
+  // The trail of the page: a list of the links to its entry's branches, from the top of the tree
+  // (a branch without a link as its name), ending in the entry itself marked as the page; empty
+  // for a page no item links to. With data, also the trail as schema.org BreadcrumbList data,
+  // its addresses from siteAddress (ending in "/") when one is given, else as the links read
+  // from the page.
+  std::string Trail(std::string_view page, std::string_view lineBreak, bool data, std::string_view siteAddress) const;
+  // Links to the pages before and after the page's entry in the tree's reading order, among the
+  // items that lead to pages of the site (see LinkSitePages); nothing for a side without one.
+  std::string Pager(std::string_view page, std::string_view lineBreak) const;
+
+  // Tells the menu which pages the site has (relative to its root, "/" separated), so that each
+  // item knows the page it leads to.
+  void LinkSitePages(const std::vector<std::string>& pages);
+  // An item leading to a page of the site, once for each page, in the tree's order: the page
+  // and the item's address of it, from the site's root, as the site path of its link.
+  struct LinkedPage {
+    std::string page, address;
+  };
+  std::vector<LinkedPage> LinkedPages() const;
+
   // The page's own entry: its place in the tree's order of published items, or npos when no item
   // links to the page. The runtime marks the same item current, by the same match.
   static constexpr size_t npos = static_cast<size_t>(-1);
@@ -41,7 +61,8 @@ public:
   // container keeps its room in a flex or grid row of the site's, instead of being squeezed
   // until its text runs into the next column. The Classic menu is as wide as its widest row, and
   // its rows never wrap: in an element narrower than that it scrolls inside its own box. The
-  // Site look's rows wrap, so its menu keeps a sensible least width.
+  // Site look's rows wrap, so its menu keeps a sensible least width. It also lays out the trail
+  // and the pager plainly, for a site that does not style them itself.
   static constexpr const char* kPlaceFile = "place.css";
   static std::string PlaceCss(bool siteLook);
 
@@ -71,7 +92,12 @@ private:
     size_t nameAt = 0;   // where the name starts in rest
     std::string plain;   // the item without a link
     std::string display;
+    std::string sitePath; // the page of the site the link leads to, as SitePath gives it
+    size_t page = npos;   // in sitePages_
   };
+  // The link of the entry as the page at up reads it: "<a href=\"...\"", its end not written.
+  void AppendLinkStart(std::string& s, const Node& n, std::string_view up) const;
+  std::vector<std::string> sitePages_;
   std::vector<Node> nodes_; // every published item, in the tree's order
   std::unordered_map<std::string, size_t> byPath_; // the first item leading to each page
   std::string menuFolder_;  // escaped as a link

@@ -15,10 +15,11 @@ namespace {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool IsRawText(const std::string& name) {
-  for (const char* raw : {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "noscript"})
-    if (name == raw) return true;
-  return false;
+bool IsRawText(std::string_view name) {
+  // Compared as views, each by its length first: a page's every tag is asked.
+  static constexpr std::string_view kRaw[] = {"script", "style",   "textarea", "title",   "xmp",
+                                              "iframe", "noembed", "noframes", "noscript"};
+  return std::find(std::begin(kRaw), std::end(kRaw), name) != std::end(kRaw);
 }
 
 // The comments of the page that are markers, where the markup has them: not the marker text
@@ -26,16 +27,18 @@ bool IsRawText(const std::string& name) {
 struct MarkerComments {
   std::vector<size_t> starts, ends;
 };
-MarkerComments FindComments(std::string_view s) {
-  MarkerComments found;
+std::array<MarkerComments, kPairs> FindComments(std::string_view s) {
+  std::array<MarkerComments, kPairs> found;
   size_t foreign = 0; // open svg and math elements, where CDATA sections are text
   size_t i = 0;
   while ((i = s.find('<', i)) != std::string_view::npos) {
     if (s.substr(i, 4) == "<!--") {
       size_t end = std::min(modPageReader::CommentEnd(s, i), s.size());
       std::string_view comment = s.substr(i, end - i);
-      if (comment == kStart) found.starts.push_back(i);
-      else if (comment == kEnd) found.ends.push_back(i);
+      for (size_t k = 0; k < kPairs; ++k) {
+        if (comment == StartOf(Pair(k))) found[k].starts.push_back(i);
+        else if (comment == EndOf(Pair(k))) found[k].ends.push_back(i);
+      }
       i = end;
     } else if (foreign && s.substr(i, 9) == "<![CDATA[") {
       size_t end = s.find("]]>", i + 9);
@@ -65,23 +68,44 @@ MarkerComments FindComments(std::string_view s) {
   return found;
 }
 
+Found PairOf(std::string_view page, Pair pair, const MarkerComments& markers) {
+  Found f;
+  if (page.find(StartOf(pair)) == std::string_view::npos && page.find(EndOf(pair)) == std::string_view::npos) return f;
+  f.kind = Found::Kind::Broken;
+  // The menu's own markers are "its" markers; the others say whose they are.
+  const std::string its = pair == Pair::Menu ? "its " : std::string("its ") + NameOf(pair) + " ";
+  if (markers.starts.empty() && markers.ends.empty())
+    f.reason = its + "marker text stands only where the page quotes it (in a script, a style, a text area, the title, an "
+                     "attribute or CDATA), not as comments of its markup";
+  else if (markers.starts.empty()) f.reason = its + "end marker has no start marker";
+  else if (markers.ends.empty()) f.reason = its + "start marker has no end marker";
+  else if (markers.starts.size() > 1) f.reason = "it holds more than one " + its.substr(4) + "start marker";
+  else if (markers.ends.size() > 1) f.reason = "it holds more than one " + its.substr(4) + "end marker";
+  else if (markers.ends[0] < markers.starts[0]) f.reason = its + "end marker stands before its start marker";
+  else f = {Found::Kind::Pair, markers.starts[0] + StartOf(pair).size(), markers.ends[0], {}};
+  return f;
+}
+
 } // namespace
 
+std::string_view StartOf(Pair pair) {
+  return pair == Pair::Menu ? kStart : pair == Pair::Trail ? kTrailStart : kPagerStart;
+}
+std::string_view EndOf(Pair pair) { return pair == Pair::Menu ? kEnd : pair == Pair::Trail ? kTrailEnd : kPagerEnd; }
+const char* NameOf(Pair pair) { return pair == Pair::Menu ? "menu" : pair == Pair::Trail ? "trail" : "pager"; }
+
 Found FindMarkers(std::string_view page) {
-  Found f;
-  if (page.find(kStart) == std::string_view::npos && page.find(kEnd) == std::string_view::npos) return f;
-  MarkerComments markers = FindComments(page);
-  f.kind = Found::Kind::Broken;
-  if (markers.starts.empty() && markers.ends.empty())
-    f.reason = "its marker text stands only where the page quotes it (in a script, a style, a text area, the title, an "
-               "attribute or CDATA), not as comments of its markup";
-  else if (markers.starts.empty()) f.reason = "its end marker has no start marker";
-  else if (markers.ends.empty()) f.reason = "its start marker has no end marker";
-  else if (markers.starts.size() > 1) f.reason = "it holds more than one start marker";
-  else if (markers.ends.size() > 1) f.reason = "it holds more than one end marker";
-  else if (markers.ends[0] < markers.starts[0]) f.reason = "its end marker stands before its start marker";
-  else f = {Found::Kind::Pair, markers.starts[0] + kStart.size(), markers.ends[0], {}};
-  return f;
+  if (page.find(kStart) == std::string_view::npos && page.find(kEnd) == std::string_view::npos) return {};
+  return PairOf(page, Pair::Menu, FindComments(page)[0]);
+}
+
+std::array<Found, kPairs> FindAllMarkers(std::string_view page) {
+  std::array<Found, kPairs> found;
+  // Every marker starts so: a page without it is read no further.
+  if (page.find("branchwork ") == std::string_view::npos) return found;
+  std::array<MarkerComments, kPairs> comments = FindComments(page);
+  for (size_t k = 0; k < kPairs; ++k) found[k] = PairOf(page, Pair(k), comments[k]);
+  return found;
 }
 
 std::string_view LineBreak(std::string_view page) {

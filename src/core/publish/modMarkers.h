@@ -1,16 +1,31 @@
 #pragma once
 #include "core/base/Outcome.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
 
 // The two comments that mark where a site's page carries the menu, found in the page's bytes as
-// they are: only the bytes between them are ever replaced.
+// they are: only the bytes between them are ever replaced. A page may also carry its trail (the
+// way from the top of the tree to it) and its pager (the pages before and after it) between
+// pairs of their own.
 namespace modMarkers {
 
 inline constexpr std::string_view kStart = "<!-- branchwork menu -->";
 inline constexpr std::string_view kEnd = "<!-- /branchwork menu -->";
+inline constexpr std::string_view kTrailStart = "<!-- branchwork trail -->";
+inline constexpr std::string_view kTrailEnd = "<!-- /branchwork trail -->";
+inline constexpr std::string_view kPagerStart = "<!-- branchwork pager -->";
+inline constexpr std::string_view kPagerEnd = "<!-- /branchwork pager -->";
+
+// What a pair of markers holds, in the order a page's pairs are looked for.
+enum class Pair { Menu, Trail, Pager };
+inline constexpr size_t kPairs = 3;
+std::string_view StartOf(Pair pair);
+std::string_view EndOf(Pair pair);
+// "menu", "trail", "pager".
+const char* NameOf(Pair pair);
 
 struct Found {
   enum class Kind {
@@ -23,6 +38,10 @@ struct Found {
   std::string reason;
 };
 Found FindMarkers(std::string_view page);
+
+// Every pair of the page, found in one reading of it, indexed by Pair. The reason a trail's or a
+// pager's pair is broken names it ("its trail end marker ...").
+std::array<Found, kPairs> FindAllMarkers(std::string_view page);
 
 // The line break the page uses: the first one in it ("\r\n", "\n" or "\r"), "\n" in a page of
 // one line.

@@ -1,6 +1,7 @@
 #include "core/publish/modMenuFolder.h"
 
 #include "core/publish/clsSiteMenu.h"
+#include "core/publish/modPageDigests.h"
 
 #include "core/files/modAtomicFile.h"
 #include "core/import/modSiteFolder.h"
@@ -49,6 +50,7 @@ Made<Listing> List(const std::string& folder) {
 bool IsOwnFile(std::string_view relative) {
   return relative == "tree.html" || relative == "head.js" || relative == "body.js" || relative == "custom.js" ||
          relative == modPage::kSnippetFile || relative == modMenuList::kSiteListFile || relative == clsSiteMenu::kPlaceFile ||
+         relative == modPageDigests::kDigestFile ||
          relative.starts_with("Media/") ||
          IsProgramFile(relative);
 }
@@ -80,7 +82,8 @@ Outcome KeepFileList(const std::string& folder) {
   if (!listing) return listing.outcome;
   std::string text;
   for (const std::string& f : listing.value.files)
-    if (!IsProgramFile(f) && f.find('\n') == std::string::npos) text += f + "\n";
+    // The pages' digests are written after the list, and are the program's by their name.
+    if (!IsProgramFile(f) && f != modPageDigests::kDigestFile && f.find('\n') == std::string::npos) text += f + "\n";
   try {
     modAtomicFile::WriteFileTextIfChanged(folder + "/" + kFilesFile, text, false);
   } catch (const std::exception& e) {

@@ -24,7 +24,8 @@ struct Snapshot {
 };
 
 // Whether a name relative to the menu folder is one a publish writes: the export's page,
-// scripts and snippet, anything below its Media folder, and the program's own files.
+// scripts and snippet, anything below its Media folder, the pages' digests, and the program's own
+// files.
 bool IsOwnFile(std::string_view relative);
 
 // The files of folder, relative and "/" separated, that this program did not write, in the

@@ -7,9 +7,12 @@
 #include "core/base/Prompts.h"
 #include "core/import/modSiteFolder.h"
 #include "core/import/modSiteWalk.h"
+#include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
+#include "core/publish/modPublishSitemap.h"
+#include "core/publish/modSitemapWriter.h"
 #include "core/web/modExport.h"
 #include "core/web/modScript.h"
 
@@ -213,13 +216,18 @@ Made<std::vector<UndoEntry>> MenuFolderEntries(const std::string& menuPath, cons
   return {Outcome::Done(), std::move(entries)};
 }
 
-// What a page that has no markers becomes, markers with the menu inserted where options say.
-void PlanInsert(const Plan& plan, const std::string& bytes, PagePlan& out) {
-  const std::string& page = out.report.page;
-  if (plan.insert.where == Insert::Where::Nowhere) {
-    out.report = {page, PageOutcome::NoMarkers, "it has no markers"};
-    return;
-  }
+// One change of a page's bytes: [from, to) becomes text. The markers of a pair stand outside
+// it; inserted markers with the menu are the text.
+struct Edit {
+  size_t from = 0, to = 0;
+  std::string text;
+  modMarkers::Pair pair = modMarkers::Pair::Menu;
+  bool inserted = false;
+};
+
+// Markers with the menu inserted into a page that has none, where options say, with how they
+// go there; failed, saying why, when the page has no such place.
+Made<Edit> InsertEdit(const Plan& plan, const std::string& page, const std::string& bytes, std::string& where) {
   const Insert& insert = plan.insert;
   const bool contents = insert.where == Insert::Where::ContentsOf;
   std::string id = insert.where == Insert::Where::BodyStart ? std::string() : insert.id;
@@ -230,37 +238,123 @@ void PlanInsert(const Plan& plan, const std::string& bytes, PagePlan& out) {
     Made<size_t> point = modMarkers::InsertionPoint(bytes, id);
     at = {point.outcome, {point.value, point.value}};
   }
-  if (!at) {
-    out.report = {page, PageOutcome::LeftAlone, "no markers inserted: " + at.outcome.reason()};
-    return;
-  }
-  const auto [from, to] = at.value;
+  if (!at) return {at.outcome};
   std::string_view lineBreak = modMarkers::LineBreak(bytes);
-  std::string inserted = std::string(lineBreak) + std::string(modMarkers::kStart) + plan.menu->Text(page, lineBreak) +
-                         std::string(modMarkers::kEnd);
-  out.undo = {true, page, bytes.substr(from, to - from), inserted.size(), Digest(inserted)};
-  out.written.reserve(bytes.size() - (to - from) + inserted.size());
-  out.written.append(bytes, 0, from).append(inserted).append(bytes, to);
-  std::string where = id.empty() ? std::string("markers inserted at the start of its body")
-                      : contents ? "markers inserted as the content of its element \"" + id + "\""
-                                 : "markers inserted after its element \"" + id + "\"";
-  out.report = {page, PageOutcome::Inserted, where + ", " + CurrentText(*plan.menu, page)};
+  Edit e{at.value.first, at.value.second,
+         std::string(lineBreak) + std::string(modMarkers::kStart) + plan.menu->Text(page, lineBreak) + std::string(modMarkers::kEnd),
+         modMarkers::Pair::Menu, true};
+  where = id.empty() ? std::string("markers inserted at the start of its body")
+          : contents ? "markers inserted as the content of its element \"" + id + "\""
+                     : "markers inserted after its element \"" + id + "\"";
+  return {Outcome::Done(), std::move(e)};
 }
 
-// What a page with its markers becomes: its menu replaced, unless it carries this one already.
-void PlanReplace(const Plan& plan, const std::string& bytes, const modMarkers::Found& found, PagePlan& out) {
-  const std::string& page = out.report.page;
-  std::string_view lineBreak = LineBreakOutside(bytes, found.from, found.to);
-  std::string text = plan.menu->Text(page, lineBreak);
-  std::string_view before = std::string_view(bytes).substr(found.from, found.to - found.from);
-  if (before == text) {
-    out.report = {page, PageOutcome::Unchanged, CurrentText(*plan.menu, page)};
+// The bytes [from, to) of a pair's content with its markers around it.
+size_t SpanStart(const Edit& e) { return e.inserted ? e.from : e.from - modMarkers::StartOf(e.pair).size(); }
+size_t SpanEnd(const Edit& e) { return e.inserted ? e.to : e.to + modMarkers::EndOf(e.pair).size(); }
+
+// The digest of a page's own content: its bytes with every pair's content taken out, inserted
+// markers counted as they will stand, empty, so that the next publish finds the same digest.
+uint64_t ContentDigest(const std::string& bytes, const std::vector<Edit>& edits) {
+  if (edits.empty()) return Digest(bytes);
+  std::string outside;
+  outside.reserve(bytes.size());
+  size_t at = 0;
+  for (const Edit& e : edits) {
+    outside.append(bytes, at, e.from - at);
+    if (e.inserted) {
+      // The text inserted: a line break, the start marker, the menu and the end marker.
+      outside.append(e.text, 0, e.text.find(modMarkers::kStart) + modMarkers::kStart.size());
+      outside.append(e.text, e.text.size() - modMarkers::kEnd.size(), std::string::npos);
+    }
+    at = e.to;
+  }
+  outside.append(bytes, at, std::string::npos);
+  return Digest(outside);
+}
+
+// What a page becomes from its pairs of markers: the menu, the trail and the pager between
+// each, and the menu's markers inserted where the page has none and options say so.
+void PlanPairs(const Plan& plan, const std::string& bytes, const std::array<modMarkers::Found, modMarkers::kPairs>& found,
+               PagePlan& out, std::vector<Edit>& edits) {
+  using modMarkers::Pair;
+  const std::string page = out.report.page;
+  std::string where; // how the menu's markers go in, when they do
+  if (found[0].kind == modMarkers::Found::Kind::None && plan.insert.where != Insert::Where::Nowhere) {
+    Made<Edit> inserted = InsertEdit(plan, page, bytes, where);
+    if (!inserted) {
+      out.report = {page, PageOutcome::LeftAlone, "no markers inserted: " + inserted.outcome.reason()};
+      return;
+    }
+    edits.push_back(std::move(inserted.value));
+  }
+  bool anyPair = false;
+  for (size_t k = 0; k < modMarkers::kPairs; ++k) {
+    const modMarkers::Found& f = found[k];
+    if (f.kind != modMarkers::Found::Kind::Pair) continue;
+    anyPair = true;
+    std::string_view lineBreak = LineBreakOutside(bytes, f.from, f.to);
+    const Pair pair = Pair(k);
+    std::string text = pair == Pair::Menu    ? plan.menu->Text(page, lineBreak)
+                       : pair == Pair::Trail ? plan.menu->Trail(page, lineBreak, plan.trailData, plan.siteAddress)
+                                             : plan.menu->Pager(page, lineBreak);
+    edits.push_back({f.from, f.to, std::move(text), pair, false});
+  }
+  std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return SpanStart(a) < SpanStart(b); });
+  for (size_t i = 1; i < edits.size(); ++i) {
+    if (SpanStart(edits[i]) >= SpanEnd(edits[i - 1])) continue;
+    const Edit& outer = edits[i - 1];
+    const Edit& inner = edits[i];
+    auto its = [](const Edit& e) { return std::string("its ") + modMarkers::NameOf(e.pair) + " markers"; };
+    out.report = {page, PageOutcome::LeftAlone,
+                  outer.inserted   ? "no markers inserted: the content they would replace holds " + its(inner)
+                  : inner.inserted ? "no markers inserted: their place is inside " + its(outer)
+                                   : its(inner) + " stand inside " + its(outer)};
+    edits.clear();
     return;
   }
-  out.undo = {false, page, std::string(before), text.size(), Digest(text)};
-  out.written.reserve(bytes.size() - before.size() + text.size());
-  out.written.append(bytes, 0, found.from).append(text).append(bytes, found.to);
-  out.report = {page, PageOutcome::Changed, "its menu replaced, " + CurrentText(*plan.menu, page)};
+  std::string changed; // what changes, in the page's order
+  bool inserted = false;
+  size_t size = bytes.size();
+  for (const Edit& e : edits) {
+    std::string_view before = std::string_view(bytes).substr(e.from, e.to - e.from);
+    if (!e.inserted && before == e.text) continue;
+    out.undo.push_back({e.inserted, page, std::string(before), e.text.size(), Digest(e.text), UndoEntry::Kind::Page, e.pair});
+    size += e.text.size() - before.size();
+    inserted = inserted || e.inserted;
+    if (!e.inserted) changed += std::string(changed.empty() ? "" : ", ") + "its " + modMarkers::NameOf(e.pair) + " replaced";
+  }
+  const std::string current = CurrentText(*plan.menu, page);
+  if (out.undo.empty()) {
+    out.report = anyPair ? PageReport{page, PageOutcome::Unchanged, current} : PageReport{page, PageOutcome::NoMarkers, "it has no markers"};
+    return;
+  }
+  out.written.reserve(size);
+  size_t at = 0;
+  for (const Edit& e : edits) {
+    out.written.append(bytes, at, e.from - at).append(e.text);
+    at = e.to;
+  }
+  out.written.append(bytes, at, std::string::npos);
+  if (inserted) out.report = {page, PageOutcome::Inserted, where + (changed.empty() ? "" : ", " + changed) + ", " + current};
+  else out.report = {page, PageOutcome::Changed, changed + ", " + current};
+}
+
+// The page's own content as a sitemap dates it: the date kept while its digest is the one the
+// last publish kept, else the page file's time of change. That is when its content was last
+// saved (the publish has not written it yet), which is nearer the truth than the time of the
+// publish, days after the edit maybe.
+void DateContent(const Plan& plan, const std::string& relative, const std::string& file, const std::string& bytes,
+                 const std::vector<Edit>& edits, PagePlan& out) {
+  out.read = true;
+  out.content = ContentDigest(bytes, edits);
+  auto kept = plan.digests.find(relative);
+  if (kept != plan.digests.end() && kept->second.digest == out.content) {
+    out.lastmod = kept->second.lastmod;
+    return;
+  }
+  struct stat st {};
+  out.lastmod = modSitemapWriter::W3CTime(::stat(file.c_str(), &st) == 0 ? st.st_mtime : std::time(nullptr));
 }
 
 // Publishes every page of the plan that changes, as Save writes the user's files: beside the page
@@ -269,7 +363,8 @@ void PlanReplace(const Plan& plan, const std::string& bytes, const modMarkers::F
 // flushes: the batch's journal entries reach the disk, then its new pages, and only then is each
 // renamed over its page, so that what a page held is in the journal before it changes. A journal
 // that cannot be written stops the publish there. Returns how many pages were written.
-size_t WritePages(const Plan& plan, const Options& options, clsPublishJournal& journal, Report& report) {
+size_t WritePages(const Plan& plan, const Options& options, clsPublishJournal& journal, Report& report,
+                  modPageDigests::Digests& dated) {
   size_t written = 0;
   const size_t batchPages = std::max<size_t>(options.batchPages, 1);
   constexpr size_t kBatchBytes = size_t(32) << 20; // what a batch holds in memory at most
@@ -277,12 +372,17 @@ size_t WritePages(const Plan& plan, const Options& options, clsPublishJournal& j
     // The batch's pages read and planned, in the site's order.
     std::vector<PagePlan> batch;
     std::vector<UndoEntry> entries;
-    size_t bytes = 0, next = first;
-    while (next < plan.pages.size() && entries.size() < batchPages && bytes < kBatchBytes) {
+    size_t bytes = 0, next = first, changing = 0;
+    while (next < plan.pages.size() && changing < batchPages && bytes < kBatchBytes) {
       PagePlan page = plan.PlanPage(plan.pages[next++]);
+      if (page.read) dated[page.report.page] = {page.content, page.lastmod};
       if (page.Changes()) {
-        entries.push_back(page.undo);
-        bytes += page.written.size() + page.undo.before.size();
+        ++changing;
+        bytes += page.written.size();
+        for (UndoEntry& e : page.undo) {
+          bytes += e.before.size();
+          entries.push_back(std::move(e));
+        }
       }
       batch.push_back(std::move(page));
     }
@@ -336,8 +436,9 @@ size_t WritePages(const Plan& plan, const Options& options, clsPublishJournal& j
 // the page still carries what the publish wrote (Changed), else left as it is.
 PagePlan PlanUndo(const UndoEntry& e, const std::string& bytes) {
   PagePlan out;
-  out.report = {e.page, PageOutcome::LeftAlone, "its menu changed since the publish"};
-  modMarkers::Found found = modMarkers::FindMarkers(bytes);
+  const std::string what = modMarkers::NameOf(e.pair);
+  out.report = {e.page, PageOutcome::LeftAlone, "its " + what + " changed since the publish"};
+  modMarkers::Found found = modMarkers::FindAllMarkers(bytes)[static_cast<size_t>(e.pair)];
   const bool pair = found.kind == modMarkers::Found::Kind::Pair;
   if (e.inserted) {
     if (found.kind == modMarkers::Found::Kind::None) {
@@ -356,12 +457,35 @@ PagePlan PlanUndo(const UndoEntry& e, const std::string& bytes) {
   }
   std::string_view now = pair ? std::string_view(bytes).substr(found.from, found.to - found.from) : std::string_view();
   if (pair && now == e.before) {
-    out.report = {e.page, PageOutcome::Unchanged, "its menu is the one before the publish already"};
+    out.report = {e.page, PageOutcome::Unchanged, "its " + what + " is the one before the publish already"};
     return out;
   }
   if (!pair || now.size() != e.afterSize || Digest(now) != e.afterDigest) return out;
   out.written.append(bytes, 0, found.from).append(e.before).append(bytes, found.to);
-  out.report = {e.page, PageOutcome::Changed, "its menu before the publish put back"};
+  out.report = {e.page, PageOutcome::Changed, "its " + what + " before the publish put back"};
+  return out;
+}
+
+// Undoes the entries of one page together, last change first, on its bytes now: the page is
+// written once. It is put back (Changed) when any of them is, the others saying how they fared.
+PagePlan PlanPageUndo(const std::vector<const UndoEntry*>& entries, std::string bytes) {
+  PagePlan out;
+  out.report = {entries.front()->page, PageOutcome::Unchanged, {}};
+  bool changed = false;
+  std::vector<PageReport> each;
+  for (const UndoEntry* e : entries) {
+    PagePlan one = PlanUndo(*e, bytes);
+    if (one.Changes()) {
+      bytes = std::move(one.written);
+      changed = true;
+    }
+    each.push_back(std::move(one.report));
+  }
+  // Put back when any of them is; else kept as edited, or so already.
+  const bool kept = std::any_of(each.begin(), each.end(), [](const PageReport& r) { return r.outcome == PageOutcome::LeftAlone; });
+  out.report.outcome = changed ? PageOutcome::Changed : kept ? PageOutcome::LeftAlone : PageOutcome::Unchanged;
+  for (const PageReport& r : each) out.report.how += (out.report.how.empty() ? "" : "; ") + r.how;
+  if (changed) out.written = std::move(bytes);
   return out;
 }
 
@@ -409,15 +533,47 @@ Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Optio
     plan.outcome = own;
     return plan;
   }
-  plan.menu = std::make_shared<const clsSiteMenu>(base, plan.menuFolder);
+  const std::string address = options.siteAddress           ? *options.siteAddress
+                              : base.Props().Exists(PropNames::SiteAddress) ? base.Text(PropNames::SiteAddress)
+                                                                            : std::string();
+  if (!address.empty()) {
+    Made<std::string> valid = modSitemapWriter::ValidSiteAddress(address);
+    if (!valid) {
+      plan.outcome = valid.outcome;
+      return plan;
+    }
+    plan.siteAddress = std::move(valid.value);
+    plan.sitemapLimit = options.sitemapLimit;
+    // Unreadable or of another program: every page is dated anew.
+    const std::string file = plan.root + "/" + plan.menuFolder + "/" + modPageDigests::kDigestFile;
+    if (Made<std::string> text = modSiteFolder::ReadPage(file, size_t(1) << 30); text)
+      if (Made<modPageDigests::Digests> kept = modPageDigests::ReadDigestText(text.value); kept) plan.digests = std::move(kept.value);
+  }
+  plan.trailData = options.trailData.value_or(base.BoolOr(PropNames::TrailData));
+  auto menu = std::make_shared<clsSiteMenu>(base, plan.menuFolder);
   plan.menuTree = clsSiteMenu::MenuTree(base, plan.menuFolder, options.inFlow);
 
   PageFinder finder(plan.realRoot, menuReal.value, plan.walked);
   modSiteWalk::Walk(plan.root, finder);
   plan.pages = std::move(finder.pages);
   // A link to a page that is published as itself is left to that page.
-  for (const PageFile& p : plan.pages)
+  std::vector<std::string> relatives;
+  for (const PageFile& p : plan.pages) {
+    relatives.push_back(p.relative);
     if (!p.link) plan.own.insert(plan.realRoot + "/" + p.relative);
+  }
+  menu->LinkSitePages(relatives);
+  plan.menu = std::move(menu);
+  if (!plan.siteAddress.empty()) {
+    std::vector<std::string> foreign = modPublishSitemap::ForeignSitemapFiles(plan);
+    if (!foreign.empty()) {
+      std::string names;
+      for (const std::string& f : foreign) names += (names.empty() ? "" : ", ") + f;
+      plan.outcome = Outcome::Failed("The site's folder holds " + names + ", which this program did not write; remove " +
+                                     (foreign.size() == 1 ? "it" : "them") + ", or publish without a sitemap.");
+      for (const std::string& f : foreign) plan.outcome.addDetail(f, "not written by this program");
+    }
+  }
   return plan;
 }
 
@@ -436,14 +592,16 @@ PagePlan Plan::PlanPage(const PageFile& file) const {
     return out;
   }
   const std::string& bytes = read.value;
+  std::vector<Edit> edits;
   if (modMarkers::IsUtf16(bytes)) {
     out.report.how = "it is written in UTF-16, in which the markers are not looked for";
-    return out;
+  } else {
+    const std::array<modMarkers::Found, modMarkers::kPairs> found = modMarkers::FindAllMarkers(bytes);
+    auto broken = std::find_if(found.begin(), found.end(), [](const modMarkers::Found& f) { return f.kind == modMarkers::Found::Kind::Broken; });
+    if (broken != found.end()) out.report.how = broken->reason;
+    else PlanPairs(*this, bytes, found, out, edits);
   }
-  modMarkers::Found found = modMarkers::FindMarkers(bytes);
-  if (found.kind == modMarkers::Found::Kind::Broken) out.report.how = found.reason;
-  else if (found.kind == modMarkers::Found::Kind::None) PlanInsert(*this, bytes, out);
-  else PlanReplace(*this, bytes, found, out);
+  if (!siteAddress.empty()) DateContent(*this, file.relative, out.file, bytes, edits, out);
   return out;
 }
 
@@ -452,7 +610,13 @@ Report Check(const Plan& plan) {
   report.outcome = plan.outcome;
   if (!plan.outcome) return report;
   report.pages = plan.walked;
-  for (const PageFile& file : plan.pages) report.pages.push_back(plan.PlanPage(file).report);
+  modPageDigests::Digests dated;
+  for (const PageFile& file : plan.pages) {
+    PagePlan page = plan.PlanPage(file);
+    if (page.read) dated[file.relative] = {page.content, page.lastmod};
+    report.pages.push_back(std::move(page.report));
+  }
+  if (!plan.siteAddress.empty()) modPublishSitemap::WriteSitemap(plan, dated, nullptr, report);
   return report;
 }
 
@@ -509,8 +673,18 @@ Report Apply(const Plan& plan, const Options& options) {
   if (exported) exported = modMenuFolder::KeepFileList(menuPath);
   if (!exported) return failed(exported); // the journal stays: Undo puts the menu folder back
   report.pages = plan.walked;
-  size_t written = WritePages(plan, options, *journal.value, report);
+  modPageDigests::Digests dated;
+  size_t written = WritePages(plan, options, *journal.value, report, dated);
   if (!report.outcome) return report; // stopped: the journal undoes what was written
+  if (!plan.siteAddress.empty()) {
+    written += modPublishSitemap::WriteSitemap(plan, dated, journal.value.get(), report);
+    try {
+      // In the menu folder, whose state before the publish the journal holds: undo puts it back.
+      modAtomicFile::WriteFileTextIfChanged(menuPath + "/" + modPageDigests::kDigestFile, modPageDigests::DigestText(dated), false);
+    } catch (const std::exception& e) {
+      report.outcome = Outcome::Failed(FailureText("keep the dates of the pages' content.", e.what()));
+    }
+  }
   // A publish that changed nothing leaves the last one to undo.
   Made<std::vector<UndoEntry>> menuAfter = MenuFolderEntries(menuPath, made);
   bool menuChanged = !made.empty() || !menuAfter || UndoText(menuAfter.value) != UndoText(menuBefore.value);
@@ -594,6 +768,31 @@ void Count(std::string& s, size_t n, const char* one, const char* many) {
 }
 } // namespace
 
+namespace {
+// A sentence on the sitemap's files, after the pages': empty without a sitemap.
+std::string SitemapSentence(const Report& report, bool dryRun, bool undo) {
+  if (report.siteFiles.empty()) return {};
+  auto count = [&](PageOutcome o) {
+    return static_cast<size_t>(std::count_if(report.siteFiles.begin(), report.siteFiles.end(), [&](const PageReport& f) { return f.outcome == o; }));
+  };
+  std::string s;
+  auto part = [&](PageOutcome o, const std::string& words) {
+    if (size_t n = count(o)) s += (s.empty() ? "" : ", ") + std::to_string(n) + (n == 1 ? " file " : " files ") + words;
+  };
+  if (undo) {
+    part(PageOutcome::Changed, "put back as before the publish");
+    part(PageOutcome::Unchanged, "as before already");
+    part(PageOutcome::LeftAlone, "changed since the publish and kept");
+  } else {
+    part(PageOutcome::Changed, dryRun ? "would be written" : "written");
+    part(PageOutcome::Unchanged, "up to date");
+    part(PageOutcome::LeftAlone, "left alone");
+  }
+  part(PageOutcome::Failed, "could not be written");
+  return "\r\nThe sitemap: " + s + ".";
+}
+} // namespace
+
 std::string Summary(const Report& report, bool dryRun) {
   if (!report.outcome && report.pages.empty()) return report.outcome.reason();
   std::string s;
@@ -612,6 +811,7 @@ std::string Summary(const Report& report, bool dryRun) {
   else part(PageOutcome::Failed, "could not be written", "could not be written");
   if (s.empty()) s = "The site has no pages";
   s += ".";
+  s += SitemapSentence(report, dryRun, false);
   if (!report.outcome) s += "\r\n" + report.outcome.reason();
   return s;
 }
@@ -626,6 +826,7 @@ std::string UndoSummary(const Report& report) {
   part(PageOutcome::Failed, "could not be written", "could not be written");
   if (s.empty()) s = "The last publish changed no page";
   s += ".";
+  s += SitemapSentence(report, false, true);
   if (report.interrupted) s = "The last publish did not finish; what it changed is undone: " + s;
   if (!report.outcome) s += "\r\n" + report.outcome.reason();
   return s;
@@ -675,7 +876,9 @@ uint64_t Digest(std::string_view text) {
 }
 
 namespace {
-constexpr std::string_view kUndoHead = "branchwork publish undo 3\n";
+constexpr std::string_view kUndoHead = "branchwork publish undo 4\n";
+// The form before trails, pagers and sitemaps, read as the same.
+constexpr std::string_view kUndoHeadMenu = "branchwork publish undo 3\n";
 // The form before the menu folder was kept: its pages still undo.
 constexpr std::string_view kUndoHeadPages = "branchwork publish undo 2\n";
 constexpr std::string_view kUndoHeadFirst = "branchwork publish undo 1\n";
@@ -684,10 +887,13 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 // The word that starts an entry's line, each nine characters long.
 const char* EntryWord(const UndoEntry& e) {
   switch (e.kind) {
-  case UndoEntry::Kind::Page: return e.inserted ? "inserted " : "replaced ";
+  case UndoEntry::Kind::Page:
+    return e.pair == modMarkers::Pair::Trail ? "rep-trail" : e.pair == modMarkers::Pair::Pager ? "rep-pager" : e.inserted ? "inserted " : "replaced ";
   case UndoEntry::Kind::MenuFile: return "menu-had ";
   case UndoEntry::Kind::MenuFolder: return "menu-dir ";
   case UndoEntry::Kind::MadeFolder: return "menu-new ";
+  case UndoEntry::Kind::SiteFile: return "site-had ";
+  case UndoEntry::Kind::SiteNew: return "site-new ";
   }
   return "";
 }
@@ -695,10 +901,12 @@ const char* EntryWord(const UndoEntry& e) {
 
 bool SafeEntry(const UndoEntry& e) {
   switch (e.kind) {
-  case UndoEntry::Kind::Page: return SafePage(e.page);
+  case UndoEntry::Kind::Page: return SafePage(e.page) && (e.pair == modMarkers::Pair::Menu || !e.inserted);
   case UndoEntry::Kind::MenuFile: return SafePath(e.page);
   case UndoEntry::Kind::MenuFolder: return (e.page == "." || SafePath(e.page)) && e.before.empty();
   case UndoEntry::Kind::MadeFolder: return SafePath(e.page) && e.before.empty();
+  case UndoEntry::Kind::SiteFile: return modSitemapWriter::IsSitemapName(e.page);
+  case UndoEntry::Kind::SiteNew: return modSitemapWriter::IsSitemapName(e.page) && e.before.empty();
   }
   return false;
 }
@@ -726,7 +934,8 @@ std::string UndoText(const std::vector<UndoEntry>& entries, bool head) {
 
 Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text, bool journal) {
   const bool pagesOnly = text.substr(0, kUndoHeadPages.size()) == kUndoHeadPages;
-  if (!pagesOnly && text.substr(0, kUndoHead.size()) != kUndoHead)
+  const bool menuOnly = text.substr(0, kUndoHeadMenu.size()) == kUndoHeadMenu;
+  if (!pagesOnly && !menuOnly && text.substr(0, kUndoHead.size()) != kUndoHead)
     return {Outcome::Failed(text.substr(0, kUndoHeadFirst.size()) == kUndoHeadFirst
                                 ? "it was written by an earlier version of this program; publish again to undo later"
                                 : "it is not an undo file of this program")};
@@ -752,10 +961,13 @@ Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text, bool journal) {
     at += 16;
     return text[at++] == '\n';
   };
-  static const UndoEntry kWords[] = {{true, {}, {}, 0, 0, UndoEntry::Kind::Page}, {false, {}, {}, 0, 0, UndoEntry::Kind::Page},
-                                     {false, {}, {}, 0, 0, UndoEntry::Kind::MenuFile},
-                                     {false, {}, {}, 0, 0, UndoEntry::Kind::MenuFolder},
-                                     {false, {}, {}, 0, 0, UndoEntry::Kind::MadeFolder}};
+  using Kind = UndoEntry::Kind;
+  using modMarkers::Pair;
+  static const UndoEntry kWords[] = {{true, {}, {}, 0, 0, Kind::Page},       {false, {}, {}, 0, 0, Kind::Page},
+                                     {false, {}, {}, 0, 0, Kind::MenuFile},  {false, {}, {}, 0, 0, Kind::MenuFolder},
+                                     {false, {}, {}, 0, 0, Kind::MadeFolder}, {false, {}, {}, 0, 0, Kind::Page, Pair::Trail},
+                                     {false, {}, {}, 0, 0, Kind::Page, Pair::Pager}, {false, {}, {}, 0, 0, Kind::SiteFile},
+                                     {false, {}, {}, 0, 0, Kind::SiteNew}};
   // Any entry that is not as UndoText writes it damages the whole file; in a journal, an entry
   // that the end of the file cuts short was being written when the publish stopped.
   bool damaged = false, cut = false;
@@ -764,8 +976,11 @@ Made<std::vector<UndoEntry>> ReadUndoText(std::string_view text, bool journal) {
     std::string_view rest = text.substr(at);
     bool known = false;
     for (const UndoEntry& word : kWords)
-      if (rest.substr(0, 9) == EntryWord(word)) e.inserted = word.inserted, e.kind = word.kind, known = true;
-    if (!known || (pagesOnly && e.kind != UndoEntry::Kind::Page)) {
+      if (rest.substr(0, 9) == EntryWord(word)) e.inserted = word.inserted, e.kind = word.kind, e.pair = word.pair, known = true;
+    // The earlier forms knew fewer kinds of entry.
+    const bool older = (pagesOnly && e.kind != Kind::Page) ||
+                       ((pagesOnly || menuOnly) && (e.pair != Pair::Menu || e.kind == Kind::SiteFile || e.kind == Kind::SiteNew));
+    if (!known || older) {
       damaged = true;
       cut = rest.size() < 9;
       break;
@@ -870,14 +1085,26 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
   std::vector<UndoEntry> failed;
   std::vector<std::string> journaled;
   // Last change first: a page that a publish carried on changed twice goes back step by step.
-  for (auto it = entries.value.rbegin(); it != entries.value.rend(); ++it) {
+  // The entries of one page's pairs stand together and are undone in one write.
+  for (auto it = entries.value.rbegin(); it != entries.value.rend();) {
     UndoEntry& e = *it;
-    if (e.kind != UndoEntry::Kind::Page) continue;
+    if (e.kind == UndoEntry::Kind::SiteFile || e.kind == UndoEntry::Kind::SiteNew) {
+      report.siteFiles.push_back(modPublishSitemap::UndoSiteFile(realRoot, e));
+      if (report.siteFiles.back().outcome == PageOutcome::Failed) failed.push_back(std::move(e));
+      ++it;
+      continue;
+    }
+    if (e.kind != UndoEntry::Kind::Page) {
+      ++it;
+      continue;
+    }
+    std::vector<UndoEntry*> group;
+    for (; it != entries.value.rend() && it->kind == UndoEntry::Kind::Page && it->page == e.page; ++it) group.push_back(&*it);
     Made<std::string> target = PageTarget(realRoot, root, e.page);
     if (target) journaled.push_back(target.value);
     Made<std::string> bytes = target ? modSiteFolder::ReadPage(realRoot + "/" + target.value) : Made<std::string>{target.outcome};
     PagePlan page;
-    if (bytes) page = PlanUndo(e, bytes.value);
+    if (bytes) page = PlanPageUndo({group.begin(), group.end()}, std::move(bytes.value));
     else page.report = {e.page, PageOutcome::Failed, bytes.outcome.reason()};
     if (page.Changes()) {
       try {
@@ -886,10 +1113,12 @@ Report UndoLastPublish(const std::string& siteFolder, std::string_view menuFolde
         page.report = {e.page, PageOutcome::Failed, ex.what()};
       }
     }
-    if (page.report.outcome == PageOutcome::Failed) failed.push_back(std::move(e));
+    if (page.report.outcome == PageOutcome::Failed)
+      for (UndoEntry* g : group) failed.push_back(std::move(*g));
     report.pages.push_back(std::move(page.report));
   }
   std::reverse(report.pages.begin(), report.pages.end());
+  std::reverse(report.siteFiles.begin(), report.siteFiles.end());
   std::reverse(failed.begin(), failed.end());
   // A publish killed inside a batch left the new pages of it that were not yet renamed beside
   // their pages, each of them in the journal.

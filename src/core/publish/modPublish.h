@@ -2,11 +2,14 @@
 #include "core/base/Outcome.h"
 #include "core/model/clsItem.h"
 #include "core/publish/clsSiteMenu.h"
+#include "core/publish/modMarkers.h"
 #include "core/publish/modMenuFolder.h"
+#include "core/publish/modPageDigests.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -38,6 +41,14 @@ struct Options {
   // reach the disk at once, then each replaces its page. Each page of a batch holds two files
   // open until it is flushed.
   size_t batchPages = 128;
+  // The site's address: with one, publish writes sitemap.xml at the site's root; empty: no
+  // sitemap. Not given: the tree's SiteAddress, if it has one.
+  std::optional<std::string> siteAddress;
+  // Whether each page's trail also carries its schema.org BreadcrumbList data. Not given: the
+  // tree's TrailData.
+  std::optional<bool> trailData;
+  // How many addresses one sitemap file lists before the sitemap becomes an index of files.
+  size_t sitemapLimit = 50000;
   // Called after each page written, with the number written so far: where a test puts a fault
   // between two pages.
   std::function<void(size_t)> afterPage;
@@ -66,6 +77,7 @@ struct Report {
   // the menu's files not written), or when what was replaced could not be kept for Undo.
   Outcome outcome;
   std::vector<PageReport> pages; // every page of the site, in the order of its folders
+  std::vector<PageReport> siteFiles; // the sitemap's files: written, unchanged, put back
   bool interrupted = false;      // an undo: of a publish that did not finish
   size_t Count(PageOutcome outcome) const;
 };
@@ -78,14 +90,18 @@ struct Report {
 // It also keeps the menu folder as the publish found it: each of its files with its bytes
 // (MenuFile), each of its folders (MenuFolder, "." for the menu folder itself), or each level of
 // the menu folder that the publish made (MadeFolder, from the site's folder), in page.
+// A page's trail and pager are entries of their own (pair), as its menu is: each is put back
+// alone. A sitemap file at the site's root is kept with its bytes (SiteFile) or as missing
+// (SiteNew), with the length and digest of what the publish wrote there.
 struct UndoEntry {
   bool inserted = false;
   std::string page;
   std::string before;
   size_t afterSize = 0;
   uint64_t afterDigest = 0;
-  enum class Kind { Page, MenuFile, MenuFolder, MadeFolder };
+  enum class Kind { Page, MenuFile, MenuFolder, MadeFolder, SiteFile, SiteNew };
   Kind kind = Kind::Page;
+  modMarkers::Pair pair = modMarkers::Pair::Menu;
 };
 
 // A page found in the site, to be read when it is planned.
@@ -101,7 +117,12 @@ struct PagePlan {
   std::string file;    // what is read: the page, through a link to the page of the site it names
   std::string inside;  // what is written: that page, from the site's real folder
   std::string written; // the page's new bytes, when it changes
-  UndoEntry undo;      // what Undo needs of it then
+  std::vector<UndoEntry> undo; // what Undo needs of it then: one entry for each pair changed
+  // With a sitemap: the digest of the page's own content (outside its markers) and the date
+  // that content last changed; read false when the page could not be read.
+  bool read = false;
+  uint64_t content = 0;
+  std::string lastmod;
   bool Changes() const { return report.outcome == PageOutcome::Changed || report.outcome == PageOutcome::Inserted; }
 };
 
@@ -117,6 +138,10 @@ struct Plan {
   std::vector<PageReport> walked;          // left alone or failed by the walk, in its order
   std::vector<PageFile> pages;             // then these, in the order of the site's folders
   std::unordered_set<std::string> own;     // the real paths of the pages published as themselves
+  std::string siteAddress;                 // valid, ending in "/"; empty: no sitemap
+  bool trailData = false;                  // each trail with its BreadcrumbList data
+  size_t sitemapLimit = 50000;
+  modPageDigests::Digests digests;         // of the last publish with a sitemap
 
   // Reads the page and says what it becomes; writes nothing.
   PagePlan PlanPage(const PageFile& page) const;

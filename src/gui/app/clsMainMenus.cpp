@@ -37,6 +37,7 @@ void clsMainMenus::BuildTreeMenu(frmMain& w) {
   mnuProperties = w.Entry(mnuTree, "Propert&ies..", [&w] { w.TreeProperties(); });
   mnuTree->addSeparator();
   mnuExport = w.Entry(mnuTree, "&Export..", [&w] { w.ExportTree(); }, QKeySequence("Ctrl+E"));
+  mnuCheckSite = w.Entry(mnuTree, "Chec&k Site\u2026", [&w] { w.CheckSite(); });
   mnuPublish = w.Entry(mnuTree, "&Publish to Site\u2026", [&w] { w.PublishToSite(); });
   mnuUndoPublish = w.Entry(mnuTree, "Undo &Last Publish", [&w] { w.UndoLastPublish(); });
   mnuTree->addSeparator();
@@ -173,6 +174,7 @@ void clsMainMenus::EnableTree(frmMain& w) {
   for (QAction* a : {mnuClose, mnuSave, mnuSaveAs, mnuProperties, mnuExport}) a->setEnabled(loaded);
   for (QAction* a : {mnuNew, mnuNewFromSite, mnuOpen, mnuExit}) a->setEnabled(true);
   mnuPublish->setEnabled(loaded && w.doc_.IsOpen());
+  mnuCheckSite->setEnabled(loaded);
   mnuUndoPublish->setEnabled(loaded && w.doc_.IsOpen() && frmPublish::CanUndo(*w.doc_.Base()));
 }
 

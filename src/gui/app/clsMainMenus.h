@@ -12,7 +12,7 @@ public:
   QMenu *mnuTree, *mnuItem, *mnuOptions, *mnuHelp, *mnuExamples;
   QToolBar* toolBar;
   QAction *mnuNew, *mnuNewFromSite, *mnuOpen, *mnuClose, *mnuSave, *mnuSaveAs, *mnuProperties, *mnuExport, *mnuExit;
-  QAction *mnuPublish, *mnuUndoPublish;
+  QAction *mnuPublish, *mnuUndoPublish, *mnuCheckSite;
   QAction *mnuUndo, *mnuRedo;
   QAction *mnuNewSubItem, *mnuImportItems, *mnuCutItem, *mnuCopyItem, *mnuPasteItem, *mnuMoveUp, *mnuMoveDown, *mnuIndent, *mnuOutdent, *mnuRemoveItem,
       *mnuFind, *mnuFindNext, *mnuExpandAll, *mnuCollapseAll,

@@ -26,6 +26,7 @@
 #include "gui/base/modLayout.h"
 #include "gui/web/frmExport.h"
 #include "gui/web/frmPublish.h"
+#include "gui/app/frmSiteCheck.h"
 #include "core/web/modPage.h"
 #include "core/base/Prompts.h"
 
@@ -785,7 +786,10 @@ void frmMain::PublishToSite() {
   if (dialog.Published()) statusLast->setText("Published to " + Codec::PathToQString(dialog.SiteFolder()));
   if (dialog.Published())
     Edit([&] {
-      doc_.SetProps(base, frmPublish::Remembering(base->Props(), dialog.SiteFolder(), dialog.MenuFolder()), "Site Folder");
+      const std::string address = dialog.SiteAddress();
+      const bool trailData = dialog.TrailData();
+      doc_.SetProps(base, frmPublish::Remembering(base->Props(), dialog.SiteFolder(), dialog.MenuFolder(), &address, &trailData),
+                    "Site Folder");
     });
 }
 
@@ -807,6 +811,29 @@ void frmMain::UndoLastPublish() {
   }
   bool failed = !report.outcome.ok() || report.Count(modPublish::PageOutcome::Failed) > 0;
   prompts_.Message(modPublish::UndoSummary(report), failed ? PromptIcon::Exclamation : PromptIcon::Information);
+}
+
+void frmMain::CheckSite() {
+  if (!doc_.IsOpen()) return;
+  const ItemPtr base = doc_.Base();
+  std::string site = frmPublish::RememberedSite(*base);
+  if (site.empty()) site = prompts_.PickFolder("Site's folder", {});
+  if (site.empty()) return;
+  modSiteCheck::Options options;
+  if (std::string menu = frmPublish::RememberedMenu(*base); !menu.empty()) options.menuFolder = menu;
+  modSiteCheck::Report report;
+  {
+    WaitCursor wait;
+    report = modSiteCheck::CheckSite(*base, site, options);
+  }
+  if (!ShowOutcome(prompts_, report.outcome)) return;
+  tree_->setMarks(frmSiteCheck::Marks(report));
+  frmSiteCheck dialog(report, this);
+  dialog.exec();
+  if (!dialog.IsOk()) return;
+  ItemPtr parent = tree_->SelectedItem() ? tree_->SelectedItem() : base;
+  std::vector<ItemPtr> items = frmSiteCheck::NewItems(prompts_, site, dialog.Chosen(), options, *base, folders_.BlankItemFile);
+  if (!items.empty()) Edit([&] { doc_.InsertItems(parent, items, parent->SubItems().size(), "Add to Menu"); }, items.front()->Key());
 }
 
 void frmMain::MediaLibrary() {

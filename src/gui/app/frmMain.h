@@ -140,6 +140,10 @@ private:
   void NewFromSite();
   void PublishToSite();
   void UndoLastPublish();
+  // Checks the site the tree was published to (asking for its folder when the tree has none):
+  // marks the items whose links are broken and lists the pages no item links to, of which the
+  // chosen ones go below the selected item as one undo step.
+  void CheckSite();
   // The same below the selected item of the open document.
   void ImportItems();
   // Entries whose dialogs or commands are built elsewhere.

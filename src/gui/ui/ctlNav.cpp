@@ -246,6 +246,9 @@ QIcon ctlNav::LoadPicture(const std::string& path, const QIcon& fallback) {
 void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) {
   graphical_ = isGraphical;
   showTemplates_ = showTemplates;
+  // Marks belong to the document they were found in.
+  if (base.get() != markedBase_) marks_.clear();
+  markedBase_ = base.get();
   building_ = true;
   view_->setUpdatesEnabled(false);
   view_->clear();
@@ -318,7 +321,28 @@ QTreeWidgetItem* ctlNav::AddNode(const ItemPtr& item, QTreeWidgetItem* parentNod
   }
   items_[item->Key()] = item;
   nodes_[item->Key()] = node;
+  if (!marks_.empty()) ApplyMark(node, item->Key());
   return node;
+}
+
+void ctlNav::setMarks(const std::unordered_map<std::string, QString>& marks) {
+  std::vector<std::string> shown;
+  for (const auto& [key, text] : marks_) shown.push_back(key);
+  marks_ = marks;
+  for (const auto& [key, text] : marks_) shown.push_back(key);
+  for (const std::string& key : shown)
+    if (QTreeWidgetItem* node = NodeOf(key)) ApplyMark(node, key);
+}
+
+void ctlNav::ApplyMark(QTreeWidgetItem* node, const std::string& key) const {
+  auto mark = marks_.find(key);
+  const bool marked = mark != marks_.end();
+  QFont font = node->font(0);
+  font.setItalic(marked);
+  node->setFont(0, font);
+  node->setData(0, Qt::ForegroundRole, marked ? QVariant(QColor(0xB3, 0x26, 0x1E)) : QVariant());
+  node->setToolTip(0, marked ? mark->second : QString());
+  node->setData(0, MarkRole, marked ? QVariant(mark->second) : QVariant());
 }
 
 void ctlNav::SetTexts(QTreeWidgetItem* node, const clsItem& item) {

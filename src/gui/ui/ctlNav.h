@@ -110,6 +110,13 @@ public:
   // The node of item and its descendants go.
   void ItemRemoved(const clsItem& item);
 
+  // ---- Marks of a check of the site: the node of a key shows a mark (in red and in italics)
+  // ---- and the tool tip says why; they stay, through rebuilds, until marks are set again or
+  // ---- another document is shown.
+  // The role under which a marked node keeps its mark's text.
+  static constexpr int MarkRole = Qt::UserRole + 4;
+  void setMarks(const std::unordered_map<std::string, QString>& marks);
+
   // Where a drop at a point of the view's viewport lands: the node and the place beside it.
   // False when no node is there.
   bool DropTarget(const QPoint& point, QTreeWidgetItem*& node, DropPlace& place) const;
@@ -180,6 +187,8 @@ private:
   void ApplyOpened(QTreeWidgetItem* node);
   void OnDoubleClick();
   static QIcon LoadPicture(const std::string& path, const QIcon& fallback);
+  // Shows the mark of the node's key, or none.
+  void ApplyMark(QTreeWidgetItem* node, const std::string& key) const;
 
   // A node's texts as Find and the link column show them.
   void SetTexts(QTreeWidgetItem* node, const clsItem& item);
@@ -196,4 +205,6 @@ private:
   std::string mediaFolder_;
   std::unordered_map<std::string, ItemPtr> items_;
   std::unordered_map<std::string, QTreeWidgetItem*> nodes_;
+  std::unordered_map<std::string, QString> marks_;
+  const clsItem* markedBase_ = nullptr; // the base item shown, whose items the marks are of
 };

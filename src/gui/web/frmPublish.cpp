@@ -1,11 +1,14 @@
 #include "gui/web/frmPublish.h"
 
 #include "core/base/Prompts.h"
+#include "core/model/PropNames.h"
+#include "core/publish/modSiteCheck.h"
 #include "gui/base/Codec.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/base/modLayout.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -49,6 +52,14 @@ frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
   folderGrid->addWidget(browseButton, 0, 2);
   folderGrid->addWidget(modLayout::Caption(folders, "Menu folder inside it:"), 1, 0);
   folderGrid->addWidget(menuEdit, 1, 1);
+  addressEdit = modLayout::Box(folders, TwipsToPixels(5250));
+  addressEdit->setPlaceholderText("https://example.org/");
+  auto* addressLabel = modLayout::Caption(folders, "Site's &address, for its sitemap:");
+  addressLabel->setBuddy(addressEdit);
+  folderGrid->addWidget(addressLabel, 2, 0);
+  folderGrid->addWidget(addressEdit, 2, 1);
+  trailDataCheck = new QCheckBox("Trail with &BreadcrumbList data", folders);
+  folderGrid->addWidget(trailDataCheck, 3, 1);
 
   QWidget* markers = MarkersFrame();
 
@@ -93,9 +104,10 @@ frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
   connect(closeButton, &QPushButton::clicked, this, &frmPublish::reject);
   connect(browseButton, &QPushButton::clicked, this, &frmPublish::BrowseClicked);
   connect(previewBox, &QComboBox::currentIndexChanged, this, &frmPublish::ShowPreview);
-  for (QLineEdit* e : {siteEdit, menuEdit, idEdit}) connect(e, &QLineEdit::textChanged, this, &frmPublish::SettingsChanged);
+  for (QLineEdit* e : {siteEdit, menuEdit, idEdit, addressEdit}) connect(e, &QLineEdit::textChanged, this, &frmPublish::SettingsChanged);
   for (QRadioButton* r : {leaveRadio, afterRadio, contentsRadio, bodyRadio})
     connect(r, &QRadioButton::toggled, this, &frmPublish::SettingsChanged);
+  connect(trailDataCheck, &QCheckBox::toggled, this, &frmPublish::SettingsChanged);
 }
 
 QWidget* frmPublish::MarkersFrame() {
@@ -122,6 +134,10 @@ void frmPublish::ShowForm(ItemPtr base, const std::string& siteFolder, const std
   base_ = std::move(base);
   siteEdit->setText(Codec::PathToQString(siteFolder));
   menuEdit->setText(Codec::PathToQString(menuFolder.empty() ? std::string("menu") : menuFolder));
+  addressEdit->setText(base_->Props().Exists(PropNames::SiteAddress)
+                           ? Codec::MessageToQString(base_->Text(PropNames::SiteAddress))
+                           : QString());
+  trailDataCheck->setChecked(base_->BoolOr(PropNames::TrailData));
   published_ = false;
   SettingsChanged();
 }
@@ -140,22 +156,33 @@ bool frmPublish::CanUndo(const clsItem& base) {
   return !site.empty() && modPublish::CanUndo(site, menu.empty() ? "menu" : menu);
 }
 
-clsPropSet frmPublish::Remembering(clsPropSet props, const std::string& siteFolder, const std::string& menuFolder) {
-  for (auto [name, path] : {std::pair{"SiteFolder", &siteFolder}, std::pair{"MenuFolder", &menuFolder}}) {
-    std::string text = Codec::TextFromPath(*path);
+clsPropSet frmPublish::Remembering(clsPropSet props, const std::string& siteFolder, const std::string& menuFolder,
+                                   const std::string* siteAddress, const bool* trailData) {
+  auto set = [&](std::string_view name, const std::string& text) {
     if (props.Exists(name)) props.Item(name).setValue(std::string_view(text));
-    else props.Add(name, text);
-  }
+    else props.Add(std::string(name), text);
+  };
+  for (auto [name, path] : {std::pair{"SiteFolder", &siteFolder}, std::pair{"MenuFolder", &menuFolder}})
+    set(name, Codec::TextFromPath(*path));
+  // A tree that never had an address gets none; an old one cleared is taken out.
+  if (siteAddress && !siteAddress->empty()) set(PropNames::SiteAddress, *siteAddress);
+  else if (siteAddress && props.Exists(PropNames::SiteAddress)) props.Remove(PropNames::SiteAddress);
+  if (trailData && (*trailData || props.Exists(PropNames::TrailData))) set(PropNames::TrailData, *trailData ? "True" : "False");
   return props;
 }
 
 std::string frmPublish::SiteFolder() const { return Codec::PathFromQString(siteEdit->text().trimmed()); }
 std::string frmPublish::MenuFolder() const { return Codec::PathFromQString(menuEdit->text().trimmed()); }
+// An address is ASCII; anything else in it is refused by the check, as typed.
+std::string frmPublish::SiteAddress() const { return addressEdit->text().trimmed().toStdString(); }
+bool frmPublish::TrailData() const { return trailDataCheck->isChecked(); }
 
 modPublish::Options frmPublish::Options() const {
   modPublish::Options o;
   o.menuFolder = MenuFolder();
   o.mediaPath = mediaPath_;
+  o.siteAddress = SiteAddress();
+  o.trailData = TrailData();
   if (afterRadio->isChecked()) o.insert = {modPublish::Insert::Where::AfterId, idEdit->text().trimmed().toStdString()};
   else if (contentsRadio->isChecked()) o.insert = {modPublish::Insert::Where::ContentsOf, idEdit->text().trimmed().toStdString()};
   else if (bodyRadio->isChecked()) o.insert = {modPublish::Insert::Where::BodyStart, {}};
@@ -176,10 +203,25 @@ void frmPublish::BrowseClicked() {
 
 void frmPublish::ShowReport(const modPublish::Report& report, bool dryRun) {
   QString list;
-  for (const modPublish::PageReport& p : report.pages)
-    list += OutcomeCaption(p.outcome, dryRun) + "\t" + Codec::PathToQString(p.page) + ": " + Codec::MessageToQString(p.how) + "\n";
+  for (const auto* part : {&report.pages, &report.siteFiles})
+    for (const modPublish::PageReport& p : *part)
+      list += OutcomeCaption(p.outcome, dryRun) + "\t" + Codec::PathToQString(p.page) + ": " + Codec::MessageToQString(p.how) + "\n";
   pageList->setPlainText(list);
   summaryLabel->setText(Codec::MessageToQString(modPublish::Summary(report, dryRun)));
+}
+
+void frmPublish::ShowSiteCheck() {
+  modSiteCheck::Options options;
+  options.menuFolder = MenuFolder();
+  modSiteCheck::Report site;
+  {
+    WaitCursor wait;
+    site = modSiteCheck::CheckSite(*base_, SiteFolder(), options);
+  }
+  // Below the pages, what a publish does not mend; each page's markers are listed already.
+  for (const modSiteCheck::Finding& f : site.findings)
+    if (f.kind != modSiteCheck::FindingKind::NoMarkers) pageList->appendPlainText(Codec::MessageToQString(modSiteCheck::Line(f)));
+  summaryLabel->setText(summaryLabel->text() + "\n" + Codec::MessageToQString(modSiteCheck::Summary(site)));
 }
 
 void frmPublish::CheckClicked() {
@@ -203,6 +245,7 @@ void frmPublish::CheckClicked() {
     prompts_.Message(report.outcome.reason(), PromptIcon::Critical);
     return;
   }
+  ShowSiteCheck();
   bool anything = report.Count(modPublish::PageOutcome::Changed) + report.Count(modPublish::PageOutcome::Inserted) > 0;
   publishButton->setEnabled(true);
   if (anything) publishButton->setDefault(true);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 class Prompts;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QWebEngineView;
@@ -45,15 +46,23 @@ public:
   static std::string RememberedMenu(const clsItem& base);
   // Whether the site the tree remembers holds a publish to undo.
   static bool CanUndo(const clsItem& base);
-  // The tree's properties with the two folders set, for the document's property step.
-  static clsPropSet Remembering(clsPropSet props, const std::string& siteFolder, const std::string& menuFolder);
+  // The tree's properties with the two folders set, for the document's property step; with
+  // siteAddress, also the site's address (none when it is empty).
+  // With trailData, also whether trails carry their BreadcrumbList data.
+  static clsPropSet Remembering(clsPropSet props, const std::string& siteFolder, const std::string& menuFolder,
+                                const std::string* siteAddress = nullptr, const bool* trailData = nullptr);
   std::string SiteFolder() const;
   std::string MenuFolder() const;
+  // The site's address the sitemap lists the pages from; empty: no sitemap.
+  std::string SiteAddress() const;
+  bool TrailData() const;
   modPublish::Options Options() const;
 
   QLineEdit* siteEdit;
   QPushButton* browseButton;
   QLineEdit* menuEdit;
+  QLineEdit* addressEdit;
+  QCheckBox* trailDataCheck; // each trail with its schema.org BreadcrumbList data
   QRadioButton* leaveRadio;  // pages without markers are left alone
   QRadioButton* afterRadio;  // markers after the element of an id
   QRadioButton* contentsRadio; // markers as the whole content of the element of an id
@@ -73,6 +82,8 @@ private:
   // Any change of the settings asks for a new check before a publish.
   void SettingsChanged();
   void ShowReport(const modPublish::Report& report, bool dryRun);
+  // The site's check after the dry run's pages: broken links, pages no item links to.
+  void ShowSiteCheck();
   // Shows the checked plan's page at index in the preview, written into the temporary folder.
   void ShowPreview(int index);
 
