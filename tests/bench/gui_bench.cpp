@@ -5,9 +5,12 @@
 // outline following the change and the preview files written. The browser's own rendering is not
 // part of it: the pane's load is asynchronous and only requested here. Find is measured per
 // keystroke beside the outline's plain text rebuild, alone and with the view laid out and drawn.
+// A selection in the outline is timed until the loaded preview has marked the item (its branch
+// opened there when it was closed), beside an empty script's round trip to the same page.
 #include "support/QtEnvironment.h"
 #include "core/app/clsDocument.h"
 #include "gui/app/frmMain.h"
+#include "gui/app/PreviewPage.h"
 #include "core/app/modMain.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"
@@ -17,6 +20,8 @@
 #include "support/FakePrompts.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWebEngineView>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -75,6 +80,17 @@ ItemPtr MakeDocument(const std::string& templates, const std::string& mediaPath,
     }
   }
   return base;
+}
+
+// Runs the event loop until done() holds; false after timeoutMs.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  return true;
 }
 
 } // namespace
@@ -155,6 +171,51 @@ int main(int argc, char** argv) {
   window.Document().MarkChanged();
   double refresh = Median([&] { window.RefreshForm(); });
 
+  // Selection to the preview's mark, on the page that the last refresh loaded.
+  auto* pane = static_cast<PreviewPage*>(window.WebBrowser1()->page());
+  bool loaded = false;
+  QObject::connect(pane, &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
+  window.RefreshForm();
+  if (!WaitFor([&] { return loaded; })) std::puts("the preview did not load");
+  int shown = 0;
+  QObject::connect(pane, &PreviewPage::ItemShown, [&](bool found) { shown += found ? 1 : 1000; });
+  double roundTrip = Median([&] {
+    bool back = false;
+    pane->runJavaScript("0", [&](const QVariant&) { back = true; });
+    WaitFor([&] { return back; });
+  });
+  auto selectAndWait = [&](int group, int row) {
+    const int before = shown;
+    QTreeWidgetItem* node = window.nTree()->NodeOf(window.nBase()->SubItems()[size_t(group)]->SubItems()[size_t(row)]->Key());
+    window.nTree()->nView()->setCurrentItem(node);
+    WaitFor([&] { return shown != before; });
+  };
+  // Each run selects another item: in the open branches (every tenth group), then in closed ones.
+  auto selections = [&](double& open, double& closed) {
+    int run = 0;
+    open = Median([&] {
+      ++run;
+      selectAndWait((run % 10) * 10, 40);
+    });
+    run = 0;
+    closed = Median([&] {
+      ++run;
+      selectAndWait(run + (run - 1) / 9, 40); // never a tenth group, which is open
+    });
+  };
+  shown = 0; // what the loaded page marked for the base item, which is not in the menu, is no run's
+  double selectOpen = 0, selectClosed = 0, siteOpen = 0, siteClosed = 0;
+  selections(selectOpen, selectClosed);
+  // The same in the Site look.
+  window.nBase()->Props().Add("Look", "Site");
+  loaded = false;
+  window.RefreshForm();
+  if (!WaitFor([&] { return loaded; })) std::puts("the preview did not load");
+  WaitFor([] { return false; }, 500); // the mark of the selection on the loaded page
+  shown = 0;
+  selections(siteOpen, siteClosed);
+  const bool allFound = shown < 1000;
+
   // The steps of editing, on a document whose first top-level item holds a 1,000-item branch.
   ShowOutcome(prompts, modTree::SaveTreeFile(folders.BlankTreeFile, *MakeDocument(installed + "Templates/", folders.MediaPath, 999), folders.MediaPath));
   window.Document().Close(); // dropped unasked
@@ -199,6 +260,15 @@ int main(int argc, char** argv) {
   row("one property edit, as the window refreshes it", propertyEdit);
   row("undo or redo of removing 1,000 of 5,000 items", undoRedoWindow);
   row("  of it: the document's step alone", undoRedoCore);
+  std::printf("%-44s %9.2f ms\n", "baseline: an empty script's round trip", roundTrip);
+  if (!allFound) std::puts("an item to select was not found in the preview");
+  auto trip = [&](const char* name, double ms) {
+    std::printf("%-44s %9.2f ms  %6.2fx round trip\n", name, ms, ms / roundTrip);
+  };
+  trip("selection to the preview's mark, open branch", selectOpen);
+  trip("  the same, its branch closed in the preview", selectClosed);
+  trip("  the same in the Site look, open branch", siteOpen);
+  trip("  the same in the Site look, branch closed", siteClosed);
   std::error_code ec;
   fs::remove_all(scratch, ec);
   return 0;

@@ -7,12 +7,14 @@
 #include "core/files/modAtomicFile.h"
 #include "core/model/clsItem.h"
 #include "core/model/modCommon.h"
+#include "support/TreeBuilder.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -149,7 +151,7 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   EXPECT_TRUE(opened.empty());
   EXPECT_TRUE(page->url().toLocalFile().endsWith("tree.html"));
 
-  // The user's click on a link opens it in the system browser; the pane keeps the preview.
+  // The user's Ctrl+click on a link opens it in the system browser; the pane keeps the preview.
   QVariantList box = Js(page, R"JS(
       var a = [].filter.call(document.links, function (l) { return /away$/.test(l.href); })[0];
       var r = a.querySelector('font').getBoundingClientRect(); [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];)JS")
@@ -157,10 +159,105 @@ TEST_F(PreviewPane, PageScriptReachesNeitherLocalFilesNorTheNetwork) {
   ASSERT_EQ(box.size(), 2);
   QWidget* input = w.WebBrowser1()->focusProxy();
   ASSERT_NE(input, nullptr);
-  QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
+  QTest::mouseClick(input, Qt::LeftButton, Qt::ControlModifier, QPoint(box[0].toInt(), box[1].toInt()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 5000));
   EXPECT_EQ(opened, std::vector<QUrl>{QUrl(address + "away")});
   Wait(300);
   EXPECT_TRUE(page->url().toLocalFile().endsWith("tree.html"));
   EXPECT_FALSE(server.hasPendingConnections());
+}
+
+namespace {
+
+// The element of the menu that shows text, the deepest one holding it.
+QString TextElement(const QString& text) {
+  return "[].filter.call(document.querySelectorAll('#tree *'), function (e) { return e.children.length == 0 && "
+         "e.textContent.trim() == '" + text + "'; })[0]";
+}
+
+} // namespace
+
+// The outline and the preview follow each other: a row selected in the outline is marked in the
+// preview, its closed branch opened there and the row scrolled into view; a click on an item in
+// the preview selects it in the outline and follows no link, a Ctrl+click follows it.
+TEST_F(PreviewPane, OutlineAndPreviewFollowEachOtherInBothLooks) {
+  for (const char* look : {"Classic", "Site"}) {
+    SCOPED_TRACE(look);
+    opened.clear();
+    frmMain w(prompts, folders, (app / "Branchwork.ini").string());
+    w.resize(900, 500);
+    w.show();
+    w.Settings().setSetting("PromptForTemplate", false);
+    w.mnuNew->trigger();
+    ASSERT_TRUE(w.nBase());
+    w.nBase()->Props().Add("Look", look);
+    using namespace TreeBuilder;
+    ItemPtr alpha = Add(w.nBase(), Item({{"Text", "Alpha"}, {"LinkURL", "alpha.html"}}));
+    ItemPtr branch = Add(w.nBase(), Item({{"Text", "Branch"}, {"Opened", "True"}}));
+    Add(branch, Item({{"Text", "Inner"}}));
+    ItemPtr deep = Add(branch, Item({{"Text", "Deep"}, {"LinkURL", "deep.html"}}));
+    ItemPtr last;
+    for (int i = 0; i < 40; ++i) last = Add(w.nBase(), Item({{"Text", QString("Row%1").arg(i).toStdString()}}));
+
+    QWebEnginePage* page = w.WebBrowser1()->page();
+    bool loaded = false;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
+    w.RefreshForm(alpha->Key());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded && Js(page, "!!" + TextElement("Row39")).toBool(); }, 15000));
+    auto markedText = [&] {
+      return Js(page, "var m = document.querySelectorAll('[data-bw-preview-mark]'); m.length == 1 ? "
+                      "m[0].textContent.trim() : 'marks: ' + m.length").toString();
+    };
+    auto waitMarked = [&](const QString& text) {
+      QString now;
+      EXPECT_TRUE(QTest::qWaitFor([&] { return (now = markedText()) == text; }, 5000)) << now.toStdString();
+    };
+
+    // The branch closed in the preview only; selecting its sub-item in the outline opens it there.
+    Js(page, TextElement("Branch") + ".click()");
+    // Neither the page nor the menu is drawn again: the first row stays the same element.
+    Js(page, "window.bwFirstRow = " + TextElement("Alpha") + ";");
+    const QString sameRow = "window.bwFirstRow === " + TextElement("Alpha");
+    const QString branchOpen = TextElement("Branch") + ".closest('[aria-expanded]').getAttribute('aria-expanded')";
+    ASSERT_EQ(Js(page, branchOpen).toString(), "false");
+    QTreeWidget* outline = w.nTree()->nView();
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualItemRect(w.nTree()->NodeOf(deep->Key())).center());
+    waitMarked("Deep");
+    EXPECT_EQ(Js(page, branchOpen).toString(), "true");
+
+    // The last row, far below, is scrolled into view when End selects it.
+    QTest::keyClick(outline, Qt::Key_End);
+    ASSERT_EQ(w.nTree()->SelectedKey(), last->Key());
+    waitMarked("Row39");
+    EXPECT_EQ(Js(page, "var r = document.querySelector('[data-bw-preview-mark]').getBoundingClientRect(); "
+                       "r.top >= 0 && r.bottom <= window.innerHeight").toBool(), true);
+    EXPECT_TRUE(Js(page, sameRow).toBool());
+    // The mark is the preview's own, not the pointer's or the current page's style.
+    EXPECT_NE(Js(page, "getComputedStyle(document.querySelector('[data-bw-preview-mark]')).outlineStyle").toString(), "none");
+
+    // A click on an item with a link selects it and stays on the preview.
+    QWidget* input = w.WebBrowser1()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    auto centre = [&](const QString& text) {
+      QVariantList box = Js(page, "var r = " + TextElement(text) + ".getBoundingClientRect(); "
+                                  "[Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];").toList();
+      EXPECT_EQ(box.size(), 2);
+      return box.size() == 2 ? QPoint(box[0].toInt(), box[1].toInt()) : QPoint();
+    };
+    Js(page, TextElement("Alpha") + ".scrollIntoView()");
+    QTest::mouseClick(input, Qt::LeftButton, {}, centre("Alpha"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.nTree()->SelectedKey() == alpha->Key(); }, 5000));
+    waitMarked("Alpha");
+    Wait(300);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(page->url().toLocalFile().endsWith("tree.html"));
+
+    // Ctrl+click follows the link, in the system browser; the outline keeps its selection.
+    QTest::mouseClick(input, Qt::LeftButton, Qt::ControlModifier, centre("Deep"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 5000));
+    EXPECT_EQ(opened.front().fileName(), "deep.html");
+    EXPECT_EQ(w.nTree()->SelectedKey(), alpha->Key());
+    EXPECT_TRUE(page->url().toLocalFile().endsWith("tree.html"));
+    w.Document().Close();
+  }
 }

@@ -117,6 +117,42 @@ TEST(TreeScript, AddressesSkipTopLevelTemplatesOnly) {
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(lines[i + 1], expected[i]);
 }
 
+// The editor names an item to the preview by its place in the menu; a place that skipped
+// templates differently from the script data would mark another row.
+TEST(MenuPath, PlacesMatchTheScriptDataAddressesBothWays) {
+  ItemPtr base = Base();
+  ItemPtr a = Add(base, Item({{"Text", "A"}}));
+  ItemPtr t = Add(base, Item({{"Type", "Template"}, {"Text", "T"}}));
+  ItemPtr b = Add(base, Item({{"Text", "B"}}));
+  ItemPtr b0 = Add(b, Item({{"Type", "Item Template"}, {"Text", "B0"}}));
+  ItemPtr b1 = Add(b, Item({{"Text", "B1"}}));
+  ItemPtr b10 = Add(b1, Item({{"Text", "B10"}}));
+  ItemPtr elsewhere = Item({{"Text", "X"}});
+
+  struct Case {
+    const char* what;
+    ItemPtr item;
+    std::vector<int> path; // empty: not in the menu
+  } cases[] = {{"first top item", a, {0}},
+               {"a top item after a top template", b, {1}},
+               {"a template below the top is published", b0, {1, 0}},
+               {"three levels down", b10, {1, 1, 0}},
+               {"a top template", t, {}},
+               {"the base item", base, {}},
+               {"an item of no tree", elsewhere, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(modScript::MenuPath(*base, *c.item), c.path);
+    if (!c.path.empty()) {
+      EXPECT_EQ(modScript::MenuItemAt(*base, c.path), c.item);
+    }
+  }
+  EXPECT_EQ(modScript::MenuItemAt(*base, {2}), nullptr);
+  EXPECT_EQ(modScript::MenuItemAt(*base, {1, -1}), nullptr);
+  EXPECT_EQ(modScript::MenuItemAt(*base, {0, 0}), nullptr);
+  EXPECT_EQ(modScript::MenuItemAt(*base, {}), nullptr);
+}
+
 TEST(ItemScript, ImagesFontsTargetsTextAndLinks) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 #include "support/WithDialog.h"
 #include "MainFixture.h"
 
+#include "gui/media/frmMedia.h"
 #include "gui/ui/cltMedia.h"
 #include "gui/ui/ctlNav.h"
 #include "gui/ui/frmItem.h"
@@ -139,6 +140,30 @@ TEST_F(DialogCommands, TreePropertiesSetTheSitesAddressAndTrailDataAsOneStep) {
   EXPECT_FALSE(w.nBase()->Props().Exists("TrailData"));
   EXPECT_NE(w.nBase()->Text("Height"), "28");
   EXPECT_EQ(Caption(), "Branchwork - [Untitled]");
+}
+
+// The media library shows its images as the user last left it, as a list or as icons, whether
+// opened from the Options menu or from an image field of Item Properties.
+TEST_F(DialogCommands, TheMediaLibrarysViewIsKeptInTheSettings) {
+  DocumentWithLeaf();
+  frmMain& w = *window;
+  ASSERT_TRUE(WithDialog<frmMedia>([&] { w.mnuMedia->trigger(); }, [](frmMedia& d) {
+    EXPECT_FALSE(d.IconView());
+    QTest::mouseClick(d.iconsCheck, Qt::LeftButton);
+    d.closeButton->click();
+  }));
+  EXPECT_TRUE(w.Settings().SettingBool("MediaIconView", false));
+  bool shownAsIcons = false;
+  ASSERT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [&](frmItem& d) {
+    EXPECT_TRUE(WithDialog<frmMedia>([&] { d.collapsedBullet->Browse(); }, [&](frmMedia& media) {
+      shownAsIcons = media.IconView();
+      QTest::mouseClick(media.iconsCheck, Qt::LeftButton);
+      media.closeButton->click();
+    }));
+    d.cancelButton->click();
+  }));
+  EXPECT_TRUE(shownAsIcons);
+  EXPECT_FALSE(w.Settings().SettingBool("MediaIconView", true));
 }
 
 TEST_F(DialogCommands, ExportOpensTheExportDialogForTheDocument) {

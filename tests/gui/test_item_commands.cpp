@@ -89,6 +89,14 @@ protected:
     return item ? item->Text("Label") : "";
   }
   bool Marked() { return Caption().back() == '*'; }
+  // The labels of the rows the outline shows, a find's matches starred.
+  std::vector<std::string> Shown() {
+    ctlNav* nav = window->nTree();
+    std::vector<std::string> out;
+    for (QTreeWidgetItemIterator it(nav->nView()); *it; ++it)
+      if (!(*it)->isHidden()) out.push_back(nav->ItemOf(*it)->Text("Label") + ((*it)->font(0).bold() ? "*" : ""));
+    return out;
+  }
   void SetTemplates(bool on) { window->Settings().setSetting("PromptForTemplate", on); }
 };
 
@@ -831,12 +839,6 @@ TEST_F(ItemCommands, FindShowsMatchesWithTheirAncestors) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   ctlNav* nav = w.nTree();
-  auto shown = [&] {
-    std::vector<std::string> out;
-    for (QTreeWidgetItemIterator it(nav->nView()); *it; ++it)
-      if (!(*it)->isHidden()) out.push_back(nav->ItemOf(*it)->Text("Label") + ((*it)->font(0).bold() ? "*" : ""));
-    return out;
-  };
   w.mnuFind->trigger();
   EXPECT_TRUE(nav->nFind()->hasFocus());
   struct Case {
@@ -850,7 +852,7 @@ TEST_F(ItemCommands, FindShowsMatchesWithTheirAncestors) {
   for (const Case& c : cases) {
     nav->nFind()->clear();
     QTest::keyClicks(nav->nFind(), c.typed);
-    EXPECT_EQ(shown(), c.rows) << c.typed;
+    EXPECT_EQ(Shown(), c.rows) << c.typed;
   }
   nav->nFind()->clear();
   QTest::keyClicks(nav->nFind(), "a");
@@ -865,10 +867,33 @@ TEST_F(ItemCommands, FindShowsMatchesWithTheirAncestors) {
   nav->nFind()->setFocus();
   QTest::keyClick(nav->nFind(), Qt::Key_Escape);
   EXPECT_EQ(nav->nFind()->text(), "");
-  EXPECT_EQ(shown(), (std::vector<std::string>{"doc", "A", "A1", "A2", "B", "C"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"doc", "A", "A1", "A2", "B", "C"}));
   EXPECT_FALSE(nav->NodeOf(Item("A")->Key())->isExpanded());
   EXPECT_TRUE(nav->nView()->hasFocus());
   EXPECT_EQ(w.Document().UndoName(), "setup");
+}
+
+// A find in progress filters the rows that an edit adds or changes as it filters the rest: a
+// pasted branch that does not match stays out of sight, one that matches shows with its new
+// parent, and an item renamed to match appears.
+TEST_F(ItemCommands, FindFiltersRowsThatEditsAddOrChange) {
+  frmMain& w = Open();
+  ctlNav* nav = w.nTree();
+  QTest::keyClicks(nav->nFind(), "a1");
+  ASSERT_EQ(Shown(), (std::vector<std::string>{"doc", "A", "A1*"}));
+  Run(w.mnuCopyItem, "C");
+  Run(w.mnuPasteItem, "A1");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"doc", "A", "A1*"})) << "a pasted C does not match";
+  Run(w.mnuCopyItem, "A1");
+  Run(w.mnuPasteItem, "B");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"doc", "A", "A1*", "B", "A1*"}));
+  ItemPtr hidden = Item("A1")->SubItem(1); // the pasted C
+  clsPropSet props = hidden->Props();
+  props.Item("Label").setValue(std::string_view("CA1"));
+  ASSERT_TRUE(w.Document().SetProps(hidden, props, "Rename"));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"doc", "A", "A1*", "CA1*", "B", "A1*"}));
+  w.mnuUndo->trigger();
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"doc", "A", "A1*", "B", "A1*"}));
 }
 
 // The link column is switched in the Options menu and kept in the settings; Expand All and

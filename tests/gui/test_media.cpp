@@ -1,3 +1,4 @@
+#include "core/app/clsIniFile.h"
 #include "core/app/modMain.h"
 #include "gui/MediaLibraryFixture.h"
 #include "gui/media/frmMedia.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -456,30 +458,55 @@ TEST_F(MediaDialog, ReturningToTheWindowRereadsTheFolderAndKeepsTheRow) {
   EXPECT_EQ(dialog.Value(), "Bullet Icons\\beta.bmp");
 }
 
-// Each row shows its image's picture, small beside its name or large with Large Pictures; a file
-// that draws no picture shows none.
-TEST_F(MediaDialog, RowsShowTheirPicturesSmallOrLarge) {
+// The images show as a list with small pictures or, with Icons, as large pictures in a grid: the
+// same rows, one highlight, and the choice kept in the settings for the next dialog. A file that
+// draws no picture shows none.
+TEST_F(MediaDialog, ListOrIconViewOfThePicturesKeptInTheSettings) {
+  clsIniFile settings;
   frmMedia dialog(prompts, false);
+  dialog.setSettings(&settings);
   dialog.setMediaFolder(media);
+  dialog.resize(500, 400);
   dialog.show();
-  auto picture = [&](const std::string& name) {
-    for (int i = 0; i < dialog.imageList->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* row = dialog.imageList->topLevelItem(i);
-      if (row->text(0).toStdString().rfind(name, 0) == 0) return row->icon(0);
-    }
-    return QIcon();
+  auto row = [&](const std::string& name) -> QTreeWidgetItem* {
+    for (int i = 0; i < dialog.imageList->topLevelItemCount(); ++i)
+      if (dialog.imageList->topLevelItem(i)->text(0).toStdString().rfind(name, 0) == 0) return dialog.imageList->topLevelItem(i);
+    return nullptr;
   };
+  ASSERT_NE(row("beta"), nullptr);
+  ASSERT_NE(row("notes"), nullptr);
+  EXPECT_TRUE(row("notes")->icon(0).isNull()) << "no picture for a file that draws none";
   struct Case {
-    bool large;
+    bool icons;
+    QAbstractItemView* view;
     int size;
-  } cases[] = {{false, 16}, {true, 48}, {false, 16}};
+  } cases[] = {{false, dialog.imageList, 16}, {true, dialog.iconList, 48}, {false, dialog.imageList, 16}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.size);
-    if (dialog.picturesCheck->isChecked() != c.large) QTest::mouseClick(dialog.picturesCheck, Qt::LeftButton);
-    EXPECT_EQ(dialog.imageList->iconSize(), QSize(c.size, c.size));
-    const QImage shown = picture("beta").pixmap(c.size, c.size).toImage(); // lossless, unlike a JPG
+    SCOPED_TRACE(c.icons);
+    if (dialog.iconsCheck->isChecked() != c.icons) QTest::mouseClick(dialog.iconsCheck, Qt::LeftButton);
+    EXPECT_EQ(dialog.IconView(), c.icons);
+    EXPECT_EQ(settings.SettingBool("MediaIconView", !c.icons), c.icons);
+    EXPECT_TRUE(c.view->isVisible());
+    EXPECT_EQ(c.view->iconSize(), QSize(c.size, c.size));
+    const QImage shown = row("beta")->icon(0).pixmap(c.size, c.size).toImage(); // lossless, unlike a JPG
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::darkGreen));
-    EXPECT_TRUE(picture("notes").isNull()) << "no picture for a file that draws none";
   }
+  EXPECT_EQ(dialog.iconList->viewMode(), QListView::IconMode);
+
+  // A click on an icon highlights its image for both views.
+  QTest::mouseClick(dialog.iconsCheck, Qt::LeftButton);
+  const QModelIndex beta = dialog.imageList->model()->index(dialog.imageList->indexOfTopLevelItem(row("beta")), 0);
+  dialog.imageList->setCurrentItem(row("notes"));
+  ASSERT_EQ(dialog.Value().find("beta"), std::string::npos);
+  QTest::mouseClick(dialog.iconList->viewport(), Qt::LeftButton, {}, dialog.iconList->visualRect(beta).center());
+  EXPECT_NE(dialog.Value().find("beta"), std::string::npos) << dialog.Value();
+  EXPECT_EQ(dialog.imageList->currentItem(), row("beta"));
+
+  // The next dialog opens as the last one was left.
+  frmMedia next(prompts, false);
+  next.setSettings(&settings);
+  next.setMediaFolder(media);
+  EXPECT_TRUE(next.IconView());
+  EXPECT_TRUE(next.iconsCheck->isChecked());
 }

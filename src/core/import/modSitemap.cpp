@@ -2,6 +2,7 @@
 
 #include "core/import/modPageReader.h"
 #include "core/import/modSiteFolder.h"
+#include "core/model/modCommon.h"
 
 #include <pugixml.hpp>
 
@@ -60,18 +61,11 @@ void SplitAddress(std::string_view address, std::string& origin, std::string& pa
   if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string PercentDecode(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     int hi, lo;
-    if (text[i] == '%' && i + 2 < text.size() + 0 && (hi = HexValue(text[i + 1])) >= 0 && (lo = HexValue(text[i + 2])) >= 0) {
+    if (text[i] == '%' && i + 2 < text.size() + 0 && (hi = modCommon::HexDigit(text[i + 1])) >= 0 && (lo = modCommon::HexDigit(text[i + 2])) >= 0) {
       out += static_cast<char>(hi * 16 + lo);
       i += 2;
     } else {

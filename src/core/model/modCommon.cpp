@@ -43,13 +43,6 @@ const char* PunctuationCode(char c) {
   }
 }
 
-constexpr int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 char SeparatorOf(std::string_view path) {
   return path.find('/') != std::string_view::npos ? '/' : '\\';
 }

@@ -27,6 +27,14 @@ std::string KeyText(const Key& key);
 // Whether the text reads as a number in the sense of SafeKey.
 bool ReadsAsNumber(std::string_view text, double* value = nullptr);
 
+// The value of a hexadecimal digit of either case, -1 for any other character.
+constexpr int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::string URLEncode(std::string_view text);
 std::string URLDecode(std::string_view text);
 // The same, appending to out (the writers and readers use these to spare copies).

@@ -3,6 +3,7 @@
 #include "core/import/modSiteFolder.h"
 #include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
+#include "core/model/modCommon.h"
 #include "core/web/modMenuList.h"
 #include "core/web/modPage.h"
 #include "core/web/modScript.h"
@@ -63,13 +64,6 @@ bool IsIndexName(std::string_view name) {
   return false;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // A site path as one spelling, whichever way it was escaped: New from Site escapes "&", "[" or
 // "\" in a file's name where a browser keeps them, so escapes are undone (but for "/", which
 // would split a name) and the name escaped again by one rule.
@@ -77,8 +71,8 @@ std::string MatchKey(std::string_view path) {
   std::string plain;
   plain.reserve(path.size());
   for (size_t i = 0; i < path.size(); ++i) {
-    int high = i + 2 < path.size() && path[i] == '%' ? HexValue(path[i + 1]) : -1;
-    int low = high >= 0 ? HexValue(path[i + 2]) : -1;
+    int high = i + 2 < path.size() && path[i] == '%' ? modCommon::HexDigit(path[i + 1]) : -1;
+    int low = high >= 0 ? modCommon::HexDigit(path[i + 2]) : -1;
     if (low >= 0 && !(high == 2 && low == 15)) {
       plain += static_cast<char>(high * 16 + low);
       i += 2;

@@ -6,6 +6,7 @@
 #include "core/import/modSiteWalk.h"
 #include "core/model/PropNames.h"
 #include "core/model/modCodePage.h"
+#include "core/model/modCommon.h"
 #include "core/publish/clsSiteMenu.h"
 #include "core/publish/modMarkers.h"
 #include "core/web/modMenuList.h"
@@ -20,21 +21,14 @@ namespace modSiteCheck {
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // A path's escapes as the bytes of the file's name; "%2F" stays, since a name holds no "/", and
 // so does "%00", which no name holds either.
 std::string Decoded(std::string_view path) {
   std::string out;
   out.reserve(path.size());
   for (size_t i = 0; i < path.size(); ++i) {
-    int high = path[i] == '%' && i + 2 < path.size() ? HexValue(path[i + 1]) : -1;
-    int low = high >= 0 ? HexValue(path[i + 2]) : -1;
+    int high = path[i] == '%' && i + 2 < path.size() ? modCommon::HexDigit(path[i + 1]) : -1;
+    int low = high >= 0 ? modCommon::HexDigit(path[i + 2]) : -1;
     int byte = high * 16 + low;
     if (low < 0 || byte == '/' || byte == 0) {
       out += path[i];

@@ -234,4 +234,49 @@ std::string TreeScript(const clsItem& base, const std::string& mediaPath) {
   return text;
 }
 
+namespace {
+// The menu's top items: the base item's sub-items but templates.
+std::vector<ItemPtr> MenuItems(const clsItem& base) {
+  std::vector<ItemPtr> items;
+  for (const ItemPtr& item : base.SubItems())
+    if (!item->IsTemplate()) items.push_back(item);
+  return items;
+}
+} // namespace
+
+std::vector<int> MenuPath(const clsItem& base, const clsItem& item) {
+  // Depth first with an explicit stack of positions, so that a deep tree costs no call stack.
+  struct Frame {
+    std::vector<ItemPtr> items;
+    size_t next;
+  };
+  std::vector<Frame> stack{{MenuItems(base), 0}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next >= top.items.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const ItemPtr& at = top.items[top.next++];
+    if (at.get() == &item) {
+      std::vector<int> path;
+      for (const Frame& frame : stack) path.push_back(int(frame.next) - 1);
+      return path;
+    }
+    if (!at->SubItems().empty()) stack.push_back({at->SubItems(), 0});
+  }
+  return {};
+}
+
+ItemPtr MenuItemAt(const clsItem& base, const std::vector<int>& path) {
+  ItemPtr item;
+  std::vector<ItemPtr> items = MenuItems(base);
+  for (int n : path) {
+    if (n < 0 || size_t(n) >= items.size()) return nullptr;
+    item = items[size_t(n)];
+    items = item->SubItems();
+  }
+  return item;
+}
+
 } // namespace modScript

@@ -14,6 +14,12 @@ namespace modScript {
 // Top-level templates are left out. A missing property throws ModelError; nothing partial is
 // returned.
 std::string TreeScript(const clsItem& base, const std::string& mediaPath);
+// The place of item among the menu's item objects: its position in menuBase.menuItems, then in
+// each subMenu down to it, as TreeScript writes them (top-level templates are not in the menu).
+// Empty when the menu does not hold item (the base item, a template at the top, another tree's).
+std::vector<int> MenuPath(const clsItem& base, const clsItem& item);
+// The item at a place in the menu, or null.
+ItemPtr MenuItemAt(const clsItem& base, const std::vector<int>& path);
 // An item's line followed by the lines of all its sub-items, depth first. defaults: the base
 // item, whose font and link target items set to "Default" take.
 std::string ItemScript(const clsItem& item, const std::string& address, const clsItem& defaults);

@@ -3,7 +3,10 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineView>
@@ -31,6 +34,22 @@ private:
 // at once, but the browser engine answers from another process.
 constexpr qint64 kClickWindowMs = 1000;
 
+// What the page's side of following the outline writes on the console when an item is clicked.
+const QString kSelectMessage = QStringLiteral("branchwork:select ");
+
+QWebEngineScript FollowScript() {
+  QFile file(QStringLiteral(":/branchwork/PreviewFollow.js"));
+  file.open(QIODevice::ReadOnly);
+  QWebEngineScript script;
+  script.setName(QStringLiteral("branchwork-follow"));
+  script.setSourceCode(QString::fromUtf8(file.readAll()));
+  // The menu's own objects are the page's, so the script runs beside the page's scripts.
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setRunsOnSubFrames(false);
+  return script;
+}
+
 } // namespace
 
 PreviewPage::PreviewPage(std::function<void(const QUrl&)> openLink, std::vector<std::string> localFolders,
@@ -46,6 +65,7 @@ PreviewPage::PreviewPage(std::function<void(const QUrl&)> openLink, std::vector<
   s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
   s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+  scripts().insert(FollowScript());
   // The pane's input goes to a widget that the view makes for each page it shows; it tells when
   // the user clicked.
   connect(this, &QWebEnginePage::loadFinished, this, [this] {
@@ -53,6 +73,8 @@ PreviewPage::PreviewPage(std::function<void(const QUrl&)> openLink, std::vector<
       if (QWidget* input = view->focusProxy()) input->installEventFilter(this);
   });
 }
+
+PreviewPage::~PreviewPage() { *alive_ = false; }
 
 bool PreviewPage::InFolders(const QUrl& url, const std::vector<std::string>& folders) {
   if (!url.isLocalFile()) return false;
@@ -66,6 +88,27 @@ bool PreviewPage::InFolders(const QUrl& url, const std::vector<std::string>& fol
     if (!folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'))) return true;
   }
   return false;
+}
+
+void PreviewPage::ShowItem(const QList<int>& place) {
+  QStringList numbers;
+  for (int n : place) numbers << QString::number(n);
+  runJavaScript("window.bwPreview ? bwPreview.show([" + numbers.join(',') + "]) : false",
+                [this, alive = alive_](const QVariant& found) {
+                  if (*alive) emit ItemShown(found.toBool());
+                });
+}
+
+void PreviewPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                           const QString& source) {
+  if (!message.startsWith(kSelectMessage)) return QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+  QList<int> place;
+  for (const QString& n : message.mid(kSelectMessage.size()).split('.')) {
+    bool ok = false;
+    place << n.toInt(&ok);
+    if (!ok || place.back() < 0) return;
+  }
+  emit ItemClicked(place);
 }
 
 bool PreviewPage::eventFilter(QObject* watched, QEvent* event) {

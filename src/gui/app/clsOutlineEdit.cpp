@@ -59,6 +59,8 @@ void clsOutlineEdit::After(std::string select) {
     rebuild_(select);
     return;
   }
+  // The rows the step added or changed are filtered as a find in progress filters the rest.
+  tree_.FindAgain();
   // setSelectedKey falls to the base item when the item is gone.
   tree_.setSelectedKey(select);
   followed_();

@@ -4,6 +4,7 @@
 
 #include "gui/base/Codec.h"
 #include "gui/app/PreviewPage.h"
+#include "core/web/modScript.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/app/clsRecentFiles.h"
 #include "gui/app/ctlStartPage.h"
@@ -16,6 +17,7 @@
 #include "core/model/PropNames.h"
 #include "core/model/modCommon.h"
 #include "gui/ui/ctlNav.h"
+#include "gui/ui/cltMedia.h"
 #include "core/files/modRecovery.h"
 #include "core/files/modTree.h"
 #include "gui/media/frmMedia.h"
@@ -73,6 +75,11 @@ Outcome DefaultUrlOpener(const QUrl& url) {
   return QDesktopServices::openUrl(url) ? Outcome::Done() : Outcome::Failed("Unable to open site.");
 }
 
+// The media fields of a properties dialog open the media library shown as it was last left.
+void KeepMediaView(QWidget& dialog, clsIniFile& settings) {
+  for (cltMedia* field : dialog.findChildren<cltMedia*>()) field->setSettings(&settings);
+}
+
 } // namespace
 
 std::function<Outcome(const QUrl&)> frmMain::UrlOpener = DefaultUrlOpener;
@@ -92,9 +99,10 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   tree_->setMediaFolder(folders_.MediaPath);
   tree_->hide();
   browser_ = new QWebEngineView(split_);
-  browser_->setPage(new PreviewPage(
+  preview_ = new PreviewPage(
       [this](const QUrl& url) { OpenWebSite(Codec::LinkFromQString(url.toString(QUrl::FullyEncoded)), false); },
-      std::vector<std::string>{folders_.PreviewPath, folders_.EnginePath, folders_.MediaPath}, browser_));
+      std::vector<std::string>{folders_.PreviewPath, folders_.EnginePath, folders_.MediaPath}, browser_);
+  browser_->setPage(preview_);
   split_->addWidget(tree_);
   split_->addWidget(browser_);
   split_->installEventFilter(this);
@@ -126,7 +134,11 @@ frmMain::frmMain(Prompts& prompts, const AppFolders& folders, const std::string&
   connect(tree_, &ctlNav::SelectionChanged, this, [this] {
     EnableItemMenu();
     ShowStatus();
+    ShowInPreview();
   });
+  connect(preview_, &PreviewPage::ItemClicked, this, &frmMain::SelectFromPreview);
+  // Each edit loads the preview afresh; the selection is marked in the new page.
+  connect(preview_, &QWebEnginePage::loadFinished, this, [this](bool ok) { if (ok) ShowInPreview(); });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { EnableItemMenu(); });
   connect(browser_, &QWebEngineView::titleChanged, this, &frmMain::TitleChanged);
 
@@ -290,6 +302,24 @@ void frmMain::RefreshPreview() {
     browser_->load(QUrl::fromLocalFile(Codec::PathToQString(page)));
   }
   EnableForm();
+}
+
+void frmMain::ShowInPreview() {
+  if (!doc_.IsOpen() || loadedPage_ != folders_.PreviewPath + "tree.html" || !browser_->isVisible()) return;
+  ItemPtr item = tree_->SelectedItem();
+  if (!item) return;
+  const std::vector<int> place = modScript::MenuPath(*doc_.Base(), *item);
+  preview_->ShowItem(QList<int>(place.begin(), place.end()));
+}
+
+void frmMain::SelectFromPreview(const QList<int>& place) {
+  if (!doc_.IsOpen()) return;
+  ItemPtr item = modScript::MenuItemAt(*doc_.Base(), std::vector<int>(place.begin(), place.end()));
+  if (!item || !tree_->NodeOf(item->Key())) return;
+  tree_->setSelectedKey(item->Key());
+  EnableItemMenu();
+  ShowStatus();
+  ShowInPreview();
 }
 
 void frmMain::TitleChanged(const QString& title) {
@@ -529,6 +559,7 @@ void frmMain::ItemProperties() {
   const ItemPtr& base = doc_.Base();
   const std::string height = base->Props().Exists(PropNames::Height) ? base->Text(PropNames::Height) : "";
   frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
+  KeepMediaView(dialog, settings_);
   dialog.setImportFolder(folders_.ImportPath);
   dialog.setMediaFolder(folders_.MediaPath);
   std::vector<ItemPtr> items = tree_->SelectedItems();
@@ -569,6 +600,7 @@ void frmMain::TreeProperties() {
   if (!doc_.IsOpen()) return;
   const ItemPtr base = doc_.Base();
   frmTree dialog(prompts_, Option("ForceDimensions", false), this);
+  KeepMediaView(dialog, settings_);
   dialog.setImportFolder(folders_.ImportPath);
   dialog.setMediaFolder(folders_.MediaPath);
   dialog.setProps(base->Props());
@@ -806,6 +838,7 @@ void frmMain::CheckSite() {
 
 void frmMain::MediaLibrary() {
   frmMedia dialog(prompts_, Option("ForceDimensions", false), this);
+  dialog.setSettings(&settings_);
   dialog.setImportFolder(folders_.ImportPath);
   dialog.setMediaFolder(folders_.MediaPath);
   dialog.exec();

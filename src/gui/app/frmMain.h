@@ -34,6 +34,7 @@ class QWebEngineView;
 class QTimer;
 class clsRecoveryKeeper;
 class ctlStartPage;
+class PreviewPage;
 class QLabel;
 class QPushButton;
 namespace modRecovery { struct Copy; }
@@ -116,6 +117,10 @@ private:
   // back to the outline.
   QAction* Entry(QMenu* menu, const char* caption, std::function<void()> action, QKeySequence shortcut = {});
   void RefreshPreview();
+  // The outline and the preview follow each other: the selected item is marked in the preview,
+  // and an item clicked there is selected in the outline.
+  void ShowInPreview();
+  void SelectFromPreview(const QList<int>& place);
   bool OpenWebSite(const std::string& address, bool silent);
   std::string WebSiteAddress();
   void ToggleSetting(const char* name, bool defaultValue);
@@ -197,6 +202,7 @@ private:
   ctlNav* tree_;
   std::unique_ptr<clsOutlineEdit> outline_;
   QWebEngineView* browser_;
+  PreviewPage* preview_;
   QSplitter* split_;
   class QStackedWidget* panes_;
   ctlStartPage* startPage_ = nullptr;

@@ -3,6 +3,7 @@
 #include "gui/base/modLayout.h"
 
 #include "core/base/Prompts.h"
+#include "core/app/clsIniFile.h"
 #include "core/app/modMain.h"
 #include "gui/media/frmView.h"
 #include "core/media/modLibrary.h"
@@ -21,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
+#include <QStackedWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -60,9 +63,10 @@ std::string Bytes(const QVariant& v) { return v.toByteArray().toStdString(); }
 // File names are shown as the file system spells them.
 QString Shown(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
-// The rows' pictures, small and large.
+// The pictures, small in the list and large in the icon view; each is loaded once, large.
 constexpr int kSmallPicture = 16;
 constexpr int kLargePicture = 48;
+constexpr const char* kIconViewSetting = "MediaIconView";
 
 } // namespace
 
@@ -120,9 +124,44 @@ void frmMedia::MakeList() {
   imageList->header()->setSortIndicatorShown(true);
   imageList->header()->setSortIndicator(0, Qt::AscendingOrder);
   imageList->viewport()->installEventFilter(this);
-  picturesCheck = new QCheckBox("Large &Pictures", this);
-  picturesCheck->setObjectName("picturesCheck");
   imageList->setIconSize(QSize(kSmallPicture, kSmallPicture));
+  // The icon view shows the list's own rows, so that both share one highlight and one order.
+  iconList = new QListView(this);
+  iconList->setObjectName("iconList");
+  iconList->setViewMode(QListView::IconMode);
+  iconList->setMovement(QListView::Static);
+  iconList->setResizeMode(QListView::Adjust);
+  iconList->setWrapping(true);
+  iconList->setWordWrap(true);
+  iconList->setUniformItemSizes(true);
+  iconList->setIconSize(QSize(kLargePicture, kLargePicture));
+  iconList->setGridSize(QSize(kLargePicture * 2, kLargePicture + 2 * fontMetrics().height() + 8));
+  iconList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  iconList->setModel(imageList->model());
+  iconList->setSelectionModel(imageList->selectionModel());
+  iconList->viewport()->installEventFilter(this);
+  views_ = new QStackedWidget(this);
+  views_->addWidget(imageList);
+  views_->addWidget(iconList);
+  iconsCheck = new QCheckBox("&Icons", this);
+  iconsCheck->setObjectName("iconsCheck");
+}
+
+void frmMedia::setSettings(clsIniFile* settings) {
+  settings_ = settings;
+  if (settings_) setIconView(settings_->SettingBool(kIconViewSetting, false));
+}
+
+bool frmMedia::IconView() const { return views_->currentWidget() == iconList; }
+
+void frmMedia::setIconView(bool icons) {
+  if (iconsCheck->isChecked() != icons) iconsCheck->setChecked(icons); // which comes back here
+  views_->setCurrentWidget(icons ? static_cast<QWidget*>(iconList) : imageList);
+  if (settings_) settings_->setSetting(kIconViewSetting, icons);
+  if (QTreeWidgetItem* row = Highlighted()) {
+    const QModelIndex index = imageList->currentIndex();
+    icons ? iconList->scrollTo(index) : imageList->scrollToItem(row);
+  }
 }
 
 // The highlighted image's name and description, and the image itself.
@@ -158,7 +197,7 @@ void frmMedia::LayOut() {
   auto* top = new QHBoxLayout;
   top->addWidget(categoryCombo, 1);
   for (QPushButton* b : {importButton, viewButton, deleteButton}) top->addWidget(b);
-  top->addWidget(picturesCheck);
+  top->addWidget(iconsCheck);
   auto* bottom = new QHBoxLayout;
   for (QPushButton* b : {selectButton, closeButton}) modLayout::AtLeast(b, {72, 0});
   bottom->addWidget(descriptionLabel, 1);
@@ -167,18 +206,14 @@ void frmMedia::LayOut() {
   bottom->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(imageList, 1);
+  layout->addWidget(views_, 1);
   layout->addLayout(bottom);
   modLayout::FitDialog(this, kDesign);
 }
 
 void frmMedia::Connect() {
   connect(categoryCombo, &QComboBox::currentIndexChanged, this, [this] { RefreshList(); });
-  connect(picturesCheck, &QCheckBox::toggled, this, [this](bool large) {
-    const int size = large ? kLargePicture : kSmallPicture;
-    imageList->setIconSize(QSize(size, size));
-    Refresh(true);
-  });
+  connect(iconsCheck, &QCheckBox::toggled, this, &frmMedia::setIconView);
   connect(importButton, &QPushButton::clicked, this, &frmMedia::Import);
   connect(viewButton, &QPushButton::clicked, this, &frmMedia::View);
   connect(deleteButton, &QPushButton::clicked, this, &frmMedia::Delete);
@@ -195,6 +230,7 @@ void frmMedia::Connect() {
     EnableMenus();
   });
   connect(imageList, &QTreeWidget::itemDoubleClicked, this, &frmMedia::ItemDoubleClicked);
+  connect(iconList, &QListView::doubleClicked, this, &frmMedia::ItemDoubleClicked);
 }
 
 void frmMedia::setLibrary(const std::string& category) {
@@ -255,7 +291,7 @@ void frmMedia::Refresh(bool keepHighlight) {
     // The picture itself, scaled into the row; a file the loader cannot read shows none.
     if (std::optional<std::string> file =
             modMedia::MediaFile(mediaFolder_, modLibrary::MediaValue(Category(), image.Info.FileName)))
-      row->setIcon(0, QIcon(modPicture::Load(*file, imageList->iconSize(), devicePixelRatioF())));
+      row->setIcon(0, QIcon(modPicture::Load(*file, QSize(kLargePicture, kLargePicture), devicePixelRatioF())));
     if (!first) first = row;
     // Names that differ only in their extension share a key; the value's own file wins.
     if (!preselectKey_.empty() && !byKey && image.Key == preselectKey_) byKey = row;
@@ -272,6 +308,7 @@ void frmMedia::Refresh(bool keepHighlight) {
     imageList->setCurrentItem(highlight);
     highlight->setSelected(true);
     imageList->scrollToItem(highlight);
+    iconList->scrollTo(imageList->currentIndex());
   }
   ShowPreview();
   EnableMenus();
@@ -375,7 +412,7 @@ void frmMedia::closeEvent(QCloseEvent* e) {
 }
 
 bool frmMedia::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == imageList->viewport() && e->type() == QEvent::MouseButtonRelease &&
+  if ((watched == imageList->viewport() || watched == iconList->viewport()) && e->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
     EnableMenus();
     mnuMedia->popup(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());

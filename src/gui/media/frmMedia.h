@@ -4,8 +4,11 @@
 #include <string>
 
 class Prompts;
+class clsIniFile;
 class QAction;
 class QCheckBox;
+class QListView;
+class QStackedWidget;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -27,6 +30,12 @@ public:
   // The media library the dialog lists, imports into and deletes from; the list is read again.
   // Set first: without one the list is empty.
   void setMediaFolder(const std::string& folder);
+  // The settings that keep whether the library shows as icons ("MediaIconView"); without them
+  // the dialog opens as a list and forgets the choice.
+  void setSettings(clsIniFile* settings);
+  // Whether the images show as large pictures in a grid rather than as a list with columns.
+  bool IconView() const;
+  void setIconView(bool icons);
   // forceDimensions is the "ForceDimensions" setting at the time the dialog is opened.
   frmMedia(Prompts& prompts, bool forceDimensions, QWidget* parent = nullptr);
 
@@ -58,9 +67,12 @@ public:
   QPushButton* deleteButton;
   QPushButton* selectButton;
   QPushButton* closeButton; // "&Close", or "&Cancel" in selection mode
+  // The images as a list with their names and formats, each with a small picture...
   QTreeWidget* imageList;
-  // Each row shows its image's picture, small beside the name or, checked, large.
-  QCheckBox* picturesCheck;
+  // ...or as large pictures in a grid, with their names below: the same rows and highlight.
+  QListView* iconList;
+  // Checked: the icon view.
+  QCheckBox* iconsCheck;
   QLabel* descriptionLabel; // the highlighted image's name and description
   QLabel* previewPicture;
   QMenu* mnuMedia;
@@ -97,6 +109,8 @@ private:
   std::string preselectKey_;
   std::string preselectFile_;
   bool isOk_ = false;
+  clsIniFile* settings_ = nullptr;
+  QStackedWidget* views_;
   bool selectionMode_ = false;
   bool wasDeactivated_ = false;
 };

@@ -106,6 +106,7 @@ void cltMedia::setBackColor(uint32_t color) {
 void cltMedia::Browse() {
   if (!Enabled()) return;
   frmMedia dialog(prompts_, forceDimensions_, this);
+  dialog.setSettings(settings_);
   dialog.setImportFolder(importFolder_);
   dialog.setMediaFolder(mediaFolder_);
   dialog.setLibrary(library_);

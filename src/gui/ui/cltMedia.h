@@ -7,6 +7,7 @@
 #include <string>
 
 class Prompts;
+class clsIniFile;
 class QLabel;
 class QLineEdit;
 
@@ -27,6 +28,8 @@ public:
   // by the owning dialog before it assigns any value. (The spelling is the field's own.)
   void Inititialize(const std::string& library, const std::string& forcedDimensions);
   void setForceDimensions(bool force) { forceDimensions_ = force; }
+  // The settings that keep how the media library shows its images (see frmMedia::setSettings).
+  void setSettings(clsIniFile* settings) { settings_ = settings; }
 
   // The media value: the empty text when blank, else Library "\" the file name. The category
   // part always comes from Library, whatever category the assigned value named.
@@ -66,6 +69,7 @@ private:
   std::string importFolder_;
   std::string mediaFolder_;
   bool forceDimensions_;
+  clsIniFile* settings_ = nullptr;
   std::string library_;
   std::string forcedDimensions_;
   modImage::ImageInfo info_;

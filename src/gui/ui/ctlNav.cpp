@@ -280,8 +280,7 @@ void ctlNav::Refresh(const ItemPtr& base, bool showTemplates, bool isGraphical) 
   }
   view_->setUpdatesEnabled(true);
   building_ = false;
-  // A find in progress goes on over the new outline.
-  if (!find_->text().isEmpty()) Find(find_->text());
+  FindAgain();
   emit SelectionChanged();
 }
 
@@ -386,6 +385,10 @@ void ctlNav::Find(const QString& text) {
   std::reverse(matches_.begin(), matches_.end());
   view_->setUpdatesEnabled(true);
   building_ = false;
+}
+
+void ctlNav::FindAgain() {
+  if (!find_->text().isEmpty()) Find(find_->text());
 }
 
 bool ctlNav::FindNext() {

@@ -151,6 +151,9 @@ public:
   // Selects the first match after the selected row, from the top again after the last one;
   // false when nothing matches.
   bool FindNext();
+  // A find in progress, applied again to the outline as it is now (after a change of the
+  // document, rows added or changed show only if they match).
+  void FindAgain();
   int MatchCount() const { return int(matches_.size()); }
 
   // Whether each item's link shows in a second column.
