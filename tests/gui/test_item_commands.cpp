@@ -723,6 +723,49 @@ TEST_F(ItemCommands, CommandsOnASelectionAreOneStepEach) {
   }
 }
 
+// The tree's own row selected with its items (Shift+click from the top) leaves the tree alone:
+// each command acts on the items below it, as one step; the top row alone offers none of them.
+TEST_F(ItemCommands, ASelectionFromTheTopRowActsOnItsItems) {
+  frmMain& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  NavView* view = w.nTree()->nView();
+  auto click = [&](QTreeWidgetItem* node, Qt::KeyboardModifiers keys) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, view->visualItemRect(node).center());
+  };
+  const std::string start = Outline(Base());
+  struct Case {
+    const char* what;
+    QAction* entry;
+    const char* outline;
+    const char* undoName;
+  } cases[] = {
+      {"Cut", w.mnuCutItem, "T0,Z,C", "Cut Items"},
+      {"Remove", w.mnuRemoveItem, "T0,Z,C", "Remove Items"},
+      {"Move Down", w.mnuMoveDown, "C,T0,A(A1,A2),Z,B", "Move Items"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    click(view->topLevelItem(0), Qt::NoModifier);
+    click(w.nTree()->NodeOf(Item("B")->Key()), Qt::ShiftModifier);
+    ASSERT_TRUE(view->topLevelItem(0)->isSelected());
+    ASSERT_TRUE(c.entry->isEnabled());
+    prompts.answers = {PromptAnswer::Yes};
+    c.entry->trigger();
+    EXPECT_EQ(Outline(Base()), c.outline);
+    EXPECT_EQ(w.Document().UndoName(), c.undoName);
+    w.mnuUndo->trigger();
+    EXPECT_EQ(Outline(Base()), start) << "one step undoes the command";
+    EXPECT_FALSE(w.Document().CanUndo());
+  }
+  EXPECT_EQ(modItems::ItemXMLsOf(Clipboard()).value.size(), 2u) << "A and B, not the tree";
+  click(view->topLevelItem(0), Qt::NoModifier);
+  for (QAction* entry : {w.mnuCutItem, w.mnuCopyItem, w.mnuRemoveItem, w.mnuMoveUp, w.mnuMoveDown, w.mnuIndent,
+                         w.mnuOutdent})
+    EXPECT_FALSE(entry->isEnabled()) << Text(entry);
+  EXPECT_TRUE(w.mnuItemProperties->isEnabled()) << "the tree's properties";
+}
+
 // Indent and Outdent are offered where they can act, and their shortcuts run them.
 TEST_F(ItemCommands, IndentAndOutdentKeysFollowTheEdges) {
   frmMain& w = Open();
@@ -871,6 +914,45 @@ TEST_F(ItemCommands, FindShowsMatchesWithTheirAncestors) {
   EXPECT_FALSE(nav->NodeOf(Item("A")->Key())->isExpanded());
   EXPECT_TRUE(nav->nView()->hasFocus());
   EXPECT_EQ(w.Document().UndoName(), "setup");
+}
+
+// With a find in progress, Move and Indent act among the rows shown: an item passes the shown
+// row beside it, not the row the find hid, and the edges are those of the shown rows.
+TEST_F(ItemCommands, MovesAndIndentDuringAFindActOnTheRowsShown) {
+  frmMain& w = Open();
+  for (const char* label : {"A", "C"}) {
+    clsPropSet props = Item(label)->Props();
+    props.Item("LinkURL").setValue(std::string_view("found.html"));
+    ASSERT_TRUE(w.Document().SetProps(Item(label), props, "setup"));
+  }
+  ctlNav* nav = w.nTree();
+  QTest::keyClicks(nav->nFind(), "found");
+  ASSERT_EQ(Shown(), (std::vector<std::string>{"doc", "A*", "C*"}));
+  const std::string start = Outline(Base());
+  struct Case {
+    QAction* entry;
+    const char* outline;
+  } cases[] = {
+      {w.mnuMoveUp, "C,T0,B,Z,A(A1,A2)"},
+      {w.mnuIndent, "A(A1,A2,C),T0,B,Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Text(c.entry));
+    Select("C");
+    w.EnableItemMenu();
+    ASSERT_TRUE(c.entry->isEnabled());
+    c.entry->trigger();
+    EXPECT_EQ(Outline(Base()), c.outline) << "B, hidden, stays where it was";
+    w.mnuUndo->trigger();
+    ASSERT_EQ(Outline(Base()), start);
+  }
+  // B alone shown among its siblings is at both edges.
+  nav->nFind()->clear();
+  QTest::keyClicks(nav->nFind(), "b");
+  ASSERT_EQ(Shown(), (std::vector<std::string>{"doc", "B*"}));
+  Select("B");
+  w.EnableItemMenu();
+  for (QAction* entry : {w.mnuMoveUp, w.mnuMoveDown, w.mnuIndent}) EXPECT_FALSE(entry->isEnabled()) << Text(entry);
 }
 
 // A find in progress filters the rows that an edit adds or changes as it filters the rest: a

@@ -35,23 +35,6 @@ clsItemCommands::Result Selecting(bool changed, const std::vector<ItemPtr>& item
   return {true, items.front()->Key(), KeysOf(items)};
 }
 
-// The selected items without the base item, which no command on the selection moves or removes.
-std::vector<ItemPtr> Movable(const clsDocument& document, const ctlNav& nav) {
-  std::vector<ItemPtr> items = nav.SelectedItems();
-  std::erase(items, document.Base());
-  return items;
-}
-
-// A node's siblings in the outline, itself among them.
-std::vector<QTreeWidgetItem*> Siblings(QTreeWidgetItem* node) {
-  std::vector<QTreeWidgetItem*> out;
-  QTreeWidgetItem* parent = node->parent();
-  const QTreeWidget* view = node->treeWidget();
-  const int count = parent ? parent->childCount() : view->topLevelItemCount();
-  for (int i = 0; i < count; ++i) out.push_back(parent ? parent->child(i) : view->topLevelItem(i));
-  return out;
-}
-
 std::string ClipboardText() { return Codec::TextFromQString(QGuiApplication::clipboard()->text()); }
 
 } // namespace
@@ -172,14 +155,14 @@ clsItemCommands::Result clsItemCommands::Move(clsDocument& document, const ctlNa
   // The exchanges are planned on the outline's rows, so hidden items are stepped over; each
   // selected row passes the unselected row beside it, and a row stopped at the edge stops the
   // selected rows behind it.
-  const std::vector<ItemPtr> items = Movable(document, nav);
+  const std::vector<ItemPtr> items = nav.SelectedItems();
   std::vector<std::pair<ItemPtr, ItemPtr>> exchanges;
   std::vector<QTreeWidgetItem*> planned; // the parents whose rows are planned
   for (const ItemPtr& item : items) {
     QTreeWidgetItem* node = nav.NodeOf(item->Key());
     if (!node || std::find(planned.begin(), planned.end(), node->parent()) != planned.end()) continue;
     planned.push_back(node->parent());
-    std::vector<QTreeWidgetItem*> rows = Siblings(node);
+    std::vector<QTreeWidgetItem*> rows = ctlNav::ShownSiblings(node);
     if (index != 0) std::reverse(rows.begin(), rows.end());
     for (size_t i = 1; i < rows.size(); ++i) {
       if (!rows[i]->isSelected() || rows[i - 1]->isSelected()) continue;
@@ -196,16 +179,16 @@ clsItemCommands::Result clsItemCommands::Move(clsDocument& document, const ctlNa
 }
 
 clsItemCommands::Result clsItemCommands::Indent(clsDocument& document, const ctlNav& nav) {
-  const std::vector<ItemPtr> items = Movable(document, nav);
+  const std::vector<ItemPtr> items = nav.SelectedItems();
   const bool changed = document.Group("Indent", [&] {
     for (const ItemPtr& item : items) {
       // The outline follows each move, so the sibling before is read as the rows are now.
       QTreeWidgetItem* node = nav.NodeOf(item->Key());
-      QTreeWidgetItem* parent = node ? node->parent() : nullptr;
-      const int at = parent ? parent->indexOfChild(node) : 0;
-      if (at == 0) continue;
-      QTreeWidgetItem* before = parent->child(at - 1);
-      ItemPtr newParent = nav.ItemOf(before);
+      if (!node || !node->parent()) continue;
+      const std::vector<QTreeWidgetItem*> rows = ctlNav::ShownSiblings(node);
+      const auto at = std::find(rows.begin(), rows.end(), node);
+      if (at == rows.begin()) continue;
+      ItemPtr newParent = nav.ItemOf(*(at - 1));
       if (!newParent || std::find(items.begin(), items.end(), newParent) != items.end()) continue;
       // The new parent shows open, so that the item stays in sight.
       document.SetOpened(*newParent, true);
@@ -216,7 +199,7 @@ clsItemCommands::Result clsItemCommands::Indent(clsDocument& document, const ctl
 }
 
 clsItemCommands::Result clsItemCommands::Outdent(clsDocument& document, const ctlNav& nav) {
-  const std::vector<ItemPtr> items = Movable(document, nav);
+  const std::vector<ItemPtr> items = nav.SelectedItems();
   // From the last up, so that items leaving one parent keep their order below it.
   const bool changed = document.Group("Outdent", [&] {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {

@@ -182,23 +182,22 @@ void clsMainMenus::EnableItem(frmMain& w) {
   bool loaded = w.doc_.IsOpen();
   ItemPtr item = w.tree_->SelectedItem();
   bool selected = item != nullptr;
-  bool editable = loaded && selected && item != w.doc_.Base();
+  // The commands on a selection act on its items, which never take the base item's row.
+  const std::vector<ItemPtr> items = w.tree_->SelectedItems();
+  bool editable = loaded && selected && !items.empty();
   mnuUndo->setEnabled(loaded && w.doc_.CanUndo());
   mnuUndo->setText(Codec::TextToQString(w.doc_.CanUndo() ? "&Undo " + w.doc_.UndoName() : std::string("&Undo")));
   mnuRedo->setEnabled(loaded && w.doc_.CanRedo());
   mnuRedo->setText(Codec::TextToQString(w.doc_.CanRedo() ? "&Redo " + w.doc_.RedoName() : std::string("&Redo")));
   // With several items selected, the commands that act on a selection are offered, and the
   // edges decide per item.
-  const size_t count = w.tree_->SelectedItems().size();
-  const bool several = count > 1;
+  // The edges are judged among the rows shown, as the commands move among them.
   bool first = false, last = false, top = false;
-  if (QTreeWidgetItem* node = w.tree_->SelectedNode(); node && !several) {
-    QTreeWidgetItem* parent = node->parent();
-    int count = parent ? parent->childCount() : w.tree_->nView()->topLevelItemCount();
-    int at = parent ? parent->indexOfChild(node) : w.tree_->nView()->indexOfTopLevelItem(node);
-    first = at == 0;
-    last = at == count - 1;
-    top = !parent || !parent->parent();
+  if (QTreeWidgetItem* node = items.size() == 1 ? w.tree_->NodeOf(items.front()->Key()) : nullptr) {
+    const std::vector<QTreeWidgetItem*> rows = ctlNav::ShownSiblings(node);
+    first = rows.front() == node;
+    last = rows.back() == node;
+    top = !node->parent() || !node->parent()->parent();
   }
   bool pasteable = modItems::IsClipboardText(Codec::TextFromQString(QGuiApplication::clipboard()->text()));
   mnuNewSubItem->setEnabled(selected && loaded);

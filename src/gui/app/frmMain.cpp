@@ -515,8 +515,7 @@ void frmMain::IndentItem(bool indent) {
   RunCommand([&] { return indent ? itemCommands_.Indent(doc_, *tree_) : itemCommands_.Outdent(doc_, *tree_); });
 }
 void frmMain::RemoveItem() {
-  std::vector<ItemPtr> items = tree_->SelectedItems();
-  std::erase(items, doc_.Base());
+  const std::vector<ItemPtr> items = tree_->SelectedItems();
   bool branch = false;
   for (const ItemPtr& item : items)
     if (QTreeWidgetItem* node = tree_->NodeOf(item->Key())) branch = branch || node->childCount() > 0;
@@ -554,16 +553,20 @@ void frmMain::Redo() {
 void frmMain::ItemProperties() {
   ItemPtr item = doc_.IsOpen() ? tree_->SelectedItem() : nullptr;
   if (!item) return;
+  const std::vector<ItemPtr> items = tree_->SelectedItems();
+  // The base item's row alone is the tree's properties; with items selected beside it, theirs.
   // The base item is known by identity: an item without a Type (a file can hold one) is no base.
-  if (item == doc_.Base()) return TreeProperties();
+  if (items.empty()) {
+    if (item == doc_.Base()) TreeProperties();
+    return;
+  }
+  if (item == doc_.Base()) item = items.front();
   const ItemPtr& base = doc_.Base();
   const std::string height = base->Props().Exists(PropNames::Height) ? base->Text(PropNames::Height) : "";
   frmItem dialog(prompts_, height, Option("ForceDimensions", false), this);
   KeepMediaView(dialog, settings_);
   dialog.setImportFolder(folders_.ImportPath);
   dialog.setMediaFolder(folders_.MediaPath);
-  std::vector<ItemPtr> items = tree_->SelectedItems();
-  std::erase(items, doc_.Base());
   if (items.size() > 1) return ItemsProperties(dialog, items);
   // The dialog edits a copy of the item's own properties; the document takes the changed copy.
   dialog.setProps(item->Props());

@@ -547,11 +547,25 @@ std::vector<ItemPtr> ctlNav::SelectedItems() const {
   while (!pending.empty()) {
     QTreeWidgetItem* node = pending.back();
     pending.pop_back();
-    if (node->isSelected()) {
+    // The top row is the tree itself: no command on a selection takes it, but its selected
+    // sub-items are still taken.
+    if (node->isSelected() && node->parent()) {
       if (ItemPtr item = ItemOf(node)) out.push_back(item);
       continue;
     }
     for (int i = node->childCount() - 1; i >= 0; --i) pending.push_back(node->child(i));
+  }
+  return out;
+}
+
+std::vector<QTreeWidgetItem*> ctlNav::ShownSiblings(QTreeWidgetItem* node) {
+  std::vector<QTreeWidgetItem*> out;
+  QTreeWidgetItem* parent = node->parent();
+  const QTreeWidget* view = node->treeWidget();
+  const int count = parent ? parent->childCount() : view->topLevelItemCount();
+  for (int i = 0; i < count; ++i) {
+    QTreeWidgetItem* row = parent ? parent->child(i) : view->topLevelItem(i);
+    if (row == node || !row->isHidden()) out.push_back(row);
   }
   return out;
 }

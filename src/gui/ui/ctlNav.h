@@ -90,8 +90,12 @@ public:
   // Selects the node with the key, or the root when no node has it; raises no event.
   void setSelectedKey(const std::string& key);
   // Every selected item in the outline's order, top to bottom, without those whose ancestor is
-  // selected too: what a command on the selection acts on, each item once with its branch.
+  // selected too: what a command on the selection acts on, each item once with its branch. The
+  // base item's row is never among them (it is the tree), though its selected sub-items are.
   std::vector<ItemPtr> SelectedItems() const;
+  // The rows beside a node that the outline shows, itself among them, in order: a find's hidden
+  // rows are left out, so that a move or an indent acts on what the user sees.
+  static std::vector<QTreeWidgetItem*> ShownSiblings(QTreeWidgetItem* node);
   // The item that takes the selection's place once the selected items are gone: the next
   // unselected sibling of the first of them, else the one before it, else their parent.
   std::string KeyAfterRemoving() const;
