@@ -16,10 +16,12 @@
 #include <QWebEngineView>
 #include <QDropEvent>
 #include <QUrl>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -764,6 +766,20 @@ TEST_F(ItemCommands, ASelectionFromTheTopRowActsOnItsItems) {
                          w.mnuOutdent})
     EXPECT_FALSE(entry->isEnabled()) << Text(entry);
   EXPECT_TRUE(w.mnuItemProperties->isEnabled()) << "the tree's properties";
+}
+
+// Selecting several items at once is one change of the selection, which the window hears once
+// (each hearing walks the outline and marks the preview), with the first item current.
+TEST_F(ItemCommands, SelectingSeveralItemsTellsTheChangeOnce) {
+  frmMain& w = Open();
+  QSignalSpy told(w.nTree(), &ctlNav::SelectionChanged);
+  w.nTree()->setSelectedKeys({Item("C")->Key(), Item("A")->Key(), Item("B")->Key()});
+  EXPECT_EQ(told.count(), 1);
+  EXPECT_EQ(Selected(), "C");
+  std::vector<std::string> selected;
+  for (const ItemPtr& item : w.nTree()->SelectedItems()) selected.push_back(item->Text("Label"));
+  EXPECT_EQ(selected, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(w.statusSelection->text().toStdString(), "3 selected");
 }
 
 // Indent and Outdent are offered where they can act, and their shortcuts run them.

@@ -316,10 +316,8 @@ void frmMain::SelectFromPreview(const QList<int>& place) {
   if (!doc_.IsOpen()) return;
   ItemPtr item = modScript::MenuItemAt(*doc_.Base(), std::vector<int>(place.begin(), place.end()));
   if (!item || !tree_->NodeOf(item->Key())) return;
+  // The outline tells its selection's change, which keeps the menus, the status and the mark.
   tree_->setSelectedKey(item->Key());
-  EnableItemMenu();
-  ShowStatus();
-  ShowInPreview();
 }
 
 void frmMain::TitleChanged(const QString& title) {

@@ -9,6 +9,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -589,8 +590,15 @@ void ctlNav::setSelectedKeys(const std::vector<std::string>& keys) {
   for (const std::string& key : keys)
     if (QTreeWidgetItem* node = NodeOf(key)) nodes.push_back(node);
   if (nodes.empty()) return setSelectedKey({});
-  view_->setCurrentItem(nodes.front(), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  for (QTreeWidgetItem* node : nodes) node->setSelected(true);
+  // One selection of every row, so that the owner hears of it once, not once per row; the
+  // current row moves first, without a selection of its own.
+  QItemSelection selection;
+  for (QTreeWidgetItem* node : nodes) {
+    const QModelIndex index = view_->IndexOf(node);
+    selection.select(index, index);
+  }
+  view_->selectionModel()->setCurrentIndex(view_->IndexOf(nodes.front()), QItemSelectionModel::NoUpdate);
+  view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   view_->scrollToItem(nodes.front());
 }
 

@@ -26,6 +26,8 @@ public:
   bool TreeLines() const { return lines_; }
   bool PlusMinus() const { return plusMinus_; }
   void setDecorations(bool lines, bool plusMinus);
+  // The model index of a node's row, first column.
+  QModelIndex IndexOf(const QTreeWidgetItem* node) const { return indexFromItem(node); }
   // Whether an item's text is being edited in place.
   bool Editing() const { return state() == EditingState; }
 
@@ -87,7 +89,8 @@ public:
   ItemPtr SelectedItem(bool getParent = false) const;
   // The key of the selected item, or empty.
   std::string SelectedKey() const;
-  // Selects the node with the key, or the root when no node has it; raises no event.
+  // Selects the node with the key, or the root when no node has it; SelectionChanged tells it
+  // once, when the selection changed.
   void setSelectedKey(const std::string& key);
   // Every selected item in the outline's order, top to bottom, without those whose ancestor is
   // selected too: what a command on the selection acts on, each item once with its branch. The
@@ -99,7 +102,8 @@ public:
   // The item that takes the selection's place once the selected items are gone: the next
   // unselected sibling of the first of them, else the one before it, else their parent.
   std::string KeyAfterRemoving() const;
-  // Selects the nodes of the keys that have one, the first of them current; the root when none has.
+  // Selects the nodes of the keys that have one, the first of them current; the root when none
+  // has. SelectionChanged tells it once.
   void setSelectedKeys(const std::vector<std::string>& keys);
 
   // The item behind a node, and the node of a key.
