@@ -3,6 +3,7 @@
 #include "MainFixture.h"
 #include "support/WithDialog.h"
 
+#include "gui/web/frmExport.h"
 #include "gui/web/frmPublish.h"
 
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 using namespace guitest;
@@ -287,4 +289,38 @@ TEST_F(PublishDialog, TheSitesAddressWritesTheSitemapAndIsRemembered) {
   const std::string none;
   clsPropSet props = frmPublish::Remembering(w.nBase()->Props(), site, "menu", &none);
   EXPECT_FALSE(props.Exists("SiteAddress"));
+}
+
+// The status bar's last word is the last export or publish: a publish after an export hides the
+// buttons that would open the old export, and another tree starts without either.
+TEST_F(PublishDialog, TheStatusBarNamesOnlyTheLastExportOrPublishOfTheTreeOpen) {
+  fs::create_directories(folders.ExportPath);
+  fs::copy(std::string(BW_APP_DIR) + "/Engine/Media", folders.EnginePath + "Media",
+           fs::copy_options::recursive | fs::copy_options::skip_existing);
+  frmMain& w = TwoPageDocument();
+  w.show();
+  auto exportTree = [&] {
+    ASSERT_TRUE(WithDialog<frmExport>([&] { w.mnuExport->trigger(); }, [](frmExport& d) {
+      QTimer::singleShot(0, &d, [&d] { d.closeButton->click(); });
+      d.exportButton->click();
+    }));
+    ASSERT_TRUE(w.openPageButton->isVisible());
+    ASSERT_TRUE(w.statusLast->text().startsWith("Exported to "));
+  };
+  exportTree();
+  ASSERT_TRUE(WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    d.siteEdit->setText(QString::fromStdString(site));
+    d.checkButton->click();
+    d.publishButton->click();
+    d.closeButton->click();
+  }));
+  EXPECT_TRUE(w.statusLast->text().startsWith("Published to ")) << w.statusLast->text().toStdString();
+  EXPECT_FALSE(w.openPageButton->isVisible());
+  EXPECT_FALSE(w.showFolderButton->isVisible());
+  exportTree();
+  prompts.answers = {PromptAnswer::No}; // the changes are not saved
+  w.mnuClose->trigger();
+  EXPECT_EQ(w.statusLast->text(), "");
+  EXPECT_FALSE(w.openPageButton->isVisible());
+  EXPECT_FALSE(w.showFolderButton->isVisible());
 }

@@ -772,10 +772,18 @@ void frmMain::ExportTree() {
   dialog.exec();
   if (!dialog.Exported()) return;
   // The status bar says where the page went, and offers to open it and its folder.
-  exportedFolder_ = dialog.ExportedFolder();
-  statusLast->setText("Exported to " + Codec::PathToQString(exportedFolder_));
-  openPageButton->show();
-  showFolderButton->show();
+  ShowLast("Exported to " + Codec::PathToQString(dialog.ExportedFolder()), dialog.ExportedFolder());
+}
+void frmMain::ShowLast(const QString& text, const std::string& exportedFolder) {
+  // The buttons open the export the status names, and only while it names one.
+  exportedFolder_ = exportedFolder;
+  statusLast->setText(text);
+  openPageButton->setVisible(!exportedFolder_.empty());
+  showFolderButton->setVisible(!exportedFolder_.empty());
+}
+void frmMain::DocumentChanged(const clsDocument::Change& change) {
+  // The last export or publish was of the tree that was open.
+  if (change.kind == clsDocument::Change::Kind::Reset) ShowLast({}, {});
 }
 void frmMain::PublishToSite() {
   if (!doc_.IsOpen()) return;
@@ -784,7 +792,7 @@ void frmMain::PublishToSite() {
   dialog.ShowForm(base, frmPublish::RememberedSite(*base), frmPublish::RememberedMenu(*base));
   dialog.exec();
   // The tree remembers where it was published, as one step that Undo takes back.
-  if (dialog.Published()) statusLast->setText("Published to " + Codec::PathToQString(dialog.SiteFolder()));
+  if (dialog.Published()) ShowLast("Published to " + Codec::PathToQString(dialog.SiteFolder()), {});
   if (dialog.Published())
     Edit([&] {
       const std::string address = dialog.SiteAddress();

@@ -175,7 +175,9 @@ private:
 
   // The document's state: caption, menus, recent files and the recovery copy follow it. Its
   // changes are the outline's.
-  void DocumentChanged(const clsDocument::Change&) override {}
+  void DocumentChanged(const clsDocument::Change& change) override;
+  // The status bar's last export or publish; the export's buttons show with its folder.
+  void ShowLast(const QString& text, const std::string& exportedFolder);
   void DocumentStateChanged() override;
   // Runs a change of the document as one refresh (see clsOutlineEdit::Edit).
   void Edit(const std::function<void()>& change, const std::string& select = {});
