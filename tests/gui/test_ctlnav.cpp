@@ -3,6 +3,7 @@
 
 #include "gui/ui/ctlNav.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidgetItem>
 
@@ -178,4 +179,22 @@ TEST_F(NavTest, KeyDownCanSwallowTheKey) {
   EXPECT_EQ(nav.SelectedItem(), a); // the view did not move
   QTest::keyClick(nav.nView(), Qt::Key_Up);
   EXPECT_EQ(nav.SelectedItem(), base);
+}
+
+// An outline built without its find field (a dialog's preview of a tree) shows no field that
+// Ctrl+F could never reach: the rows take the whole height.
+TEST_F(NavTest, AnOutlineWithoutItsFindFieldGivesTheViewItsPlace) {
+  struct Case {
+    ctlNav::FindField field;
+    bool shown;
+  } cases[] = {{ctlNav::FindField::Shown, true}, {ctlNav::FindField::None, false}};
+  for (const Case& c : cases) {
+    ctlNav outline(nullptr, c.field);
+    outline.resize(300, 300);
+    outline.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&outline));
+    EXPECT_EQ(outline.nFind()->isVisible(), c.shown);
+    EXPECT_EQ(outline.nView()->geometry().top() == 0, !c.shown);
+    EXPECT_EQ(outline.nView()->height() == 300, !c.shown);
+  }
 }

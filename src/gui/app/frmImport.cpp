@@ -73,7 +73,7 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
   excludeText->setObjectName("excludeText");
   excludeText->setPlaceholderText("Files and folders to leave out, such as drafts *.php shared/templates");
 
-  previewNav = new ctlNav(this);
+  previewNav = new ctlNav(this, ctlNav::FindField::None);
   previewNav->setPictureFolder(folders_.EnginePath + "Media/");
   previewNav->setMediaFolder(folders_.MediaPath);
   previewNav->setObjectName("previewNav");

@@ -67,7 +67,7 @@ frmNew::frmNew(Prompts& prompts, const AppFolders& folders, QWidget* owner)
   templateList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   modLayout::AtLeast(templateList, TwipsToPixels(kWidth - 2 * kMargin, kListHeight));
 
-  previewNav = new ctlNav(choiceFrame);
+  previewNav = new ctlNav(choiceFrame, ctlNav::FindField::None);
   previewNav->setPictureFolder(folders_.EnginePath + "Media/");
   previewNav->setMediaFolder(folders_.MediaPath);
   previewNav->setObjectName("previewNav");

@@ -215,7 +215,10 @@ void NavView::drawBranches(QPainter* painter, const QRect& rect, const QModelInd
   painter->restore();
 }
 
-ctlNav::ctlNav(QWidget* parent) : QWidget(parent), view_(new NavView(this, this)), find_(new QLineEdit(this)) {
+ctlNav::ctlNav(QWidget* parent, FindField findField)
+    : QWidget(parent), view_(new NavView(this, this)), find_(new QLineEdit(this)) {
+  // Without the field a find is never typed, and the rest of the find stays idle.
+  find_->setVisible(findField == FindField::Shown);
   find_->setPlaceholderText("Find (Ctrl+F)");
   find_->setClearButtonEnabled(true);
   find_->setAccessibleName("Find");
@@ -675,7 +678,7 @@ bool ctlNav::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ctlNav::resizeEvent(QResizeEvent* event) {
-  const int findHeight = find_->sizeHint().height();
+  const int findHeight = find_->isHidden() ? 0 : find_->sizeHint().height();
   find_->setGeometry(0, 0, event->size().width(), findHeight);
   view_->setGeometry(0, findHeight, event->size().width(), std::max(event->size().height() - findHeight, 0));
 }

@@ -71,7 +71,9 @@ public:
   // Where a drop lands, seen from the node under it.
   enum class DropPlace { Before, After, Onto };
 
-  explicit ctlNav(QWidget* parent = nullptr);
+  // Whether the outline has its find field above it; a preview of a tree in a dialog has none.
+  enum class FindField { Shown, None };
+  explicit ctlNav(QWidget* parent = nullptr, FindField findField = FindField::Shown);
 
   // Rebuilds the whole outline from base. With showTemplates the outline holds base and its
   // direct sub-items, templates included; without, every item but templates and blanks.
