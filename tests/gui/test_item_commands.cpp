@@ -598,25 +598,27 @@ TEST_F(ItemCommands, DropsMoveOrCopyInOneStepAndRefuseWhatCannotBe) {
     Place place;
     bool ctrl;
     const char* outline; // nullptr: refused
+    const char* step;    // the undo step's name
   } cases[] = {
-      {"onto: last sub-item", [&] { return dragged("B"); }, "A", Place::Onto, false, "A(A1,A2,B),T0,Z,C"},
-      {"before", [&] { return dragged("C"); }, "A", Place::Before, false, "C,A(A1,A2),T0,B,Z"},
-      {"after, out of a branch", [&] { return dragged("A1"); }, "B", Place::After, false, "A(A2),T0,B,A1,Z,C"},
-      {"after the last", [&] { return dragged("A"); }, "C", Place::After, false, "T0,B,Z,C,A(A1,A2)"},
-      {"Ctrl copies", [&] { return dragged("B"); }, "A", Place::Onto, true, "A(A1,A2,B),T0,B,Z,C"},
+      {"onto: last sub-item", [&] { return dragged("B"); }, "A", Place::Onto, false, "A(A1,A2,B),T0,Z,C", "Move Item"},
+      {"before", [&] { return dragged("C"); }, "A", Place::Before, false, "C,A(A1,A2),T0,B,Z", "Move Item"},
+      {"after, out of a branch", [&] { return dragged("A1"); }, "B", Place::After, false, "A(A2),T0,B,A1,Z,C",
+       "Move Item"},
+      {"after the last", [&] { return dragged("A"); }, "C", Place::After, false, "T0,B,Z,C,A(A1,A2)", "Move Item"},
+      {"Ctrl copies", [&] { return dragged("B"); }, "A", Place::Onto, true, "A(A1,A2,B),T0,B,Z,C", "Copy Item"},
       {"several, in their order", [&] { return draggedRows({"C", "A1"}); }, "B", Place::Before, false,
-       "A(A2),T0,A1,C,B,Z"},
+       "A(A2),T0,A1,C,B,Z", "Move Items"},
       {"several copied", [&] { return draggedRows({"B", "C"}); }, "A2", Place::After, true,
-       "A(A1,A2,B,C),T0,B,Z,C"},
+       "A(A1,A2,B,C),T0,B,Z,C", "Copy Items"},
       {"Ctrl copies into its own branch", [&] { return dragged("A"); }, "A2", Place::Onto, true,
-       "A(A1,A2(A(A1,A2))),T0,B,Z,C"},
-      {"from another editor", foreign, "B", Place::Before, false, "A(A1,A2),T0,F,B,Z,C"},
-      {"onto itself", [&] { return dragged("A"); }, "A", Place::Onto, false, nullptr},
-      {"into its own sub-item", [&] { return dragged("A"); }, "A1", Place::After, false, nullptr},
-      {"to where it is", [&] { return dragged("B"); }, "B", Place::Before, false, nullptr},
-      {"beside the base item", [&] { return dragged("B"); }, "doc", Place::Before, false, nullptr},
-      {"the base item", [&] { return dragged("doc"); }, "B", Place::Onto, false, nullptr},
-      {"text that is no item", plain, "B", Place::Onto, false, nullptr},
+       "A(A1,A2(A(A1,A2))),T0,B,Z,C", "Copy Item"},
+      {"from another editor", foreign, "B", Place::Before, false, "A(A1,A2),T0,F,B,Z,C", "Drop Item"},
+      {"onto itself", [&] { return dragged("A"); }, "A", Place::Onto, false, nullptr, ""},
+      {"into its own sub-item", [&] { return dragged("A"); }, "A1", Place::After, false, nullptr, ""},
+      {"to where it is", [&] { return dragged("B"); }, "B", Place::Before, false, nullptr, ""},
+      {"beside the base item", [&] { return dragged("B"); }, "doc", Place::Before, false, nullptr, ""},
+      {"the base item", [&] { return dragged("doc"); }, "B", Place::Onto, false, nullptr, ""},
+      {"text that is no item", plain, "B", Place::Onto, false, nullptr, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -631,6 +633,7 @@ TEST_F(ItemCommands, DropsMoveOrCopyInOneStepAndRefuseWhatCannotBe) {
       continue;
     }
     EXPECT_TRUE(Marked());
+    EXPECT_EQ(w.Document().UndoName(), c.step);
     // A move keeps the item; a copy is a new one.
     const std::string selectedKey = w.nTree()->SelectedKey();
     EXPECT_EQ(selectedKey == keyB, std::string(c.what) == "onto: last sub-item");

@@ -20,24 +20,20 @@ void SetClipboard(const std::vector<ItemPtr>& items) {
   QGuiApplication::clipboard()->setText(Codec::TextToQString(modItems::ClipboardText(items)));
 }
 
-// The step's name for one item or several.
-std::string StepName(const char* what, size_t count) { return std::string(what) + (count > 1 ? " Items" : " Item"); }
-
-std::vector<std::string> KeysOf(const std::vector<ItemPtr>& items) {
-  std::vector<std::string> keys;
-  for (const ItemPtr& item : items) keys.push_back(item->Key());
-  return keys;
-}
-
-// The result that selects items, when the step changed the document.
-clsItemCommands::Result Selecting(bool changed, const std::vector<ItemPtr>& items) {
-  if (!changed || items.empty()) return {changed, {}, {}};
-  return {true, items.front()->Key(), KeysOf(items)};
-}
-
 std::string ClipboardText() { return Codec::TextFromQString(QGuiApplication::clipboard()->text()); }
 
 } // namespace
+
+std::string clsItemCommands::StepName(const std::string& what, size_t count) {
+  return what + (count > 1 ? " Items" : " Item");
+}
+
+clsItemCommands::Result clsItemCommands::Result::Selecting(bool changed, const std::vector<ItemPtr>& items) {
+  if (!changed || items.empty()) return {changed, {}, {}};
+  Result result{true, items.front()->Key(), {}};
+  for (const ItemPtr& item : items) result.selectKeys.push_back(item->Key());
+  return result;
+}
 
 clsItemCommands::clsItemCommands(Prompts& prompts, const AppFolders& folders, QWidget* owner)
     : prompts_(prompts), folders_(folders), owner_(owner) {}
@@ -124,7 +120,7 @@ clsItemCommands::Result clsItemCommands::Cut(clsDocument& document, const std::v
 }
 
 clsItemCommands::Result clsItemCommands::Paste(clsDocument& document, const ItemPtr& selected) {
-  return InsertClipboardText(document, selected, selected->SubItems().size(), ClipboardText(), "Paste Item");
+  return InsertClipboardText(document, selected, selected->SubItems().size(), ClipboardText(), "Paste");
 }
 
 clsItemCommands::Result clsItemCommands::InsertClipboardText(clsDocument& document, const ItemPtr& parent,
@@ -137,7 +133,7 @@ clsItemCommands::Result clsItemCommands::InsertClipboardText(clsDocument& docume
   }
   if (xmls.value.size() == 1)
     // A pasted item keeps the Opened state it was copied with.
-    return AddXML(document, parent, position, xmls.value.front(), false, "paste the item", what);
+    return AddXML(document, parent, position, xmls.value.front(), false, "paste the item", StepName(what, 1));
   std::vector<ItemPtr> items;
   for (const std::string& xml : xmls.value) {
     Made<ItemPtr> item = modItems::ItemFromXML(xml, false);
@@ -147,8 +143,8 @@ clsItemCommands::Result clsItemCommands::InsertClipboardText(clsDocument& docume
     }
     items.push_back(item.value);
   }
-  const std::string name = what.ends_with(" Item") ? what + "s" : what;
-  return Selecting(document.InsertItems(parent, items, position, name), items);
+  const std::string name = StepName(what, items.size());
+  return Result::Selecting(document.InsertItems(parent, items, position, name), items);
 }
 
 clsItemCommands::Result clsItemCommands::Move(clsDocument& document, const ctlNav& nav, int index) {
@@ -175,7 +171,7 @@ clsItemCommands::Result clsItemCommands::Move(clsDocument& document, const ctlNa
     for (const auto& [moving, other] : exchanges)
       if (moving && other) document.Exchange(moving, other, name);
   });
-  return Selecting(changed, items);
+  return Result::Selecting(changed, items);
 }
 
 clsItemCommands::Result clsItemCommands::Indent(clsDocument& document, const ctlNav& nav) {
@@ -195,7 +191,7 @@ clsItemCommands::Result clsItemCommands::Indent(clsDocument& document, const ctl
       document.Move(item, newParent, newParent->SubItems().size(), "Indent");
     }
   });
-  return Selecting(changed, items);
+  return Result::Selecting(changed, items);
 }
 
 clsItemCommands::Result clsItemCommands::Outdent(clsDocument& document, const ctlNav& nav) {
@@ -209,7 +205,7 @@ clsItemCommands::Result clsItemCommands::Outdent(clsDocument& document, const ct
       document.Move(*it, grandparent, grandparent->ItemSet().IndexOf(parent.get()) + 1, "Outdent");
     }
   });
-  return Selecting(changed, items);
+  return Result::Selecting(changed, items);
 }
 
 clsItemCommands::Result clsItemCommands::Remove(clsDocument& document, const std::vector<ItemPtr>& selected,

@@ -23,7 +23,13 @@ public:
     std::string selectKey;
     // With several items to select: all of them, selectKey first.
     std::vector<std::string> selectKeys;
+    // A step that leaves its items selected, the first of them current; nothing to select when
+    // it changed nothing.
+    static Result Selecting(bool changed, const std::vector<ItemPtr>& items);
   };
+
+  // The name of a step on one item or several: "Cut Item", "Cut Items".
+  static std::string StepName(const std::string& what, size_t count);
 
   // owner: the window that owns the New dialog and the properties dialogs.
   clsItemCommands(Prompts& prompts, const AppFolders& folders, QWidget* owner);
@@ -47,8 +53,8 @@ public:
   Result Outdent(clsDocument& document, const ctlNav& nav);
   // Asks, then removes the selected items from the document; hasChildNodes chooses the question.
   Result Remove(clsDocument& document, const std::vector<ItemPtr>& selected, bool hasChildNodes);
-  // Adds the items a clipboard text carries under parent before position, with new keys; "what"
-  // names the step. Tells why when the text holds no item.
+  // Adds the items a clipboard text carries under parent before position, with new keys; the
+  // step is named by "what" (the verb, as StepName takes it). Tells why when the text holds no item.
   Result InsertClipboardText(clsDocument& document, const ItemPtr& parent, size_t position,
                              const std::string& text, const std::string& what);
 

@@ -591,9 +591,7 @@ void frmMain::ItemsProperties(frmItem& dialog, const std::vector<ItemPtr>& items
         doc_.SetProps(item, std::move(props), "Item Properties");
       }
     });
-    clsItemCommands::Result result{done, items.front()->Key(), {}};
-    for (const ItemPtr& each : items) result.selectKeys.push_back(each->Key());
-    return result;
+    return clsItemCommands::Result::Selecting(done, items);
   });
 }
 
@@ -658,15 +656,13 @@ bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropP
     if (!allowed && moving.size() == 1) return false;
     if (!drop) return true;
     bool moved = false;
-    const std::string name = moving.size() > 1 ? "Move Items" : "Move Item";
+    const std::string name = clsItemCommands::StepName("Move", moving.size());
     RunCommand([&] {
       moved = doc_.Group(name, [&] {
         for (const ItemPtr& item : moving)
           doc_.Move(item, parent, anchor ? parent->ItemSet().IndexOf(anchor.get()) : parent->SubItems().size(), name);
       });
-      clsItemCommands::Result result{moved, moving.front()->Key(), {}};
-      for (const ItemPtr& item : moving) result.selectKeys.push_back(item->Key());
-      return result;
+      return clsItemCommands::Result::Selecting(moved, moving);
     });
     return moved;
   }
@@ -677,7 +673,7 @@ bool frmMain::OnDrop(const QMimeData* data, QTreeWidgetItem* node, ctlNav::DropP
   bool added = false;
   RunCommand([&] {
     clsItemCommands::Result result =
-        itemCommands_.InsertClipboardText(doc_, parent, position, text, copy ? "Copy Item" : "Drop Item");
+        itemCommands_.InsertClipboardText(doc_, parent, position, text, copy ? "Copy" : "Drop");
     added = result.changed;
     return result;
   });
