@@ -764,6 +764,15 @@ TEST_F(ItemCommands, ASelectionFromTheTopRowActsOnItsItems) {
     EXPECT_FALSE(w.Document().CanUndo());
   }
   EXPECT_EQ(modItems::ItemXMLsOf(Clipboard()).value.size(), 2u) << "A and B, not the tree";
+  // Ctrl+click makes the top row current beside A and B: Item Properties edits the two items.
+  click(w.nTree()->NodeOf(Item("A")->Key()), Qt::NoModifier);
+  click(w.nTree()->NodeOf(Item("B")->Key()), Qt::ControlModifier);
+  click(view->topLevelItem(0), Qt::ControlModifier);
+  ASSERT_EQ(w.nTree()->SelectedItem(), Base());
+  EXPECT_TRUE(WithDialog<frmItem>([&] { w.mnuItemProperties->trigger(); }, [](frmItem& d) {
+    EXPECT_EQ(d.labelEdit->placeholderText(), "(mixed)");
+    d.reject();
+  }));
   click(view->topLevelItem(0), Qt::NoModifier);
   for (QAction* entry : {w.mnuCutItem, w.mnuCopyItem, w.mnuRemoveItem, w.mnuMoveUp, w.mnuMoveDown, w.mnuIndent,
                          w.mnuOutdent})
