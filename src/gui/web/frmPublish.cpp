@@ -139,7 +139,7 @@ QWidget* frmPublish::MarkersFrame() {
   leaveRadio = new QRadioButton("Leave them as they are", markers);
   afterRadio = new QRadioButton("Insert markers after the element with the id:", markers);
   // One id for both: the element the markers follow, or the one whose content they replace.
-  contentsRadio = new QRadioButton("Insert markers as the whole content of the element with the id:", markers);
+  contentsRadio = new QRadioButton("Insert markers as the &whole content of the element with the id:", markers);
   idEdit = modLayout::Box(markers, TwipsToPixels(2400));
   bodyRadio = new QRadioButton("Insert markers at the start of the body", markers);
   auto* group = new QButtonGroup(this);
