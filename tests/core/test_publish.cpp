@@ -772,9 +772,35 @@ std::set<std::string> ListedPages(const std::string& page, const std::string& te
   std::set<std::string> listed;
   for (size_t at = text.find("<a href=\""); at != std::string::npos; at = text.find("<a href=\"", at + 1)) {
     size_t start = at + 9, end = text.find('"', start);
-    listed.insert(clsSiteMenu::SitePath(folder + text.substr(start, end - start)));
+    std::string href = text.substr(start, end - start);
+    if (href.find(':') == std::string::npos) listed.insert(clsSiteMenu::SitePath(folder + href));
   }
   return listed;
+}
+
+// The pages that the published lists do not join up: by following the lists' links, those not
+// reached from the first page, and those that do not reach it (the walk over the links turned
+// round).
+using LinkGraph = std::map<std::string, std::set<std::string>>;
+std::vector<std::string> Unjoined(const std::vector<std::string>& pages, const LinkGraph& links) {
+  LinkGraph back;
+  for (const auto& [from, tos] : links)
+    for (const std::string& to : tos) back[to].insert(from);
+  std::vector<std::string> out;
+  for (const LinkGraph* graph : {&links, static_cast<const LinkGraph*>(&back)}) {
+    std::set<std::string> seen{pages.front()};
+    std::vector<std::string> next{pages.front()};
+    while (!next.empty()) {
+      std::string page = next.back();
+      next.pop_back();
+      if (graph->count(page))
+        for (const std::string& to : graph->at(page))
+          if (seen.insert(to).second) next.push_back(to);
+    }
+    for (const std::string& page : pages)
+      if (!seen.count(page)) out.push_back((graph == &links ? "not reached: " : "not reaching: ") + page);
+  }
+  return out;
 }
 
 } // namespace
@@ -799,6 +825,7 @@ TEST(SiteMenu, EachPageListsAPartOfALargeTreeAndEveryPageStillReachesEveryOther)
     LinkedPages(*base, pages);
     ASSERT_EQ(pages.size(), 327u); // four branches have no page
     clsSiteMenu menu(*base, "menu");
+    menu.LinkSitePages(pages);
     std::map<std::string, std::set<std::string>> links;
     size_t largest = 0;
     for (const std::string& page : pages) {
@@ -809,28 +836,55 @@ TEST(SiteMenu, EachPageListsAPartOfALargeTreeAndEveryPageStillReachesEveryOther)
       EXPECT_TRUE(links[page].count(page)) << page << " does not list itself";
     }
     EXPECT_GT(largest, 3u * 1024); // a list, not nothing
-    // From any page, following the lists' links reaches every page: one page reaches all, and all
-    // reach it (the walk over the links turned round).
-    std::map<std::string, std::set<std::string>> back;
-    for (const auto& [from, tos] : links)
-      for (const std::string& to : tos) back[to].insert(from);
-    for (const auto* graph : {&links, &back}) {
-      std::set<std::string> seen{pages.front()};
-      std::vector<std::string> next{pages.front()};
-      while (!next.empty()) {
-        std::string page = next.back();
-        next.pop_back();
-        if (graph->count(page))
-          for (const std::string& to : graph->at(page))
-            if (seen.insert(to).second) next.push_back(to);
-      }
-      EXPECT_EQ(seen.size(), pages.size()) << (graph == &links ? "reached from " : "reaching ") << pages.front();
-    }
+    // From any page, following the lists' links reaches every page.
+    EXPECT_EQ(Unjoined(pages, links), std::vector<std::string>{});
     // The export's snippet keeps every item.
     const std::string snippet = modPage::SnippetText(*base, "", false, false);
     size_t listed = 0;
     for (size_t at = snippet.find("<li>"); at != std::string::npos; at = snippet.find("<li>", at + 1)) ++listed;
     EXPECT_EQ(listed, items);
+  }
+}
+
+// The items of a branch that no page shows as its own entry are listed wherever the branch is:
+// no page of the branch's own would list them.
+TEST(SiteMenu, ABranchWithoutAPageOfItsOwnListsItsItemsWhereverItIs) {
+  struct Case {
+    const char* what;
+    const char* link;
+    const char* other; // another item's link, or none
+    bool otherFirst;   // that item before the branch in the tree's order
+    bool listedAtHome; // the branch's items on the home page's list
+  } cases[] = {
+      {"a branch with its own page", "guide.html", nullptr, false, false},
+      {"a branch without a link", nullptr, nullptr, false, true},
+      {"a branch leading out of the site", "https://example.org/guide.html", nullptr, false, true},
+      {"a branch leading to a missing page", "missing.html", nullptr, false, true},
+      {"a branch leading to a file that is no page", "guide.pdf", nullptr, false, true},
+      {"a second item leading to a page", "guide.html#part", "guide.html", true, true},
+      {"a second item leading to a folder's index page", "docs/", "docs/index.html", true, true},
+      {"the first of two items leading to a page", "guide.html", "guide.html#later", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ItemPtr base = Base({{"Label", "Site"}});
+    Add(base, Item({{"Text", "Home"}, {"LinkURL", "index.html"}}));
+    if (c.other && c.otherFirst) Add(base, Item({{"Text", "Other"}, {"LinkURL", c.other}}));
+    ItemPtr branch = Add(base, c.link ? Item({{"Text", "Branch"}, {"LinkURL", c.link}}) : Item({{"Text", "Branch"}}));
+    Add(branch, Item({{"Text", "One"}, {"LinkURL", "one.html"}}));
+    ItemPtr two = Add(branch, Item({{"Text", "Two"}, {"LinkURL", "two.html"}}));
+    Add(two, Item({{"Text", "Three"}, {"LinkURL", "three.html"}}));
+    if (c.other && !c.otherFirst) Add(base, Item({{"Text", "Other"}, {"LinkURL", c.other}}));
+    const std::vector<std::string> site = {"index.html", "one.html", "two.html", "three.html", "guide.html", "docs/index.html"};
+    clsSiteMenu menu(*base, "menu");
+    menu.LinkSitePages(site);
+    std::vector<std::string> pages;
+    for (const clsSiteMenu::LinkedPage& linked : menu.LinkedPages()) pages.push_back(linked.page);
+    LinkGraph links;
+    for (const std::string& page : pages) links[page] = ListedPages(page, menu.Text(page, "\n"));
+    EXPECT_EQ(Unjoined(pages, links), std::vector<std::string>{});
+    EXPECT_EQ(links["index.html"].count("one.html"), c.listedAtHome ? 1u : 0u);
+    EXPECT_EQ(links["index.html"].count("three.html"), 0u); // a branch's own page lists its items
   }
 }
 
