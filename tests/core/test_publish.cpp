@@ -889,32 +889,56 @@ TEST(SiteMenu, ABranchWithoutAPageOfItsOwnListsItsItemsWhereverItIs) {
 }
 
 // A page shown as it would be published: its planned bytes in a preview folder that reaches the
-// site's other files through links, with the menu folder's files, and nothing of the site changed.
+// site's other files through links, with the menu folder's files, and nothing of the site changed;
+// with the menu folder at the top and in the page's own folder.
 TEST(Publish, PreviewShowsThePlannedPageAndWritesNothingIntoTheSite) {
   MediaLibrary media;
-  Site site;
-  site.Write("style.css", "body{color:red}");
-  site.Write("docs/about.html", "<body>\n<nav id=side></nav>\n</body>\n");
-  const std::map<std::string, std::string> before = Files(site.Path());
-  modPublish::Options options = LibraryOptions(media);
-  options.insert = {modPublish::Insert::Where::AfterId, "side"};
-  modPublish::Plan plan = modPublish::PlanPublish(*SiteTree(), site.Root(), options);
-  ASSERT_TRUE(plan.outcome.ok()) << plan.outcome.reason();
-  TempFolder preview;
-  for (const char* page : {"docs/about.html", "index.html"}) {
-    SCOPED_TRACE(page);
-    auto file = std::find_if(plan.pages.begin(), plan.pages.end(), [&](const modPublish::PageFile& f) { return f.relative == page; });
+  for (const std::string menuFolder : {"menu", "docs/menu"}) {
+    SCOPED_TRACE(menuFolder);
+    Site site;
+    site.Write("style.css", "body{color:red}");
+    site.Write("docs/about.html", "<body>\n<nav id=side></nav>\n</body>\n");
+    const std::map<std::string, std::string> before = Files(site.Path());
+    modPublish::Options options = LibraryOptions(media);
+    options.insert = {modPublish::Insert::Where::AfterId, "side"};
+    options.menuFolder = menuFolder;
+    modPublish::Plan plan = modPublish::PlanPublish(*SiteTree(), site.Root(), options);
+    ASSERT_TRUE(plan.outcome.ok()) << plan.outcome.reason();
+    TempFolder preview;
+    const std::string shownMenu = preview.Path() + "shown/" + menuFolder;
+    for (const char* page : {"docs/about.html", "index.html"}) {
+      SCOPED_TRACE(page);
+      auto file = std::find_if(plan.pages.begin(), plan.pages.end(), [&](const modPublish::PageFile& f) { return f.relative == page; });
+      ASSERT_NE(file, plan.pages.end());
+      Made<std::string> shown = modPublish::WritePreview(plan, *file, preview.Path() + "shown");
+      ASSERT_TRUE(shown) << shown.outcome.reason();
+      EXPECT_EQ(shown.value, preview.Path() + "shown/" + page);
+      EXPECT_EQ(modCommon::ReadFileText(shown.value), plan.PlanPage(*file).written);
+      EXPECT_FALSE(fs::is_symlink(shown.value));
+      EXPECT_TRUE(fs::is_symlink(preview.Path() + "shown/style.css"));
+      EXPECT_EQ(modCommon::ReadFileText(preview.Path() + "shown/style.css"), "body{color:red}");
+      EXPECT_TRUE(fs::exists(shownMenu + "/custom.js"));
+      EXPECT_TRUE(fs::exists(shownMenu + "/place.css"));
+    }
+    EXPECT_EQ(Files(site.Path()), before);
+    EXPECT_FALSE(fs::exists(site.Path() + menuFolder));
+
+    // Once published, a page that would not change is shown as the site holds it, beside a menu
+    // folder of the preview's own: the site's is neither linked nor written into.
+    ASSERT_TRUE(modPublish::Apply(plan, options).outcome.ok());
+    const std::map<std::string, std::string> published = Files(site.Path());
+    plan = modPublish::PlanPublish(*SiteTree(), site.Root(), options);
+    ASSERT_TRUE(plan.outcome.ok()) << plan.outcome.reason();
+    auto file = std::find_if(plan.pages.begin(), plan.pages.end(), [&](const modPublish::PageFile& f) { return f.relative == "docs/about.html"; });
     ASSERT_NE(file, plan.pages.end());
+    ASSERT_FALSE(plan.PlanPage(*file).Changes());
     Made<std::string> shown = modPublish::WritePreview(plan, *file, preview.Path() + "shown");
     ASSERT_TRUE(shown) << shown.outcome.reason();
-    EXPECT_EQ(shown.value, preview.Path() + "shown/" + page);
-    EXPECT_EQ(modCommon::ReadFileText(shown.value), plan.PlanPage(*file).written);
+    EXPECT_EQ(modCommon::ReadFileText(shown.value), site.Read("docs/about.html"));
     EXPECT_FALSE(fs::is_symlink(shown.value));
-    EXPECT_TRUE(fs::is_symlink(preview.Path() + "shown/style.css"));
-    EXPECT_EQ(modCommon::ReadFileText(preview.Path() + "shown/style.css"), "body{color:red}");
-    EXPECT_TRUE(fs::exists(preview.Path() + "shown/menu/custom.js"));
-    EXPECT_TRUE(fs::exists(preview.Path() + "shown/menu/place.css"));
+    EXPECT_FALSE(fs::is_symlink(shownMenu));
+    EXPECT_FALSE(fs::exists(shownMenu + "/" + modPublish::kUndoFile)); // the site's, not made by the preview
+    EXPECT_TRUE(fs::exists(shownMenu + "/custom.js"));
+    EXPECT_EQ(Files(site.Path()), published);
   }
-  EXPECT_EQ(Files(site.Path()), before);
-  EXPECT_FALSE(fs::exists(site.Path() + "menu"));
 }
