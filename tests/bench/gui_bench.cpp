@@ -10,7 +10,7 @@
 #include "support/QtEnvironment.h"
 #include "core/app/clsDocument.h"
 #include "gui/app/frmMain.h"
-#include "gui/app/PreviewPage.h"
+#include "gui/base/PreviewPage.h"
 #include "core/app/modMain.h"
 #include "core/files/modTree.h"
 #include "core/model/modCommon.h"

@@ -242,6 +242,15 @@ TEST(ImportLeaveOut, PatternsMatchFilesAndFoldersFromTheRoot) {
       {"shared/templates/h.html", "shared/*.html", false}, // "*" stays in one folder
       {"shared/templates/h.html", "shared/**.html", true},
       {"old/2019/a.html", "old/**", true},
+      {"shared/a/b/c.html", "shared/**/*.html", true}, // a later "*" gives way to an earlier "**"
+      {"shared/c.html", "shared/**/*.html", true},     // "**/" may stand for no folder
+      {"shared/a/b/c.php", "shared/**/*.html", false},
+      {"docs/draftold/draft2.html", "**/draft*.html", true},
+      {"draft2.html", "**/draft*.html", true},
+      {"docs/draftold/final.html", "**/draft*.html", false},
+      {"a/x/b/y/c.html", "a/**/b/**/c.html", true},
+      {"a/xb/c.html", "a/**/b/*.html", false},         // "**/" only before a whole folder's name
+      {"a/x/b/y/c.html", "a/*/b/*.html", false},
       {"page1.html", "page?.html", true},
       {"page10.html", "page?.html", false},
       {"drafts/one.html", "drafts/", true},

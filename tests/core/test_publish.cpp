@@ -772,9 +772,35 @@ std::set<std::string> ListedPages(const std::string& page, const std::string& te
   std::set<std::string> listed;
   for (size_t at = text.find("<a href=\""); at != std::string::npos; at = text.find("<a href=\"", at + 1)) {
     size_t start = at + 9, end = text.find('"', start);
-    listed.insert(clsSiteMenu::SitePath(folder + text.substr(start, end - start)));
+    std::string href = text.substr(start, end - start);
+    if (href.find(':') == std::string::npos) listed.insert(clsSiteMenu::SitePath(folder + href));
   }
   return listed;
+}
+
+// The pages that the published lists do not join up: by following the lists' links, those not
+// reached from the first page, and those that do not reach it (the walk over the links turned
+// round).
+using LinkGraph = std::map<std::string, std::set<std::string>>;
+std::vector<std::string> Unjoined(const std::vector<std::string>& pages, const LinkGraph& links) {
+  LinkGraph back;
+  for (const auto& [from, tos] : links)
+    for (const std::string& to : tos) back[to].insert(from);
+  std::vector<std::string> out;
+  for (const LinkGraph* graph : {&links, static_cast<const LinkGraph*>(&back)}) {
+    std::set<std::string> seen{pages.front()};
+    std::vector<std::string> next{pages.front()};
+    while (!next.empty()) {
+      std::string page = next.back();
+      next.pop_back();
+      if (graph->count(page))
+        for (const std::string& to : graph->at(page))
+          if (seen.insert(to).second) next.push_back(to);
+    }
+    for (const std::string& page : pages)
+      if (!seen.count(page)) out.push_back((graph == &links ? "not reached: " : "not reaching: ") + page);
+  }
+  return out;
 }
 
 } // namespace
@@ -799,6 +825,7 @@ TEST(SiteMenu, EachPageListsAPartOfALargeTreeAndEveryPageStillReachesEveryOther)
     LinkedPages(*base, pages);
     ASSERT_EQ(pages.size(), 327u); // four branches have no page
     clsSiteMenu menu(*base, "menu");
+    menu.LinkSitePages(pages);
     std::map<std::string, std::set<std::string>> links;
     size_t largest = 0;
     for (const std::string& page : pages) {
@@ -809,23 +836,8 @@ TEST(SiteMenu, EachPageListsAPartOfALargeTreeAndEveryPageStillReachesEveryOther)
       EXPECT_TRUE(links[page].count(page)) << page << " does not list itself";
     }
     EXPECT_GT(largest, 3u * 1024); // a list, not nothing
-    // From any page, following the lists' links reaches every page: one page reaches all, and all
-    // reach it (the walk over the links turned round).
-    std::map<std::string, std::set<std::string>> back;
-    for (const auto& [from, tos] : links)
-      for (const std::string& to : tos) back[to].insert(from);
-    for (const auto* graph : {&links, &back}) {
-      std::set<std::string> seen{pages.front()};
-      std::vector<std::string> next{pages.front()};
-      while (!next.empty()) {
-        std::string page = next.back();
-        next.pop_back();
-        if (graph->count(page))
-          for (const std::string& to : graph->at(page))
-            if (seen.insert(to).second) next.push_back(to);
-      }
-      EXPECT_EQ(seen.size(), pages.size()) << (graph == &links ? "reached from " : "reaching ") << pages.front();
-    }
+    // From any page, following the lists' links reaches every page.
+    EXPECT_EQ(Unjoined(pages, links), std::vector<std::string>{});
     // The export's snippet keeps every item.
     const std::string snippet = modPage::SnippetText(*base, "", false, false);
     size_t listed = 0;
@@ -834,33 +846,99 @@ TEST(SiteMenu, EachPageListsAPartOfALargeTreeAndEveryPageStillReachesEveryOther)
   }
 }
 
+// The items of a branch that no page shows as its own entry are listed wherever the branch is:
+// no page of the branch's own would list them.
+TEST(SiteMenu, ABranchWithoutAPageOfItsOwnListsItsItemsWhereverItIs) {
+  struct Case {
+    const char* what;
+    const char* link;
+    const char* other; // another item's link, or none
+    bool otherFirst;   // that item before the branch in the tree's order
+    bool listedAtHome; // the branch's items on the home page's list
+  } cases[] = {
+      {"a branch with its own page", "guide.html", nullptr, false, false},
+      {"a branch without a link", nullptr, nullptr, false, true},
+      {"a branch leading out of the site", "https://example.org/guide.html", nullptr, false, true},
+      {"a branch leading to a missing page", "missing.html", nullptr, false, true},
+      {"a branch leading to a file that is no page", "guide.pdf", nullptr, false, true},
+      {"a second item leading to a page", "guide.html#part", "guide.html", true, true},
+      {"a second item leading to a folder's index page", "docs/", "docs/index.html", true, true},
+      {"the first of two items leading to a page", "guide.html", "guide.html#later", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ItemPtr base = Base({{"Label", "Site"}});
+    Add(base, Item({{"Text", "Home"}, {"LinkURL", "index.html"}}));
+    if (c.other && c.otherFirst) Add(base, Item({{"Text", "Other"}, {"LinkURL", c.other}}));
+    ItemPtr branch = Add(base, c.link ? Item({{"Text", "Branch"}, {"LinkURL", c.link}}) : Item({{"Text", "Branch"}}));
+    Add(branch, Item({{"Text", "One"}, {"LinkURL", "one.html"}}));
+    ItemPtr two = Add(branch, Item({{"Text", "Two"}, {"LinkURL", "two.html"}}));
+    Add(two, Item({{"Text", "Three"}, {"LinkURL", "three.html"}}));
+    if (c.other && !c.otherFirst) Add(base, Item({{"Text", "Other"}, {"LinkURL", c.other}}));
+    const std::vector<std::string> site = {"index.html", "one.html", "two.html", "three.html", "guide.html", "docs/index.html"};
+    clsSiteMenu menu(*base, "menu");
+    menu.LinkSitePages(site);
+    std::vector<std::string> pages;
+    for (const clsSiteMenu::LinkedPage& linked : menu.LinkedPages()) pages.push_back(linked.page);
+    LinkGraph links;
+    for (const std::string& page : pages) links[page] = ListedPages(page, menu.Text(page, "\n"));
+    EXPECT_EQ(Unjoined(pages, links), std::vector<std::string>{});
+    EXPECT_EQ(links["index.html"].count("one.html"), c.listedAtHome ? 1u : 0u);
+    EXPECT_EQ(links["index.html"].count("three.html"), 0u); // a branch's own page lists its items
+  }
+}
+
 // A page shown as it would be published: its planned bytes in a preview folder that reaches the
-// site's other files through links, with the menu folder's files, and nothing of the site changed.
+// site's other files through links, with the menu folder's files, and nothing of the site changed;
+// with the menu folder at the top and in the page's own folder.
 TEST(Publish, PreviewShowsThePlannedPageAndWritesNothingIntoTheSite) {
   MediaLibrary media;
-  Site site;
-  site.Write("style.css", "body{color:red}");
-  site.Write("docs/about.html", "<body>\n<nav id=side></nav>\n</body>\n");
-  const std::map<std::string, std::string> before = Files(site.Path());
-  modPublish::Options options = LibraryOptions(media);
-  options.insert = {modPublish::Insert::Where::AfterId, "side"};
-  modPublish::Plan plan = modPublish::PlanPublish(*SiteTree(), site.Root(), options);
-  ASSERT_TRUE(plan.outcome.ok()) << plan.outcome.reason();
-  TempFolder preview;
-  for (const char* page : {"docs/about.html", "index.html"}) {
-    SCOPED_TRACE(page);
-    auto file = std::find_if(plan.pages.begin(), plan.pages.end(), [&](const modPublish::PageFile& f) { return f.relative == page; });
+  for (const std::string menuFolder : {"menu", "docs/menu"}) {
+    SCOPED_TRACE(menuFolder);
+    Site site;
+    site.Write("style.css", "body{color:red}");
+    site.Write("docs/about.html", "<body>\n<nav id=side></nav>\n</body>\n");
+    const std::map<std::string, std::string> before = Files(site.Path());
+    modPublish::Options options = LibraryOptions(media);
+    options.insert = {modPublish::Insert::Where::AfterId, "side"};
+    options.menuFolder = menuFolder;
+    modPublish::Plan plan = modPublish::PlanPublish(*SiteTree(), site.Root(), options);
+    ASSERT_TRUE(plan.outcome.ok()) << plan.outcome.reason();
+    TempFolder preview;
+    const std::string shownMenu = preview.Path() + "shown/" + menuFolder;
+    for (const char* page : {"docs/about.html", "index.html"}) {
+      SCOPED_TRACE(page);
+      auto file = std::find_if(plan.pages.begin(), plan.pages.end(), [&](const modPublish::PageFile& f) { return f.relative == page; });
+      ASSERT_NE(file, plan.pages.end());
+      Made<std::string> shown = modPublish::WritePreview(plan, *file, preview.Path() + "shown");
+      ASSERT_TRUE(shown) << shown.outcome.reason();
+      EXPECT_EQ(shown.value, preview.Path() + "shown/" + page);
+      EXPECT_EQ(modCommon::ReadFileText(shown.value), plan.PlanPage(*file).written);
+      EXPECT_FALSE(fs::is_symlink(shown.value));
+      EXPECT_TRUE(fs::is_symlink(preview.Path() + "shown/style.css"));
+      EXPECT_EQ(modCommon::ReadFileText(preview.Path() + "shown/style.css"), "body{color:red}");
+      EXPECT_TRUE(fs::exists(shownMenu + "/custom.js"));
+      EXPECT_TRUE(fs::exists(shownMenu + "/place.css"));
+    }
+    EXPECT_EQ(Files(site.Path()), before);
+    EXPECT_FALSE(fs::exists(site.Path() + menuFolder));
+
+    // Once published, a page that would not change is shown as the site holds it, beside a menu
+    // folder of the preview's own: the site's is neither linked nor written into.
+    ASSERT_TRUE(modPublish::Apply(plan, options).outcome.ok());
+    const std::map<std::string, std::string> published = Files(site.Path());
+    plan = modPublish::PlanPublish(*SiteTree(), site.Root(), options);
+    ASSERT_TRUE(plan.outcome.ok()) << plan.outcome.reason();
+    auto file = std::find_if(plan.pages.begin(), plan.pages.end(), [&](const modPublish::PageFile& f) { return f.relative == "docs/about.html"; });
     ASSERT_NE(file, plan.pages.end());
+    ASSERT_FALSE(plan.PlanPage(*file).Changes());
     Made<std::string> shown = modPublish::WritePreview(plan, *file, preview.Path() + "shown");
     ASSERT_TRUE(shown) << shown.outcome.reason();
-    EXPECT_EQ(shown.value, preview.Path() + "shown/" + page);
-    EXPECT_EQ(modCommon::ReadFileText(shown.value), plan.PlanPage(*file).written);
+    EXPECT_EQ(modCommon::ReadFileText(shown.value), site.Read("docs/about.html"));
     EXPECT_FALSE(fs::is_symlink(shown.value));
-    EXPECT_TRUE(fs::is_symlink(preview.Path() + "shown/style.css"));
-    EXPECT_EQ(modCommon::ReadFileText(preview.Path() + "shown/style.css"), "body{color:red}");
-    EXPECT_TRUE(fs::exists(preview.Path() + "shown/menu/custom.js"));
-    EXPECT_TRUE(fs::exists(preview.Path() + "shown/menu/place.css"));
+    EXPECT_FALSE(fs::is_symlink(shownMenu));
+    EXPECT_FALSE(fs::exists(shownMenu + "/" + modPublish::kUndoFile)); // the site's, not made by the preview
+    EXPECT_TRUE(fs::exists(shownMenu + "/custom.js"));
+    EXPECT_EQ(Files(site.Path()), published);
   }
-  EXPECT_EQ(Files(site.Path()), before);
-  EXPECT_FALSE(fs::exists(site.Path() + "menu"));
 }

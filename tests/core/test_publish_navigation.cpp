@@ -595,6 +595,23 @@ TEST(PublishSitemap, ForeignSitemapsAndBadAddressesAreRefused) {
   EXPECT_FALSE(modPublish::Publish(*tree, site.Root(), NavOptions(media)).outcome.ok()) << "the tree's own address is checked too";
 }
 
+// An address reads back from the sitemap as it was: an "&#38;" in a file's name is its own
+// characters, not a reference to "&", and every character XML text must escape is escaped.
+TEST(PublishSitemap, AnAddressReadsBackAsItWas) {
+  const std::vector<std::string> addresses = {"a&#38;b.html", "a&amp;b.html", "it's.html", "x<y>.html", "q\"uote.html"};
+  std::vector<modSitemapWriter::Entry> entries;
+  for (const std::string& a : addresses) entries.push_back({a, ""});
+  auto files = modSitemapWriter::SitemapFiles("https://example.org/", entries);
+  ASSERT_EQ(files.size(), 1u);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(files[0].second.c_str()));
+  std::vector<std::string> locs;
+  for (pugi::xml_node url : doc.child("urlset").children("url")) locs.push_back(url.child_value("loc"));
+  std::vector<std::string> expected;
+  for (const std::string& a : addresses) expected.push_back("https://example.org/" + a);
+  EXPECT_EQ(locs, expected);
+}
+
 // The digest file reads back only what it keeps; anything else is refused, so that a publish
 // dates every page anew instead of trusting it.
 TEST(PublishSitemap, DigestFileReadsBackWhatItKeeps) {

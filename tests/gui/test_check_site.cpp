@@ -10,6 +10,7 @@
 
 #include <QHelpEvent>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -132,6 +133,40 @@ TEST_F(CheckSite, CloseAddsNothingAndPublishsDryRunListsTheFindings) {
     EXPECT_TRUE(list.contains("orphan       old/notes.html: no item links to it")) << list.toStdString();
     EXPECT_TRUE(d.summaryLabel->text().contains("Checked 3 pages and 2 links: 1 broken link, 2 pages no item links to"))
         << d.summaryLabel->text().toStdString();
+    d.closeButton->click();
+  }));
+}
+
+// The report's parts are reached by Alt and their letters: the findings, the pages, Add to Menu
+// and Close.
+TEST_F(CheckSite, AltKeysReachTheFindingsThePagesAndTheButtons) {
+  frmMain& w = Document();
+  prompts.folders.push_back(site);
+  ASSERT_TRUE(WithDialog<frmSiteCheck>([&] { w.mnuCheckSite->trigger(); }, [&](frmSiteCheck& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::keyClick(&d, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(d.findingList->hasFocus());
+    QTest::keyClick(&d, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(d.orphanList->hasFocus());
+    Click(d.orphanList, d.orphanList->visualItemRect(d.orphanList->item(0)));
+    QTest::keyClick(&d, Qt::Key_A, Qt::AltModifier);
+  }));
+  EXPECT_EQ(w.Document().UndoName(), "Add to Menu") << "Alt+A adds the chosen page";
+  w.mnuUndo->trigger();
+  prompts.folders.push_back(site);
+  ASSERT_TRUE(WithDialog<frmSiteCheck>([&] { w.mnuCheckSite->trigger(); }, [&](frmSiteCheck& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::keyClick(&d, Qt::Key_C, Qt::AltModifier);
+  }));
+  EXPECT_EQ(w.Document().UndoName(), "Add") << "Alt+C closes and adds nothing";
+
+  // In Publish to Site, Alt+W chooses the element's whole content for the markers.
+  ASSERT_TRUE(WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::keyClick(&d, Qt::Key_W, Qt::AltModifier);
+    // A mnemonic clicks its button as the mouse would, a moment later.
+    for (int i = 0; i < 1000 && !d.contentsRadio->isChecked(); i += 10) QTest::qWait(10);
+    EXPECT_TRUE(d.contentsRadio->isChecked());
     d.closeButton->click();
   }));
 }

@@ -6,6 +6,7 @@
 #include "gui/app/frmImport.h"
 #include "gui/ui/ctlNav.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -270,4 +271,49 @@ TEST_F(ImportRealSiteDialog, APagesListsAreOfferedTheSidebarFirst) {
   // Another source that is no page hides the lists.
   ASSERT_TRUE(dialog.setSource(site));
   EXPECT_FALSE(dialog.listCombo->isVisibleTo(&dialog));
+}
+
+// Patterns typed in Exclude and confirmed with OK, without Enter, still leave their pages out of
+// the new tree: OK reads again when the fields changed since the last read.
+TEST_F(ImportRealSiteDialog, PatternsTypedThenOkWithoutEnterLeaveTheirPagesOut) {
+  frmMain& w = Window();
+  ASSERT_TRUE(WithDialog<frmImport>([&] { w.mnuNewFromSite->trigger(); }, [&](frmImport& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::keyClicks(d.sourceText, QString::fromStdString(site));
+    QTest::keyClick(d.sourceText, Qt::Key_Return);
+    ASSERT_EQ(TopTexts(*d.previewNav), (std::vector<std::string>{"Dashboard", "Cards", "Drafts", "Page"}));
+    QTest::keyClicks(d.excludeText, "drafts, pages");
+    QTest::mouseClick(d.okButton, Qt::LeftButton);
+  }));
+  ASSERT_TRUE(w.Document().IsOpen());
+  std::vector<std::string> labels;
+  for (const ItemPtr& sub : w.nBase()->SubItems())
+    if (!sub->IsTemplate()) labels.push_back(sub->Text("Label"));
+  EXPECT_EQ(labels, (std::vector<std::string>{"Dashboard", "Cards"}));
+}
+
+// Tab walks the fields in the order the form shows them, the hidden rows skipped.
+TEST_F(ImportRealSiteDialog, TabFollowsTheFormsOrder) {
+  struct Case {
+    std::string source;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {"", {"folderButton", "fileButton", "excludeText", "templateCombo", "keepTitlesCheck"}},
+      {"/pages/page.html", {"folderButton", "fileButton", "excludeText", "listCombo", "templateCombo"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    frmImport dialog(prompts, folders, frmImport::Mode::NewTree);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(dialog.setSource(site + c.source));
+    dialog.sourceText->setFocus();
+    std::vector<std::string> order;
+    for (size_t i = 0; i < c.order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      order.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    }
+    EXPECT_EQ(order, c.order);
+  }
 }

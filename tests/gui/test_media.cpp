@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -509,4 +510,33 @@ TEST_F(MediaDialog, ListOrIconViewOfThePicturesKeptInTheSettings) {
   next.setMediaFolder(media);
   EXPECT_TRUE(next.IconView());
   EXPECT_TRUE(next.iconsCheck->isChecked());
+}
+
+// A return to the window decodes only the pictures whose files changed: the others keep the
+// picture they had, and a changed file shows its new one.
+TEST_F(MediaDialog, ReturningToTheWindowDecodesOnlyChangedPictures) {
+  frmMedia dialog(prompts, false);
+  dialog.setMediaFolder(media);
+  dialog.show();
+  auto icon = [&](const std::string& name) {
+    for (int i = 0; i < dialog.imageList->topLevelItemCount(); ++i)
+      if (dialog.imageList->topLevelItem(i)->text(0).toStdString().rfind(name, 0) == 0)
+        return dialog.imageList->topLevelItem(i)->icon(0);
+    return QIcon();
+  };
+  auto comeBack = [&] {
+    QEvent away(QEvent::WindowDeactivate), back(QEvent::WindowActivate);
+    QApplication::sendEvent(&dialog, &away);
+    QApplication::sendEvent(&dialog, &back);
+  };
+  const QIcon beta = icon("beta");
+  ASSERT_FALSE(beta.isNull());
+  comeBack();
+  EXPECT_EQ(icon("beta").cacheKey(), beta.cacheKey()) << "an unchanged file was decoded again";
+
+  const std::string file = Category("Bullet Icons") + "beta.bmp";
+  Picture(file, 5, 3);
+  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+  comeBack();
+  EXPECT_NE(icon("beta").cacheKey(), beta.cacheKey()) << "a changed file kept its old picture";
 }

@@ -324,3 +324,42 @@ TEST_F(PublishDialog, TheStatusBarNamesOnlyTheLastExportOrPublishOfTheTreeOpen) 
   EXPECT_FALSE(w.openPageButton->isVisible());
   EXPECT_FALSE(w.showFolderButton->isVisible());
 }
+
+// A link clicked in the preview leaves the page previewed where it is: the link goes to the
+// system browser, not into the dialog's view.
+TEST_F(PublishDialog, ALinkClickedInThePreviewOpensOutsideTheDialog) {
+  Page("index.html", "<body>\r\n<!-- branchwork menu --><!-- /branchwork menu -->\r\n"
+                     "<p><a id=\"out\" href=\"docs/about.html\" style=\"display:block;width:300px;height:60px\">About</a></p>\r\n</body>\r\n");
+  std::vector<QUrl> opened;
+  const auto systemBrowser = frmPublish::LinkOpener;
+  frmPublish::LinkOpener = [&](const QUrl& url) { opened.push_back(url); };
+  frmMain& w = TwoPageDocument();
+  bool shown = WithDialog<frmPublish>([&] { w.mnuPublish->trigger(); }, [&](frmPublish& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.siteEdit->setText(QString::fromStdString(site));
+    QSignalSpy loaded(d.previewView, &QWebEngineView::loadFinished);
+    QTest::mouseClick(d.checkButton, Qt::LeftButton);
+    d.previewBox->setCurrentIndex(d.previewBox->findText("index.html"));
+    for (int i = 0; i < 2000 && !d.previewView->url().toLocalFile().endsWith("/index.html"); i += 10) QTest::qWait(10);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(20000));
+    const QUrl previewed = d.previewView->url();
+    ASSERT_TRUE(previewed.toLocalFile().endsWith("/index.html")) << previewed.toString().toStdString();
+    const QStringList box = RunIn(*d.previewView, "(function () { var r = document.getElementById('out').getBoundingClientRect();"
+                                                  " return Math.round(r.left + 20) + ',' + Math.round(r.top + 20); })()")
+                                .toString()
+                                .split(',');
+    ASSERT_EQ(box.size(), 2);
+    QWidget* input = d.previewView->focusProxy();
+    ASSERT_NE(input, nullptr);
+    loaded.clear();
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
+    for (int i = 0; i < 3000 && opened.empty(); i += 10) QTest::qWait(10);
+    EXPECT_FALSE(loaded.wait(500)) << "the view loaded another page";
+    EXPECT_EQ(d.previewView->url(), previewed);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened.front().toString().endsWith("docs/about.html")) << opened.front().toString().toStdString();
+    d.closeButton->click();
+  });
+  frmPublish::LinkOpener = systemBrowser;
+  ASSERT_TRUE(shown);
+}

@@ -3,37 +3,39 @@
 #include "core/import/modCharset.h"
 #include "core/import/modPageReader.h"
 
+#include <utility>
+#include <vector>
+
 namespace modLeaveOut {
 
 namespace {
 
-// Whether text matches the glob from the start to its end. "*" stops at "/", "**" does not.
+// Whether text matches the glob from the start to its end. "*" and "?" stop at "/", "**" does not,
+// and a "**/" that begins a folder's name also stands for no folder at all ("a/**/b" matches "a/b").
 bool Glob(std::string_view p, std::string_view t) {
-  // Backtracking over the last star only: the classic linear-time glob, with "**" allowed past
-  // "/" and "*" not.
-  size_t pi = 0, ti = 0;
-  size_t starP = std::string_view::npos, starT = 0;
-  bool starCrosses = false;
-  while (ti < t.size()) {
-    if (pi < p.size() && p[pi] == '*') {
-      starCrosses = pi + 1 < p.size() && p[pi + 1] == '*';
-      while (pi < p.size() && p[pi] == '*') ++pi;
-      starP = pi;
-      starT = ti;
-      continue;
+  // next[i]: whether p from i matches t from j + 1; here[i]: whether it matches t from j. Filled
+  // from both ends backwards, so that any star may give characters back to an earlier one: time
+  // |p| * |t|, room |p|.
+  std::vector<char> next(p.size() + 1, 0), here(p.size() + 1, 0);
+  for (size_t j = t.size() + 1; j-- > 0;) {
+    here[p.size()] = j == t.size();
+    for (size_t i = p.size(); i-- > 0;) {
+      if (p[i] != '*') {
+        here[i] = j < t.size() && (p[i] == t[j] || (p[i] == '?' && t[j] != '/')) && next[i + 1];
+        continue;
+      }
+      if (i > 0 && p[i - 1] == '*') continue; // only the first star of a run is looked at
+      size_t run = 1;
+      while (i + run < p.size() && p[i + run] == '*') ++run;
+      const bool crosses = run > 1;
+      const bool noFolder = crosses && (i == 0 || p[i - 1] == '/') && i + run < p.size() && p[i + run] == '/' &&
+                            (j == 0 || t[j - 1] == '/');
+      here[i] = here[i + run] || (noFolder && here[i + run + 1]) ||
+                (j < t.size() && (crosses || t[j] != '/') && next[i]);
     }
-    if (pi < p.size() && (p[pi] == t[ti] || (p[pi] == '?' && t[ti] != '/'))) {
-      ++pi;
-      ++ti;
-      continue;
-    }
-    // Let the last star take one more character, when it may.
-    if (starP == std::string_view::npos || (!starCrosses && t[starT] == '/')) return false;
-    pi = starP;
-    ti = ++starT;
+    std::swap(here, next);
   }
-  while (pi < p.size() && p[pi] == '*') ++pi;
-  return pi == p.size();
+  return next[0];
 }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }

@@ -266,6 +266,22 @@ ImportResult ReadSiteFolder(const std::string& rootPath, const ImportProgress& p
   return result;
 }
 
+Made<ImportNode> ReadPageNode(const std::string& path, const std::string& relative) {
+  Made<std::string> bytes = ReadPageStart(path);
+  if (!bytes) return {bytes.outcome, {}};
+  Made<modPageReader::PageHead> head = modPageReader::ReadPageHead(bytes.value);
+  if (!head) return {head.outcome, {}};
+  if (std::string reason = modLeaveOut::LeftOutReason(relative, bytes.value, {}); !reason.empty())
+    return {Outcome::Failed(reason), {}};
+  Entry page;
+  page.relative = relative;
+  page.name = relative.substr(relative.find_last_of('/') + 1);
+  page.read = true;
+  page.titled = !head.value.title.empty();
+  page.title = page.titled ? head.value.title : head.value.heading;
+  return {Outcome::Done(), Walker::PageNode(page)};
+}
+
 bool HoldsExport(const std::string& folder) {
   struct stat st {};
   auto has = [&](const char* name) { return ::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode); };

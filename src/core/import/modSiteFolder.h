@@ -28,6 +28,11 @@ inline constexpr size_t kNamingBytes = 1u << 20;
 ImportResult ReadSiteFolder(const std::string& root, const ImportProgress& progress = {},
                             const std::string& exportFolder = {}, const std::vector<std::string>& exclude = {});
 
+// One page named as the folder's walk names it, linked to relative (from the folder the link
+// leads from, "/" separated, escaped here). Fails, saying why, when the page cannot be read or
+// is left out as a fragment or a redirect stub.
+Made<ImportNode> ReadPageNode(const std::string& path, const std::string& relative);
+
 // Whether a file name is a web page by its extension (.html, .htm, .php, .shtml, any case).
 bool IsPageName(std::string_view name);
 // A folder's index pages, in the order one is taken when a folder holds several.

@@ -236,7 +236,8 @@ clsSiteMenu::clsSiteMenu(const clsItem& base, std::string_view menuFolder)
       node.rest = e.attrs + ">" + e.name + "</a>";
       node.nameAt = e.attrs.size() + 1;
       std::string path = SitePath(link);
-      if (!path.empty()) byPath_.emplace(MatchKey(path), nodes_.size()); // the first one stays
+      // The first one stays; until the site's pages are known, its link is taken for a page.
+      if (!path.empty()) node.ownPage = byPath_.emplace(MatchKey(path), nodes_.size()).second;
       node.sitePath = std::move(path);
     }
     size_t index = nodes_.size();
@@ -270,9 +271,12 @@ void clsSiteMenu::LinkSitePages(const std::vector<std::string>& pages) {
     if (IsIndexName(std::string_view(page).substr(slash == std::string::npos ? 0 : slash + 1)))
       byKey.emplace(MatchKey(PagePath(FolderOfPage(page)) + "/"), i);
   }
-  for (Node& n : nodes_) {
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    Node& n = nodes_[i];
     auto it = n.sitePath.empty() ? byKey.end() : byKey.find(MatchKey(n.sitePath));
     n.page = it == byKey.end() ? npos : it->second;
+    // Of several items leading to one page, the page shows the first as its own.
+    n.ownPage = n.page != npos && Current(sitePages_[n.page]) == i;
   }
 }
 
@@ -484,8 +488,10 @@ void clsSiteMenu::AppendList(std::string& s, std::string_view up, size_t current
   };
   // Each page lists a part of the tree, so that a tree of hundreds of pages does not weigh on
   // every one of them: the top level, the branches on the way to the page open with the page's
-  // own items, and the items of every branch without a link among these (no page of its own
-  // lists them). Every page is still reached from every other: a branch's items from its page.
+  // own items, and the items of every branch among these that no page shows as its own entry:
+  // one without a link, leading out of the site or to a file that is no page of it, or a second
+  // item leading to a page. Every page is still reached from every other: a branch's items from
+  // its page.
   // In the Site look the list also holds every row the menu draws open over it, so that the
   // menu appearing moves nothing.
   std::vector<char> expanded(nodes_.size(), 0);
@@ -493,7 +499,7 @@ void clsSiteMenu::AppendList(std::string& s, std::string_view up, size_t current
     const Node& n = nodes_[i];
     if (n.parent != npos && !expanded[n.parent]) continue;
     const bool drawnOpen = siteLook_ && (staticView_ || n.opened);
-    expanded[i] = n.hasSubs && (onPath[i] || i == current || n.link.empty() || drawnOpen);
+    expanded[i] = n.hasSubs && (onPath[i] || i == current || !n.ownPage || drawnOpen);
     while (!open.empty() && open.back() != n.parent) close();
     s += siteLook_ && onPath[i] ? "<li class=\"bw-ancestor\">" : "<li>";
     if (expanded[i]) s += staticView_ || n.opened || onPath[i] ? "<details open><summary>" : "<details><summary>";

@@ -35,7 +35,8 @@ public:
   std::string Pager(std::string_view page, std::string_view lineBreak) const;
 
   // Tells the menu which pages the site has (relative to its root, "/" separated), so that each
-  // item knows the page it leads to.
+  // item knows the page it leads to, and each page's list the branches that no page shows as
+  // its own entry. Until then every item leading into the site is taken to lead to a page.
   void LinkSitePages(const std::vector<std::string>& pages);
   // An item leading to a page of the site, once for each page, in the tree's order: the page
   // and the item's address of it, from the site's root, as the site path of its link.
@@ -94,6 +95,7 @@ private:
     std::string display;
     std::string sitePath; // the page of the site the link leads to, as SitePath gives it
     size_t page = npos;   // in sitePages_
+    bool ownPage = false; // some page of the site shows it as its own entry
   };
   // The link of the entry as the page at up reads it: "<a href=\"...\"", its end not written.
   void AppendLinkStart(std::string& s, const Node& n, std::string_view up) const;

@@ -577,7 +577,7 @@ Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Optio
   return plan;
 }
 
-PagePlan Plan::PlanPage(const PageFile& file) const {
+PagePlan Plan::PlanPage(const PageFile& file, std::optional<std::string>* bytesRead) const {
   PagePlan out;
   out.report = {file.relative, PageOutcome::LeftAlone, {}};
   out.file = root + "/" + file.relative;
@@ -602,6 +602,7 @@ PagePlan Plan::PlanPage(const PageFile& file) const {
     else PlanPairs(*this, bytes, found, out, edits);
   }
   if (!siteAddress.empty()) DateContent(*this, file.relative, out.file, bytes, edits, out);
+  if (bytesRead) *bytesRead = std::move(read.value);
   return out;
 }
 
@@ -699,24 +700,35 @@ Report Apply(const Plan& plan, const Options& options) {
 
 namespace {
 
-// Mirrors the site's folder at from into to: the folders named by ways (each a "/" separated path
-// below from, its first part here) are made and mirrored in turn, everything else is a link to
-// the site's own.
-void MirrorLevel(const fs::path& from, const fs::path& to, const std::vector<std::string>& ways) {
+// Mirrors the site's folder at from into to: the folders on the ways (each a "/" separated path
+// below from, its first part here) are made and mirrored in turn, the last part of a way left out
+// is neither made nor linked, and everything else is a link to the site's own.
+void MirrorLevel(const fs::path& from, const fs::path& to, const std::vector<std::string>& ways,
+                 const std::vector<std::string>& leftOut) {
   fs::create_directories(to);
-  std::map<std::string, std::vector<std::string>> deeper; // the folders on a way, with the rest of it
+  struct Deeper {
+    std::vector<std::string> ways, leftOut; // the rest of each below the folder
+  };
+  std::map<std::string, Deeper> deeper;
+  std::set<std::string> left;
   for (const std::string& way : ways) {
     size_t slash = way.find('/');
-    std::vector<std::string>& rest = deeper[way.substr(0, slash)];
-    if (slash != std::string::npos) rest.push_back(way.substr(slash + 1));
+    Deeper& d = deeper[way.substr(0, slash)];
+    if (slash != std::string::npos) d.ways.push_back(way.substr(slash + 1));
+  }
+  for (const std::string& way : leftOut) {
+    size_t slash = way.find('/');
+    if (slash == std::string::npos) left.insert(way);
+    else deeper[way.substr(0, slash)].leftOut.push_back(way.substr(slash + 1));
   }
   for (const fs::directory_entry& e : fs::directory_iterator(from)) {
     const std::string name = e.path().filename().string();
-    if (!deeper.count(name)) fs::create_symlink(e.path(), to / name);
+    if (!deeper.count(name) && !left.count(name)) fs::create_symlink(e.path(), to / name);
   }
-  for (const auto& [name, rest] : deeper) {
+  for (const auto& [name, d] : deeper) {
+    if (left.count(name)) continue;
     std::error_code ec;
-    if (fs::is_directory(from / name, ec)) MirrorLevel(from / name, to / name, rest);
+    if (fs::is_directory(from / name, ec)) MirrorLevel(from / name, to / name, d.ways, d.leftOut);
     else fs::create_directories(to / name);
   }
 }
@@ -729,25 +741,26 @@ Made<std::string> WritePreview(const Plan& plan, const PageFile& page, const std
     std::error_code ec;
     fs::remove_all(folder, ec);
     const size_t slash = page.relative.rfind('/');
-    std::vector<std::string> ways{plan.menuFolder};
+    std::vector<std::string> ways;
     if (slash != std::string::npos) ways.push_back(page.relative.substr(0, slash));
-    MirrorLevel(plan.realRoot, folder, ways);
+    // The site's own menu folder, of the last publish, gives way to the one this plan makes.
+    MirrorLevel(plan.realRoot, folder, ways, {plan.menuFolder});
     const std::string menuPath = folder + "/" + plan.menuFolder;
-    fs::remove_all(menuPath, ec); // the site's own menu folder, of the last publish, gives way
     if (Outcome exported = modExport::ExportTree(*plan.menuTree, menuPath, plan.mediaPath, false, false); !exported)
       return {exported};
     modAtomicFile::WriteFileText(menuPath + "/" + clsSiteMenu::kPlaceFile, clsSiteMenu::PlaceCss(modScript::SiteLook(*plan.menuTree)), false);
-    PagePlan planned = plan.PlanPage(page);
+    std::optional<std::string> bytes;
+    PagePlan planned = plan.PlanPage(page, &bytes);
     if (planned.report.outcome == PageOutcome::Failed) return {Outcome::Failed(planned.report.how)};
+    if (!planned.Changes() && !bytes) {
+      // A link to a page published as itself, which the plan does not read.
+      Made<std::string> read = modSiteFolder::ReadPage(planned.file);
+      if (!read) return {read.outcome};
+      bytes = std::move(read.value);
+    }
     const std::string target = folder + "/" + page.relative;
     fs::remove(target, ec); // a link to the site's page
-    if (planned.Changes()) {
-      modAtomicFile::WriteFileText(target, planned.written, false);
-    } else {
-      Made<std::string> bytes = modSiteFolder::ReadPage(planned.file);
-      if (!bytes) return {bytes.outcome};
-      modAtomicFile::WriteFileText(target, bytes.value, false);
-    }
+    modAtomicFile::WriteFileText(target, planned.Changes() ? planned.written : *bytes, false);
     return {Outcome::Done(), target};
   } catch (const std::exception& e) {
     return {Outcome::Failed(FailureText("show the page.", e.what()))};

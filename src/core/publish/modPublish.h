@@ -148,8 +148,10 @@ struct Plan {
   size_t sitemapLimit = 50000;
   modPageDigests::Digests digests;         // of the last publish with a sitemap
 
-  // Reads the page and says what it becomes; writes nothing.
-  PagePlan PlanPage(const PageFile& page) const;
+  // Reads the page and says what it becomes; writes nothing. With bytesRead, also hands back the
+  // page's bytes as read; left empty when the page is not read (a link to a page published as
+  // itself) or cannot be.
+  PagePlan PlanPage(const PageFile& page, std::optional<std::string>* bytesRead = nullptr) const;
 };
 
 Plan PlanPublish(const clsItem& base, const std::string& siteFolder, const Options& options);

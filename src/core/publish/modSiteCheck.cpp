@@ -53,13 +53,6 @@ std::string Utf8Of(const std::u32string& text) {
   return out;
 }
 
-// A document text (Windows-1252 bytes) in UTF-8, as the report's lines are written.
-std::string Utf8OfText(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) modCodePage::AppendUtf8(out, modCodePage::CharOf(c));
-  return out;
-}
-
 enum class FileKind { None, File, Folder };
 FileKind KindOfFile(const std::string& path) {
   struct stat st {};
@@ -244,7 +237,7 @@ Report CheckSite(const clsItem& base, const std::string& siteFolder, const Optio
     Target target = ResolveLink(link);
     if (target.kind == Target::Kind::None) continue;
     ++report.links;
-    const std::string shown = Utf8OfText(link);
+    const std::string shown = modCodePage::TextToUtf8(link); // in UTF-8, as the report is written
     auto found = [&](FindingKind kind, std::string page, std::string how) {
       findings.push_back({kind, PathOf(items, i), item->Key(), link, std::move(page), std::move(how)});
     };

@@ -11,7 +11,8 @@ namespace {
 constexpr std::string_view kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- written by branchwork publish -->\n";
 constexpr std::string_view kNamespace = "http://www.sitemaps.org/schemas/sitemap/0.9";
 
-// An address in XML text: the five characters the protocol asks to escape.
+// An address in XML text: the five characters the protocol asks to escape. Not modHtml::Escaped,
+// which reads a document's text and so takes an "&#38;" in a file's name for a reference.
 void AppendXml(std::string& s, std::string_view text) {
   for (char c : text) {
     switch (c) {

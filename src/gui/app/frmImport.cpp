@@ -115,6 +115,14 @@ frmImport::frmImport(Prompts& prompts, const AppFolders& folders, Mode mode, con
   layout->addWidget(problemList);
   layout->addWidget(warningList);
   layout->addWidget(buttons);
+  // The fields were made in another order than the form shows them: Tab follows the form.
+  setTabOrder(sourceText, folderButton);
+  setTabOrder(folderButton, fileButton);
+  setTabOrder(fileButton, excludeText);
+  setTabOrder(excludeText, listCombo);
+  setTabOrder(listCombo, templateCombo);
+  setTabOrder(templateCombo, keepTitlesCheck);
+  setTabOrder(keepTitlesCheck, previewNav);
 
   connect(folderButton, &QPushButton::clicked, this, &frmImport::ChooseFolder);
   connect(fileButton, &QPushButton::clicked, this, &frmImport::ChooseFile);
@@ -255,6 +263,8 @@ bool frmImport::Read() {
   }
   read_ = std::move(result.value);
   haveOutline_ = true;
+  readExclude_ = excludeText->text();
+  readList_ = listCombo->currentIndex();
   problemList->clear();
   for (const OutcomeDetail& p : result.outcome.details())
     problemList->addTopLevelItem(new QTreeWidgetItem(QStringList{Utf8(p.entry), Utf8(p.reason)}));
@@ -296,6 +306,12 @@ void frmImport::Rebuild() {
 }
 
 void frmImport::accept() {
+  // OK takes the fields as they are: a source or patterns typed without Enter, or another list,
+  // are read now rather than silently left out of the tree.
+  std::string source = Codec::PathFromQString(sourceText->text());
+  if (!source.empty() &&
+      (!haveOutline_ || source != source_ || excludeText->text() != readExclude_ || listCombo->currentIndex() != readList_))
+    if (!setSource(source)) return;
   if (items_.empty()) return;
   isOk_ = true;
   // The items go to the caller's document; the preview lets go of them.

@@ -5,6 +5,7 @@
 #include "core/model/clsItem.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -92,6 +93,8 @@ private:
   ImportNode outline_; // as imported: read_, its titles trimmed unless kept
   modImport::TitleAffix affix_;
   bool haveOutline_ = false;
+  QString readExclude_; // the patterns and the list of the last read, which OK compares
+  int readList_ = -1;
   ItemPtr base_;
   modImport::ItemStyles styles_;
   std::vector<ItemPtr> items_;

@@ -3,7 +3,7 @@
 #include "gui/app/frmImport.h"
 
 #include "gui/base/Codec.h"
-#include "gui/app/PreviewPage.h"
+#include "gui/base/PreviewPage.h"
 #include "core/web/modScript.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/app/clsRecentFiles.h"
@@ -703,7 +703,9 @@ bool frmMain::DropFiles(const QMimeData* data, QTreeWidgetItem* node, bool drop)
   ImportNode outline;
   {
     WaitCursor wait;
-    outline = modDroppedFiles::Outline(files, linkBase);
+    modImport::ReadOptions options;
+    options.exportFolder = folders_.ExportPath; // a dropped site's folder leaves the export out, as New from Site does
+    outline = modDroppedFiles::Outline(files, linkBase, options);
   }
   if (outline.children.empty()) return false;
   if (!drop) return true;

@@ -21,7 +21,9 @@ frmSiteCheck::frmSiteCheck(const modSiteCheck::Report& report, QWidget* parent) 
   setWindowTitle("Check Site");
   modLayout::FixedDialog(this);
 
+  auto* findingCaption = modLayout::Caption(this, "&Findings:");
   findingList = new QPlainTextEdit(this);
+  findingCaption->setBuddy(findingList);
   findingList->setReadOnly(true);
   findingList->setLineWrapMode(QPlainTextEdit::NoWrap);
   findingList->setMinimumSize(TwipsToPixels(7500, 2400));
@@ -43,8 +45,8 @@ frmSiteCheck::frmSiteCheck(const modSiteCheck::Report& report, QWidget* parent) 
   orphanList->setEnabled(orphanList->count() > 0);
 
   const QSize buttonSize = TwipsToPixels(1170, 345);
-  addButton = modLayout::Button(this, "Add to Menu", buttonSize);
-  closeButton = modLayout::Button(this, "Close", buttonSize);
+  addButton = modLayout::Button(this, "&Add to Menu", buttonSize);
+  closeButton = modLayout::Button(this, "&Close", buttonSize);
   addButton->setEnabled(false);
   closeButton->setDefault(true);
   auto* buttons = modLayout::Tight(new QHBoxLayout, 0, TwipsToPixels(45));
@@ -53,6 +55,7 @@ frmSiteCheck::frmSiteCheck(const modSiteCheck::Report& report, QWidget* parent) 
   buttons->addWidget(closeButton);
 
   auto* rows = modLayout::Tight(new QVBoxLayout(this), TwipsToPixels(75), TwipsToPixels(75));
+  rows->addWidget(findingCaption);
   rows->addWidget(findingList, 1);
   rows->addWidget(summaryLabel);
   rows->addWidget(orphanCaption);

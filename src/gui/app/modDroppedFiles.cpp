@@ -1,7 +1,6 @@
 #include "gui/app/modDroppedFiles.h"
 
 #include "core/import/modImport.h"
-#include "core/import/modPageReader.h"
 #include "core/import/modSiteFolder.h"
 
 #include <filesystem>
@@ -12,11 +11,11 @@ namespace modDroppedFiles {
 
 namespace {
 
-// The path as a link from linkBase, "/"-separated and escaped.
-std::string LinkTo(const fs::path& path, const std::string& linkBase) {
+// The path from linkBase, "/"-separated, not yet escaped.
+std::string RelativeTo(const fs::path& path, const std::string& linkBase) {
   fs::path relative = linkBase.empty() ? path.filename() : path.lexically_relative(fs::path(linkBase));
   if (relative.empty()) relative = path.filename();
-  return modSiteFolder::EscapePath(relative.generic_string());
+  return relative.generic_string();
 }
 
 void Prefix(ImportNode& node, const std::string& prefix) {
@@ -28,30 +27,28 @@ void Prefix(ImportNode& node, const std::string& prefix) {
 
 } // namespace
 
-ImportNode Outline(const std::vector<std::string>& paths, const std::string& linkBase) {
+ImportNode Outline(const std::vector<std::string>& paths, const std::string& linkBase,
+                   const modImport::ReadOptions& options) {
   ImportNode root;
   for (const std::string& path : paths) {
     const fs::path p(path);
     std::error_code ec;
     if (fs::is_directory(p, ec)) {
-      ImportResult read = modImport::ReadSource(path);
+      ImportResult read = modImport::ReadSource(path, options);
       if (!read) continue;
       ImportNode folder;
       folder.label = folder.text = modSiteFolder::ReadableName(p.filename().string());
       folder.children = std::move(read.value.children);
-      Prefix(folder, LinkTo(p, linkBase) + "/");
+      Prefix(folder, modSiteFolder::EscapePath(RelativeTo(p, linkBase)) + "/");
       root.children.push_back(std::move(folder));
     } else if (modSiteFolder::IsPageName(p.filename().string())) {
-      ImportNode page;
-      Made<std::string> bytes = modSiteFolder::ReadPageStart(path);
-      Made<modPageReader::PageHead> head = bytes ? modPageReader::ReadPageHead(bytes.value) : Made<modPageReader::PageHead>{bytes.outcome, {}};
-      page.text = head ? (!head.value.title.empty() ? head.value.title : head.value.heading) : std::string();
-      if (page.text.empty()) page.text = modSiteFolder::ReadableName(p.filename().string());
-      page.label = page.text;
-      page.link = LinkTo(p, linkBase);
-      root.children.push_back(std::move(page));
+      Made<ImportNode> page = modSiteFolder::ReadPageNode(path, RelativeTo(p, linkBase));
+      if (page) root.children.push_back(std::move(page.value));
     }
   }
+  // What was dropped together is one site's pages: its name comes off their titles, as New from
+  // Site takes it off.
+  modImport::TrimTitles(root, modImport::SharedTitleAffix(root));
   return root;
 }
 

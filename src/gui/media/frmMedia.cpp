@@ -291,7 +291,7 @@ void frmMedia::Refresh(bool keepHighlight) {
     // The picture itself, scaled into the row; a file the loader cannot read shows none.
     if (std::optional<std::string> file =
             modMedia::MediaFile(mediaFolder_, modLibrary::MediaValue(Category(), image.Info.FileName)))
-      row->setIcon(0, QIcon(modPicture::Load(*file, QSize(kLargePicture, kLargePicture), devicePixelRatioF())));
+      row->setIcon(0, Picture(*file));
     if (!first) first = row;
     // Names that differ only in their extension share a key; the value's own file wins.
     if (!preselectKey_.empty() && !byKey && image.Key == preselectKey_) byKey = row;
@@ -388,6 +388,22 @@ void frmMedia::CloseDialog() {
 void frmMedia::ItemDoubleClicked() {
   if (SelectionMode()) Select();
   else View();
+}
+
+QIcon frmMedia::Picture(const std::string& file) {
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(file, ec);
+  const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+  const qreal ratio = devicePixelRatioF();
+  if (!ec) {
+    auto cached = pictures_.find(file);
+    if (cached != pictures_.end() && cached->second.written == written && cached->second.size == size && cached->second.ratio == ratio)
+      return cached->second.icon;
+  }
+  QIcon icon(modPicture::Load(file, QSize(kLargePicture, kLargePicture), ratio));
+  if (ec) pictures_.erase(file);
+  else pictures_[file] = {written, size, ratio, icon};
+  return icon;
 }
 
 bool frmMedia::event(QEvent* e) {

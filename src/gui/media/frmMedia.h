@@ -1,7 +1,11 @@
 #pragma once
 #include <QDialog>
+#include <QIcon>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <unordered_map>
 
 class Prompts;
 class clsIniFile;
@@ -100,6 +104,8 @@ private:
   void ShowPreview();
   void EnableMenus();
   void ItemDoubleClicked();
+  // The file's picture for its row, decoded again only when the file changed since it was last.
+  QIcon Picture(const std::string& file);
 
   Prompts& prompts_;
   std::string importFolder_;
@@ -113,4 +119,12 @@ private:
   QStackedWidget* views_;
   bool selectionMode_ = false;
   bool wasDeactivated_ = false;
+  // Each return to the window reads the folder again; the pictures of unchanged files are kept.
+  struct CachedPicture {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    qreal ratio = 1;
+    QIcon icon;
+  };
+  std::unordered_map<std::string, CachedPicture> pictures_;
 };

@@ -4,6 +4,7 @@
 #include "core/model/PropNames.h"
 #include "core/publish/modSiteCheck.h"
 #include "gui/base/Codec.h"
+#include "gui/base/PreviewPage.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/base/modLayout.h"
 
@@ -13,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
@@ -39,6 +41,8 @@ QString OutcomeCaption(modPublish::PageOutcome outcome, bool dryRun) {
 }
 
 } // namespace
+
+std::function<void(const QUrl&)> frmPublish::LinkOpener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
 frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
     : QDialog(parent), prompts_(prompts), mediaPath_(std::move(mediaPath)) {
@@ -75,6 +79,10 @@ frmPublish::frmPublish(Prompts& prompts, std::string mediaPath, QWidget* parent)
   previewBox = new QComboBox(this);
   previewBox->setEnabled(false);
   previewView = new QWebEngineView(this);
+  // The page previewed links into the real site and runs its scripts: it stays the page shown,
+  // loads only local files, and a link the user clicks opens outside the dialog.
+  previewPage_ = new PreviewPage([](const QUrl& url) { LinkOpener(url); }, {}, previewView);
+  previewView->setPage(previewPage_);
   previewView->setMinimumSize(TwipsToPixels(7500, 3600));
   auto* previewLabel = modLayout::Caption(this, "&Preview of the page:");
   previewLabel->setBuddy(previewBox);
@@ -131,7 +139,7 @@ QWidget* frmPublish::MarkersFrame() {
   leaveRadio = new QRadioButton("Leave them as they are", markers);
   afterRadio = new QRadioButton("Insert markers after the element with the id:", markers);
   // One id for both: the element the markers follow, or the one whose content they replace.
-  contentsRadio = new QRadioButton("Insert markers as the whole content of the element with the id:", markers);
+  contentsRadio = new QRadioButton("Insert markers as the &whole content of the element with the id:", markers);
   idEdit = modLayout::Box(markers, TwipsToPixels(2400));
   bodyRadio = new QRadioButton("Insert markers at the start of the body", markers);
   auto* group = new QButtonGroup(this);
@@ -294,6 +302,7 @@ void frmPublish::WritePreviewOf(int index, bool wait) {
     previewView->setHtml("<p>" + Codec::MessageToQString(shown.outcome.reason()).toHtmlEscaped() + "</p>");
     return;
   }
+  previewPage_->setFolders({Codec::PathFromQString(previewDir_.path()), plan_.root, plan_.mediaPath, mediaPath_});
   // The same file written anew: load it again rather than trust the engine's copy.
   previewView->load(QUrl::fromLocalFile(Codec::PathToQString(shown.value)));
 }

@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 class Prompts;
+class PreviewPage;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -75,6 +77,8 @@ public:
   QPlainTextEdit* pageList;
   QComboBox* previewBox;       // the page shown, one of the site's after a check
   QWebEngineView* previewView; // that page as it would be published
+  // Opens a link clicked in the preview, outside the dialog: the system browser.
+  static std::function<void(const QUrl&)> LinkOpener;
   QTimer* previewTimer;        // a pause in the changes of the settings, then the preview follows
   QLabel* summaryLabel;
   QPushButton* checkButton;
@@ -103,4 +107,5 @@ private:
   modPublish::Plan plan_;     // of the last check, or of the settings the preview follows
   std::string checkedSite_;  // the site's folder of the last check: the preview's pages are its
   QTemporaryDir previewDir_; // where the page shown is written, never the site
+  PreviewPage* previewPage_;  // shows local files of the preview, the site and the library only
 };

@@ -1,4 +1,4 @@
-#include "gui/app/PreviewPage.h"
+#include "gui/base/PreviewPage.h"
 
 
 #include <QDateTime>
@@ -129,6 +129,8 @@ bool PreviewPage::Clicked() const {
 }
 
 void PreviewPage::Requests::interceptRequest(QWebEngineUrlRequestInfo& info) {
+  // data: holds its text in itself: it loads nothing from anywhere.
+  if (info.requestUrl().scheme() == QLatin1String("data")) return;
   if (!InFolders(info.requestUrl(), folders_)) info.block(true);
 }
 
@@ -143,6 +145,8 @@ bool PreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (Clicked()) openLink_(url);
     return false;
   }
+  // The program's own text (setHtml); the engine lets no page open data: at the top itself.
+  if (isMainFrame && type != NavigationTypeLinkClicked && url.scheme() == QLatin1String("data")) return true;
   // The program's own loads, reloads, and frames: the preview folder only.
   return type != NavigationTypeLinkClicked && InFolders(url, folders_);
 }

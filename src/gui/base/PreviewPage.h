@@ -26,6 +26,9 @@ public:
   PreviewPage(std::function<void(const QUrl&)> openLink, std::vector<std::string> localFolders, QObject* parent = nullptr);
   ~PreviewPage() override;
 
+  // The folders local pages are shown from, from now on (a dialog's preview follows its site).
+  void setFolders(std::vector<std::string> localFolders) { folders_ = std::move(localFolders); }
+
   // Whether url is a file inside one of the folders given.
   static bool InFolders(const QUrl& url, const std::vector<std::string>& folders);
 
